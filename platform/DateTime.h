@@ -1,0 +1,21 @@
+#pragma once
+// Date and time values as the class library keeps them: days since
+// 1899-12-30 with the time of day as the fraction.
+#include <string>
+
+using TDateTime = double;
+
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+void DecodeDate(TDateTime value, int& year, int& month, int& day);
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
+
+// The programs' fixed formats: date "yyyy-mm-dd", time "hhnnsszzz";
+// DateTimeToStr of a value exactly at midnight gives the date alone.
+std::string DateToStr(TDateTime value);
+std::string TimeToStr(TDateTime value);
+std::string DateTimeToStr(TDateTime value);
+
+// Subset of the class library's FormatDateTime picture letters:
+// yyyy yy mm dd hh nn ss zzz and literal text in double quotes or other chars.
+std::string FormatDateTime(const std::string& format, TDateTime value);

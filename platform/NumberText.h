@@ -1,0 +1,40 @@
+#pragma once
+// Numbers to text and back, independent of the process locale.
+// Text forms follow the class library the survey files were first written with,
+// so stored files and reports stay byte-identical.
+#include <stdexcept>
+#include <string>
+
+// A failed strict conversion; the message is the class library's text,
+// e.g. "'abc' is not a valid floating point value".
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
+
+// General form, 15 significant digits, "." always, exponent form outside
+// 0.0001 <= |x| < 1e15 ("1E-5", "1.5E20"); "NAN", "INF", "-INF"; -0 -> "0".
+std::string FloatToStr(long double value);
+std::string FloatToStr(double value);
+
+// ffFixed: exactly `digits` decimals, half away from zero on the exact decimal
+// expansion; a result that rounds to zero has no sign. `precision` significant
+// digits (capped at 18); exponent form when the integer part has more digits.
+std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+
+// Picture formats "0.#", "0.##", "0.###" ... (optional decimals) and "0.000" (fixed).
+std::string FormatFloat(const std::string& format, long double value);
+
+std::string IntToStr(long long value);
+
+// Strict: optional surrounding blanks, optional sign, digits, one ".",
+// optional exponent. No inf/nan/hex/thousands separators. Throws ConversionError.
+long double StrToFloat(const std::string& text);
+bool TryStrToFloat(const std::string& text, long double& value);
+bool TryStrToFloat(const std::string& text, double& value);
+int StrToInt(const std::string& text);
+bool TryStrToInt(const std::string& text, int& value);
+int StrToIntDef(const std::string& text, int defaultValue);

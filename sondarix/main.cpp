@@ -1,0 +1,13 @@
+#include <QMainWindow>
+#include <clocale>
+
+#include "platform/widgets/ErrorBridge.h"
+
+int main(int argc, char** argv) {
+  VxApplication app(argc, argv);
+  setlocale(LC_NUMERIC, "C");
+  QMainWindow window;
+  window.setWindowTitle("Sondarix");
+  window.show();
+  return app.exec();
+}

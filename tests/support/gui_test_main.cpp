@@ -1,0 +1,14 @@
+// Test entry point for widget tests: offscreen unless the caller chose a
+// platform (xvfb-run screenshots set QT_QPA_PLATFORM=xcb).
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  setlocale(LC_NUMERIC, "C");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,8 @@
+// Test entry point for window-free tests: numbers must never depend on the
+// process locale, so the tests run under whatever LC_NUMERIC the caller set.
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
