@@ -1,0 +1,40 @@
+#pragma once
+// The port layer under the receiver component: one serial device opened and
+// configured through QSerialPort, read without blocking.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class QSerialPort;
+
+struct SerialLineSettings {
+  int baudRate = 9600;
+  int dataBits = 8;     // 5..8
+  int stopBits = 1;     // 1 one, 2 one and a half, 3 two; anything else one
+  int parity = 0;       // 0 none, 1 odd, 2 even, 3 mark, 4 space; anything else: leave the device's
+  bool dataTerminalReady = false;
+  bool requestToSend = false;
+};
+
+class SerialPortLink {
+ public:
+  SerialPortLink();
+  ~SerialPortLink();
+  SerialPortLink(const SerialPortLink&) = delete;
+  SerialPortLink& operator=(const SerialPortLink&) = delete;
+
+  // Opens `device` for reading and writing, applies the line settings and
+  // discards whatever both queues hold. On failure the device is closed again
+  // and `error` says why. DTR and RTS that a device refuses (pseudo-terminals
+  // do) are not failures.
+  bool Open(const std::string& device, const SerialLineSettings& settings, std::string& error);
+  void Close();
+  bool IsOpen() const;
+  // At most `maxBytes` of the bytes that have arrived; empty when none wait.
+  std::string Read(std::size_t maxBytes);
+  // The open descriptor (non-blocking), -1 when closed.
+  int NativeHandle() const;
+
+ private:
+  std::unique_ptr<QSerialPort> port_;
+};
