@@ -1,0 +1,3 @@
+#include "sondarix/canvas/DisplaySettings.h"
+
+TDisplaySettings DisplaySettings;

@@ -1,0 +1,110 @@
+#pragma once
+// The map control of Sondarix: layers and shapes in world coordinates (from
+// CanvasModel), painted through a back bitmap, with mouse and keyboard drawing,
+// selection, view changes and the navigation overlays.
+//
+// The layout, DXF and XYZ file members are defined in their own source files
+// beside the file formats; they are declared here because they belong to the
+// control's public interface.
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "sondarix/canvas/NavigationSource.h"
+#include "sondarix/canvas/model/CanvasModel.h"
+
+class TKPainter;
+class QPainter;
+
+// Event types. Sender is the canvas. Button codes: 1 left, 2 right, 4 middle;
+// shift codes: 1 Shift, 2 Ctrl, 4 Alt.
+using TKShapeSelectedEvent = std::function<void(QObject* Sender, short ShapeType, int32_t ShapeNumber)>;
+using TKWorldMouseMoveEvent = std::function<void(QObject* Sender, short Shift, double X, double Y,
+                                                 double Magnitude, double Angle)>;
+using TKWorldMouseDownEvent = std::function<void(QObject* Sender, short Button, short Shift,
+                                                 short Action, double X, double Y)>;
+using TKDrawBeginEvent = std::function<void(QObject* Sender, short ShapeType, double X, double Y)>;
+
+class TTavmorCanvas : public QWidget, public CanvasModel {
+  Q_OBJECT
+
+ public:
+  explicit TTavmorCanvas(QWidget* parent = nullptr);
+  ~TTavmorCanvas() override;
+
+  // --- Events (unassigned until the owner binds them) ---
+  TKShapeSelectedEvent OnShapeNumberSelected;
+  TKWorldMouseMoveEvent OnWorldMouseMove;
+  TKWorldMouseDownEvent OnWorldMouseDown;
+  TKDrawBeginEvent OnDrawBegin;
+  TKDrawBeginEvent OnDrawEnd;
+  // The control's own double click (the main window tests IsPointInGGAOverlay).
+  std::function<void(QObject* Sender)> OnDblClick;
+
+  // The navigation state the position status box shows; null shows no box.
+  void SetNavigationSource(const NavigationSource* source);
+
+  // --- Painting ---
+  void Paint(QPainter& target);
+  void DrawAllShapes();
+  void DrawGrid();
+  void DrawScaleBar(TKPainter& canvas);
+  int MetafileSave(const QString& fileName, int flag);
+  int MetafileToClipboard();
+  void PrintView(int mode, const QString& fileName, int flag);
+  int ViewDialogShow(int mode, int value);
+  void AboutBox();
+  // The back bitmap as last rendered (shapes and grid, without overlays).
+  const QImage& BackBitmap() const { return BackBitmapImage; }
+
+  // --- Mouse and keyboard, in the control's own order (client pixels) ---
+  void MouseDown(int button, int shift, int x, int y);
+  void MouseMove(int shift, int x, int y);
+  void MouseUp(int button, int shift, int x, int y);
+  void KeyDown(int key, int shift);
+  void DblClick();
+  // One wheel step at the client pixel (x, y).
+  void WMMouseWheel(int delta, int x, int y);
+  void DrawRubberBand(TKPainter& canvas);
+
+  // --- Navigation overlays ---
+  void DrawDistanceOverlay(TKPainter& canvas);
+  void DrawDepthLabelsOverlay(TKPainter& canvas);
+  void DrawEventLabelsOverlay(TKPainter& canvas);
+  void DrawCurrentDepthOverlay(TKPainter& canvas);
+  void DrawCurrentSpeedOverlay(TKPainter& canvas);
+  void DrawGGAOverlay(TKPainter& canvas);
+  bool IsPointInGGAOverlay(int x, int y);
+
+  // --- Files (defined with the file formats) ---
+  int CadLoad(const QString& file, int unused1, int unused2, int keep);
+  bool CadSave(const QString& file, int unused);
+  int DXFLoad(const QString& file);
+  int DXFLoadReplace(const QString& file);
+  int DXFSave(const QString& file);
+  bool XYZLoad(const QString& file, int32_t layer, double min, double max);
+  TKBlock* FindBlock(const QString& name) const;
+  int32_t GetOrCreateDXFLayer(const std::string& layerName);
+
+ protected:
+  void InvalidateView() override;
+  void RepaintView() override;
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // The status box's text: empty when there is nothing to show.
+  QString GGAOverlayText() const;
+  void GGAOverlayBox(const QString& text, int& x, int& y, int& tw, int& th) const;
+
+  QImage BackBitmapImage;
+  const NavigationSource* Navigation = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// World-to-pixel arithmetic shared by painting, overlays and hit areas.
+#include <cmath>
+#include <cstdint>
+
+// Pixel coordinates never leave this range; anything beyond is far off-screen.
+constexpr int kPixelLimit = 1 << 30;
+
+// Truncation toward zero that saturates instead of overflowing: out-of-range
+// values clamp to +-kPixelLimit and NaN goes far off-screen to -kPixelLimit.
+inline int TruncPixel(double v) {
+  if (!(v > -kPixelLimit)) return -kPixelLimit;  // also NaN
+  if (v >= kPixelLimit) return kPixelLimit;
+  return static_cast<int>(v);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The canvas's owned shape list in drawing order (first drawn first), with an
+// index from shape id to shape so lookups by id take constant time. Ids are
+// expected to be set before a shape is added; when the same id occurs twice the
+// first in list order is the one found.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "sondarix/canvas/model/Shapes.h"
+
+class TKShapeList {
+ public:
+  using Owned = std::unique_ptr<TKShape>;
+  using const_iterator = std::vector<Owned>::const_iterator;
+
+  size_t size() const { return Items.size(); }
+  bool empty() const { return Items.empty(); }
+  TKShape* operator[](size_t i) const { return Items[i].get(); }
+  const_iterator begin() const { return Items.begin(); }
+  const_iterator end() const { return Items.end(); }
+  TKShape* back() const { return Items.back().get(); }
+
+  void push_back(Owned shape);
+  void push_front(Owned shape);
+  // Takes the shape at `index` out of the list, keeping the others' order.
+  Owned take(size_t index);
+  void clear();
+  void reserve(size_t n) { Items.reserve(n); }
+  // Destroys every shape for which `doomed` is true in one stable pass and
+  // returns how many went.
+  size_t remove_if(const std::function<bool(const TKShape&)>& doomed);
+
+  // First shape in list order with this id, or null.
+  TKShape* Find(int32_t id) const;
+  // List position of `shape`, or -1.
+  ptrdiff_t IndexOf(const TKShape* shape) const;
+
+ private:
+  void RebuildIndex() const;
+
+  std::vector<Owned> Items;
+  mutable std::unordered_map<int32_t, TKShape*> Index;
+  mutable bool IndexStale = false;
+  // Set when an id was added twice; removing the first of them then forces a rebuild.
+  bool HasDuplicateIds = false;
+};
