@@ -18,7 +18,9 @@ class WallClock {
   virtual TDateTime Now() = 0;  // local time
 };
 
-// The process-wide sources; tests replace them with fakes.
+// The process-wide sources; tests replace them with fakes. Ticks() and Clock()
+// hand out the current source; replace sources only while no other thread uses
+// them (the wrappers below take their own reference and are always safe).
 TickSource& Ticks();
 WallClock& Clock();
 void SetTickSource(std::shared_ptr<TickSource> source);   // nullptr restores the system tick

@@ -22,11 +22,18 @@ class IniFile {
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
+  // Decimal with an optional sign, or hexadecimal written "$1F" / "0x1F" (up to
+  // eight digits, taken as a 32-bit pattern), as the class library read
+  // integers, so hand-edited colour values keep their meaning; anything else,
+  // or a value out of the 32-bit range, gives the default.
   int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+  // True when the value reads as a non-zero integer; the default when it is no integer.
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+  // Strict decimal number text; anything else (also "inf", "nan", hex) gives the default.
   double ReadFloat(const std::string& section, const std::string& key, double defaultValue) const;
 
-  // Throw IniFileError when the file cannot be written; the old file stays intact.
+  // Throw IniFileError ("Unable to write to <file>") when the file cannot be
+  // read back or written; the old file stays intact.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);

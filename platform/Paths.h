@@ -1,5 +1,8 @@
 #pragma once
 // Places on disk: the program folder, <exe>.INI and the session root.
+// Paths use the platform's '/' separator; file names keep the platform's own
+// encoding. File-name helpers follow the class library: the extension is the
+// part of the file name from its last '.' on (".INI", "" when none).
 #include <initializer_list>
 #include <string>
 
@@ -10,12 +13,13 @@ namespace Paths {
 // GEODARIX_PROGRAM_DIR).
 void Init(const std::string& executablePath, const std::string& programDirVariable);
 
-std::string ProgramDir();
+std::string ProgramDir();         // the override variable when set, else the executable's folder
 std::string ExecutablePath();     // inside ProgramDir() when overridden
-std::string IniPath();            // executable path with its extension replaced by .INI
+std::string IniPath();            // executable path with its extension replaced by (or else appended) .INI
 std::string SessionRoot();        // $VXN_ROOT, else $HOME/VXN
 
-// Joins path pieces with exactly one separator between them.
+// Joins path pieces with exactly one separator between them; empty pieces are
+// skipped, the first piece's leading and the last piece's trailing separators stay.
 std::string Join(std::initializer_list<std::string> parts);
 bool ForceDirectories(const std::string& path);
 bool FileExists(const std::string& path);

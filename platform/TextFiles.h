@@ -2,26 +2,38 @@
 // Text files byte-identical to the Windows programs': CRLF line ends,
 // records appended by open-append-close, whole-file rewrites through a
 // temporary file and rename. 8-bit contents are Windows-1254.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Appends `line` + CRLF (bytes as given) and closes the file. False when the
-// file cannot be opened or written.
+// Appends `line` + CRLF (bytes as given) in one write and closes the file.
+// False when the file cannot be opened or written.
 bool AppendLine(const std::string& path, std::string_view line);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it and renames it
-// over `path`. False (old file untouched) on any failure.
+// Writes `bytes` to a temporary file beside `path`, flushes it to the disk and
+// renames it over `path` (over the target of a symbolic link). False (old file
+// untouched, temporary file removed) on any failure.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
-// Reads a whole file; false when it cannot be opened.
+// Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
-// A string list: lines split at CRLF, LF or CR; saved with CRLF after every
-// line, the last included, atomically.
+// A string list: lines split at CRLF, LF or CR (a final line end adds no empty
+// line); saved with CRLF after every line, the last included, atomically.
 bool LoadStringList(const std::string& path, std::vector<std::string>& lines);
+std::vector<std::string> SplitLines(std::string_view bytes);
 bool SaveStringList(const std::string& path, const std::vector<std::string>& lines);
 
+// Windows-1254 <-> UTF-8. The seven byte values the code page leaves undefined
+// (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 controls of the same
+// number, as Windows itself converts them, so every byte survives a round trip.
 std::string Cp1254ToUtf8(std::string_view bytes);
-// Characters without a Windows-1254 byte become '?'.
+// Characters without a Windows-1254 byte, and invalid UTF-8, become '?'.
 std::string Utf8ToCp1254(std::string_view text);
+
+// Test seam for the crash-safety of WriteFileAtomic: called after the
+// temporary file is complete and before the rename; returning false makes the
+// write fail at that point. An empty function removes the hook.
+using AtomicWriteHook = std::function<bool(const std::string& temporaryPath)>;
+void SetAtomicWriteHook(AtomicWriteHook hook);

@@ -1,10 +1,10 @@
 #pragma once
 // The one seam through which the programs ask the user something or hand
 // something to the desktop: message boxes, file dialogs, opening URLs and
-// files. Tests install a scripted implementation so nothing ever blocks.
+// files, starting programs and the tray. Tests install ScriptedDialogs
+// (platform/widgets/ScriptedDialogs.h) so nothing ever blocks.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 class QWidget;
@@ -19,8 +19,31 @@ using TMsgDlgButtons = unsigned;
 constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
 constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
 constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+constexpr TMsgDlgButtons mbAbortRetryIgnore = mbAbort | mbRetry | mbIgnore;
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
                     mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+// What a message box answers when it is closed without a button (Escape or
+// the window's close box): Cancel, else No, else OK.
+int EscapeResult(TMsgDlgButtons buttons);
+
+// An open or save dialog as the class library's dialog components describe it.
+struct FileDialogOptions {
+  QString title;
+  QString filter;        // "Name|*.ext|Name2|*.ext2;*.ext3"
+  int filterIndex = 1;   // 1-based, as the class library counts
+  QString initialDir;
+  QString defaultExt;    // added when the typed name has none; "txt", ".txt" or "*.txt"
+  QString fileName;      // proposed name
+  bool overwritePrompt = true;  // save dialog: ask before replacing a file
+  bool fileMustExist = true;    // open dialog: the chosen file must exist
+};
+
+struct FileDialogResult {
+  QString fileName;     // empty = cancelled
+  int filterIndex = 0;  // 1-based index of the filter in use when the dialog closed
+  bool Accepted() const { return !fileName.isEmpty(); }
+};
 
 class DialogProvider {
  public:
@@ -29,22 +52,30 @@ class DialogProvider {
   // Application.MessageBox-style: caption and text, returns a TModalResult.
   virtual int MessageBox(const QString& text, const QString& caption, TMsgDlgButtons buttons) = 0;
   virtual void ShowMessage(const QString& text) = 0;
-  // filter in the class library's form "Name|*.ext|Name2|*.ext2"; empty result = cancelled.
-  virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                               const QString& initialDir, const QString& defaultExt) = 0;
-  virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
-                               const QString& initialDir, const QString& defaultExt,
-                               const QString& fileName) = 0;
+  // The application's error dialog: a stop icon and an OK button.
+  virtual void ErrorBox(const QString& text, const QString& caption) = 0;
+  virtual FileDialogResult ExecuteOpenDialog(QWidget* parent, const FileDialogOptions& options) = 0;
+  virtual FileDialogResult ExecuteSaveDialog(QWidget* parent, const FileDialogOptions& options) = 0;
   virtual QString SelectDirectory(QWidget* parent, const QString& title, const QString& initialDir) = 0;
+  // A URL with a scheme ("https://...", "mailto:...") or a local file or folder.
   virtual bool OpenUrl(const QString& urlOrPath) = 0;
   virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+  // False where no system tray exists (also offscreen); callers then keep their window shown.
+  virtual bool SystemTrayAvailable() = 0;
+
+  // Shortcuts for the common dialog calls; empty result = cancelled.
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                       const QString& initialDir, const QString& defaultExt);
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                       const QString& initialDir, const QString& defaultExt,
+                       const QString& fileName);
 };
 
 // The process-wide provider (real Qt dialogs unless a test installed another).
 DialogProvider& Dialogs();
 void SetDialogProvider(std::shared_ptr<DialogProvider> provider);  // nullptr restores Qt dialogs
 
-// "Name|*.ext|Name2|*.ext2" -> "Name (*.ext);;Name2 (*.ext2)".
+// "Name|*.ext|Name2|*.ext2;*.ext3" -> "Name (*.ext);;Name2 (*.ext2 *.ext3)".
 QString ConvertDialogFilter(const QString& filter);
 
 // Shortcuts used throughout the windows.

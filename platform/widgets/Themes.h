@@ -3,8 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/widgets/Colors.h"
+
 QStringList ThemeNames();                 // "Light" first
-bool IsThemeName(const QString& name);
-// Applies the theme; an unknown name shows one error message and keeps the current look.
+bool IsThemeName(const QString& name);    // names match regardless of letter case
+// Applies the theme; an unknown name shows one error message ("Style '<name>'
+// not found.") and keeps the current look.
 bool ApplyTheme(const QString& name);
-QString CurrentThemeName();
+QString CurrentThemeName();               // empty until a theme was applied
+// The panel (window background) colour of the look in use; white without an application.
+TColor CurrentThemePanelColor();
