@@ -1,0 +1,66 @@
+// Datum 1 -> WGS 84 -> datum 2 (and back) through ECEF and two seven-parameter
+// steps. Between the steps every number travels as 15-digit general text.
+#include "geodesy/geodesy.h"
+#include "platform/NumberText.h"
+#include "platform/TemplateScanner.h"
+
+namespace {
+
+constexpr const char* kEighteenDoubles =
+    "%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf";
+constexpr const char* kEighteenExtended =
+    "%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf%Lf";
+
+// The seven parameters of one datum (ds rx ry rz tx ty tz), each preceded by a blank.
+template <typename Number>
+std::string ParameterTail(const Number* seven) {
+  std::string tail;
+  for (int i = 0; i < 7; ++i) tail += " " + FloatToStr(seven[i]);
+  return tail;
+}
+
+template <typename Number>
+int ScanEighteen(const std::string& text, const char* templ, Number (&p)[18]) {
+  return ScanTemplate(text, templ,
+                      {&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9],
+                       &p[10], &p[11], &p[12], &p[13], &p[14], &p[15], &p[16], &p[17]});
+}
+
+std::string GeographicResult(const std::string& ecef, long double a, long double f,
+                             EcefToGeographicStep step) {
+  long double x = 0, y = 0, z = 0;
+  if (ScanTemplate(ecef, "%Lf %Lf %Lf", {&x, &y, &z}) < 3) return IntegerText(0);
+  return step(x, y, z, a, f);
+}
+
+}  // namespace
+
+std::string TransformGeographic(std::string mode, std::string coordinates, std::string params,
+                                EcefToGeographicStep finalStep) {
+  double lat = 0, lon = 0, h = 0;
+  if (ScanTemplate(coordinates, "%lf%lf%lf", {&lat, &lon, &h}) < 3) return IntegerText(0);
+  double p[18];
+  if (ScanEighteen(params, kEighteenDoubles, p) < 18) return IntegerText(0);
+
+  const std::string datum1Ecef = GeographicToEcef(lat, lon, h, p[0], p[1]);
+  const std::string wgs = SevenParameterTransform("WGS", datum1Ecef + ParameterTail(&p[2]));
+  const std::string local = SevenParameterTransform("Local", wgs + ParameterTail(&p[11]));
+  if (local == "0") return IntegerText(0);
+  if (mode == "XYZ") return local;
+  return GeographicResult(local, p[9], p[10], finalStep);
+}
+
+std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {
+  long double p[18];
+  if (ScanEighteen(params, kEighteenExtended, p) < 18) return IntegerText(0);
+  // The coordinate text heads the first seven-parameter text as given; a
+  // fourth number there would shift every parameter by one place.
+  long double x = 0, y = 0, z = 0, extra = 0;
+  if (ScanTemplate(coordinates, "%Lf%Lf%Lf%Lf", {&x, &y, &z, &extra}) != 3) return IntegerText(0);
+
+  const std::string wgs = SevenParameterTransform("WGS", coordinates + ParameterTail(&p[11]));
+  const std::string local = SevenParameterTransform("Local", wgs + ParameterTail(&p[2]));
+  if (local == "0") return IntegerText(0);
+  if (mode == "XYZ") return local;
+  return GeographicResult(local, p[0], p[1], EcefToGeographic);
+}

@@ -1,0 +1,69 @@
+// Geographic <-> earth-centred, earth-fixed coordinates.
+#include <cmath>
+
+#include "geodesy/Constants.h"
+#include "geodesy/EcefIteration.h"
+#include "geodesy/geodesy.h"
+#include "platform/NumberText.h"
+
+using geodesy_detail::EccentricitySquared;
+using geodesy_detail::GeographicRadians;
+using geodesy_detail::kPi;
+
+std::string GeographicToEcef(long double lat, long double lon, long double h, long double a,
+                             long double f) {
+  const long double e2 = EccentricitySquared(f);
+  lat = ConvertAngle(lat, "R");
+  lon = ConvertAngle(lon, "R");
+  const long double sinLat = std::sin(lat);
+  const long double n = a / std::sqrt(1 - e2 * sinLat * sinLat);
+  const long double x = (n + h) * std::cos(lat) * std::cos(lon);
+  const long double y = (n + h) * std::cos(lat) * std::sin(lon);
+  const long double z = (n * (1 - e2) + h) * sinLat;
+  return FloatToStr(x) + "\t" + FloatToStr(y) + "\t" + FloatToStr(z);
+}
+
+namespace geodesy_detail {
+
+std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long double y,
+                                                         long double z, long double a,
+                                                         long double f) {
+  const long double e2 = EccentricitySquared(f);
+  long double phi = 0;
+  long double previous = 1e-9L;
+  long double h = 0;
+  long double lambda = 0;
+  int iterations = 0;
+  while (std::fabs(phi - previous) > 1e-12L && iterations < 100) {
+    ++iterations;
+    previous = phi;
+    const long double p = std::sqrt(x * x + y * y);
+    const long double sinPrevious = std::sin(phi);
+    const long double n = a / std::sqrt(1 - e2 * sinPrevious * sinPrevious);
+    phi = std::atan((z / p) * (1 / (1 - e2 * n / (n + h))));
+    lambda = std::atan2(y, x);
+    if (!(std::fabs(std::cos(phi)) > 1e-10L)) {
+      // On (or within a fraction of a millimetre of) the polar axis the
+      // latitude is the pole itself; only the centre has no defined result.
+      if (!(z > 0) && !(z < 0)) return std::nullopt;
+      const long double b = a * (1 - f);
+      return GeographicRadians{z > 0 ? kPi / 2 : -kPi / 2, lambda, std::fabs(z) - b};
+    }
+    const long double sinPhi = std::sin(phi);
+    h = p / std::cos(phi) - a / std::sqrt(1 - e2 * sinPhi * sinPhi);
+  }
+  return GeographicRadians{phi, lambda, h};
+}
+
+}  // namespace geodesy_detail
+
+std::string EcefToGeographic(long double x, long double y, long double z, long double a,
+                             long double f) {
+  const auto point = geodesy_detail::EcefToGeographicRadians(x, y, z, a, f);
+  if (!point) return "";
+  const int degreeDecimals = CurrentPrecision().UDeg();
+  const int distanceDecimals = CurrentPrecision().UDist();
+  return FloatToStrF(ConvertAngle(point->latitude, "D"), ffFixed, 20, degreeDecimals) + "\t" +
+         FloatToStrF(ConvertAngle(point->longitude, "D"), ffFixed, 20, degreeDecimals) + "\t" +
+         FloatToStrF(point->height, ffFixed, 20, distanceDecimals);
+}

@@ -1,0 +1,113 @@
+// Ellipsoidal Transverse Mercator by the series of the USGS working manual
+// (Professional Paper 1395), with a user-set origin, scale and false origin.
+#include <cmath>
+
+#include "geodesy/Constants.h"
+#include "geodesy/geodesy.h"
+#include "platform/NumberText.h"
+#include "platform/TemplateScanner.h"
+
+using geodesy_detail::EccentricitySquared;
+
+namespace {
+
+struct TmSetting {
+  long double centralMeridian;  // radians
+  long double referenceLatitude;  // radians
+  long double k0, falseEasting, falseNorthing;
+  long double a, e2;
+};
+
+bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting& s) {
+  long double cm = 0, rl = 0, f = 0;
+  if (ScanTemplate(tm, "%Lf%Lf%Lf%Lf%Lf", {&cm, &rl, &s.k0, &s.falseEasting, &s.falseNorthing}) < 5)
+    return false;
+  if (ScanTemplate(ellipsoids, "%Lf%Lf", {&s.a, &f}) < 2) return false;
+  s.centralMeridian = ConvertAngle(cm, "R");
+  s.referenceLatitude = ConvertAngle(rl, "R");
+  s.e2 = EccentricitySquared(f);
+  return true;
+}
+
+// Distance along the meridian from the equator to phi.
+long double MeridianDistance(long double phi, long double a, long double e2) {
+  const long double e4 = e2 * e2;
+  const long double e6 = e4 * e2;
+  return a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
+              (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * std::sin(2 * phi) +
+              (15 * e4 / 256 + 45 * e6 / 1024) * std::sin(4 * phi) -
+              (35 * e6 / 3072) * std::sin(6 * phi));
+}
+
+}  // namespace
+
+std::string GeographicToTm(std::string point, std::string tm, std::string ellipsoids) {
+  long double lat = 0, lon = 0;
+  if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
+  TmSetting s{};
+  if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
+  lat = ConvertAngle(lat, "R");
+  lon = ConvertAngle(lon, "R");
+
+  const long double e2 = s.e2;
+  const long double ep2 = e2 / (1 - e2);
+  const long double sinLat = std::sin(lat), cosLat = std::cos(lat), tanLat = std::tan(lat);
+  const long double t = tanLat * tanLat;
+  const long double c = e2 * cosLat * cosLat / (1 - e2);
+  const long double aa = (lon - s.centralMeridian) * cosLat;
+  const long double n = s.a / std::sqrt(1 - e2 * sinLat * sinLat);
+  const long double a2 = aa * aa, a3 = a2 * aa, a4 = a3 * aa, a5 = a4 * aa, a6 = a5 * aa;
+
+  const long double easting =
+      s.falseEasting +
+      s.k0 * n * (aa + (1 - t + c) * a3 / 6 + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 / 120);
+  const long double northing =
+      s.falseNorthing +
+      s.k0 * (MeridianDistance(lat, s.a, e2) - MeridianDistance(s.referenceLatitude, s.a, e2) +
+              n * tanLat *
+                  (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24 +
+                   (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720));
+  return FloatToStr(easting) + " " + FloatToStr(northing);
+}
+
+std::string TmToGeographic(std::string gridPoint, std::string tm, std::string ellipsoids) {
+  long double e = 0, nGrid = 0;
+  if (ScanTemplate(gridPoint, "%Lf%Lf", {&e, &nGrid}) < 2) return IntegerText(0);
+  TmSetting s{};
+  if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
+
+  const long double e2 = s.e2;
+  const long double e4 = e2 * e2, e6 = e4 * e2;
+  const long double ep2 = e2 / (1 - e2);
+  const long double root = std::sqrt(1 - e2);
+  const long double e1 = (1 - root) / (1 + root);
+  const long double e1p2 = e1 * e1, e1p3 = e1p2 * e1, e1p4 = e1p3 * e1;
+
+  const long double m =
+      MeridianDistance(s.referenceLatitude, s.a, e2) + (nGrid - s.falseNorthing) / s.k0;
+  const long double mu = m / (s.a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
+  const long double phi1 = mu + (3 * e1 / 2 - 27 * e1p3 / 32) * std::sin(2 * mu) +
+                           (21 * e1p2 / 16 - 55 * e1p4 / 32) * std::sin(4 * mu) +
+                           (151 * e1p3 / 96) * std::sin(6 * mu) +
+                           (1097 * e1p4 / 512) * std::sin(8 * mu);
+
+  const long double sin1 = std::sin(phi1), cos1 = std::cos(phi1), tan1 = std::tan(phi1);
+  const long double c1 = ep2 * cos1 * cos1;
+  const long double t1 = tan1 * tan1;
+  const long double w = 1 - e2 * sin1 * sin1;
+  const long double n1 = s.a / std::sqrt(w);
+  const long double r1 = s.a * (1 - e2) / std::pow(w, 1.5L);
+  const long double d = (e - s.falseEasting) / (n1 * s.k0);
+  const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
+
+  const long double lat =
+      phi1 - (n1 * tan1 / r1) *
+                 (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * c1 * c1 - 9 * ep2) * d4 / 24 +
+                  (61 + 90 * t1 + 298 * c1 + 45 * t1 * t1 - 252 * ep2 - 3 * c1 * c1) * d6 / 720);
+  const long double lon =
+      s.centralMeridian +
+      (d - (1 + 2 * t1 + c1) * d3 / 6 +
+       (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) * d5 / 120) /
+          cos1;
+  return FloatToStr(ConvertAngle(lat, "D")) + " " + FloatToStr(ConvertAngle(lon, "D"));
+}
