@@ -114,6 +114,7 @@ class TTavmorSerialGPS {
   bool connected_ = false;
   std::string openError_;
   bool dataSeen_ = false;
+  bool delivering_ = false;  // lines are being handed out (guards nested event loops)
   bool idleSignalled_ = false;
 
   double latitude_ = 0;

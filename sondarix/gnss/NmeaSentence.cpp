@@ -1,0 +1,83 @@
+#include "sondarix/gnss/NmeaSentence.h"
+
+#include <string>
+
+#include "platform/NumberText.h"
+
+std::vector<std::string> SplitFields(std::string_view text, char delimiter) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(delimiter, start);
+    if (end == std::string_view::npos) {
+      fields.emplace_back(text.substr(start));
+      return fields;
+    }
+    fields.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+unsigned char XorOf(std::string_view body) {
+  unsigned char sum = 0;
+  for (char c : body) sum = static_cast<unsigned char>(sum ^ static_cast<unsigned char>(c));
+  return sum;
+}
+
+}  // namespace
+
+std::string NmeaChecksumText(std::string_view body) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  const unsigned char sum = XorOf(body);
+  return std::string{kDigits[sum >> 4], kDigits[sum & 0x0F]};
+}
+
+NmeaChecksum CheckNmeaChecksum(std::string_view line) {
+  const std::size_t firstDollar = line.find('$');
+  if (firstDollar == std::string_view::npos) return NmeaChecksum::Absent;
+  const std::size_t star = line.find('*', firstDollar);
+  if (star == std::string_view::npos) return NmeaChecksum::Absent;
+  // "$$GPGGA..." or noise ending in '$' before the sentence: the sentence
+  // starts at the last '$' before its '*'.
+  const std::size_t dollar = line.rfind('$', star);
+  const std::string_view given = line.substr(star + 1);
+  if (given.size() != 2) return NmeaChecksum::Invalid;
+  const int high = HexValue(given[0]);
+  const int low = HexValue(given[1]);
+  if (high < 0 || low < 0) return NmeaChecksum::Invalid;
+  const unsigned char sum = XorOf(line.substr(dollar + 1, star - dollar - 1));
+  return sum == high * 16 + low ? NmeaChecksum::Valid : NmeaChecksum::Invalid;
+}
+
+long double NmeaNumber(std::string_view field) {
+  long double value = 0;
+  if (!TryStrToFloat(std::string(field), value)) return 0;
+  return value;
+}
+
+int NmeaInteger(std::string_view field) {
+  int value = 0;
+  if (!TryStrToInt(std::string(field), value)) return 0;
+  return value;
+}
+
+long double NMEAToDegrees(std::string_view value, std::string_view hemisphere) {
+  if (value.empty()) return 0;
+  const std::size_t dot = value.find('.');
+  if (dot == std::string_view::npos || dot < 2) return 0;
+  const std::size_t degreeDigits = dot - 2;
+  const long double degrees = degreeDigits == 0 ? 0 : NmeaNumber(value.substr(0, degreeDigits));
+  const long double minutes = NmeaNumber(value.substr(degreeDigits));
+  long double result = degrees + minutes / 60.0L;
+  if (hemisphere == "S" || hemisphere == "W") result = -result;
+  return result;
+}

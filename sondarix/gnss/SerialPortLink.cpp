@@ -1,0 +1,97 @@
+#include "sondarix/gnss/SerialPortLink.h"
+
+#include <QSerialPort>
+#include <QString>
+
+#include "platform/NumberText.h"
+
+SerialPortLink::SerialPortLink() = default;
+SerialPortLink::~SerialPortLink() { Close(); }
+
+namespace {
+
+bool ApplyLineSettings(QSerialPort& port, const SerialLineSettings& settings, std::string& error) {
+  if (!port.setBaudRate(settings.baudRate)) {
+    error = "baud rate " + IntToStr(settings.baudRate) + " refused";
+    return false;
+  }
+  if (settings.dataBits < 5 || settings.dataBits > 8) {
+    error = IntToStr(settings.dataBits) + " data bits are not possible";
+    return false;
+  }
+  if (!port.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits))) {
+    error = IntToStr(settings.dataBits) + " data bits refused";
+    return false;
+  }
+  QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+  if (settings.stopBits == 2) stopBits = QSerialPort::OneAndHalfStop;
+  if (settings.stopBits == 3) stopBits = QSerialPort::TwoStop;
+  if (!port.setStopBits(stopBits)) {
+    error = settings.stopBits == 2 ? "1.5 stop bits refused" : "stop bits refused";
+    return false;
+  }
+  static const QSerialPort::Parity kParities[] = {
+      QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity,
+      QSerialPort::MarkParity, QSerialPort::SpaceParity};
+  if (settings.parity >= 0 && settings.parity <= 4 && !port.setParity(kParities[settings.parity])) {
+    error = "parity refused";
+    return false;
+  }
+  if (!port.setFlowControl(QSerialPort::NoFlowControl)) {
+    error = "flow control refused";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SerialPortLink::Open(const std::string& device, const SerialLineSettings& settings,
+                          std::string& error) {
+  Close();
+  auto port = std::make_unique<QSerialPort>();
+  port->setPortName(QString::fromLocal8Bit(device.c_str()));
+  if (!port->open(QIODevice::ReadWrite)) {
+    error = port->errorString().toLocal8Bit().toStdString();
+    return false;
+  }
+  if (!ApplyLineSettings(*port, settings, error)) {
+    const std::string detail = port->errorString().toLocal8Bit().toStdString();
+    if (!detail.empty()) error += " (" + detail + ")";
+    port->close();
+    return false;
+  }
+  // Pseudo-terminals and some adapters have no modem lines: a refused DTR or
+  // RTS request leaves the port usable.
+  port->setDataTerminalReady(settings.dataTerminalReady);
+  port->setRequestToSend(settings.requestToSend);
+  port->clear(QSerialPort::AllDirections);
+  port->clearError();
+  port_ = std::move(port);
+  return true;
+}
+
+void SerialPortLink::Close() {
+  if (port_) {
+    port_->close();
+    port_.reset();
+  }
+}
+
+bool SerialPortLink::IsOpen() const { return port_ && port_->isOpen(); }
+
+std::string SerialPortLink::Read(std::size_t maxBytes) {
+  if (!IsOpen()) return {};
+  // Without a running event loop nothing has filled the port's buffer yet:
+  // take what the device holds now, never waiting.
+  if (port_->bytesAvailable() == 0) {
+    port_->waitForReadyRead(0);
+    port_->clearError();
+  }
+  const QByteArray bytes = port_->read(static_cast<qint64>(maxBytes));
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+int SerialPortLink::NativeHandle() const {
+  return IsOpen() ? static_cast<int>(port_->handle()) : -1;
+}

@@ -1,0 +1,245 @@
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "platform/NumberText.h"
+#include "sondarix/gnss/NmeaSentence.h"
+#include "sondarix/gnss/SerialDeviceMap.h"
+#include "sondarix/gnss/SerialPortLink.h"
+
+namespace {
+constexpr int kDefaultDelay = 50;
+constexpr int kDefaultIdleInterval = 10000;
+constexpr double kKnotsToKmh = 1.852;
+}  // namespace
+
+TTavmorSerialGPS::TTavmorSerialGPS()
+    : port_(std::make_unique<SerialPortLink>()),
+      sink_(std::make_shared<CorrectionSink>()),
+      pollTimer_(std::make_unique<QTimer>()),
+      watchdogTimer_(std::make_unique<QTimer>()) {
+  pollTimer_->setInterval(kDefaultDelay);
+  watchdogTimer_->setInterval(kDefaultIdleInterval);
+  QObject::connect(pollTimer_.get(), &QTimer::timeout, pollTimer_.get(), [this] { PollTimer(); });
+  QObject::connect(watchdogTimer_.get(), &QTimer::timeout, watchdogTimer_.get(),
+                   [this] { IdleWatchdog(); });
+}
+
+TTavmorSerialGPS::~TTavmorSerialGPS() {
+  pollTimer_->stop();
+  watchdogTimer_->stop();
+  QObject::disconnect(pollTimer_.get(), nullptr, nullptr, nullptr);
+  QObject::disconnect(watchdogTimer_.get(), nullptr, nullptr, nullptr);
+  // Nothing is raised into an owner that is shutting down.
+  OnConnect = nullptr;
+  OnDisconnect = nullptr;
+  OnIdle = nullptr;
+  OnTimeout = nullptr;
+  OnNewCommand = nullptr;
+  OnSend = nullptr;
+  OnPosition3DChange = nullptr;
+  OnSpeedChange = nullptr;
+  Close();
+}
+
+void TTavmorSerialGPS::Open() {
+  if (connected_) return;
+  openError_.clear();
+  const std::string device = SerialDevicePath(Port);
+  SerialLineSettings settings;
+  settings.baudRate = BaudRate;
+  settings.dataBits = DataWidth + 4;
+  settings.stopBits = StopBits;
+  settings.parity = Parity;
+  settings.dataTerminalReady = EnableDTR;
+  settings.requestToSend = EnableRTS;
+  std::string reason;
+  if (!port_->Open(device, settings, reason)) {
+    openError_ = PortName(Port) + " (" + device + "): " + reason;
+    return;
+  }
+  sink_->Attach(port_->NativeHandle());
+  connected_ = true;
+  lines_.Clear();
+  dataSeen_ = false;
+  if (NMEALog && !LogFileName.empty()) log_.Open(LogFileName);
+  pollTimer_->setInterval(Delay < 1 ? kDefaultDelay : Delay);
+  pollTimer_->start();
+  watchdogTimer_->setInterval(IdleInterval < 1 ? kDefaultIdleInterval : IdleInterval);
+  watchdogTimer_->start();
+  idleSignalled_ = false;
+  if (OnConnect) OnConnect(Port);
+}
+
+void TTavmorSerialGPS::Close() {
+  pollTimer_->stop();
+  watchdogTimer_->stop();
+  if (!connected_) return;
+  // The NTRIP worker may be writing: the sink lets go of the descriptor
+  // before the port closes it.
+  sink_->Invalidate();
+  port_->Close();
+  log_.Close();
+  connected_ = false;
+  ResetDecodedValues();
+  if (OnDisconnect) OnDisconnect(Port);
+}
+
+void TTavmorSerialGPS::Send(const std::string& text) {
+  if (!connected_) return;
+  sink_->Write(text);
+  if (OnSend) OnSend(text);
+}
+
+int TTavmorSerialGPS::PortNumberFromName(const std::string& name) {
+  std::string text = name;
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (text.rfind("COM", 0) == 0) text.erase(0, 3);
+  const int number = StrToIntDef(text, 1);
+  return std::clamp(number, 1, 20);
+}
+
+std::string TTavmorSerialGPS::PortName(int number) { return "COM" + IntToStr(number); }
+
+int TTavmorSerialGPS::ValidBaudRate(int rate) {
+  static const int kRates[] = {110,   300,   600,   1200,  2400,   4800,
+                               14400, 19200, 38400, 57600, 115200, 230400};
+  return std::find(std::begin(kRates), std::end(kRates), rate) != std::end(kRates) ? rate : 9600;
+}
+
+void TTavmorSerialGPS::PollTimer() {
+  // A handler that runs a nested event loop (a modal message) must not see
+  // later lines before the line it is handling has been decoded.
+  if (delivering_ || !connected_ || !port_->IsOpen()) return;
+  const std::string chunk = port_->Read(kMaxReadPerTick);
+  if (!chunk.empty()) {
+    ReceiveChunk(chunk);
+  } else if (lines_.Pending().find('\n') != std::string::npos) {
+    // Lines left behind by a handler that failed are delivered now.
+    SplitLines();
+  }
+}
+
+void TTavmorSerialGPS::ReceiveChunk(std::string_view bytes) {
+  lines_.Append(bytes);
+  dataSeen_ = true;
+  idleSignalled_ = false;
+  SplitLines();
+}
+
+void TTavmorSerialGPS::IdleWatchdog() {
+  if (!connected_) return;
+  if (dataSeen_) {
+    dataSeen_ = false;
+    idleSignalled_ = false;
+  } else if (!idleSignalled_) {
+    idleSignalled_ = true;
+    // Values from before the silence are not the receiver's present state,
+    // and a receiver that resumes where it stopped must raise its events again.
+    ResetDecodedValues();
+    if (OnIdle) OnIdle();
+  }
+}
+
+void TTavmorSerialGPS::SplitLines() {
+  struct DeliveringFlag {
+    bool& flag;
+    explicit DeliveringFlag(bool& f) : flag(f) { flag = true; }
+    ~DeliveringFlag() { flag = false; }
+  } guard(delivering_);
+  std::string line;
+  // One line at a time: when a handler throws, the lines after it stay in
+  // the buffer for the next tick.
+  while (lines_.NextLine(line)) HandleLine(line);
+}
+
+void TTavmorSerialGPS::HandleLine(const std::string& line) {
+  WriteLogLine(line);
+  // Line noise must not become positions: a sentence whose checksum is wrong
+  // is kept in the raw log and goes nowhere else.
+  if (CheckNmeaChecksum(line) == NmeaChecksum::Invalid) return;
+  std::exception_ptr ownerFailure;
+  if (OnNewCommand) {
+    try {
+      OnNewCommand(line);
+    } catch (...) {
+      // The owner's failure is reported after the component's own decoding,
+      // which must not depend on the owner's handler.
+      ownerFailure = std::current_exception();
+    }
+  }
+  if (line[0] == '$') DispatchNMEA(line);
+  if (ownerFailure) std::rethrow_exception(ownerFailure);
+}
+
+void TTavmorSerialGPS::WriteLogLine(const std::string& line) {
+  if (NMEALog && log_.IsOpen()) log_.WriteLine(line, LogTime);
+}
+
+void TTavmorSerialGPS::DispatchNMEA(const std::string& line) {
+  const std::string sentence = line.substr(0, line.find('*'));
+  if (sentence.size() <= 5) return;
+  const std::string type = sentence.substr(3, 3);
+  if (type == "GGA") {
+    ParseGGA(SplitFields(sentence, ','));
+  } else if (type == "RMC") {
+    ParseRMC(SplitFields(sentence, ','));
+  } else if (type == "VTG") {
+    ParseVTG(SplitFields(sentence, ','));
+  }
+}
+
+void TTavmorSerialGPS::ParseGGA(const std::vector<std::string>& fields) {
+  if (fields.size() < 10) return;
+  const auto latitude = static_cast<double>(NMEAToDegrees(fields[2], fields[3]));
+  const auto longitude = static_cast<double>(NMEAToDegrees(fields[4], fields[5]));
+  if (!fields[6].empty()) fixQuality_ = NmeaInteger(fields[6]);
+  if (!fields[7].empty()) satellites_ = NmeaInteger(fields[7]);
+  double altitude = altitude_;
+  if (!fields[9].empty()) altitude = static_cast<double>(NmeaNumber(fields[9]));
+  if (latitude == latitude_ && longitude == longitude_ && altitude == altitude_) return;
+  latitude_ = latitude;
+  longitude_ = longitude;
+  altitude_ = altitude;
+  if (OnPosition3DChange) OnPosition3DChange(latitude_, longitude_, altitude_);
+}
+
+void TTavmorSerialGPS::ParseRMC(const std::vector<std::string>& fields) {
+  if (fields.size() < 8) return;
+  // A void fix (status V) carries no usable speed or course.
+  if (fields[2] == "V") return;
+  if (!fields[7].empty()) {
+    const auto speed = static_cast<double>(NmeaNumber(fields[7]) * kKnotsToKmh);
+    if (speed != speed_) {
+      speed_ = speed;
+      if (OnSpeedChange) OnSpeedChange(speed_);
+    }
+  }
+  if (fields.size() > 8 && !fields[8].empty()) course_ = static_cast<double>(NmeaNumber(fields[8]));
+}
+
+void TTavmorSerialGPS::ParseVTG(const std::vector<std::string>& fields) {
+  if (fields.size() < 8) return;
+  if (!fields[1].empty()) course_ = static_cast<double>(NmeaNumber(fields[1]));
+  if (!fields[7].empty()) {
+    const auto speed = static_cast<double>(NmeaNumber(fields[7]));
+    if (speed != speed_) {
+      speed_ = speed;
+      if (OnSpeedChange) OnSpeedChange(speed_);
+    }
+  }
+}
+
+void TTavmorSerialGPS::ResetDecodedValues() {
+  latitude_ = 0;
+  longitude_ = 0;
+  altitude_ = 0;
+  speed_ = 0;
+  course_ = 0;
+  fixQuality_ = 0;
+  satellites_ = 0;
+}
