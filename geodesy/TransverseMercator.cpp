@@ -3,29 +3,39 @@
 #include <cmath>
 
 #include "geodesy/Constants.h"
+#include "geodesy/TransverseMercatorSeries.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
 
 using geodesy_detail::EccentricitySquared;
+using geodesy_detail::TmSetting;
+
+namespace geodesy_detail {
+
+bool ReadTmParams(const std::string& tm, TmSetting& s) {
+  long double cm = 0, rl = 0;
+  if (ScanTemplate(tm, "%Lf%Lf%Lf%Lf%Lf", {&cm, &rl, &s.k0, &s.falseEasting, &s.falseNorthing}) < 5)
+    return false;
+  s.centralMeridian = ConvertAngle(cm, "R");
+  s.referenceLatitude = ConvertAngle(rl, "R");
+  return true;
+}
+
+void SetTmEllipsoid(TmSetting& s, long double a, long double f) {
+  s.a = a;
+  s.e2 = EccentricitySquared(f);
+}
+
+}  // namespace geodesy_detail
 
 namespace {
 
-struct TmSetting {
-  long double centralMeridian;  // radians
-  long double referenceLatitude;  // radians
-  long double k0, falseEasting, falseNorthing;
-  long double a, e2;
-};
-
 bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting& s) {
-  long double cm = 0, rl = 0, f = 0;
-  if (ScanTemplate(tm, "%Lf%Lf%Lf%Lf%Lf", {&cm, &rl, &s.k0, &s.falseEasting, &s.falseNorthing}) < 5)
-    return false;
-  if (ScanTemplate(ellipsoids, "%Lf%Lf", {&s.a, &f}) < 2) return false;
-  s.centralMeridian = ConvertAngle(cm, "R");
-  s.referenceLatitude = ConvertAngle(rl, "R");
-  s.e2 = EccentricitySquared(f);
+  if (!geodesy_detail::ReadTmParams(tm, s)) return false;
+  long double a = 0, f = 0;
+  if (ScanTemplate(ellipsoids, "%Lf%Lf", {&a, &f}) < 2) return false;
+  geodesy_detail::SetTmEllipsoid(s, a, f);
   return true;
 }
 
@@ -44,8 +54,12 @@ long double MeridianDistance(long double phi, long double a, long double e2) {
 std::string GeographicToTm(std::string point, std::string tm, std::string ellipsoids) {
   long double lat = 0, lon = 0;
   if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
-  TmSetting s{};
+  TmSetting s;
   if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
+  return geodesy_detail::TmForwardText(lat, lon, s);
+}
+
+std::string geodesy_detail::TmForwardText(long double lat, long double lon, const TmSetting& s) {
   lat = ConvertAngle(lat, "R");
   lon = ConvertAngle(lon, "R");
 
@@ -73,7 +87,7 @@ std::string GeographicToTm(std::string point, std::string tm, std::string ellips
 std::string TmToGeographic(std::string gridPoint, std::string tm, std::string ellipsoids) {
   long double e = 0, nGrid = 0;
   if (ScanTemplate(gridPoint, "%Lf%Lf", {&e, &nGrid}) < 2) return IntegerText(0);
-  TmSetting s{};
+  TmSetting s;
   if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
 
   const long double e2 = s.e2;

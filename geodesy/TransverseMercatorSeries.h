@@ -1,0 +1,23 @@
+#pragma once
+// The numeric Transverse Mercator forward series behind GeographicToTm, shared
+// with the survey program's own forward projection, which differs only in
+// where it reads its ellipsoid.
+#include <string>
+
+namespace geodesy_detail {
+
+struct TmSetting {
+  long double centralMeridian = 0;    // radians
+  long double referenceLatitude = 0;  // radians
+  long double k0 = 0, falseEasting = 0, falseNorthing = 0;
+  long double a = 0, e2 = 0;
+};
+
+// Reads TmParams ("%Lf" five times); false when it does not hold five numbers.
+bool ReadTmParams(const std::string& tm, TmSetting& setting);
+void SetTmEllipsoid(TmSetting& setting, long double a, long double f);
+
+// Latitude and longitude in decimal degrees -> "easting northing" in general form.
+std::string TmForwardText(long double latDegrees, long double lonDegrees, const TmSetting& setting);
+
+}  // namespace geodesy_detail
