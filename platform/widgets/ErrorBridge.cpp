@@ -1,28 +1,34 @@
 #include "platform/widgets/ErrorBridge.h"
 
+#include <stdexcept>
+
 #include "platform/widgets/Dialogs.h"
 
-VxApplication::VxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool VxApplication::notify(QObject* receiver, QEvent* event) {
+bool DeliverGuarded(const std::function<bool()>& deliver) {
   try {
-    return QApplication::notify(receiver, event);
+    return deliver();
   } catch (const SilentAbort&) {
     return false;
   } catch (const std::exception& error) {
-    ShowException(error);
+    VxApplication::ShowException(error);
     return false;
   } catch (...) {
     // Anything else thrown by a handler must not end a running survey either.
-    ShowException(std::runtime_error("Unknown exception"));
+    VxApplication::ShowException(std::runtime_error("Unknown exception"));
     return false;
   }
 }
 
+VxApplication::VxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool VxApplication::notify(QObject* receiver, QEvent* event) {
+  return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
 void VxApplication::ShowException(const std::exception& error) {
   QString message = QString::fromUtf8(error.what());
-  // The error dialog ends a message with a full stop unless it ends with a
-  // character that sorts at or before '.' (such as '!' or ')').
+  // The error dialog ends a message with a full stop unless it already ends
+  // with a character that sorts at or before '.' (such as '.', '!' or ')').
   if (!message.isEmpty() && message.back() > QChar('.')) message += '.';
   QString caption = QGuiApplication::applicationDisplayName();
   if (caption.isEmpty()) caption = QCoreApplication::applicationName();

@@ -4,6 +4,7 @@
 // SilentAbort cancels an action without a message.
 #include <QApplication>
 #include <exception>
+#include <functional>
 
 // Thrown to cancel a close or an action without a message.
 class SilentAbort : public std::exception {
@@ -11,11 +12,16 @@ class SilentAbort : public std::exception {
   const char* what() const noexcept override { return "Operation aborted"; }
 };
 
+// Runs one event delivery. An exception escaping it is shown in the error
+// dialog (SilentAbort silently) and the event counts as not handled.
+bool DeliverGuarded(const std::function<bool()>& deliver);
+
 class VxApplication : public QApplication {
  public:
   VxApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
-  // Shows the message of an exception as the error dialog does; used by notify
-  // and by code that catches per handler.
+  // Shows the message of an exception as the error dialog does: the
+  // application title as caption, the message ended with a full stop; used by
+  // notify and by code that catches per handler.
   static void ShowException(const std::exception& error);
 };

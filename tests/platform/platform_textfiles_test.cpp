@@ -1,0 +1,160 @@
+// Text files: record appends, atomic rewrites, string lists and the
+// Windows-1254 code page.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/TextFiles.h"
+
+namespace {
+
+class TextFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  void TearDown() override { SetAtomicWriteHook({}); }
+  std::string In(const char* name) const { return dir_.filePath(name).toStdString(); }
+  static std::string Read(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+  }
+  QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(TextFilesTest, AppendLineAddsOneCrLfRecordPerCall) {
+  const std::string path = In("Events.log");
+  ASSERT_TRUE(AppendLine(path, "first"));
+  ASSERT_TRUE(AppendLine(path, ""));
+  ASSERT_TRUE(AppendLine(path, std::string_view("with\0nul", 8)));
+  EXPECT_EQ(Read(path), std::string("first\r\n\r\nwith\0nul\r\n", 19));
+  EXPECT_FALSE(AppendLine(In("missing/dir/Events.log"), "x"));
+}
+
+TEST_F(TextFilesTest, WriteFileAtomicReplacesTheWholeFileAndKeepsItsPermissions) {
+  const std::string path = In("a.txt");
+  ASSERT_TRUE(WriteFileAtomic(path, "old content that is longer"));
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileAtomic(path, "new"));
+  EXPECT_EQ(Read(path), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  ASSERT_TRUE(WriteFileAtomic(path, ""));
+  EXPECT_EQ(Read(path), "");
+  EXPECT_EQ(Entries(), QStringList{"a.txt"});
+  EXPECT_FALSE(WriteFileAtomic(In("missing/dir/a.txt"), "x"));
+}
+
+TEST_F(TextFilesTest, FailureBeforeTheRenameLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string path = In("list.txt");
+  ASSERT_TRUE(SaveStringList(path, {"one", "two"}));
+  std::string seen;
+  SetAtomicWriteHook([&](const std::string& temporary) {
+    seen = Read(temporary);
+    return false;
+  });
+  EXPECT_FALSE(SaveStringList(path, {"three"}));
+  EXPECT_EQ(seen, "three\r\n");
+  EXPECT_EQ(Read(path), "one\r\ntwo\r\n");
+  EXPECT_EQ(Entries(), QStringList{"list.txt"});
+}
+
+TEST_F(TextFilesTest, RewriteThroughASymbolicLinkKeepsTheLink) {
+  const std::string target = In("real.txt");
+  const std::string link = In("link.txt");
+  ASSERT_TRUE(WriteFileAtomic(target, "old"));
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(link, "new"));
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+  EXPECT_EQ(Read(target), "new");
+}
+
+TEST_F(TextFilesTest, ReadWholeFileFailsForMissingFilesAndFolders) {
+  std::string bytes = "unchanged";
+  EXPECT_FALSE(ReadWholeFile(In("missing.txt"), bytes));
+  EXPECT_FALSE(ReadWholeFile(dir_.path().toStdString(), bytes));
+  EXPECT_EQ(bytes, "unchanged");
+}
+
+TEST_F(TextFilesTest, StringListsSplitAtAnyLineEndAndSaveWithCrLfAfterEveryLine) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"\n\n", {"", ""}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+      {"x\r\r\ny", {"x", "", "y"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitLines(c.bytes), c.lines) << c.bytes;
+    const std::string path = In("in.txt");
+    ASSERT_TRUE(WriteFileAtomic(path, c.bytes));
+    std::vector<std::string> loaded{"stale"};
+    ASSERT_TRUE(LoadStringList(path, loaded));
+    EXPECT_EQ(loaded, c.lines);
+  }
+  const std::string out = In("out.txt");
+  ASSERT_TRUE(SaveStringList(out, {"a", "", "c"}));
+  EXPECT_EQ(Read(out), "a\r\n\r\nc\r\n");
+  ASSERT_TRUE(SaveStringList(out, {}));
+  EXPECT_EQ(Read(out), "");
+  std::vector<std::string> kept{"kept"};
+  EXPECT_FALSE(LoadStringList(In("missing.txt"), kept));
+  EXPECT_EQ(kept, std::vector<std::string>{"kept"});
+}
+
+TEST(Cp1254, EveryByteSurvivesARoundTrip) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const std::string utf8 = Cp1254ToUtf8(all);
+  EXPECT_EQ(Utf8ToCp1254(utf8), all);
+}
+
+TEST(Cp1254, TurkishLettersAndTheWindowsOnlyBlockMapAsTheCodePageSays) {
+  const struct {
+    unsigned char byte;
+    const char* utf8;
+  } cases[] = {
+      {0x80, "€"}, {0x8A, "Š"}, {0x91, "‘"}, {0x96, "–"}, {0x99, "™"}, {0x9F, "Ÿ"},
+      {0xA0, "\u00A0"}, {0xC7, "Ç"}, {0xD0, "Ğ"}, {0xDD, "İ"}, {0xDE, "Ş"}, {0xE7, "ç"},
+      {0xF0, "ğ"}, {0xFD, "ı"}, {0xFE, "ş"}, {0xFF, "ÿ"}, {0x81, "\u0081"}, {0x9E, "\u009E"},
+  };
+  for (const auto& c : cases) {
+    const std::string byte(1, static_cast<char>(c.byte));
+    EXPECT_EQ(Cp1254ToUtf8(byte), c.utf8) << int(c.byte);
+    EXPECT_EQ(Utf8ToCp1254(c.utf8), byte) << int(c.byte);
+  }
+}
+
+TEST(Cp1254, TextWithoutACodePageByteBecomesQuestionMarks) {
+  const struct {
+    std::string utf8;
+    std::string cp1254;
+  } cases[] = {
+      {"plain ASCII\r\n", "plain ASCII\r\n"},
+      {"中", "?"},                    // outside the code page
+      {"a😀b", "a?b"},              // four-byte sequence
+      {"\xC3", "?"},                 // truncated sequence
+      {"\xC3(", "?("},               // bad continuation byte
+      {"\xC0\xAF", "??"},            // overlong '/'
+      {"\xED\xA0\x80", "???"},       // encoded surrogate
+      {"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
+      {"\xFF", "?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1254(c.utf8), c.cp1254) << c.utf8;
+}
+
+}  // namespace
