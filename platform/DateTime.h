@@ -16,6 +16,8 @@ std::string DateToStr(TDateTime value);
 std::string TimeToStr(TDateTime value);
 std::string DateTimeToStr(TDateTime value);
 
-// Subset of the class library's FormatDateTime picture letters:
-// yyyy yy mm dd hh nn ss zzz and literal text in double quotes or other chars.
+// Subset of the class library's FormatDateTime picture letters, in either
+// case: yyyy yy mm (always the month) dd hh nn (minutes) ss zzz; text in
+// double or single quotes and every other character are copied as they are.
+// EncodeDate/EncodeTime throw ConversionError for an invalid date or time.
 std::string FormatDateTime(const std::string& format, TDateTime value);

@@ -19,13 +19,17 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 std::string FloatToStr(long double value);
 std::string FloatToStr(double value);
 
-// ffFixed: exactly `digits` decimals, half away from zero on the exact decimal
-// expansion; a result that rounds to zero has no sign. `precision` significant
-// digits (capped at 18); exponent form when the integer part has more digits.
+// ffFixed: exactly `digits` decimals (0..18), half away from zero on the exact
+// decimal expansion, at most `precision` significant digits (1..18); a result
+// that rounds to zero has no sign; the general form when the integer part has
+// more digits than `precision`. ffGeneral: FloatToStr with `precision` digits.
+// The other formats are not used by the programs and throw std::invalid_argument.
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 
-// Picture formats "0.#", "0.##", "0.###" ... (optional decimals) and "0.000" (fixed).
+// Picture formats "0.#", "0.##", "0.###" ... (optional decimals) and "0.000"
+// (fixed decimals), 15 significant digits at most; other pictures throw
+// std::invalid_argument.
 std::string FormatFloat(const std::string& format, long double value);
 
 std::string IntToStr(long long value);

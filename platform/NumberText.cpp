@@ -1,0 +1,227 @@
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/NumberDigits.h"
+#include "platform/NumberParsing.h"
+
+namespace {
+
+constexpr int kGeneralPrecision = 15;
+constexpr int kMaxPrecision = 18;
+
+// A magnitude rounded to a number of significant digits: digits[0..count) at
+// decimal exponent `exponent` (digits[0] stands at 10^exponent); count 0 is zero.
+struct Rounded {
+  std::array<char, DecimalDigits::kMaxDigits> digits{};
+  int count = 0;
+  int exponent = 0;
+};
+
+// Rounds |value| half away from zero so that its last kept digit stands at
+// 10^-decimals, keeping at most `maxDigits` significant digits.
+Rounded RoundMagnitude(long double value, int maxDigits, int decimals) {
+  Rounded out;
+  const long double magnitude = std::fabs(value);
+  if (magnitude == 0) return out;
+  // The first digit's exponent is found from the digits themselves, so the
+  // decimal limit is applied after one look at the leading digits.
+  DecimalDigits d = TruncatedDigits(magnitude, maxDigits + 1);
+  int keep = std::min(maxDigits, d.exponent + 1 + decimals);
+  if (keep < 0) return out;
+  bool up = d.digits[static_cast<std::size_t>(keep)] >= 5;
+  out.exponent = d.exponent;
+  for (int i = 0; i < keep; ++i) out.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + d.digits[static_cast<std::size_t>(i)]);
+  out.count = keep;
+  if (up) {
+    int i = keep - 1;
+    for (; i >= 0; --i) {
+      if (out.digits[static_cast<std::size_t>(i)] == '9') {
+        out.digits[static_cast<std::size_t>(i)] = '0';
+      } else {
+        ++out.digits[static_cast<std::size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) {  // carried out of the first digit: 99.96 -> 100.0
+      out.digits[0] = '1';
+      std::fill(out.digits.begin() + 1, out.digits.begin() + std::max(keep, 1), '0');
+      out.count = std::max(keep, 1);
+      ++out.exponent;
+    }
+  }
+  while (out.count > 0 && out.digits[static_cast<std::size_t>(out.count - 1)] == '0') --out.count;
+  if (out.count == 0) out.exponent = 0;
+  return out;
+}
+
+std::string NonFinite(long double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+// "d.dddE-5" with the exponent written without "+" and without leading zeros.
+std::string ExponentText(const Rounded& r) {
+  std::string text(1, r.digits[0]);
+  if (r.count > 1) {
+    text += '.';
+    text.append(r.digits.data() + 1, static_cast<std::size_t>(r.count - 1));
+  }
+  text += 'E';
+  text += std::to_string(r.exponent);
+  return text;
+}
+
+// A minus sign only when something non-zero is left after rounding.
+std::string Signed(long double value, const Rounded& r, std::string text) {
+  if (std::signbit(value) && r.count > 0) text.insert(text.begin(), '-');
+  return text;
+}
+
+char DigitAt(const Rounded& r, int index) {
+  return index >= 0 && index < r.count ? r.digits[static_cast<std::size_t>(index)] : '0';
+}
+
+// Plain decimal text with at least `minDecimals` decimals and every digit held.
+std::string FixedText(const Rounded& r, int minDecimals) {
+  std::string text;
+  if (r.count == 0 || r.exponent < 0) {
+    text.push_back('0');
+  } else {
+    for (int i = 0; i <= r.exponent; ++i) text += DigitAt(r, i);
+  }
+  const int decimals = std::max(minDecimals, r.count - 1 - r.exponent);
+  if (decimals > 0) {
+    text += '.';
+    for (int p = 1; p <= decimals; ++p) text += DigitAt(r, r.exponent + p);
+  }
+  return text;
+}
+
+// General form with `precision` significant digits: fixed notation from
+// 0.0001 up to `precision` integer digits, exponent form outside.
+std::string GeneralText(long double value, int precision) {
+  const Rounded r = RoundMagnitude(value, precision, INT_MAX / 2);
+  if (r.count == 0) return "0";
+  const bool fixed = r.exponent >= -4 && r.exponent < precision;
+  return Signed(value, r, fixed ? FixedText(r, 0) : ExponentText(r));
+}
+
+[[noreturn]] void ThrowNotFloat(const std::string& text) {
+  throw ConversionError("'" + text + "' is not a valid floating point value");
+}
+
+[[noreturn]] void ThrowNotInteger(const std::string& text) {
+  throw ConversionError("'" + text + "' is not a valid integer value");
+}
+
+// The class library trims blanks only (not tabs or line ends).
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string FloatToStr(long double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  return GeneralText(value, kGeneralPrecision);
+}
+
+std::string FloatToStr(double value) { return FloatToStr(static_cast<long double>(value)); }
+
+std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
+  if (format != ffFixed && format != ffGeneral) {
+    throw std::invalid_argument("only the fixed and general number formats are supported");
+  }
+  if (!std::isfinite(value)) return NonFinite(value);
+  precision = std::clamp(precision, 1, kMaxPrecision);
+  digits = std::clamp(digits, 0, kMaxPrecision);
+  if (format == ffFixed) {
+    const Rounded r = RoundMagnitude(value, precision, digits);
+    // An integer part wider than the precision falls back to the general form.
+    if (r.exponent + 1 <= precision) return Signed(value, r, FixedText(r, digits));
+  }
+  return GeneralText(value, precision);
+}
+
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
+  return FloatToStrF(static_cast<long double>(value), format, precision, digits);
+}
+
+std::string FormatFloat(const std::string& format, long double value) {
+  // Pictures "0", "0.###" (optional decimals) and "0.000" (fixed decimals).
+  const std::size_t dot = format.find('.');
+  const std::string whole = format.substr(0, dot);
+  const std::string fraction = dot == std::string::npos ? "" : format.substr(dot + 1);
+  const auto isPicture = [](const std::string& s, char c) {
+    return std::all_of(s.begin(), s.end(), [c](char x) { return x == c; });
+  };
+  const std::size_t required = fraction.find_first_not_of('0');
+  const std::string requiredPart = fraction.substr(0, required);
+  const std::string optionalPart = required == std::string::npos ? "" : fraction.substr(required);
+  if (whole.empty() || !isPicture(whole, '0') || !isPicture(optionalPart, '#')) {
+    throw std::invalid_argument("unsupported number picture '" + format + "'");
+  }
+  if (!std::isfinite(value)) return NonFinite(value);
+  const int decimals = static_cast<int>(fraction.size());
+  const Rounded r = RoundMagnitude(value, kGeneralPrecision, decimals);
+  std::string text = FixedText(r, static_cast<int>(requiredPart.size()));
+  const std::size_t point = text.find('.');
+  const std::size_t integerDigits = point == std::string::npos ? text.size() : point;
+  if (integerDigits < whole.size()) text.insert(0, whole.size() - integerDigits, '0');
+  return Signed(value, r, text);
+}
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+bool TryStrToFloat(const std::string& text, long double& value) {
+  return ParseDecimal(TrimBlanks(text), value);
+}
+
+bool TryStrToFloat(const std::string& text, double& value) {
+  return ParseDecimal(TrimBlanks(text), value);
+}
+
+long double StrToFloat(const std::string& text) {
+  long double value = 0;
+  if (!TryStrToFloat(text, value)) ThrowNotFloat(text);
+  return value;
+}
+
+bool TryStrToInt(const std::string& text, int& value) {
+  std::string_view t = TrimBlanks(text);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  if (t.empty()) return false;
+  long long magnitude = 0;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > static_cast<long long>(INT_MAX) + 1) return false;
+  }
+  const long long result = negative ? -magnitude : magnitude;
+  if (result > INT_MAX || result < INT_MIN) return false;
+  value = static_cast<int>(result);
+  return true;
+}
+
+int StrToInt(const std::string& text) {
+  int value = 0;
+  if (!TryStrToInt(text, value)) ThrowNotInteger(text);
+  return value;
+}
+
+int StrToIntDef(const std::string& text, int defaultValue) {
+  int value = 0;
+  return TryStrToInt(text, value) ? value : defaultValue;
+}

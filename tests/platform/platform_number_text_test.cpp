@@ -1,0 +1,236 @@
+// Number texts: the general and fixed forms, pictures, and the strict readers.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "platform/NumberDigits.h"
+#include "platform/NumberParsing.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+struct GeneralCase {
+  long double value;
+  const char* text;
+};
+
+TEST(NumberTextFloatToStr, GeneralFormTable) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const GeneralCase cases[] = {
+      {0.0001L, "0.0001"},
+      {0.00001L, "1E-5"},
+      {0.0000442615029219009L, "4.42615029219009E-5"},
+      {0.000442615029219009L, "0.000442615029219009"},
+      {1.2345e-6L, "1.2345E-6"},
+      {1e-6L, "1E-6"},
+      {123456789012345.0L, "123456789012345"},
+      {1234567890123456.0L, "1.23456789012346E15"},
+      {1e15L, "1E15"},
+      {1.5e20L, "1.5E20"},
+      {1.0L / 3.0L, "0.333333333333333"},
+      {0.1 + 0.2, "0.3"},
+      {6378137.0L, "6378137"},
+      {1.0L / 298.257223563L, "0.00335281066474748"},
+      {-0.0L, "0"},
+      {0.0L, "0"},
+      {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+      {inf, "INF"},
+      {-inf, "-INF"},
+      {-2.5L, "-2.5"},
+      {999999999999999.5L, "1E15"},       // rounding carries into a 16th integer digit
+      {0.000099999999999999999L, "0.0001"},  // rounds up to the fixed range
+      {1e-4000L, "1E-4000"},
+      {LDBL_MAX, "1.18973149535723E4932"},
+      {LDBL_TRUE_MIN, "3.64519953188247E-4951"},
+      {4.9406564584124654e-324, "4.94065645841247E-324"},
+      {1e300, "1E300"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloatToStr(c.value), c.text) << static_cast<double>(c.value);
+  }
+  EXPECT_EQ(FloatToStr(0.1 + 0.2), "0.3");
+  EXPECT_EQ(FloatToStr(1.0 / 3.0), "0.333333333333333");
+  EXPECT_EQ(FloatToStr(-0.0), "0");
+}
+
+struct FixedCase {
+  long double value;
+  int precision;
+  int digits;
+  const char* text;
+};
+
+TEST(NumberTextFloatToStrF, FixedFormTable) {
+  const FixedCase cases[] = {
+      {0.125L, 15, 2, "0.13"},
+      {2.5L, 15, 0, "3"},
+      {-0.5L, 15, 0, "-1"},
+      {12345678901.25L, 15, 1, "12345678901.3"},
+      {-1e-9L, 15, 8, "0.00000000"},
+      {12.125L, 15, 2, "12.13"},
+      {359.96L, 15, 1, "360.0"},
+      {0.006L, 15, 2, "0.01"},         // rounds up from below the last decimal
+      {0.004L, 15, 2, "0.00"},
+      {-0.004L, 15, 2, "0.00"},        // no sign on a zero result
+      {1.15, 15, 1, "1.1"},            // the double 1.15 lies below 1.15
+      {0.1, 18, 18, "0.100000000000000006"},  // exact digits of the double 0.1
+      {123456.789L, 4, 2, "1.235E5"},  // wider than the precision: general form
+      {12345.678L, 3, 2, "1.23E4"},
+      {1e20L, 15, 2, "1E20"},
+      {41.123456789012345L, 15, 8, "41.12345679"},
+      {12345678.123456789L, 10, 8, "12345678.12000000"},
+      {999.96L, 4, 1, "1000.0"},
+      {9999.96L, 4, 1, "1E4"},
+      {545.4L, 10, 1, "545.4"},
+      {0.0L, 20, 3, "0.000"},
+      {1.0L / 3.0L, 20, 20, "0.333333333333333333"},  // precision and digits capped at 18
+      {-1.0L, 15, -3, "-1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloatToStrF(c.value, ffFixed, c.precision, c.digits), c.text)
+        << static_cast<double>(c.value) << " " << c.precision << " " << c.digits;
+  }
+  EXPECT_EQ(FloatToStrF(std::numeric_limits<double>::quiet_NaN(), ffFixed, 15, 3), "NAN");
+  EXPECT_EQ(FloatToStrF(-std::numeric_limits<double>::infinity(), ffFixed, 15, 3), "-INF");
+  EXPECT_EQ(FloatToStrF(0.125, ffFixed, 15, 2), "0.13");
+  EXPECT_EQ(FloatToStrF(1.0L / 3.0L, ffGeneral, 5, 0), "0.33333");
+  EXPECT_THROW(FloatToStrF(1.0L, ffExponent, 15, 2), std::invalid_argument);
+}
+
+TEST(NumberTextFormatFloat, PicturesTable) {
+  const struct {
+    const char* picture;
+    long double value;
+    const char* text;
+  } cases[] = {
+      {"0.#", 4567800.0L, "4567800"},    {"0.#", 12.25L, "12.3"},
+      {"0.#", -0.01L, "0"},              {"0.###", 0.30000000000000004L, "0.3"},
+      {"0.###", -0.0625L, "-0.063"},     {"0.###", 250.0L, "250"},
+      {"0.000", 2.5L, "2.500"},          {"0.000", -0.0004L, "0.000"},
+      {"0", 2.5L, "3"},                  {"00.0#", 1.5L, "01.5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFloat(c.picture, c.value), c.text) << c.picture << " " << static_cast<double>(c.value);
+  }
+  EXPECT_THROW(FormatFloat("#,##0.00", 1.0L), std::invalid_argument);
+}
+
+TEST(NumberTextIntToStr, Extremes) {
+  EXPECT_EQ(IntToStr(0), "0");
+  EXPECT_EQ(IntToStr(-42), "-42");
+  EXPECT_EQ(IntToStr(std::numeric_limits<long long>::min()), "-9223372036854775808");
+}
+
+TEST(NumberTextStrToFloat, AcceptsDecimalNumbersOnly) {
+  const struct {
+    const char* text;
+    long double value;
+  } good[] = {
+      {"0", 0.0L},       {"  -12.5  ", -12.5L}, {"+3", 3.0L},     {"1.", 1.0L},
+      {".5", 0.5L},      {"1e3", 1000.0L},      {"1E-3", 0.001L}, {"-0", -0.0L},
+      {"6378137.000", 6378137.0L}, {"1e-5000", 0.0L},
+  };
+  for (const auto& c : good) {
+    long double v = 99;
+    EXPECT_TRUE(TryStrToFloat(c.text, v)) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+    EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
+  }
+  const char* bad[] = {"",     " ",   "abc",  "1,5",   "inf", "NAN", "-inf", "0x1A", "1e",   "1e+",
+                       ".",    "-",   "1.2.3", "1 000", "\t1", "1\n", "1e99999", "--1", "1d", "+-1"};
+  for (const char* text : bad) {
+    long double v = 99;
+    double d = 99;
+    EXPECT_FALSE(TryStrToFloat(text, v)) << text;
+    EXPECT_FALSE(TryStrToFloat(text, d)) << text;
+    EXPECT_EQ(v, 99) << text;
+    try {
+      StrToFloat(text);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid floating point value");
+    }
+  }
+}
+
+TEST(NumberTextStrToFloat, CorrectlyRoundedForEachType) {
+  // Halfway and near-halfway texts where a detour through another type would round twice.
+  double d = 0;
+  ASSERT_TRUE(TryStrToFloat("9007199254740993", d));
+  EXPECT_EQ(d, 9007199254740992.0);
+  ASSERT_TRUE(TryStrToFloat("0.1", d));
+  EXPECT_EQ(d, 0.1);
+  long double ld = 0;
+  ASSERT_TRUE(TryStrToFloat("0.1", ld));
+  EXPECT_EQ(ld, 0.1L);
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150);
+    const std::string text = FloatToStrF(value, ffGeneral, 18, 0);
+    ASSERT_TRUE(TryStrToFloat(text, d)) << text;
+    EXPECT_EQ(d, std::strtod(text.c_str(), nullptr)) << text;
+    ASSERT_TRUE(TryStrToFloat(text, ld)) << text;
+    EXPECT_EQ(ld, std::strtold(text.c_str(), nullptr)) << text;
+  }
+}
+
+TEST(NumberTextStrToInt, StrictIntegers) {
+  EXPECT_EQ(StrToInt(" 42 "), 42);
+  EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
+  EXPECT_EQ(StrToInt("+2147483647"), 2147483647);
+  const char* bad[] = {"", "2147483648", "-2147483649", "1.0", "$1A", "0x1A", "1e3", "12a", "- 1", "99999999999999999999"};
+  for (const char* text : bad) {
+    int v = 7;
+    EXPECT_FALSE(TryStrToInt(text, v)) << text;
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(StrToIntDef(text, -5), -5) << text;
+    try {
+      StrToInt(text);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid integer value");
+    }
+  }
+}
+
+// The 128-bit fast path of the exact digits against the big-integer expansion,
+// over the whole exponent range of the x87 format.
+TEST(NumberDigits, FastPathMatchesBigIntegers) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    const long double mantissa = static_cast<long double>(random() | (1ULL << 63)) / 18446744073709551616.0L;
+    const int exponent = static_cast<int>(random() % 600) - 300 + (i % 100 == 0 ? static_cast<int>(random() % 32000) - 16000 : 0);
+    const long double value = std::ldexp(mantissa, exponent);
+    if (value == 0 || !std::isfinite(value)) continue;
+    const DecimalDigits fast = TruncatedDigits(value, 40);
+    const DecimalDigits big = TruncatedDigitsBig(value, 40);
+    ASSERT_EQ(fast.exponent, big.exponent) << FloatToStr(value);
+    ASSERT_EQ(fast.digits, big.digits) << FloatToStr(value);
+  }
+}
+
+// Formatting and reading must not follow LC_NUMERIC.
+TEST(NumberTextLocale, CommaDecimalLocaleChangesNothing) {
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") {
+      FAIL() << "the de_DE.UTF-8 locale is missing";
+    }
+    GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+  }
+  EXPECT_EQ(FloatToStr(1.5L), "1.5");
+  EXPECT_EQ(FloatToStrF(2.25L, ffFixed, 15, 1), "2.3");
+  EXPECT_EQ(FormatFloat("0.###", 0.125L), "0.125");
+  EXPECT_EQ(StrToFloat("1.25"), 1.25L);
+  EXPECT_EQ(StrToFloat("123456789.123456789012"), std::strtold("123456789,123456789012", nullptr));
+  long double v = 0;
+  EXPECT_FALSE(TryStrToFloat("1,25", v));
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
