@@ -247,11 +247,14 @@ class CanvasModel {
   // Ask for a paint at the next opportunity (invalidate) or at once (repaint).
   virtual void InvalidateView() {}
   virtual void RepaintView() { InvalidateView(); }
+  enum class CanvasCursor { Default, Cross, SizeAll };
+  virtual void SetScreenCursor(CanvasCursor) {}
 
  private:
-  template <class Shape>
-  Shape* NewShape(int32_t& layer);
-  void Register(std::unique_ptr<TKShape> shape);
+  // The layer a creation call puts its shape on: `layer`, or "Default"
+  // (opened and made current) when no layer has that id.
+  TKLayer& CreationLayer(int32_t layer);
+  int32_t Register(std::unique_ptr<TKShape> shape);
   // Removes the shapes `doomed` selects in one stable pass, drops their ids
   // from Selection and sets ShapeCount.
   void RemoveShapes(const std::function<bool(const TKShape&)>& doomed);

@@ -46,5 +46,5 @@ class TKShapeList {
   mutable std::unordered_map<int32_t, TKShape*> Index;
   mutable bool IndexStale = false;
   // Set when an id was added twice; removing the first of them then forces a rebuild.
-  bool HasDuplicateIds = false;
+  mutable bool HasDuplicateIds = false;
 };
