@@ -160,8 +160,7 @@ enum class Outcome { Ok, InputFailure, MatchingFailure };
 
 class Scanner {
  public:
-  Scanner(std::string_view text, std::initializer_list<ScanSlot> slots)
-      : input_(text), slot_(slots.begin()) {}
+  Scanner(std::string_view text, std::span<const ScanSlot> slots) : input_(text), slot_(slots.data()) {}
 
   int Run(const std::vector<Directive>& program) {
     for (const Directive& d : program) {
@@ -353,12 +352,16 @@ class Scanner {
 }  // namespace
 
 int ScanTemplate(std::string_view text, std::string_view templ, std::initializer_list<ScanSlot> slots) {
+  return ScanTemplate(text, templ, std::span<const ScanSlot>(slots.begin(), slots.size()));
+}
+
+int ScanTemplate(std::string_view text, std::string_view templ, std::span<const ScanSlot> slots) {
   const std::optional<std::vector<Directive>> program = Compile(templ);
   if (!program) return 0;
   std::size_t conversions = 0;
   for (const Directive& d : *program) {
     if (d.type != Directive::Type::Convert || d.suppress) continue;
-    if (conversions >= slots.size() || !SlotFits(d.conversion, slots.begin()[conversions].kind())) return 0;
+    if (conversions >= slots.size() || !SlotFits(d.conversion, slots[conversions].kind())) return 0;
     ++conversions;
   }
   const std::size_t nul = text.find('\0');

@@ -9,6 +9,7 @@
 // conversions than slots, or a slot whose type does not match its directive
 // gives "no values" (0, nothing written).
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,3 +40,5 @@ class ScanSlot {
 // first NUL byte, as a C string would.
 int ScanTemplate(std::string_view text, std::string_view templ,
                  std::initializer_list<ScanSlot> slots);
+// The same with a slot list built at run time.
+int ScanTemplate(std::string_view text, std::string_view templ, std::span<const ScanSlot> slots);
