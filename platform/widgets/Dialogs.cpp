@@ -194,6 +194,7 @@ QString ConvertDialogFilter(const QString& filter) {
   for (qsizetype i = 0; i < parts.size(); i += 2) {
     const QString name = parts[i].trimmed();
     QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
+    if (name.isEmpty() && patterns.isEmpty()) continue;  // a trailing '|'
     patterns = patterns.split(';', Qt::SkipEmptyParts).join(' ');
     if (patterns.isEmpty()) patterns = "*";
     const QString suffix = "(" + patterns + ")";

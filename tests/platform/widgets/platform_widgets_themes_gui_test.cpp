@@ -1,0 +1,52 @@
+// Named themes: Fusion with a palette per name; unknown names change nothing
+// and say so once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+
+#include "platform/widgets/ScriptedDialogs.h"
+#include "platform/widgets/Themes.h"
+
+namespace {
+
+TEST(Themes, LightComesFirstAndADarkThemeExists) {
+  const QStringList names = ThemeNames();
+  ASSERT_GE(names.size(), 2);
+  EXPECT_EQ(names.front(), "Light");
+  EXPECT_TRUE(names.contains("Dark"));
+  EXPECT_TRUE(IsThemeName("dark"));
+  EXPECT_FALSE(IsThemeName("Sondarix - Default"));
+}
+
+TEST(Themes, ApplyingAThemeSetsFusionAndItsPalette) {
+  ScopedScriptedDialogs dialogs;
+  ASSERT_TRUE(ApplyTheme("Dark"));
+  EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+  EXPECT_EQ(CurrentThemeName(), "Dark");
+  const QColor darkWindow = QApplication::palette().color(QPalette::Window);
+  EXPECT_LT(darkWindow.lightness(), 100);
+  EXPECT_GT(QApplication::palette().color(QPalette::WindowText).lightness(), 200);
+  EXPECT_EQ(CurrentThemePanelColor(), FromQColor(darkWindow));
+
+  ASSERT_TRUE(ApplyTheme("light"));  // names match in any case
+  EXPECT_EQ(CurrentThemeName(), "Light");
+  EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 200);
+  EXPECT_EQ(dialogs->MessageCount(), 0);
+}
+
+TEST(Themes, AnUnknownNameShowsOneErrorAndKeepsTheLook) {
+  ScopedScriptedDialogs dialogs;
+  ASSERT_TRUE(ApplyTheme("Dark"));
+  const QPalette before = QApplication::palette();
+  EXPECT_FALSE(ApplyTheme("Carbon Fibre"));
+  ASSERT_EQ(dialogs->MessageCount(), 1);
+  EXPECT_EQ(dialogs->Calls().front().kind, DialogCall::kErrorBox);
+  EXPECT_EQ(dialogs->Calls().front().text, "Style 'Carbon Fibre' not found.");
+  EXPECT_EQ(CurrentThemeName(), "Dark");
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
+  EXPECT_EQ(QApplication::palette().color(QPalette::Text), before.color(QPalette::Text));
+}
+
+}  // namespace
