@@ -1,0 +1,470 @@
+#include "sondarix/TFNav.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/NumberText.h"
+#include "platform/Paths.h"
+#include "platform/TextFiles.h"
+#include "platform/widgets/Colors.h"
+#include "sondarix/AutoEvent.h"
+#include "sondarix/FormPosition.h"
+#include "sondarix/GeodesyLog.h"
+#include "sondarix/SessionPaths.h"
+#include "sondarix/canvas/DisplaySettings.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TFMsg.h"
+#include "sondarix/settings/TNavset.h"
+#include "sondarix/settings/TOffsets.h"
+#include "sondarix/settings/TfJoystick.h"
+#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/settings/TfRunline1.h"
+#include "sondarix/settings/TfSVP.h"
+#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/settings/TformAbout.h"
+
+TFNav* FNav = nullptr;
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void SetBackground(QWidget* widget, TColor color) {
+  widget->setAutoFillBackground(true);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  palette.setColor(QPalette::Base, ToQColor(color));
+  widget->setPalette(palette);
+}
+
+QToolButton* ToolButton(QToolBar* bar, const char* name, const char* caption) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setText(caption);
+  bar->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+TFNav::TFNav(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("FNav");
+  setWindowTitle("Sondarix");
+  BuildControls();
+  resize(987, 541);
+  FormCreate();
+}
+
+TFNav::~TFNav() {
+  // The receivers raise nothing into a half-destroyed window.
+  ZGPS1.reset();
+  ZSENSOR.reset();
+}
+
+void TFNav::BuildControls() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  setMenuBar(MainMenu1);
+  File1 = MainMenu1->addMenu("File");
+  File1->setObjectName("File1");
+  Exit1 = File1->addAction("Exit");
+  Exit1->setObjectName("Exit1");
+  Help1 = MainMenu1->addMenu("Help");
+  Help1->setObjectName("Help1");
+  TranslationEditor1 = Help1->addAction("Translation Editor...");
+  TranslationEditor1->setObjectName("TranslationEditor1");
+  About1 = Help1->addAction("About...");
+  About1->setObjectName("About1");
+  connect(Exit1, &QAction::triggered, this, &TFNav::Exit1Click);
+  connect(About1, &QAction::triggered, this, &TFNav::About1Click);
+
+  tRealtime = new QToolBar(this);
+  tRealtime->setObjectName("tRealtime");
+  tRealtime->setAutoFillBackground(true);
+  addToolBar(Qt::TopToolBarArea, tRealtime);
+  Realtime = ToolButton(tRealtime, "Realtime", "Start");
+  Realtime->setCheckable(true);
+  connect(Realtime, &QToolButton::clicked, this, &TFNav::RealtimeClick);
+
+  tDraw = new QToolBar(this);
+  tDraw->setObjectName("tDraw");
+  addToolBar(Qt::TopToolBarArea, tDraw);
+  Zoomin = ToolButton(tDraw, "Zoomin", "Zoom In");
+  Zoomout = ToolButton(tDraw, "Zoomout", "Zoom Out");
+
+  tShape = new QToolBar(this);
+  tShape->setObjectName("tShape");
+  addToolBar(Qt::LeftToolBarArea, tShape);
+  bMouseSelect = ToolButton(tShape, "bMouseSelect", "Select");
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  pRealtime = new QWidget(central);
+  pRealtime->setObjectName("pRealtime");
+  pRealtime->hide();
+  Panel4 = new QWidget(central);
+  Panel4->setObjectName("Panel4");
+  auto* canvasLayout = new QVBoxLayout(Panel4);
+  canvasLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pRealtime);
+  layout->addWidget(Panel4, 1);
+  setCentralWidget(central);
+
+  sStatusBar = new QStatusBar(this);
+  sStatusBar->setObjectName("sStatusBar");
+  setStatusBar(sStatusBar);
+  for (size_t i = 0; i < StatusPanels.size(); ++i) {
+    StatusPanels[i] = new QLabel(sStatusBar);
+    StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+    StatusPanels[i]->setMinimumWidth(100);
+    sStatusBar->addWidget(StatusPanels[i]);
+  }
+
+  tMap = new QTimer(this);
+  tMap->setObjectName("tMap");
+  tMap->setInterval(200);
+  tEchogram = new QTimer(this);
+  tEchogram->setObjectName("tEchogram");
+  tEchogram->setInterval(200);
+  tEchogram->start();
+  tScreenshot = new QTimer(this);
+  tScreenshot->setObjectName("tScreenshot");
+  tScreenshot->setInterval(30000);
+  tScreenshot->start();
+}
+
+// --- Lifecycle ---
+
+void TFNav::FormCreate() {
+  // The start date's folders; a failure here must not stop the program, the
+  // records say so themselves when they cannot be written.
+  CreateStartDateFolders();
+
+  const std::string icon = Paths::Join({Paths::ProgramDir(), "Sondarix2.ico"});
+  if (Paths::FileExists(icon)) {
+    const QIcon programIcon(Q(icon));
+    QApplication::setWindowIcon(programIcon);
+    setWindowIcon(programIcon);
+  }
+
+  {
+    const IniFile ini(Paths::IniPath());
+    DisplaySettings.OverlayFontSize =
+        StrToIntDef(ini.ReadString("OVERLAY_SETTINGS", "FontSize", "40"), 40);
+  }
+
+  ZGPS1 = std::make_unique<TTavmorSerialGPS>();
+  ZSENSOR = std::make_unique<TTavmorSerialGPS>();
+  BindReceiverEvents();
+
+  fcad = new TTavmorCanvas(Panel4);
+  fcad->setObjectName("fcad");
+  Panel4->layout()->addWidget(fcad);
+  fcad->SetBackColor(FromQColor(palette().color(QPalette::Window)));
+  fcad->SetNavigationSource(this);
+
+  ShowRawSentences = true;
+
+  QFont font("Segoe UI", 10);
+  font.setBold(true);
+  Realtime->setFont(font);
+  Realtime->setFixedSize(70, 28);
+  Realtime->setAutoRaise(false);
+  SetRealtimeButtonLook(false);
+}
+
+void TFNav::BindReceiverEvents() {
+  ZGPS1->OnConnect = [this](int port) { ZGPS1Connect(port); };
+  ZGPS1->OnDisconnect = [this](int port) { ZGPS1Disconnect(port); };
+  ZGPS1->OnIdle = [this] { ZGPS1Idle(); };
+  ZGPS1->OnTimeout = [this] { ZGPS1Timeout(); };
+  ZGPS1->OnPosition3DChange = [this](long double lat, long double lon, long double alt) {
+    ZGPS1Position3DChange(lat, lon, alt);
+  };
+  ZGPS1->OnSpeedChange = [this](long double speed) { ZGPS1SpeedChange(speed); };
+  ZGPS1->OnSend = [this](const std::string& text) { ZGPS1Send(text); };
+  ZGPS1->OnNewCommand = [this](const std::string& line) { ZGPS1NewCommand(line); };
+}
+
+void TFNav::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFNav::FormShow() {
+  try {
+    const IniFile ini(Paths::IniPath());
+    const std::string lastFile = ini.ReadString("FILE", "Last File Saved", "");
+    // A reloaded layout brings no stale vessel symbol or grid.
+    fcad->CadClearShapesByLayerName("~~Tavmor Vessel");
+    fcad->CadClearShapesByLayerName("Tavmor Grid");
+    setWindowTitle(Q("Sondarix - " + lastFile));
+    ReadCanvasView();
+    const int interval = ini.ReadInteger("SCREENSHOT", "Interval", 60);
+    if (FGPS) FGPS->eScreenshotInterval->setText(Q(IntToStr(interval)));
+    tScreenshot->setInterval(interval * 1000);
+    if (interval > 0)
+      tScreenshot->start();
+    else
+      tScreenshot->stop();
+  } catch (const std::exception&) {
+    // A bad stored value ends the block; the placement and windows follow anyway.
+  }
+  RestoreFormPosition(this, 1);
+  if (Offsets) Offsets->show();
+  if (fJoystick) fJoystick->show();
+}
+
+void TFNav::ReadCanvasView() {
+  const IniFile ini(Paths::IniPath());
+  fcad->WorldLeft = ini.ReadFloat("CANVAS", "PlanWorldLeft", 0);
+  fcad->WorldRight = ini.ReadFloat("CANVAS", "PlanWorldRight", 1000);
+  fcad->WorldTop = ini.ReadFloat("CANVAS", "PlanWorldTop", 1000);
+  fcad->WorldBottom = ini.ReadFloat("CANVAS", "PlanWorldBottom", 0);
+  fcad->GridAutoScale = ini.ReadBool("CANVAS", "GridAutoScale", true);
+  fcad->DepthSpeedDisplayMode = ini.ReadInteger("CANVAS", "DepthSpeedDisplayMode", 0);
+  fcad->GGAOverlayPosition = ini.ReadInteger("CANVAS", "GGAOverlayPosition", 0);
+}
+
+void TFNav::WriteCanvasView() {
+  IniFile ini(Paths::IniPath());
+  ini.WriteFloat("CANVAS", "PlanWorldLeft", fcad->WorldLeft);
+  ini.WriteFloat("CANVAS", "PlanWorldRight", fcad->WorldRight);
+  ini.WriteFloat("CANVAS", "PlanWorldTop", fcad->WorldTop);
+  ini.WriteFloat("CANVAS", "PlanWorldBottom", fcad->WorldBottom);
+  ini.WriteBool("CANVAS", "GridAutoScale", fcad->GridAutoScale);
+  ini.WriteInteger("CANVAS", "DepthSpeedDisplayMode", fcad->DepthSpeedDisplayMode);
+  ini.WriteInteger("CANVAS", "GGAOverlayPosition", fcad->GGAOverlayPosition);
+}
+
+void TFNav::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
+  // Closing the main window ends the program, whatever other windows are open.
+  QApplication::quit();
+}
+
+void TFNav::FormCloseQuery() {
+  Realtime->setEnabled(false);
+  QApplication::processEvents();
+  QThread::msleep(50);
+  // Both ports are closed even when closing the first one fails.
+  try {
+    ZGPS1->Close();
+  } catch (const std::exception&) {
+  }
+  try {
+    ZSENSOR->Close();
+  } catch (const std::exception&) {
+  }
+  QThread::msleep(50);
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           Offsets, Navset, this, fRealtime, fSVP, fRunline1, fWaterfal, fJoystick})
+    if (window) SaveFormPosition(window);
+  for (QWidget* window :
+       std::initializer_list<QWidget*>{Navset, Offsets, FGPS, fRealtime, fRunline1, fWaterfal})
+    if (window) window->close();
+  WriteCanvasView();
+}
+
+void TFNav::Exit1Click() { close(); }
+
+void TFNav::About1Click() {
+  if (formAbout) formAbout->exec();
+}
+
+// --- Reports ---
+
+void TFNav::Report(const std::string& text, bool showWindow) {
+  if (showWindow && FMsg) FMsg->show();
+  Nav.NavMessageText = text;
+  if (FMsg) FMsg->Msg->appendPlainText(Q(text));
+  AppendAutoEvent(text, EventsLogPath());
+}
+
+void TFNav::ShowMessageLine(const std::string& text) {
+  if (!FMsg) return;
+  FMsg->show();
+  FMsg->Msg->appendPlainText(Q(text));
+}
+
+// --- Start/Stop ---
+
+void TFNav::SetRealtimeButtonLook(bool running) {
+  Realtime->setText(running ? "Stop" : "Start");
+  QPalette palette = Realtime->palette();
+  palette.setColor(QPalette::ButtonText, ToQColor(running ? clWhite : clNavy));
+  Realtime->setPalette(palette);
+  SetBackground(tRealtime, running ? clGreen : clBtnFace);
+}
+
+void TFNav::RealtimeClick() {
+  if (Nav.RealtimeRunning == 0) {
+    try {
+      WriteGeodesySessionHeader();
+    } catch (...) {
+      // Start ends here, before any port is opened; the button stays up.
+      Realtime->setChecked(false);
+      throw;
+    }
+    if (FGPS) {
+      FGPS->GPSSet->click();
+      FGPS->SensorSet->click();
+    }
+    bool openRaised = false;
+    try {
+      ZGPS1->Open();
+    } catch (const std::exception& error) {
+      openRaised = true;
+      ShowMessageLine("GPS Open failed: " + std::string(error.what()));
+    }
+    if (!openRaised) Nav.GpsStartTick = GetTickCount();
+    // Acquisition runs even when the port did not open; say so instead of
+    // looking successful with no data coming.
+    if (!openRaised && !ZGPS1->Connected())
+      ShowMessageLine("GPS port " + TTavmorSerialGPS::PortName(ZGPS1->Port) +
+                      " could not be opened: " + ZGPS1->OpenError());
+
+    if (FGPS && FGPS->SensorEnabled->isChecked()) {
+      try {
+        ZSENSOR->Open();
+        if (FMsg)
+          FMsg->Msg->appendPlainText(
+              Q("ZSENSOR Open called on port: " + TTavmorSerialGPS::PortName(ZSENSOR->Port)));
+      } catch (const std::exception& error) {
+        if (FMsg) FMsg->Msg->appendPlainText(Q("ZSENSOR Open failed: " + std::string(error.what())));
+      } catch (...) {
+        if (FMsg) FMsg->Msg->appendPlainText("ZSENSOR Open failed with unknown error");
+      }
+      tEchogram->start();
+      Nav.SensorStartTick = GetTickCount();
+      Nav.SensorTimeoutShown = false;
+      if (fRealtime) {
+        fRealtime->DepthFrameHi->hide();
+        fRealtime->DepthFrameLo->hide();
+      }
+    } else if (fRealtime) {
+      fRealtime->DepthFrameHi->hide();
+      fRealtime->DepthFrameLo->hide();
+      fRealtime->SetClientHeight(191);
+    }
+    SetRealtimeButtonLook(true);
+    AppendAutoEvent("Realtime STARTED", EventsLogPath());
+    Nav.RealtimeRunning = 1;
+    return;
+  }
+
+  ZGPS1->Close();
+  ZSENSOR->Close();
+  tMap->stop();
+  tEchogram->stop();
+  Nav.SensorDataSeen = false;
+  Nav.LastSensorTick = 0;
+  Nav.SensorStartTick = 0;
+  Nav.SensorTimeoutShown = false;
+  Nav.GpsStartTick = 0;
+  if (fWaterfal) fWaterfal->hide();
+  SetRealtimeButtonLook(false);
+  AppendAutoEvent("Realtime STOPPED", EventsLogPath());
+  Nav.RealtimeRunning = 0;
+}
+
+// --- GNSS receiver events ---
+
+void TFNav::ZGPS1Connect(int port) {
+  const std::string text = "Connected to GPS on " + TTavmorSerialGPS::PortName(port);
+  Nav.NavMessageText = text;
+  if (FMsg) FMsg->Msg->appendPlainText(Q(text));
+  AppendAutoEvent(text, EventsLogPath());
+  Realtime->setChecked(true);
+  if (fcad) {
+    Nav.VesselLayerId = fcad->LayerFindByName("~~Tavmor Vessel");
+    fcad->SetLayerAction(Nav.VesselLayerId, 1);
+  }
+}
+
+void TFNav::ZGPS1Disconnect(int port) {
+  tMap->stop();
+  Report("Disconnected from GPS on " + TTavmorSerialGPS::PortName(port), true);
+  Realtime->setChecked(false);
+}
+
+void TFNav::ZGPS1Idle() {
+  tMap->stop();
+  Nav.CurrentLatitude = 0;
+  Nav.CurrentLongitude = 0;
+  Report("GPS is idle!", true);
+  if (fRealtime) fRealtime->SetGroupColor(fRealtime->GPSGroupBox, clRed);
+}
+
+void TFNav::ZGPS1Timeout() {
+  Report("GPS Timeout!", true);
+  if (FGPS) FGPS->SetMemoGPSColor(clRed);
+}
+
+void TFNav::ZGPS1Send(const std::string& text) { Report("Command sent to device: " + text, true); }
+
+void TFNav::ZGPS1Position3DChange(long double latitude, long double longitude, long double altitude) {
+  Nav.CurrentLatitude = static_cast<double>(latitude);
+  Nav.CurrentLongitude = static_cast<double>(longitude);
+  Nav.CurrentAltitude = static_cast<double>(altitude);
+}
+
+void TFNav::ZGPS1SpeedChange(long double speedKmh) {
+  if (fRealtime) fRealtime->Speed->setText(Q(FloatToStrF(speedKmh / 1.852L, ffFixed, 20, 1)));
+}
+
+void TFNav::ZGPS1NewCommand(const std::string& line) {
+  const bool offsetsHidden = Offsets && !Offsets->isVisible();
+  OffsetTexts offsets;
+  if (offsetsHidden) {
+    offsets = {Offsets->OffsetA->text().toStdString(), Offsets->SV->text().toStdString(),
+               Offsets->OffsetC->text().toStdString(), Offsets->TideHt->text().toStdString()};
+  }
+  const GnssLineOutcome outcome = gnssLines_.HandleLine(
+      line, tMap->isActive(), offsetsHidden ? &offsets : nullptr, ZGPS1->GetFixQuality());
+
+  if (outcome.startMapTimer) {
+    tMap->start();
+    if (fRealtime) fRealtime->SetGroupColor(fRealtime->GPSGroupBox, clLime);
+    if (FGPS) FGPS->SetMemoGPSColor(clWhite);
+  }
+  if (FGPS && FGPS->isVisible() && ShowRawSentences)
+    FGPS->MemoGPS->appendPlainText(Q(Cp1254ToUtf8(line)));
+  for (const std::string& message : outcome.messages) ShowMessageLine(message);
+  if (outcome.gpsBoxColor && fRealtime)
+    fRealtime->SetGroupColor(fRealtime->GPSGroupBox, *outcome.gpsBoxColor);
+}
+
+// --- Used by the real-time window ---
+
+void TFNav::SetFullScreenFrame(bool fullScreen) {
+  const bool wasVisible = isVisible();
+  setWindowFlag(Qt::FramelessWindowHint, fullScreen);
+  MainMenu1->setVisible(!fullScreen);
+  if (wasVisible) show();
+}
+
+bool TFNav::EchosounderConnected() const { return ZSENSOR && ZSENSOR->Connected(); }
+
+std::string TFNav::GnssLogFileName() const { return ZGPS1 ? ZGPS1->LogFileName : std::string(); }

@@ -1,0 +1,121 @@
+#pragma once
+// Sondarix's main window and the owner of a survey run's live state: the two
+// serial receivers (GNSS and echosounder), the map canvas, Start/Stop and the
+// receiver events. The canvas overlays read the state through the
+// NavigationSource interface.
+//
+// Handlers of later features (map timer, echosounder records, layout commands,
+// drawing commands, screenshots, captions) are members of this class defined
+// in their own source files beside TFNav.cpp.
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "sondarix/GnssLineHandler.h"
+#include "sondarix/NavigationState.h"
+#include "sondarix/canvas/NavigationSource.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TTavmorCanvas;
+class TTavmorSerialGPS;
+
+class TFNav : public QMainWindow, public NavigationSource {
+  Q_OBJECT
+
+ public:
+  explicit TFNav(QWidget* parent = nullptr);
+  ~TFNav() override;
+
+  // --- Controls ---
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* About1 = nullptr;
+  QAction* TranslationEditor1 = nullptr;
+  QToolBar* tRealtime = nullptr;   // its colour shows the acquisition state
+  QToolButton* Realtime = nullptr; // the Start/Stop toggle
+  QToolBar* tDraw = nullptr;
+  QToolButton* Zoomin = nullptr;
+  QToolButton* Zoomout = nullptr;
+  QToolBar* tShape = nullptr;
+  QToolButton* bMouseSelect = nullptr;
+  QWidget* pRealtime = nullptr;
+  QWidget* Panel4 = nullptr;       // parent of the map canvas
+  QStatusBar* sStatusBar = nullptr;
+  std::array<QLabel*, 7> StatusPanels{};
+  QTimer* tMap = nullptr;          // map timer: first GNSS line after Start until silence or Stop
+  QTimer* tEchogram = nullptr;
+  QTimer* tScreenshot = nullptr;
+
+  // --- Components, owned by the window ---
+  std::unique_ptr<TTavmorSerialGPS> ZGPS1;    // GNSS receiver
+  std::unique_ptr<TTavmorSerialGPS> ZSENSOR;  // echosounder
+  TTavmorCanvas* fcad = nullptr;              // child of Panel4
+
+  std::string MapDatumPairParams;
+  // While set and the settings window is visible, GNSS lines are echoed into its monitor.
+  bool ShowRawSentences = true;
+
+  // --- The run's state ---
+  NavigationState Nav;
+
+  // --- NavigationSource ---
+  std::string GGAStatusText() const override { return Nav.NavGGAStatusText; }
+  bool NoValidPosition() const override { return Nav.NavNoValidPosition; }
+  int GGAFixQuality() const override { return Nav.NavGGAFixQuality; }
+
+  // --- Handlers: lifecycle ---
+  void FormCreate();
+  void FormShow();
+  void FormCloseQuery();
+  void Exit1Click();
+  void About1Click();
+
+  // --- Handlers: Start/Stop and the GNSS receiver ---
+  void RealtimeClick();
+  void ZGPS1Connect(int port);
+  void ZGPS1Disconnect(int port);
+  void ZGPS1Idle();
+  void ZGPS1Timeout();
+  void ZGPS1Send(const std::string& text);
+  void ZGPS1Position3DChange(long double latitude, long double longitude, long double altitude);
+  void ZGPS1SpeedChange(long double speedKmh);
+  void ZGPS1NewCommand(const std::string& line);
+
+  // --- Reports ---
+  // A receiver report: the message window's memo (shown first when asked),
+  // NavMessageText and the day's Events.log.
+  void Report(const std::string& text, bool showWindow);
+  // A line for the message window alone, which is shown.
+  void ShowMessageLine(const std::string& text);
+
+  // --- Used by the real-time window ---
+  // Removes (true) or restores (false) the border and the main menu.
+  void SetFullScreenFrame(bool fullScreen);
+  bool EchosounderConnected() const;
+  std::string GnssLogFileName() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BindReceiverEvents();
+  void SetRealtimeButtonLook(bool running);
+  void ReadCanvasView();
+  void WriteCanvasView();
+
+  GnssLineHandler gnssLines_{Nav};
+};
+
+extern TFNav* FNav;

@@ -1,0 +1,8 @@
+#include "sondarix/settings/TfWaterfal.h"
+
+TfWaterfal* fWaterfal = nullptr;
+
+TfWaterfal::TfWaterfal(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("fWaterfal");
+  setWindowTitle("Acoustic Waterfall");
+}
