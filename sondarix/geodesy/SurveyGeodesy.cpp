@@ -17,8 +17,9 @@ std::string EcefToGeographicSurvey(long double x, long double y, long double z, 
   long double h = 0;
   long double lambda = 0;
   int iterations = 0;
-  // The cap keeps a NaN or a point far off the ellipsoid from hanging the map timer.
-  while (std::fabs(phi - previous) > 1e-12L && iterations < 100) {
+  // Until the latitude settles; the cap keeps a NaN or a point far off the
+  // ellipsoid from hanging the map timer.
+  while (!(std::fabs(phi - previous) <= 1e-12L) && iterations < 100) {
     ++iterations;
     previous = phi;
     const long double p = std::sqrt(x * x + y * y);
