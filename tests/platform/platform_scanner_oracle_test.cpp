@@ -1,0 +1,375 @@
+// The template scanner against glibc sscanf in the C locale: every template the
+// programs use, on realistic lines and random mutations of them. Where C leaves
+// the result undefined (a value that does not fit its type) or where the
+// scanner reads decimal numbers only by design (inf, nan, hex), the case is
+// left out. The same results must come out under a comma-decimal locale.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/TemplateScanner.h"
+
+namespace {
+
+const char* const kTemplates[] = {
+    "%*7s %lf",
+    "%*6s,%*lf,%*1s,%*lf,%*1s,%*lf,%*1s,%lf",
+    "%*6s,%*lf,%*1s,%*lf,%*1s,%lf",
+    "%*6s,%lf,%*lf,%*1s,%*lf,%*1s,%d,%*d,%*lf,%lf,%*1s,%lf",
+    "%*8s,%lf,%lf",
+    "%*6s,%lf",
+    "%*6s,%*lf,%*1s,%lf",
+    "%*8s,%lf",
+    "%*8s,%*lf,%*8s,%lf",
+    "%*8s,%lf,%*8s,%lf",
+    "%*42s,%lf",
+    "%*23s %lf,%lf",
+    "%*[^,],%lf,%*[^,],%lf",
+    "%*[^;];%lf;%lf",
+    "%*[^\t]\t%lf",
+    "%d,%lf",
+    "%d,%lf,%d",
+    "%*d,%lf",
+    "%*d %f",
+    "%d %f",
+    "%lf",
+    "%lf %lf",
+    "%lf %lf %lf",
+    "%lf%lf%lf",
+    "%lf %lf %lf %lf",
+    "%lf %lf %lf %lf %lf",
+    "%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf",
+    "%Lf",
+    "%Lf %Lf",
+    "%Lf%Lf",
+    "%Lf %Lf %Lf",
+    "%Lf%Lf%Lf%Lf%Lf",
+    "%*20s %*20s %Lf%Lf",
+    "%s %lf %lf %lf %lf",
+    "%s %lf %lf %lf %lf %lf %lf",
+    "%*10s %Lf %*6s,%*Lf,%Lf,%*2s %Lf,%*2s %ld,%ld,%Lf,%Lf,%*2s",
+    "%*s %*s %*8s,%lf",
+    "%*s %*s %*6s,%lf",
+    "%*s %*s %*6s,%*lf,%*1s,%lf",
+    "%*17s%2d.%Lf%*2s%3d.%Lf,%*1s,%Lf",
+    // Field widths and sets beyond the programs' own templates, as a user may type them.
+    "%3lf%2d %5s",
+    "%[^,],%lf",
+    "%*[0-9a-f]%lf",
+    " %*[]x-] %Lf ,%ld",
+    "%1lf%1lf%1lf",
+    "%2f %4Lf",
+};
+
+const char* const kLines[] = {
+    "$GPGGA,101530.12,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,*64",
+    "$GPGGA,,,,,,0,00,,,M,,M,,*66",
+    "$GNGGA,092750.000,5321.6802,S,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76",
+    "$HEHDT,274.07,T*03",
+    "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+    "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48",
+    "$SDDPT,12.3,0.5*5A",
+    "$SDDBT,40.4,f,12.3,M,6.7,F*3A",
+    "$SMTDATA,12.34,87.5",
+    "$PXDHI00,12.34,$PXDLO00,13.10",
+    "2024-05-06 101530123 $GPGGA,101530.12,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,*64",
+    "2024-05-06 101530456 $SDDPT,12.3,0.5*5A",
+    "2024-05-06 101531456 $SMTDATA,7.5,88",
+    "2024-05-06,10:15 41.12.3456N 029.45.6789,E,12.34",
+    "2024-05-06,10:15:31.000,M,A,41.12.3456N,029.45.6789,E,B,12.34",
+    "2024-05-06T10:15:30.000 1501.234,12.6",
+    "2024-05-06T10:15:30.0000 1501.234,12.6",
+    "10:15,12.5,8.1,1499.5",
+    "3.5;7.25;1480",
+    "12:00\t15.5",
+    "5,1502.00,3",
+    "0\t1485.84",
+    "P17 4500000.123 500000.456 12.5 13.75",
+    "P1,4500000.123,500000.456",
+    "4512345.678\t312345.123\t4123456.789",
+    "41.5 29.25 100",
+    "41 30 15.5",
+    "-41 30",
+    "0",
+    "",
+    "   ",
+    "\t\r\n",
+    "International1924 WGS84 6378388 0.00336700336700337 6378137",
+    "29 0 0.9996 500000 0",
+    "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18",
+    "1e5 1.2.3 -.5 +",
+    "1e+ 5e 1E-7 00012.5e01z",
+    "99999999999999999999 2147483648 -2147483649",
+    "1e400 -1e400 1e-400 1e39",
+    "4.9406564584124654e-324 2.2250738585072011e-308 1.18973149535723176502e+4932",
+    "0.1 0.2 0.30000000000000004 123456789012345678901234567890",
+    "+0 -0 +.0e-0",
+    "1234567,890 12,5",
+    "abc 1 2",
+    "ff-x]] 12 , 7",
+    "x-]]-- 3.25,9",
+};
+
+// What a template assigns, in order: i int, l long, f float, d double, L long double, s text.
+std::vector<char> Kinds(const std::string& templ) {
+  std::vector<char> kinds;
+  for (std::size_t i = 0; i < templ.size(); ++i) {
+    if (templ[i] != '%') continue;
+    ++i;
+    const bool suppressed = templ[i] == '*';
+    if (suppressed) ++i;
+    while (std::isdigit(static_cast<unsigned char>(templ[i]))) ++i;
+    char length = 0;
+    if (templ[i] == 'l' || templ[i] == 'L') length = templ[i++];
+    const char conversion = templ[i];
+    if (conversion == '[') {  // skip the set; a "]" first in it is a member
+      ++i;
+      if (templ[i] == '^') ++i;
+      if (templ[i] == ']') ++i;
+      i = templ.find(']', i);
+    }
+    if (suppressed) continue;
+    if (conversion == 'd') kinds.push_back(length == 'l' ? 'l' : 'i');
+    if (conversion == 'f') kinds.push_back(length == 'L' ? 'L' : length == 'l' ? 'd' : 'f');
+    if (conversion == 's' || conversion == '[') kinds.push_back('s');
+  }
+  return kinds;
+}
+
+// The template with every integer conversion read as long long, to tell values
+// that do not fit their type (undefined in C) from the others.
+std::string WidenIntegers(const std::string& templ) {
+  std::string wide;
+  for (std::size_t i = 0; i < templ.size(); ++i) {
+    wide += templ[i];
+    if (templ[i] != '%') continue;
+    std::size_t j = i + 1;
+    if (templ[j] == '*') continue;
+    while (std::isdigit(static_cast<unsigned char>(templ[j]))) ++j;
+    std::size_t k = j;
+    if (templ[k] == 'l') ++k;
+    if (templ[k] == 'd') {
+      wide += templ.substr(i + 1, j - i - 1) + "lld";
+      i = k;
+    }
+  }
+  return wide;
+}
+
+struct Cell {
+  alignas(16) std::array<unsigned char, 512> bytes;
+};
+
+struct GlibcResult {
+  int count = 0;
+  std::vector<Cell> cells;
+};
+
+GlibcResult RunGlibc(const std::string& line, const std::string& templ, std::size_t slots) {
+  static std::array<Cell, 20> scratch;
+  EXPECT_LE(slots, scratch.size());
+  for (auto& cell : scratch) cell.bytes.fill(0xA5);
+  auto p = [&](int i) { return static_cast<void*>(scratch[static_cast<std::size_t>(i)].bytes.data()); };
+  GlibcResult r;
+  r.count = std::sscanf(line.c_str(), templ.c_str(), p(0), p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9),
+                        p(10), p(11), p(12), p(13), p(14), p(15), p(16), p(17), p(18), p(19));
+  r.cells.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(slots));
+  return r;
+}
+
+// Our results, in typed storage that starts with values the scanner must not touch.
+struct OurResult {
+  int count = 0;
+  std::vector<int> ints;
+  std::vector<long> longs;
+  std::vector<float> floats;
+  std::vector<double> doubles;
+  std::vector<long double> longDoubles;
+  std::vector<std::string> texts;
+};
+
+constexpr int kUntouchedInt = 0x5A5A5A5A;
+constexpr double kUntouchedFloat = -12345.5;
+
+OurResult RunOurs(const std::string& line, const std::string& templ, const std::vector<char>& kinds) {
+  OurResult r;
+  const std::size_t n = kinds.size();
+  r.ints.assign(n, kUntouchedInt);
+  r.longs.assign(n, kUntouchedInt);
+  r.floats.assign(n, static_cast<float>(kUntouchedFloat));
+  r.doubles.assign(n, kUntouchedFloat);
+  r.longDoubles.assign(n, kUntouchedFloat);
+  r.texts.assign(n, "<untouched>");
+  std::vector<ScanSlot> slots;
+  for (std::size_t i = 0; i < n; ++i) {
+    switch (kinds[i]) {
+      case 'i': slots.emplace_back(&r.ints[i]); break;
+      case 'l': slots.emplace_back(&r.longs[i]); break;
+      case 'f': slots.emplace_back(&r.floats[i]); break;
+      case 'd': slots.emplace_back(&r.doubles[i]); break;
+      case 'L': slots.emplace_back(&r.longDoubles[i]); break;
+      default: slots.emplace_back(&r.texts[i]); break;
+    }
+  }
+  r.count = ScanTemplate(line, templ, slots);
+  return r;
+}
+
+bool ContainsNonDecimalNumber(const std::string& line) {
+  std::string lower;
+  for (const char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos ||
+         lower.find("0x") != std::string::npos;
+}
+
+// False where C leaves the glibc result undefined or the scanner differs by design.
+bool Defined(const std::string& line, const std::string& templ, const std::vector<char>& kinds,
+             const GlibcResult& glibc) {
+  if (ContainsNonDecimalNumber(line)) return false;
+  for (int i = 0; i < glibc.count; ++i) {
+    const auto* bytes = glibc.cells[static_cast<std::size_t>(i)].bytes.data();
+    long double value = 0;
+    switch (kinds[static_cast<std::size_t>(i)]) {
+      case 'f': { float v; std::memcpy(&v, bytes, sizeof v); value = v; break; }
+      case 'd': { double v; std::memcpy(&v, bytes, sizeof v); value = v; break; }
+      case 'L': std::memcpy(&value, bytes, sizeof value); break;
+      default: continue;
+    }
+    if (!std::isfinite(value)) return false;
+  }
+  const GlibcResult wide = RunGlibc(line, WidenIntegers(templ), kinds.size());
+  for (int i = 0; i < wide.count; ++i) {
+    const char kind = kinds[static_cast<std::size_t>(i)];
+    if (kind != 'i' && kind != 'l') continue;
+    long long v;
+    std::memcpy(&v, wide.cells[static_cast<std::size_t>(i)].bytes.data(), sizeof v);
+    const bool fits = kind == 'i' ? (v >= INT32_MIN && v <= INT32_MAX) : (v > LLONG_MIN && v < LLONG_MAX);
+    if (!fits) return false;
+  }
+  return true;
+}
+
+template <typename T>
+bool SameBits(const unsigned char* glibcBytes, const T& ours) {
+  if constexpr (std::is_same_v<T, long double>) return std::memcmp(glibcBytes, &ours, 10) == 0;
+  return std::memcmp(glibcBytes, &ours, sizeof(T)) == 0;
+}
+
+// Empty when the two agree, else a description of the first difference.
+std::string Compare(const GlibcResult& glibc, const OurResult& ours, const std::vector<char>& kinds) {
+  if (glibc.count != ours.count) {
+    return "count " + std::to_string(ours.count) + ", glibc " + std::to_string(glibc.count);
+  }
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const bool assigned = static_cast<int>(i) < glibc.count;
+    const unsigned char* g = glibc.cells[i].bytes.data();
+    bool same = true;
+    switch (kinds[i]) {
+      case 'i': same = assigned ? SameBits(g, ours.ints[i]) : ours.ints[i] == kUntouchedInt; break;
+      case 'l': same = assigned ? SameBits(g, ours.longs[i]) : ours.longs[i] == kUntouchedInt; break;
+      case 'f': same = assigned ? SameBits(g, ours.floats[i]) : ours.floats[i] == static_cast<float>(kUntouchedFloat); break;
+      case 'd': same = assigned ? SameBits(g, ours.doubles[i]) : ours.doubles[i] == kUntouchedFloat; break;
+      case 'L': same = assigned ? SameBits(g, ours.longDoubles[i]) : ours.longDoubles[i] == kUntouchedFloat; break;
+      default:
+        same = assigned ? ours.texts[i] == reinterpret_cast<const char*>(g) : ours.texts[i] == "<untouched>";
+        break;
+    }
+    if (!same) return "slot " + std::to_string(i) + (assigned ? " differs" : " was written");
+  }
+  return {};
+}
+
+std::string Mutate(std::string line, std::mt19937& random) {
+  static const std::string alphabet = "0123456789.,-+eE \t;:ABCDMSTf$*]^[";
+  const int edits = 1 + static_cast<int>(random() % 4);
+  for (int e = 0; e < edits; ++e) {
+    const std::size_t at = line.empty() ? 0 : random() % (line.size() + 1);
+    const char c = alphabet[random() % alphabet.size()];
+    switch (random() % 4) {
+      case 0:
+        if (at < line.size()) line.erase(at, 1);
+        break;
+      case 1:
+        line.insert(at, 1, c);
+        break;
+      case 2:
+        if (at < line.size()) line[at] = c;
+        break;
+      default:
+        if (at < line.size()) line.insert(at, line.substr(at, random() % 8));
+        break;
+    }
+  }
+  return line;
+}
+
+struct Case {
+  std::string line;
+  std::string templ;
+  std::vector<char> kinds;
+  GlibcResult glibc;
+};
+
+// Every template against every line and mutation, with glibc's C-locale results.
+std::vector<Case> BuildCorpus() {
+  std::setlocale(LC_NUMERIC, "C");
+  std::vector<std::string> lines(std::begin(kLines), std::end(kLines));
+  std::mt19937 random(20240506);
+  for (const char* base : kLines) {
+    for (int i = 0; i < 25; ++i) lines.push_back(Mutate(base, random));
+  }
+  std::vector<Case> corpus;
+  for (const char* templ : kTemplates) {
+    const std::vector<char> kinds = Kinds(templ);
+    for (const std::string& line : lines) {
+      GlibcResult glibc = RunGlibc(line, templ, kinds.size());
+      if (!Defined(line, templ, kinds, glibc)) continue;
+      corpus.push_back({line, templ, kinds, std::move(glibc)});
+    }
+  }
+  return corpus;
+}
+
+void ExpectSameAsGlibc(const std::vector<Case>& corpus) {
+  int failures = 0;
+  for (const Case& c : corpus) {
+    const std::string difference = Compare(c.glibc, RunOurs(c.line, c.templ, c.kinds), c.kinds);
+    if (!difference.empty() && ++failures <= 20) {
+      ADD_FAILURE() << difference << "\n  line: [" << c.line << "]\n  template: [" << c.templ << "]";
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(ScannerOracle, SameAsGlibcInTheCLocale) {
+  const std::vector<Case> corpus = BuildCorpus();
+  ExpectSameAsGlibc(corpus);
+}
+
+TEST(ScannerOracle, SameResultsUnderACommaDecimalLocale) {
+  const std::vector<Case> corpus = BuildCorpus();
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") {
+      FAIL() << "the de_DE.UTF-8 locale is missing";
+    }
+    GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+  }
+  // The locale is in force: glibc itself now reads "12,5" as a number.
+  double check = 0;
+  ASSERT_EQ(std::sscanf("12,5", "%lf", &check), 1);
+  ASSERT_EQ(check, 12.5);
+  ExpectSameAsGlibc(corpus);
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
