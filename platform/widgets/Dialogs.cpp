@@ -94,6 +94,17 @@ FileDialogResult RunFileDialog(QWidget* parent, const FileDialogOptions& options
   return result;
 }
 
+FileDialogOptions DialogOptions(const QString& title, const QString& filter, const QString& initialDir,
+                                const QString& defaultExt, const QString& fileName) {
+  FileDialogOptions options;
+  options.title = title;
+  options.filter = filter;
+  options.initialDir = initialDir;
+  options.defaultExt = defaultExt;
+  options.fileName = fileName;
+  return options;
+}
+
 class QtDialogs : public DialogProvider {
  public:
   int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
@@ -129,6 +140,16 @@ class QtDialogs : public DialogProvider {
     return RunFileDialog(parent, options, true);
   }
 
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initialDir,
+                       const QString& defaultExt) override {
+    return RunFileDialog(parent, DialogOptions(title, filter, initialDir, defaultExt, {}), false).fileName;
+  }
+
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initialDir,
+                       const QString& defaultExt, const QString& fileName) override {
+    return RunFileDialog(parent, DialogOptions(title, filter, initialDir, defaultExt, fileName), true).fileName;
+  }
+
   QString SelectDirectory(QWidget* parent, const QString& title, const QString& initialDir) override {
     return QFileDialog::getExistingDirectory(parent ? parent : ActiveWindow(), title, initialDir);
   }
@@ -159,26 +180,15 @@ int EscapeResult(TMsgDlgButtons buttons) {
   return mrOk;
 }
 
-QString DialogProvider::OpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                                     const QString& initialDir, const QString& defaultExt) {
-  FileDialogOptions options;
-  options.title = title;
-  options.filter = filter;
-  options.initialDir = initialDir;
-  options.defaultExt = defaultExt;
-  return ExecuteOpenDialog(parent, options).fileName;
+FileDialogResult DialogProvider::ExecuteOpenDialog(QWidget* parent, const FileDialogOptions& options) {
+  const QString name = OpenFileName(parent, options.title, options.filter, options.initialDir, options.defaultExt);
+  return {name, name.isEmpty() ? 0 : options.filterIndex};
 }
 
-QString DialogProvider::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
-                                     const QString& initialDir, const QString& defaultExt,
-                                     const QString& fileName) {
-  FileDialogOptions options;
-  options.title = title;
-  options.filter = filter;
-  options.initialDir = initialDir;
-  options.defaultExt = defaultExt;
-  options.fileName = fileName;
-  return ExecuteSaveDialog(parent, options).fileName;
+FileDialogResult DialogProvider::ExecuteSaveDialog(QWidget* parent, const FileDialogOptions& options) {
+  const QString name = SaveFileName(parent, options.title, options.filter, options.initialDir,
+                                    options.defaultExt, options.fileName);
+  return {name, name.isEmpty() ? 0 : options.filterIndex};
 }
 
 DialogProvider& Dialogs() { return *Provider(); }

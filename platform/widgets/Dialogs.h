@@ -52,23 +52,24 @@ class DialogProvider {
   // Application.MessageBox-style: caption and text, returns a TModalResult.
   virtual int MessageBox(const QString& text, const QString& caption, TMsgDlgButtons buttons) = 0;
   virtual void ShowMessage(const QString& text) = 0;
-  // The application's error dialog: a stop icon and an OK button.
-  virtual void ErrorBox(const QString& text, const QString& caption) = 0;
-  virtual FileDialogResult ExecuteOpenDialog(QWidget* parent, const FileDialogOptions& options) = 0;
-  virtual FileDialogResult ExecuteSaveDialog(QWidget* parent, const FileDialogOptions& options) = 0;
+  // The application's error dialog: a stop icon and an OK button. By default a message box.
+  virtual void ErrorBox(const QString& text, const QString& caption) { MessageBox(text, caption, mbOK); }
+  // filter in the class library's form "Name|*.ext|Name2|*.ext2"; empty result = cancelled.
+  virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                               const QString& initialDir, const QString& defaultExt) = 0;
+  virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                               const QString& initialDir, const QString& defaultExt,
+                               const QString& fileName) = 0;
+  // The full dialogs, for callers that need the chosen filter or more options.
+  // By default they run OpenFileName/SaveFileName and report the requested filter.
+  virtual FileDialogResult ExecuteOpenDialog(QWidget* parent, const FileDialogOptions& options);
+  virtual FileDialogResult ExecuteSaveDialog(QWidget* parent, const FileDialogOptions& options);
   virtual QString SelectDirectory(QWidget* parent, const QString& title, const QString& initialDir) = 0;
   // A URL with a scheme ("https://...", "mailto:...") or a local file or folder.
   virtual bool OpenUrl(const QString& urlOrPath) = 0;
   virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
   // False where no system tray exists (also offscreen); callers then keep their window shown.
-  virtual bool SystemTrayAvailable() = 0;
-
-  // Shortcuts for the common dialog calls; empty result = cancelled.
-  QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& initialDir, const QString& defaultExt);
-  QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& initialDir, const QString& defaultExt,
-                       const QString& fileName);
+  virtual bool SystemTrayAvailable() { return false; }
 };
 
 // The process-wide provider (real Qt dialogs unless a test installed another).

@@ -60,6 +60,28 @@ void ScriptedDialogs::ErrorBox(const QString& text, const QString& caption) {
   calls_.push_back(call);
 }
 
+QString ScriptedDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& initialDir, const QString& defaultExt) {
+  FileDialogOptions options;
+  options.title = title;
+  options.filter = filter;
+  options.initialDir = initialDir;
+  options.defaultExt = defaultExt;
+  return ExecuteOpenDialog(parent, options).fileName;
+}
+
+QString ScriptedDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& initialDir, const QString& defaultExt,
+                                      const QString& fileName) {
+  FileDialogOptions options;
+  options.title = title;
+  options.filter = filter;
+  options.initialDir = initialDir;
+  options.defaultExt = defaultExt;
+  options.fileName = fileName;
+  return ExecuteSaveDialog(parent, options).fileName;
+}
+
 FileDialogResult ScriptedDialogs::ExecuteOpenDialog(QWidget*, const FileDialogOptions& options) {
   DialogCall call{DialogCall::kOpenDialog, {}, options.title};
   call.file = options;

@@ -44,6 +44,12 @@ class ScriptedDialogs : public DialogProvider {
   int MessageBox(const QString& text, const QString& caption, TMsgDlgButtons buttons) override;
   void ShowMessage(const QString& text) override;
   void ErrorBox(const QString& text, const QString& caption) override;
+  // The short forms are recorded as the full dialogs they stand for.
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                       const QString& initialDir, const QString& defaultExt) override;
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                       const QString& initialDir, const QString& defaultExt,
+                       const QString& fileName) override;
   FileDialogResult ExecuteOpenDialog(QWidget* parent, const FileDialogOptions& options) override;
   FileDialogResult ExecuteSaveDialog(QWidget* parent, const FileDialogOptions& options) override;
   QString SelectDirectory(QWidget* parent, const QString& title, const QString& initialDir) override;

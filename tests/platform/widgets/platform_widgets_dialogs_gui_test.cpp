@@ -76,6 +76,43 @@ TEST(ScriptedDialogs, RecordsCallsAndAnswersFromTheQueues) {
   EXPECT_EQ(dialogs->MessageCount(), 3);
 }
 
+// A provider that implements only the short file-dialog forms.
+class ShortFormDialogs : public DialogProvider {
+ public:
+  QString answer;
+  QStringList shown;
+  int MessageDlg(const QString&, TMsgDlgType, TMsgDlgButtons) override { return mrOk; }
+  int MessageBox(const QString& text, const QString&, TMsgDlgButtons) override {
+    shown << text;
+    return mrOk;
+  }
+  void ShowMessage(const QString&) override {}
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+    return answer;
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
+                       const QString&) override {
+    return answer;
+  }
+  QString SelectDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+  bool OpenUrl(const QString&) override { return true; }
+  bool StartProgram(const QString&, const QStringList&) override { return true; }
+};
+
+TEST(DialogProviderDefaults, FullDialogsFallBackToTheShortFormsAndErrorsToAMessageBox) {
+  ShortFormDialogs dialogs;
+  FileDialogOptions options;
+  options.filterIndex = 3;
+  dialogs.answer = "/tmp/x.txt";
+  EXPECT_EQ(dialogs.ExecuteSaveDialog(nullptr, options).fileName, "/tmp/x.txt");
+  EXPECT_EQ(dialogs.ExecuteSaveDialog(nullptr, options).filterIndex, 3);
+  dialogs.answer.clear();
+  EXPECT_FALSE(dialogs.ExecuteOpenDialog(nullptr, options).Accepted());
+  dialogs.ErrorBox("Failed.", "Geodarix");
+  EXPECT_EQ(dialogs.shown, QStringList{"Failed."});
+  EXPECT_FALSE(dialogs.SystemTrayAvailable());
+}
+
 // Runs `action` on the first modal window that appears, then makes sure it closes.
 void WhenModalShows(std::function<void(QWidget*)> action) {
   auto* poll = new QTimer(qApp);
