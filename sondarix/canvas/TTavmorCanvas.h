@@ -39,8 +39,11 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   TKWorldMouseDownEvent OnWorldMouseDown;
   TKDrawBeginEvent OnDrawBegin;
   TKDrawBeginEvent OnDrawEnd;
-  // The control's own double click (the main window tests IsPointInGGAOverlay).
+  // The control's own double click (the main window tests IsPointInGGAOverlay)
+  // and key press (raised before the canvas handles the key). Key codes are the
+  // Windows virtual-key codes (27 Escape, 46 Delete, 'A'..'Z', '0'..'9', 112 F1).
   std::function<void(QObject* Sender)> OnDblClick;
+  std::function<void(QObject* Sender, int Key, int Shift)> OnKeyDown;
 
   // The navigation state the position status box shows; null shows no box.
   void SetNavigationSource(const NavigationSource* source);
@@ -90,6 +93,7 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
  protected:
   void InvalidateView() override;
   void RepaintView() override;
+  void SetScreenCursor(CanvasCursor cursor) override;
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -103,7 +107,15 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
  private:
   // The status box's text: empty when there is nothing to show.
   QString GGAOverlayText() const;
+  // Top-left corner of the status box's text and the text's size.
   void GGAOverlayBox(const QString& text, int& x, int& y, int& tw, int& th) const;
+  void ClickSelection(int shift, double wx, double wy);
+  void StartShape(double wx, double wy);
+  void StartPendingPolyline(int32_t typeCode, double wx, double wy);
+  void FinishTwoPointShape();
+  void RunTool(int x, int y, double wx, double wy);
+  // Renders background, grid and shapes into the back bitmap when needed.
+  void RenderBackBitmap();
 
   QImage BackBitmapImage;
   const NavigationSource* Navigation = nullptr;

@@ -62,7 +62,7 @@ class TKShape {
   double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 };
 
-class TKPoint : public TKShape {
+class TKPoint final : public TKShape {
  public:
   TKPoint() { TypeCode = stPoint; }
   void Draw(TKPainter& painter, double left, double right, double top, double bottom,
@@ -140,7 +140,7 @@ class TKEllipse : public TKShape {
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // opposite corners of the bounding box
 };
 
-class TKText : public TKShape {
+class TKText final : public TKShape {
  public:
   TKText() { TypeCode = stText; }
   void Draw(TKPainter& painter, double left, double right, double top, double bottom,
