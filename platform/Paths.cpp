@@ -23,6 +23,23 @@ Places& Current() {
   return places;
 }
 
+// The executable given to Init, else the running program itself, so a
+// forgotten Init never puts the settings file into the working folder.
+std::string Executable() {
+  std::lock_guard lock(placesMutex);
+  if (Current().executablePath.empty()) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) Current().executablePath = self.string();
+  }
+  return Current().executablePath;
+}
+
+std::string ProgramDirVariable() {
+  std::lock_guard lock(placesMutex);
+  return Current().programDirVariable;
+}
+
 std::string Environment(const std::string& name) {
   if (name.empty()) return {};
   const char* value = std::getenv(name.c_str());
@@ -63,20 +80,12 @@ void Init(const std::string& executablePath, const std::string& programDirVariab
 }
 
 std::string ProgramDir() {
-  std::lock_guard lock(placesMutex);
-  const std::string overridden = Environment(Current().programDirVariable);
+  const std::string overridden = Environment(ProgramDirVariable());
   if (!overridden.empty()) return overridden;
-  return ExtractFileDir(Current().executablePath);
+  return ExtractFileDir(Executable());
 }
 
-std::string ExecutablePath() {
-  std::string path;
-  {
-    std::lock_guard lock(placesMutex);
-    path = Current().executablePath;
-  }
-  return Join({ProgramDir(), ExtractFileName(path)});
-}
+std::string ExecutablePath() { return Join({ProgramDir(), ExtractFileName(Executable())}); }
 
 std::string IniPath() { return ChangeFileExt(ExecutablePath(), ".INI"); }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,14 @@ TEST(Paths, IniIsTheExecutableWithItsExtensionReplacedOrAppended) {
     EXPECT_EQ(Paths::ProgramDir(), c.dir) << c.executable;
     EXPECT_EQ(Paths::IniPath(), c.ini) << c.executable;
   }
+}
+
+TEST(Paths, WithoutAnExecutableTheRunningProgramIsUsed) {
+  ScopedEnv noOverride("SONDARIX_PROGRAM_DIR", nullptr);
+  Paths::Init("", "SONDARIX_PROGRAM_DIR");
+  const std::string testsDir = std::filesystem::canonical(VX_BINARY_DIR "/tests").string();
+  EXPECT_EQ(Paths::ProgramDir(), testsDir);
+  EXPECT_EQ(Paths::IniPath(), testsDir + "/platform_paths_test.INI");
 }
 
 TEST(Paths, RelativeExecutablePathBecomesAbsolute) {
