@@ -1,0 +1,53 @@
+#pragma once
+// The conversions of the four conversion pages as plain functions: one call of
+// the geodesy core per point, its result read back and written with the
+// output decimals. The window handlers gather texts from edits and grids,
+// build the parameter texts and call these.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geodarix/files/GridColumns.h"
+
+enum class CoreCall {
+  GeographicToEcef,        // TransformGeographic "XYZ"
+  EcefToGeographic,        // TransformEcef "BLH"
+  GeographicToGeographic,  // TransformGeographic "BLH"
+  GeographicToGrid,        // GeographicToGrid
+  GridToGeographic,        // GridToGeographic
+  EcefToEcef,              // TransformEcef "XYZ"
+};
+
+struct ConversionParams {
+  std::string datums;      // DatumPairParams
+  std::string tm;          // TmParams (grid calls only)
+  std::string ellipsoids;  // EllipsoidPairParams (grid calls only)
+};
+
+// How many numbers the call returns: 2 for the grid calls, else 3.
+int ResultCount(CoreCall call);
+// True when the call takes latitude and longitude (read as angle text).
+bool TakesGeographic(CoreCall call);
+
+// Reads up to `max` leading numbers separated by blanks or TABs.
+int ScanResultNumbers(const std::string& text, long double* out, int max);
+
+// Runs the core and formats the result: ECEF and grid values with `distDecimals`,
+// angles with `degDecimals`, heights with `distDecimals`. nullopt when the core
+// result does not hold the expected count of numbers.
+std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const std::string& input,
+                                                         const ConversionParams& params,
+                                                         int distDecimals, int degDecimals);
+
+
+// Converts every data row; failed and skipped rows stay empty in all four
+// target columns. Geographic cells are read with ParseDms and handed on in
+// general form; other coordinate cells are handed on as typed and must each be
+// exactly one number (a cell holding two numbers would shift the values). On
+// the grid calls the third column passes through unchanged, and a row whose
+// two coordinate cells are not both filled is skipped. `progress` is called
+// with the data row number (1-based) of every row.
+GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const ConversionParams& params,
+                            int distDecimals, int degDecimals,
+                            const std::function<void(int row)>& progress = {});

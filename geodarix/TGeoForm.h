@@ -1,0 +1,482 @@
+#pragma once
+// The main window of the geodesy program: ten pages in a tab control, the main
+// menu on a tool bar, a four-panel status bar and a tray icon. Controls are
+// member fields named as the program names them (objectName equals the field
+// name); handlers keep their program names so behaviour maps to code directly.
+//
+// The conversion pages (0-3) are handled in GeoFormConversions.cpp, the angle
+// toggles in GeoFormAngles.cpp, captions in GeoFormCaptions.cpp, grids in
+// GeoFormGrids.cpp; the estimation pages (4-6) and the settings file are
+// defined in their own source files by the estimation code.
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/widgets/Colors.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TClickableEdit;
+class TClickableLabel;
+class TStatusBar;
+class TStringGrid;
+
+class TGeoForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TGeoForm(QWidget* parent = nullptr);
+  ~TGeoForm() override;
+
+  int HelpContext() const { return helpContext_; }
+  // Sets the active page without counting as a user change of page.
+  void SetActivePageIndex(int index);
+
+  // ---- shell ----------------------------------------------------------------
+  QToolBar* ToolBar1;
+  QTabWidget* TabDatum;
+  TStatusBar* Status;
+  QSystemTrayIcon* TrayIcon1;
+  QMenu* menuTray;
+  QAction* Show1;
+  QAction* Help1;
+  QAction* Exit1;
+
+  // Main menu (menus carried as tool-bar buttons)
+  QMenu* File1;
+  QMenu* ools2;  // Tools
+  QMenu* ools1;  // Settings
+  QMenu* Help2;
+  QAction* PurgeTransformationCells1;
+  QAction* Exit2;
+  QAction* EarthCenteredEarthFixedCoordinateTransformation1;
+  QAction* DatumTransformation2;
+  QAction* UTMTransformation1;
+  QAction* XYZTransformation1;
+  QAction* N2DAffneTransformation1;
+  QAction* HelmertTransformation2D1;
+  QAction* InverseCoordinateFrameCalculation1;
+  QAction* GeoreferencigImage1;
+  QAction* Clipboard1;
+  QAction* DatumTransformation1;
+  QAction* OpenSourceDatum1;
+  QAction* OpenTargetDatum1;
+  QAction* Presicion1;
+  QAction* hemeSelection1;
+  QAction* CloseToTray1;
+  QAction* Contents1;
+  QAction* About1;
+
+  // Pages
+  QWidget* ECEF;
+  QWidget* TabDatumTr;
+  QWidget* TabUTM;
+  QWidget* TabXYZ;
+  QWidget* Tab2DAffineParTr;
+  QWidget* TabSimilarity;
+  QWidget* Tab3DRevHelmTr;
+  QWidget* tKMZTools;
+  QWidget* SMTab;
+  QWidget* HydroBox;
+
+  // ---- page 0: ECEF ----------------------------------------------------------
+  QWidget* EcefPanel1;
+  QWidget* EcefPanel2;
+  QGroupBox* ECEFDatum;
+  TClickableEdit* Datum1;
+  QGroupBox* GroupBox10;
+  QLabel* Label80;
+  QLabel* Label79;
+  QLabel* Label78;
+  QLineEdit* North;
+  QLineEdit* East;
+  QLineEdit* Height;
+  QPushButton* BitBtn1;
+  QToolButton* SpeedButton1;
+  QToolButton* SpeedButton3;
+  QGroupBox* Grecef01;
+  TStringGrid* ecefDMSgrd;
+  QGroupBox* GroupBox11;
+  TClickableEdit* Datum2;
+  QGroupBox* GroupBox12;
+  QLabel* Label99;
+  QLabel* Label100;
+  QLabel* Label101;
+  QLineEdit* ECEFX;
+  QLineEdit* ECEFY;
+  QLineEdit* ECEFZ;
+  QToolButton* SpeedButton2;
+  QToolButton* SpeedButton4;
+  QGroupBox* Grecef02;
+  TStringGrid* ecefECEFgrd;
+
+  // ---- page 1: datum to datum -------------------------------------------------
+  QWidget* DatumPanel1;
+  QWidget* DatumPanel2;
+  QGroupBox* GroupBox13;
+  TClickableEdit* Datum3;
+  QGroupBox* GroupBox14;
+  QLabel* Label74;
+  QLabel* Label73;
+  QLabel* Label72;
+  QLineEdit* North1;
+  QLineEdit* East1;
+  QLineEdit* Height1;
+  QPushButton* BitBtn5;
+  QToolButton* SpeedButton5;
+  QToolButton* SpeedButton7;
+  QGroupBox* Grdatum01;
+  TStringGrid* datumTrGrid1;
+  QGroupBox* GroupBox16;
+  TClickableEdit* Datum4;
+  QGroupBox* GroupBox17;
+  QLineEdit* North2;
+  QLineEdit* East2;
+  QLineEdit* Height2;
+  QPushButton* BitBtn8;
+  QToolButton* SpeedButton6;
+  QToolButton* SpeedButton8;
+  QGroupBox* Grdatum02;
+  TStringGrid* datumTrGrid2;
+
+  // ---- page 2: Transverse Mercator --------------------------------------------
+  QWidget* TMPanel1;
+  QWidget* TMPanel2;
+  QGroupBox* GroupBox18;
+  TClickableEdit* Datum5;
+  QGroupBox* GroupBox21;
+  QLineEdit* North3;
+  QLineEdit* East3;
+  QLineEdit* Height3;
+  QPushButton* BitBtn9;
+  QToolButton* SpeedButton9;
+  QToolButton* SpeedButton11;
+  QGroupBox* Grutm01;
+  TStringGrid* utmDMS;
+  QGroupBox* GroupBox19;
+  TClickableEdit* Datum6;
+  QGroupBox* GroupBox20;
+  QLabel* Label70;
+  QLabel* Label71;
+  QLineEdit* Easting;
+  QLineEdit* Northing;
+  TClickableLabel* GrPar;
+  QToolButton* SpeedButton10;
+  QToolButton* SpeedButton12;
+  QGroupBox* Grutm02;
+  TStringGrid* utmEN;
+
+  // ---- page 3: ECEF to ECEF -----------------------------------------------------
+  QWidget* XYZPanel1;
+  QWidget* XYZPanel2;
+  QGroupBox* GroupBox30;
+  TClickableEdit* Datum7;
+  QGroupBox* GroupBox33;
+  QLineEdit* ecefx2;
+  QLineEdit* ecefy2;
+  QLineEdit* ecefz2;
+  QToolButton* SpeedButton13;
+  QToolButton* SpeedButton15;
+  QGroupBox* Grxyz01;
+  TStringGrid* grdEcef2;
+  QGroupBox* GroupBox31;
+  TClickableEdit* Datum8;
+  QGroupBox* GroupBox32;
+  QLineEdit* ecefx3;
+  QLineEdit* ecefy3;
+  QLineEdit* ecefz3;
+  QToolButton* SpeedButton14;
+  QToolButton* SpeedButton16;
+  QGroupBox* Grxyz02;
+  TStringGrid* grdEcef3;
+
+  // ---- page 4: 2-D affine --------------------------------------------------------
+  QWidget* Panel7;
+  QGroupBox* GBaffine;
+  TStringGrid* AffineGr;
+  QToolButton* SpeedButton54;
+  QToolButton* SpeedButton17;
+  QCheckBox* ChkBoxAfn;
+  QGroupBox* affTransPar;
+  QLabel* La0;
+  QLabel* La1;
+  QLabel* La2;
+  QLabel* Lb0;
+  QLabel* Lb1;
+  QLabel* Lb2;
+  QLabel* A0;
+  QLabel* A1;
+  QLabel* A2;
+  QLabel* B0;
+  QLabel* B1;
+  QLabel* B2;
+  QLineEdit* AffFileName;
+  QWidget* AffinPanel1;
+  QWidget* AffinPanel2;
+  QGroupBox* Graffine01;
+  QGroupBox* Graffine02;
+  TStringGrid* affInput;
+  TStringGrid* affOutput;
+  QToolButton* SpeedButton18;
+  QToolButton* SpeedButton19;
+
+  // ---- page 5: 2-D similarity ------------------------------------------------------
+  QWidget* Panel14;
+  QGroupBox* GBSimil;
+  TStringGrid* SimilarityGrd;
+  QToolButton* SpeedButton53;
+  QToolButton* SpeedButton20;
+  QCheckBox* ChkBoxSml;
+  QGroupBox* SimilTransParam;
+  QLabel* Laa0;
+  QLabel* Laa1;
+  QLabel* Lbb0;
+  QLabel* Lbb1;
+  QLabel* aa0;
+  QLabel* aa1;
+  QLabel* bb0;
+  QLabel* bb1;
+  QLineEdit* SimilFileName;
+  QWidget* SimilarityPanel1;
+  QWidget* SimilarityPanel2;
+  QGroupBox* Grsimilarity01;
+  QGroupBox* Grsimilarity02;
+  TStringGrid* SimilSourGrd;
+  TStringGrid* SimilTargGrd;
+  QToolButton* SpeedButton21;
+  QToolButton* SpeedButton22;
+
+  // ---- page 6: datum parameter estimation ---------------------------------------
+  QWidget* Panel19;
+  QGroupBox* GroupBox2;
+  QGroupBox* GroupBox1;
+  TStringGrid* helmStrGrd;
+  QToolButton* SpeedButton52;
+  QToolButton* SpeedButton23;
+  QGroupBox* GroupBox3;
+  QLabel* SemiM;
+  QLabel* IFlat;
+  QGroupBox* NewParameters;
+  QLabel* rx;
+  QLabel* ry;
+  QLabel* rz;
+  QLabel* dx;
+  QLabel* dy;
+  QLabel* dz;
+  QLabel* scale;
+  QCheckBox* ChkBoxHlm;
+  QPushButton* BitBtnHelmert;
+
+  // ---- page 7: KMZ DXF tools (host) -------------------------------------------
+  QSplitter* Splitter3;
+  QWidget* Panel1;
+  QGroupBox* GroupBox15;
+  TClickableEdit* eDatum7;
+  TClickableLabel* lUTMParametersShort;
+  TStringGrid* grdKMZ;
+  QGroupBox* gKMZView;
+  QGroupBox* gDXFView;
+  QWidget* pbCAD;
+
+  // ---- page 8: merge (host) -------------------------------------------------------
+  QPlainTextEdit* GPSMemo;
+  QPlainTextEdit* SonarMemo;
+  QComboBox* SensorFormatString;
+  QComboBox* ZeroDepth;
+
+  // Hidden work memo of the file tools.
+  QPlainTextEdit* TempMemo;
+
+  // ---- handlers: shell ------------------------------------------------------------
+  void FormCreate();
+  void FormShow();
+  // Returns false when the close was cancelled (sent to the tray or aborted).
+  bool FormCloseQuery();
+  void Exit1Click();
+  void Show1Click();
+  void CloseToTray1Click();
+  void Help1Click();
+  void Contents1Click();
+  void About1Click();
+  void Presicion1Click();
+  void Clipboard1Click();
+  void DatumTransformation1Click();
+  void OpenSourceDatum1Click();
+  void OpenTargetDatum1Click();
+  void TabDatumChange();
+  void TabDatumResize();
+  void EarthCenteredEarthFixedCoordinateTransformation1Click();
+  void DatumTransformation2Click();
+  void UTMTransformation1Click();
+  void XYZTransformation1Click();
+  void N2DAffneTransformation1Click();
+  void HelmertTransformation2D1Click();
+  void InverseCoordinateFrameCalculation1Click();
+  void GeoreferencigImage1Click();
+  void hemeSelection1Click();
+  void ThemePreviewTimerTick();
+  void StatusClick();
+  void StatusResize();
+
+  // Column fitting (page and panel resize and show)
+  void ECEFResize();
+  void ECEFShow();
+  void EcefPanel1Resize();
+  void TabDatumTrResize();
+  void TabDatumTrShow();
+  void DatumPanel1Resize();
+  void TabUTMResize();
+  void TabUTMShow();
+  void TMPanel1Resize();
+  void TabXYZResize();
+  void TabXYZShow();
+  void XYZPanel1Resize();
+  void Tab2DAffineParTrResize();
+  void Tab2DAffineParTrShow();
+  void AffinPanel1Resize();
+  void Panel7Resize();
+  void TabSimilarityResize();
+  void TabSimilarityShow();
+  void SimilarityPanel1Resize();
+  void Panel14Resize();
+  void Tab3DRevHelmTrResize();
+  void Tab3DRevHelmTrShow();
+  void Panel19Resize();
+
+  // ---- handlers: datum boxes, TM parameters ---------------------------------------
+  void Datum1Click();
+  void Datum2Click();
+  void Datum3Click();
+  void Datum4Click();
+  void Datum5Click();
+  void Datum6Click();
+  void Datum7Click();
+  void Datum8Click();
+  void GrParDblClick();
+
+  // ---- handlers: single-point conversions ----------------------------------------
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton5Click();
+  void SpeedButton6Click();
+  void SpeedButton9Click();
+  void SpeedButton10Click();
+  void SpeedButton13Click();
+  void SpeedButton14Click();
+
+  // ---- handlers: grid conversions -------------------------------------------------
+  void SpeedButton3Click();
+  void SpeedButton4Click();
+  void SpeedButton7Click();
+  void SpeedButton8Click();
+  void SpeedButton11Click();
+  void SpeedButton12Click();
+  void SpeedButton15Click();
+  void SpeedButton16Click();
+
+  // ---- handlers: angle toggles ----------------------------------------------------
+  void BitBtn1Click();
+  void BitBtn5Click();
+  void BitBtn8Click();
+  void BitBtn9Click();
+  void ecefDMSgrdDblClick();
+  void datumTrGrid1DblClick();
+  void datumTrGrid2DblClick();
+  void utmDMSDblClick();
+
+  // ---- handlers: grids -------------------------------------------------------------
+  void RegenerateCells1Click();
+  void PurgeAllConversionTables1Click();
+  void ecefDMSgrdColumnMoved();
+  void ecefECEFgrdColumnMoved();
+  void datumTrGrid1ColumnMoved();
+  void datumTrGrid2ColumnMoved();
+  void utmDMSColumnMoved();
+  void utmENColumnMoved();
+  void grdEcef2ColumnMoved();
+  void grdEcef3ColumnMoved();
+  void affInputColumnMoved();
+  void affOutputColumnMoved();
+  void SimilSourGrdColumnMoved();
+  void SimilTargGrdColumnMoved();
+  void helmStrGrdColumnMoved();
+  void AffineGrColumnMoved();
+  void SimilarityGrdColumnMoved();
+
+  // ---- handlers of the estimation pages (defined by the estimation code) ----------
+  void SpeedButton54Click();  // affine: load control points
+  void SpeedButton17Click();  // affine: estimate
+  void SpeedButton53Click();  // similarity: load control points
+  void SpeedButton20Click();  // similarity: estimate
+  void SpeedButton18Click();  // affine: apply forward
+  void SpeedButton19Click();  // affine: apply inverse
+  void SpeedButton21Click();  // similarity: apply forward
+  void SpeedButton22Click();  // similarity: apply inverse
+  void SpeedButton52Click();  // Helmert: load control points
+  void SpeedButton23Click();  // Helmert: estimate
+  void BitBtnHelmertClick();  // Helmert: set as new datum
+  void AffFileNameChange();
+  void SimilFileNameChange();
+
+  // Settings file: restore at the first showing (after the captions and the
+  // conversion grids are in place), store at every close request (before the
+  // close-to-tray rule). Defined with the settings file code.
+  // LoadSettingsFile covers everything between the grids and the box colours,
+  // the TM parameters (LoadTmParams, then UpdateTmSummaryLabels) included.
+  void LoadSettingsFile();
+  void SaveSettingsFile();
+
+  // Both TM summary labels from the TM parameters window's edits.
+  void UpdateTmSummaryLabels();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildShell();
+  void BuildMenus();
+  void BuildConversionPages();
+  void BuildEstimationPages();
+  void BuildHostPages();
+  void ConnectHandlers();
+  void WatchResizeAndShow(QWidget* widget, std::function<void()> onResize,
+                          std::function<void()> onShow);
+  // Replaces one conversion grid by a new one in the same group box.
+  TStringGrid* RegenerateGrid(TStringGrid* old, QGroupBox* host, TColor color,
+                              void (TGeoForm::*dblClick)(), void (TGeoForm::*columnMoved)());
+  void ApplyPanelSplit(QWidget* left, QWidget* page);
+
+  int helpContext_ = 0;
+  bool programPageChange_ = false;
+  bool shown_ = false;
+  // Theme chooser state while its dialog is open.
+  QPointer<QListWidget> themePreviewList_;
+  int themePreviewIndex_ = -1;
+  struct ResizeShowWatch {
+    std::function<void()> onResize;
+    std::function<void()> onShow;
+  };
+  std::vector<std::pair<QWidget*, ResizeShowWatch>> watches_;
+};
+
+// Sets the main window's captions in the current caption language, then the
+// About window's.
+void ApplyLanguage(TGeoForm* form);

@@ -1,0 +1,37 @@
+#include "geodarix/TfProgressBar.h"
+
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+TfProgressBar::TfProgressBar(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowStaysOnTopHint) {
+  setObjectName("fProgressBar");
+  auto* layout = new QVBoxLayout(this);
+  progbar = new QProgressBar(this);
+  progbar->setObjectName("progbar");
+  progbar->setFixedSize(406, 24);
+  layout->addWidget(progbar);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+ProgressSession::ProgressSession(TfProgressBar* window) : window_(window) {
+  if (window_ != nullptr) window_->show();
+}
+
+ProgressSession::~ProgressSession() {
+  if (window_ == nullptr) return;
+  window_->progbar->setValue(0);
+  window_->hide();
+}
+
+void ProgressSession::SetRange(int count) {
+  step_ = count / 100 + 1;
+  if (window_ == nullptr) return;
+  window_->progbar->setMinimum(0);
+  window_->progbar->setMaximum(count);
+}
+
+void ProgressSession::Item(int index) {
+  if (window_ != nullptr && index % step_ == 0) window_->progbar->setValue(index);
+}

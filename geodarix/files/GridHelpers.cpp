@@ -1,0 +1,39 @@
+#include "geodarix/files/GridHelpers.h"
+
+#include <sstream>
+
+#include "geodarix/files/TStringGrid.h"
+
+void FitGridColumns(TStringGrid* grid) {
+  if (grid == nullptr || grid->ColCount() <= 0) return;
+  grid->SetDefaultColWidth((grid->width() - 10) / grid->ColCount());
+}
+
+void ClearGridRows(TStringGrid* grid) {
+  if (grid == nullptr) return;
+  grid->BeginUpdate();
+  for (int r = 1; r < grid->RowCount(); ++r)
+    for (int c = 0; c < grid->ColCount(); ++c) grid->SetCell(c, r, std::string());
+  grid->SetRowCount(9);
+  grid->EndUpdate();
+}
+
+int SetGridHeaders(TStringGrid* grid, const std::string& headers) {
+  if (grid == nullptr) return 0;
+  constexpr int kMaxWords = 12;
+  constexpr size_t kMaxWordLength = 11;
+  std::istringstream words(headers);
+  std::string word;
+  int column = 0;
+  while (column < kMaxWords && column < grid->ColCount() && words >> word) {
+    grid->SetCell(column, 0, word.substr(0, kMaxWordLength));
+    ++column;
+  }
+  return 0;
+}
+
+TStringGrid* CreateConversionGrid(QWidget* owner) {
+  auto* grid = new TStringGrid(owner, 4, 10);
+  FitGridColumns(grid);
+  return grid;
+}
