@@ -10,7 +10,8 @@ namespace Paths {
 
 // Called once at start-up with the executable's path and the environment
 // variable that may override the program folder (SONDARIX_PROGRAM_DIR or
-// GEODARIX_PROGRAM_DIR).
+// GEODARIX_PROGRAM_DIR). Without a path (or before Init) the running
+// program's own file is used.
 void Init(const std::string& executablePath, const std::string& programDirVariable);
 
 std::string ProgramDir();         // the override variable when set, else the executable's folder
