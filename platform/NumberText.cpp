@@ -29,6 +29,10 @@ Rounded RoundMagnitude(long double value, int maxDigits, int decimals) {
   Rounded out;
   const long double magnitude = std::fabs(value);
   if (magnitude == 0) return out;
+  // Far below half a unit of the last decimal: zero, without the digits.
+  // |value| < 2^(b+1); the margin of 2 covers the rounded log10(2).
+  const int binaryExponent = std::ilogb(magnitude);
+  if (decimals < INT_MAX / 2 && (binaryExponent + 1) * 0.30103 + decimals + 2 < 0) return out;
   // The first digit's exponent is found from the digits themselves, so the
   // decimal limit is applied after one look at the leading digits.
   DecimalDigits d = TruncatedDigits(magnitude, maxDigits + 1);
