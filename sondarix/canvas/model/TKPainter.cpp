@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -209,12 +210,35 @@ void TKPainter::Ellipse(int x1, int y1, int x2, int y2) {
   if (y2 < y1) std::swap(y1, y2);
   x1 = ClampX(x1), x2 = ClampX(x2), y1 = ClampY(y1), y2 = ClampY(y2);
   if (x2 - x1 < 1 || y2 - y1 < 1) return;
-  ApplyPen();
-  ApplyBrush();
-  if (PenVisible())
-    P.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
-  else
-    P.drawEllipse(QRectF(x1, y1, x2 - x1, y2 - y1));
+  // Traced as a polygon through the pixel centres of the box's edge pixels, so
+  // the outline stays inside the box, right and bottom edges excluded.
+  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+  const double rx = (x2 - x1 - 1) / 2.0, ry = (y2 - y1 - 1) / 2.0;
+  const int n = std::clamp(static_cast<int>((rx + ry) * 2), 16, 1440);
+  std::vector<QPointF> outline;
+  outline.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * 3.141592653589793 * i / n;
+    outline.emplace_back(cx + rx * std::cos(a), cy + ry * std::sin(a));
+  }
+  ApplyMode();
+  if (BrushVisible()) {
+    P.setPen(Qt::NoPen);
+    P.setBrush(QBrush(RgbOf(Brush.Color), QtBrushStyle(Brush.Style)));
+    P.drawPolygon(outline.data(), n);
+    PenApplied = BrushApplied = false;
+    if (!PenVisible()) {
+      // Without an outline the fill still reaches the box's edge pixels.
+      P.setPen(QPen(RgbOf(Brush.Color), 1));
+      P.drawPolygon(outline.data(), n);
+    }
+  }
+  if (PenVisible()) {
+    ApplyPen();
+    P.setBrush(Qt::NoBrush);
+    BrushApplied = false;
+    P.drawPolygon(outline.data(), n);
+  }
 }
 
 void TKPainter::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
