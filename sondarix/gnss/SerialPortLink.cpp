@@ -23,11 +23,14 @@ bool ApplyLineSettings(QSerialPort& port, const SerialLineSettings& settings, st
     error = IntToStr(settings.dataBits) + " data bits refused";
     return false;
   }
-  QSerialPort::StopBits stopBits = QSerialPort::OneStop;
-  if (settings.stopBits == 2) stopBits = QSerialPort::OneAndHalfStop;
-  if (settings.stopBits == 3) stopBits = QSerialPort::TwoStop;
-  if (!port.setStopBits(stopBits)) {
-    error = settings.stopBits == 2 ? "1.5 stop bits refused" : "stop bits refused";
+  // Linux terminals have no one-and-a-half stop bits, and Qt would quietly
+  // open such a port with another setting: refuse it as the driver would.
+  if (settings.stopBits == 2) {
+    error = "1.5 stop bits are not supported on this system";
+    return false;
+  }
+  if (!port.setStopBits(settings.stopBits == 3 ? QSerialPort::TwoStop : QSerialPort::OneStop)) {
+    error = "stop bits refused";
     return false;
   }
   static const QSerialPort::Parity kParities[] = {

@@ -1,0 +1,288 @@
+// The receiver component on real pseudo-terminals: opening through the INI's
+// port map, polling from its timer, sending, closing, the raw log byte for
+// byte, the silence watchdog and a replay of the recorded survey fixture.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "GnssTestSupport.h"
+#include "sondarix/gnss/NmeaSentence.h"
+#include "sondarix/gnss/SerialDeviceMap.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+
+namespace {
+
+using namespace gnsstest;
+using namespace std::string_literals;
+
+std::string WithChecksum(const std::string& body) {
+  return "$" + body + "*" + NmeaChecksumText(body);
+}
+
+const std::string kGga =
+    WithChecksum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+
+class GnssPort : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    scratch.MapPorts("COM3=" + pty.path() + "\r\nCOM4=/nonexistent/serial\r\n");
+    gps.Port = 3;
+    gps.OnConnect = [this](int port) { log.push_back("connect " + std::to_string(port)); };
+    gps.OnDisconnect = [this](int port) { log.push_back("disconnect " + std::to_string(port)); };
+    gps.OnIdle = [this] { log.push_back("idle"); };
+    gps.OnNewCommand = [this](const std::string& line) { lines.push_back(line); };
+    gps.OnSend = [this](const std::string& text) { log.push_back("send " + text); };
+    gps.OnPosition3DChange = [this](long double, long double, long double) { ++positions; };
+    gps.OnSpeedChange = [this](long double) { ++speeds; };
+  }
+
+  ScratchDir scratch;
+  PtyPair pty;
+  TTavmorSerialGPS gps;
+  std::vector<std::string> log;
+  std::vector<std::string> lines;
+  int positions = 0;
+  int speeds = 0;
+};
+
+TEST_F(GnssPort, DeviceMapResolvesLogicalNames) {
+  EXPECT_EQ(SerialDevicePath(3), pty.path());
+  EXPECT_EQ(SerialDevicePath(5), "/dev/ttyS4");
+  EXPECT_EQ(SerialDevicePath(1, scratch.File("missing.INI")), "/dev/ttyS0");
+}
+
+TEST_F(GnssPort, OpenPollSendClose) {
+  gps.Delay = 10;
+  gps.EnableDTR = true;  // a pseudo-terminal refuses modem lines: no failure
+  gps.EnableRTS = true;
+  gps.BaudRate = 115200;
+  gps.Open();
+  ASSERT_TRUE(gps.Connected()) << gps.OpenError();
+  EXPECT_TRUE(gps.OpenError().empty());
+  EXPECT_EQ(log, std::vector<std::string>{"connect 3"});
+  gps.Open();  // open while open: nothing
+  EXPECT_EQ(log.size(), 1u);
+
+  pty.Write(kGga.substr(0, 20));
+  RunFor(100);
+  EXPECT_TRUE(lines.empty());
+  pty.Write(kGga.substr(20) + "\r\n$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K\r\n");
+  ASSERT_TRUE(RunUntil([&] { return lines.size() == 2; }));
+  EXPECT_EQ(lines[0], kGga);
+  EXPECT_EQ(positions, 1);
+  EXPECT_EQ(speeds, 1);
+
+  gps.Send("$PVXCMD,1\r\n");
+  EXPECT_EQ(log.back(), "send $PVXCMD,1\r\n");
+  std::string echoed;
+  ASSERT_TRUE(RunUntil([&] {
+    echoed += pty.ReadAvailable();
+    return echoed.size() >= 11;
+  }));
+  EXPECT_EQ(echoed, "$PVXCMD,1\r\n");
+
+  gps.Close();
+  EXPECT_FALSE(gps.Connected());
+  EXPECT_EQ(log.back(), "disconnect 3");
+  EXPECT_EQ(gps.GetLatitude(), 0);
+  EXPECT_EQ(gps.Speed(), 0);
+  EXPECT_EQ(gps.GetCourse(), 0);
+  EXPECT_EQ(gps.GetFixQuality(), 0);
+  EXPECT_EQ(gps.GetSatellites(), 0);
+  const auto count = log.size();
+  gps.Close();  // close while closed: nothing
+  gps.Send("ignored");
+  EXPECT_EQ(log.size(), count);
+}
+
+TEST_F(GnssPort, PortsThatCannotOpenStayClosedWithAReason) {
+  struct Case {
+    const char* name;
+    int port;
+    int dataWidth;
+    int stopBits;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing device", 4, 4, 1, "COM4 (/nonexistent/serial)"},
+      {"four data bits", 3, 0, 1, "4 data bits"},
+      {"one and a half stop bits", 3, 4, 2, "1.5 stop bits"},
+  };
+  for (const auto& c : cases) {
+    TTavmorSerialGPS other;
+    bool connected = false;
+    other.OnConnect = [&](int) { connected = true; };
+    other.Port = c.port;
+    other.DataWidth = c.dataWidth;
+    other.StopBits = c.stopBits;
+    other.Open();
+    EXPECT_FALSE(other.Connected()) << c.name;
+    EXPECT_FALSE(connected) << c.name;
+    EXPECT_NE(other.OpenError().find(c.reason), std::string::npos) << c.name << ": " << other.OpenError();
+    EXPECT_FALSE(other.Sink()->Valid()) << c.name;
+  }
+}
+
+TEST_F(GnssPort, RawLogHoldsEveryLineAsReceivedWithCrLf) {
+  const std::string path = scratch.File("2026-12-12 VXB_GNSS_V3.log");
+  std::ofstream(path, std::ios::binary) << "earlier\r\n";
+  gps.NMEALog = true;
+  gps.LogFileName = path;
+  gps.Open();
+  ASSERT_TRUE(gps.Connected());
+  std::string bad = kGga;
+  bad.replace(bad.size() - 2, 2, "00");
+  gps.ReceiveChunk("  " + kGga + "\r\n\r\n" + bad + "\r\nA\rB\n\x80\xfe noise\t\n$GP"s);
+  gps.ReceiveChunk("ZDA,1\0,2\r\n"s);
+  gps.Close();
+  EXPECT_EQ(ReadFile(path), "earlier\r\n" + kGga + "\r\n" + bad + "\r\nA\rB\r\n\x80\xfe noise\r\n$GPZDA,1,2\r\n");
+  EXPECT_EQ(lines.size(), 4u);  // the bad sentence went to the log only
+}
+
+TEST_F(GnssPort, RawLogWithTimeStampAndLogSwitchedOffWhileOpen) {
+  const std::string path = scratch.File("stamped.log");
+  gps.NMEALog = true;
+  gps.LogTime = true;
+  gps.LogFileName = path;
+  gps.Open();
+  ASSERT_TRUE(gps.Connected());
+  gps.ReceiveChunk(kGga + "\r\n");
+  gps.NMEALog = false;
+  gps.ReceiveChunk("not logged\r\n");
+  gps.Close();
+  const std::regex stamped(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} )" +
+                           std::regex_replace(kGga, std::regex(R"([$*.])"), R"(\$&)") + "\r\n");
+  EXPECT_TRUE(std::regex_match(ReadFile(path), stamped)) << ReadFile(path);
+}
+
+TEST_F(GnssPort, LogThatCannotBeOpenedMeansNoLog) {
+  gps.NMEALog = true;
+  gps.LogFileName = scratch.File("no/such/folder/x.log");
+  gps.Open();
+  EXPECT_TRUE(gps.Connected());
+  gps.ReceiveChunk(kGga + "\r\n");
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(GnssPort, IdleOncePerSilenceAndPositionRaisedAgainAfterIt) {
+  gps.Open();
+  ASSERT_TRUE(gps.Connected());
+  gps.ReceiveChunk(kGga + "\r\n");
+  EXPECT_EQ(positions, 1);
+  gps.IdleWatchdog();  // data seen in this interval
+  gps.IdleWatchdog();  // a whole interval of silence
+  gps.IdleWatchdog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 1);
+  EXPECT_EQ(gps.GetLatitude(), 0);
+  // The receiver resumes at the same place: the owner hears of it again.
+  gps.ReceiveChunk(kGga + "\r\n");
+  EXPECT_EQ(positions, 2);
+  gps.IdleWatchdog();
+  gps.IdleWatchdog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 2);
+  gps.Close();
+  gps.IdleWatchdog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 2);
+}
+
+TEST_F(GnssPort, OneTickReadsAtMost1023Bytes) {
+  gps.Open();
+  ASSERT_TRUE(gps.Connected());
+  pty.Write(std::string(3000, 'x'));
+  RunUntil([] { return false; }, 50);  // let the bytes cross the terminal
+  gps.PollTimer();
+  EXPECT_EQ(gps.LineBuffer().size(), 1023u);
+  gps.PollTimer();
+  EXPECT_EQ(gps.LineBuffer().size(), 2046u);
+}
+
+TEST_F(GnssPort, SinkIsInvalidatedWhenThePortCloses) {
+  gps.Open();
+  ASSERT_TRUE(gps.Connected());
+  auto sink = gps.Sink();
+  EXPECT_EQ(sink->Write("RTCM"), 4u);
+  gps.Close();
+  EXPECT_FALSE(sink->Valid());
+  EXPECT_EQ(sink->Write("late"), 0u);
+  std::string got;
+  RunUntil([&] {
+    got += pty.ReadAvailable();
+    return got.size() >= 4;
+  }, 2000);
+  EXPECT_EQ(got, "RTCM");
+}
+
+// The recorded survey replayed by the simulator into two components, as the
+// main window uses them: the raw logs equal the non-empty input lines with
+// CR LF (NUL bytes removed, bad-checksum lines kept), and what the receiver
+// sends back reaches the simulator's record.
+TEST(GnssSimulatorReplay, SurveyFixtureThroughPseudoTerminals) {
+  ScratchDir scratch;
+  const std::string fixture = SourceDir() + "/tests/fixtures/survey_short.vxsim";
+  const std::string record = scratch.File("record.vxsim");
+  Simulator sim({"--speed", "0", "--record", QString::fromStdString(record), "--wait-stdin-end"},
+                fixture);
+  ASSERT_FALSE(sim.Port("gnss").empty());
+  scratch.MapPorts("COM3=" + sim.Port("gnss") + "\r\nCOM4=" + sim.Port("echo") + "\r\n");
+
+  TTavmorSerialGPS gnss;
+  TTavmorSerialGPS echo;
+  gnss.Port = 3;
+  echo.Port = 4;
+  gnss.NMEALog = echo.NMEALog = true;
+  gnss.LogFileName = scratch.File("gnss.log");
+  echo.LogFileName = scratch.File("echo.log");
+  std::vector<std::string> gnssLines;
+  std::vector<std::string> echoLines;
+  gnss.OnNewCommand = [&](const std::string& line) { gnssLines.push_back(line); };
+  echo.OnNewCommand = [&](const std::string& line) { echoLines.push_back(line); };
+  int positions = 0;
+  gnss.OnPosition3DChange = [&](long double, long double, long double) { ++positions; };
+  gnss.Open();
+  echo.Open();
+  ASSERT_TRUE(gnss.Connected()) << gnss.OpenError();
+  ASSERT_TRUE(echo.Connected()) << echo.OpenError();
+  gnss.Send("$PVXCMD,UP*00\r\n");
+  sim.Start();
+
+  const std::string expectedGnss = RunTool({"expect-log", QString::fromStdString(fixture)});
+  const std::string expectedEcho =
+      RunTool({"expect-log", QString::fromStdString(fixture), "--channel", "echo"});
+  ASSERT_FALSE(expectedGnss.empty());
+  ASSERT_TRUE(RunUntil([&] {
+    return ReadFile(gnss.LogFileName).size() >= expectedGnss.size() &&
+           ReadFile(echo.LogFileName).size() >= expectedEcho.size();
+  }, 60000));
+  gnss.Close();
+  echo.Close();
+  EXPECT_TRUE(ReadFile(gnss.LogFileName) == expectedGnss);
+  EXPECT_TRUE(ReadFile(echo.LogFileName) == expectedEcho);
+
+  // Every logged line reached the owner except the sentences with a bad checksum.
+  std::size_t logged = 0;
+  std::size_t badChecksum = 0;
+  for (std::size_t at = 0; at < expectedGnss.size();) {
+    const std::size_t end = expectedGnss.find("\r\n", at);
+    const std::string line = expectedGnss.substr(at, end - at);
+    ++logged;
+    if (CheckNmeaChecksum(line) == NmeaChecksum::Invalid) ++badChecksum;
+    at = end + 2;
+  }
+  EXPECT_GT(badChecksum, 0u);
+  EXPECT_EQ(gnssLines.size(), logged - badChecksum);
+  EXPECT_GT(positions, 10);
+  EXPECT_EQ(echoLines.size(), 115u);
+
+  // Hold the simulator until the record has what was sent.
+  bool sent = false;
+  RunUntil([&] {
+    sent = ReadFile(record).find("$PVXCMD,UP*00\\r\\n") != std::string::npos;
+    return sent;
+  }, 5000);
+  EXPECT_TRUE(sent) << ReadFile(record);
+}
+
+}  // namespace
