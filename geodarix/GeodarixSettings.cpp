@@ -81,7 +81,3 @@ void WriteGeodarixSettings(IniFile& ini, const GeodarixSettings& s) {
   ini.WriteString("Echovane", "ZeroDepthClean", s.zeroDepthClean);
   ini.WriteInteger("PageControl", "ActivePageIndex", s.activePageIndex);
 }
-
-void WriteCloseToTray(IniFile& ini, bool closeToTray) {
-  ini.WriteString("CloseToTray", "CloseToTray", closeToTray ? "1" : "0");
-}

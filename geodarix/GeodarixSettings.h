@@ -50,6 +50,3 @@ GeodarixSettings ReadGeodarixSettings(const IniFile& ini);
 // The close request's keys in their fixed order ([CloseToTray] and [UTM] are
 // not among them). Throws IniFileError at the first write that fails.
 void WriteGeodarixSettings(IniFile& ini, const GeodarixSettings& settings);
-
-// The "Close To Tray" menu item stores its tick at once.
-void WriteCloseToTray(IniFile& ini, bool closeToTray);

@@ -90,14 +90,12 @@ TEST(GeodarixSettingsFile, BadIntegersGiveTheirDefaultsAndAnyNonZeroTicksCloseTo
   ASSERT_TRUE(WriteFileAtomic(path,
                               "[PageControl]\r\nActivePageIndex=abc\r\n[CloseToTray]\r\nCloseToTray=2\r\n"
                               "[KMZTools]\r\nSplitter3Position=12.5\r\n[DatumNames]\r\nKMZtoDXF_Color=-16777211\r\n"));
-  IniFile ini(path);
-  GeodarixSettings s = ReadGeodarixSettings(ini);
+  const IniFile ini(path);
+  const GeodarixSettings s = ReadGeodarixSettings(ini);
   EXPECT_EQ(s.activePageIndex, 0);
   EXPECT_TRUE(s.closeToTray);
   EXPECT_EQ(s.splitter3Position, 444);
   EXPECT_EQ(s.kmzToDxfColor, static_cast<int>(0xFF000005u));
-  WriteCloseToTray(ini, false);
-  EXPECT_FALSE(ReadGeodarixSettings(ini).closeToTray);
 }
 
 TEST(GeodarixSettingsFile, AnIndependentReaderFindsEveryKey) {

@@ -1,0 +1,271 @@
+// The estimation pages of the main window: loading control points, the
+// affine, similarity and Helmert estimations with their reports, applying the
+// two-dimensional parameters to grids, and the hand-over to the new-datum
+// window. The computations live in estimation/; these handlers move texts
+// between the controls and that code and show what went wrong.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <memory>
+
+#include "geodarix/Globals.h"
+#include "geodarix/TFormOutput.h"
+#include "geodarix/TGeoForm.h"
+#include "geodarix/TStatusBar.h"
+#include "geodarix/TfProgressBar.h"
+#include "geodarix/estimation/AffineEstimation.h"
+#include "geodarix/estimation/GridTransformation.h"
+#include "geodarix/estimation/HelmertEstimation.h"
+#include "geodarix/estimation/SimilarityEstimation.h"
+#include "geodarix/estimation/TFormEnterData.h"
+#include "geodarix/files/ControlPoints.h"
+#include "geodarix/files/GridHelpers.h"
+#include "geodarix/files/TStringGrid.h"
+#include "platform/NumberText.h"
+#include "platform/widgets/Dialogs.h"
+
+namespace {
+
+const char* const kOpenTitle = "OPEN ASCII FILE";
+const char* const kOpenFilter = "Text files [*.txt]|*.txt|All files [*.*]|*.*";
+const char* const kSingleSolution = "This is a single solution. No adjustment can be done.";
+const char* const kIncorrectFile =
+    "Warning: Incorrect coordinate file; \nThe file does not contain sufficient amount of points required.";
+const char* const kApplyFailed = "Please first calculate the transformation\nparameters. Than load a file into the cells.";
+
+QString NoSolution(int minimum) {
+  return QString("Warning: There is no solution; \nThe minimum control points required are %1.").arg(minimum);
+}
+
+QString PossiblyIncorrect(int minimum) {
+  return QString("Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum %1 pares of points.")
+      .arg(minimum);
+}
+
+QString CannotOpen(const QString& path) { return "Error: The file could not be opened:\n" + path; }
+
+QString ChooseControlPointFile(QWidget* parent) {
+  return Dialogs().OpenFileName(parent, kOpenTitle, kOpenFilter, QString(), "*.txt");
+}
+
+// The report window of one estimation: published in FormOutput while the
+// handler runs, freed (and unpublished) on every way out.
+class ReportWindow {
+ public:
+  explicit ReportWindow(QWidget* owner) : window_(std::make_unique<TFormOutput>(owner)) {
+    FormOutput = window_.get();
+  }
+  ~ReportWindow() { FormOutput = nullptr; }
+  ReportWindow(const ReportWindow&) = delete;
+  ReportWindow& operator=(const ReportWindow&) = delete;
+
+  void SetLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) text += '\n';
+      text += lines[i];
+    }
+    window_->HelmertMemo->setPlainText(QString::fromStdString(text));
+  }
+  void ShowWhenTicked(const QCheckBox* report) {
+    if (report->isChecked()) window_->exec();
+  }
+
+ private:
+  std::unique_ptr<TFormOutput> window_;
+};
+
+// Runs one grid application with the progress window, and turns its failures
+// into the page's messages: a bad row is named, anything else points at the parameters.
+template <typename Apply>
+void RunGridApplication(TStringGrid* written, Apply apply) {
+  ProgressSession progress(fProgressBar);
+  try {
+    ClearGridRows(written);
+    apply([&progress](int position, int maximum) {
+      if (position == 0)
+        progress.SetRange(maximum);
+      else
+        progress.Item(position);
+    });
+  } catch (const GridCellError& error) {
+    ShowMessage(QString::fromStdString(error.what()));
+  } catch (const std::exception&) {
+    ShowMessage(kApplyFailed);
+  }
+}
+
+std::string Text(const QLabel* label) { return label->text().toStdString(); }
+
+}  // namespace
+
+// ---- page 4: affine -------------------------------------------------------------------
+
+void TGeoForm::SpeedButton54Click() {
+  const QString path = ChooseControlPointFile(this);
+  if (path.isEmpty()) return;
+  // The loader leaves the grid untouched when the file cannot be opened; then
+  // nothing on the page changes and the path is not shown as loaded.
+  if (LoadControlPoints2D(path.toStdString(), *AffineGr->Model()) == ControlPointLoad::kNotOpened) {
+    ShowMessage(CannotOpen(path));
+    return;
+  }
+  Status->SetPanelText(2, path);
+  SetGridHeaders(AffineGr, "No X(E)old Y(N)old  X(E)new Y(N)new");
+  for (QLabel* label : {A0, A1, A2, B0, B1, B2}) label->setText(QString());
+  AffFileName->setText(path);
+  ClearGridRows(affOutput);
+  ClearGridRows(affInput);
+  if (AffineGr->RowCount() == 4)
+    ShowMessage(kSingleSolution);
+  else if (AffineGr->RowCount() < 4)
+    ShowMessage(kIncorrectFile);
+}
+
+void TGeoForm::SpeedButton17Click() {
+  if (AffineGr->RowCount() < 4) {
+    ShowMessage(NoSolution(3));
+    return;
+  }
+  ReportWindow report(this);
+  ClearGridRows(affInput);
+  ClearGridRows(affOutput);
+  std::array<std::string, kAffineUnknowns> texts;
+  try {
+    const PlanarFit fit = EstimateAffine(*AffineGr->Model());
+    report.SetLines(AffineReport(*AffineGr->Model(), fit));
+    texts = AffineParameterTexts(fit);
+  } catch (const std::exception&) {
+    ShowMessage(PossiblyIncorrect(3));
+    return;
+  }
+  QLabel* labels[kAffineUnknowns] = {A0, A1, A2, B0, B1, B2};
+  for (int k = 0; k < kAffineUnknowns; ++k) labels[k]->setText(QString::fromStdString(texts[k]));
+  report.ShowWhenTicked(ChkBoxAfn);
+}
+
+void TGeoForm::SpeedButton18Click() {
+  RunGridApplication(affOutput, [this](const GridProgress& progress) {
+    ApplyAffineToGrid(kForward, progress, *affInput->Model(), *affOutput->Model(),
+                      {Text(A0), Text(A1), Text(A2), Text(B0), Text(B1), Text(B2)});
+  });
+}
+
+void TGeoForm::SpeedButton19Click() {
+  RunGridApplication(affInput, [this](const GridProgress& progress) {
+    ApplyAffineToGrid(kInverse, progress, *affInput->Model(), *affOutput->Model(),
+                      {Text(A0), Text(A1), Text(A2), Text(B0), Text(B1), Text(B2)});
+  });
+}
+
+// The path is shown as chosen: file names differ by letter case here.
+void TGeoForm::AffFileNameChange() { AffFileName->selectAll(); }
+
+// ---- page 5: similarity ------------------------------------------------------------------
+
+void TGeoForm::SpeedButton53Click() {
+  const QString path = ChooseControlPointFile(this);
+  if (path.isEmpty()) return;
+  if (LoadControlPoints2D(path.toStdString(), *SimilarityGrd->Model()) == ControlPointLoad::kNotOpened) {
+    ShowMessage(CannotOpen(path));
+    return;
+  }
+  Status->SetPanelText(2, path);
+  SetGridHeaders(SimilarityGrd, "No X(E)old Y(N)old  X(E)new Y(N)new");
+  for (QLabel* label : {aa0, aa1, bb0, bb1}) label->setText(QString());
+  SimilFileName->setText(path);
+  ClearGridRows(SimilSourGrd);
+  ClearGridRows(SimilTargGrd);
+  if (SimilarityGrd->RowCount() == 3)
+    ShowMessage(kSingleSolution);
+  else if (SimilarityGrd->RowCount() < 3)
+    ShowMessage(kIncorrectFile);
+}
+
+void TGeoForm::SpeedButton20Click() {
+  if (SimilarityGrd->RowCount() < 3) {
+    ShowMessage(NoSolution(2));
+    return;
+  }
+  ReportWindow report(this);
+  ClearGridRows(SimilSourGrd);
+  ClearGridRows(SimilTargGrd);
+  std::array<std::string, kSimilarityUnknowns> texts;
+  try {
+    const PlanarFit fit = EstimateSimilarity(*SimilarityGrd->Model());
+    report.SetLines(SimilarityReport(*SimilarityGrd->Model(), fit));
+    texts = SimilarityParameterTexts(fit);
+  } catch (const std::exception&) {
+    ShowMessage(PossiblyIncorrect(2));
+    return;
+  }
+  QLabel* labels[kSimilarityUnknowns] = {aa0, aa1, bb0, bb1};
+  for (int k = 0; k < kSimilarityUnknowns; ++k) labels[k]->setText(QString::fromStdString(texts[k]));
+  report.ShowWhenTicked(ChkBoxSml);
+}
+
+void TGeoForm::SpeedButton21Click() {
+  RunGridApplication(SimilTargGrd, [this](const GridProgress& progress) {
+    ApplySimilarityToGrid(kForward, progress, *SimilSourGrd->Model(), *SimilTargGrd->Model(),
+                          {Text(aa0), Text(aa1), Text(bb0), Text(bb1)});
+  });
+}
+
+void TGeoForm::SpeedButton22Click() {
+  RunGridApplication(SimilSourGrd, [this](const GridProgress& progress) {
+    ApplySimilarityToGrid(kInverse, progress, *SimilSourGrd->Model(), *SimilTargGrd->Model(),
+                          {Text(aa0), Text(aa1), Text(bb0), Text(bb1)});
+  });
+}
+
+void TGeoForm::SimilFileNameChange() { SimilFileName->selectAll(); }
+
+// ---- page 6: inverse Helmert ---------------------------------------------------------------
+
+void TGeoForm::SpeedButton52Click() {
+  const QString path = ChooseControlPointFile(this);
+  if (path.isEmpty()) return;
+  if (LoadControlPoints3D(path.toStdString(), *helmStrGrd->Model()) == ControlPointLoad::kNotOpened) {
+    ShowMessage(CannotOpen(path));
+    return;
+  }
+  SetGridHeaders(helmStrGrd, "No Xwgs Ywgs Zwgs Xloc Yloc Zloc");
+  if (helmStrGrd->RowCount() >= 4)
+    Status->SetPanelText(2, "File: " + path);
+  else
+    ShowMessage(kIncorrectFile);
+}
+
+void TGeoForm::SpeedButton23Click() {
+  if (helmStrGrd->RowCount() < 4) {
+    ShowMessage(NoSolution(3));
+    return;
+  }
+  ReportWindow report(this);
+  HelmertParameterTexts boxes;
+  try {
+    const std::vector<HelmertControlPoint> points = ReadHelmertControlPoints(*helmStrGrd->Model());
+    const HelmertFit fit = FitHelmert(points);
+    boxes = HelmertBoxTexts(fit);
+    const ReportEllipsoid wgs84{StrToFloat(SemiM->text().toStdString()),
+                                1 / StrToFloat(IFlat->text().toStdString())};
+    report.SetLines(HelmertReport(*helmStrGrd->Model(), points, fit, boxes, wgs84));
+  } catch (const std::exception&) {
+    ShowMessage(PossiblyIncorrect(3));
+    BitBtnHelmert->setEnabled(false);
+    return;
+  }
+  const std::pair<QLabel*, const std::string*> results[] = {{scale, &boxes.scale}, {rx, &boxes.rx}, {ry, &boxes.ry},
+                                                             {rz, &boxes.rz},       {dx, &boxes.dx}, {dy, &boxes.dy},
+                                                             {dz, &boxes.dz}};
+  for (const auto& [label, text] : results) label->setText(QString::fromStdString(*text));
+  report.ShowWhenTicked(ChkBoxHlm);
+  BitBtnHelmert->setEnabled(true);
+}
+
+void TGeoForm::BitBtnHelmertClick() {
+  TFormEnterData window(this);
+  window.exec();
+}

@@ -1,0 +1,132 @@
+// The main window's part of <exe>.INI: copying the controls of the main window
+// and of the datum definition window into GeodarixSettings and back, in the
+// order the first showing needs (the datum window before the datum-name boxes,
+// since filling its edits resets the boxes).
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <array>
+
+#include "geodarix/EditColor.h"
+#include "geodarix/GeodarixSettings.h"
+#include "geodarix/Globals.h"
+#include "geodarix/TClickableEdit.h"
+#include "geodarix/TGeoForm.h"
+#include "geodarix/TfTMParameters.h"
+#include "geodarix/TmParams.h"
+#include "geodarix/estimation/DatumWindow.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/widgets/Themes.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// The ten edits of one datum in settings-file order.
+std::array<QLineEdit*, 10> SettingsFileDatumEdits(bool datumA) {
+  if (datumA)
+    return {fd->TargetDatumName, fd->WGSa, fd->WGSf_1, fd->WGSm, fd->WGSrx,
+            fd->WGSry,           fd->WGSrz, fd->WGSdx,  fd->WGSdy, fd->WGSdz};
+  return {fd->SourceDatumName, fd->LOCa, fd->LOCf_1, fd->LOCm, fd->LOCrx,
+          fd->LOCry,           fd->LOCrz, fd->LOCdx,  fd->LOCdy, fd->LOCdz};
+}
+
+std::array<std::string*, 10> DatumFields(GeodarixDatumSettings& d) {
+  return {&d.datumName, &d.semiMajorAxis, &d.inverseFlattening, &d.scaleDifference, &d.xRotation,
+          &d.yRotation, &d.zRotation,     &d.xShift,            &d.yShift,          &d.zShift};
+}
+
+}  // namespace
+
+void TGeoForm::LoadSettingsFile() {
+  const IniFile ini(Paths::IniPath());
+  GeodarixSettings s = ReadGeodarixSettings(ini);
+
+  for (const auto& [label, caption] :
+       {std::pair{La0, "A0:"}, {La1, "A1:"}, {La2, "A2:"}, {Lb0, "B0:"}, {Lb1, "B1:"}, {Lb2, "B2:"}})
+    label->setText(caption);
+  AffFileName->setText(Q(s.affineFileName));
+  const std::array<QLabel*, 6> affine{A0, A1, A2, B0, B1, B2};
+  for (size_t k = 0; k < affine.size(); ++k) affine[k]->setText(Q(s.affine[k]));
+
+  for (const auto& [label, caption] : {std::pair{Laa0, "Xsour. orj.:"}, {Laa1, "Ysour. orj.:"},
+                                       {Lbb0, "Rotation:"}, {Lbb1, "Scale:"}})
+    label->setText(caption);
+  SimilFileName->setText(Q(s.similarityFileName));
+  aa0->setText(Q(s.xOrigin));
+  aa1->setText(Q(s.yOrigin));
+  bb0->setText(Q(s.rotation));
+  bb1->setText(Q(s.scale));
+
+  if (fd != nullptr) {
+    for (bool datumA : {true, false}) {
+      const auto edits = SettingsFileDatumEdits(datumA);
+      const auto fields = DatumFields(datumA ? s.blueDatum : s.greenDatum);
+      for (size_t k = 0; k < edits.size(); ++k) edits[k]->setText(Q(*fields[k]));
+    }
+  }
+
+  if (fTMParameters != nullptr) {
+    LoadTmParams(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE, fTMParameters->FN);
+    UpdateTmSummaryLabels();
+  }
+
+  const std::array<TClickableEdit*, 8> boxes{Datum1, Datum2, Datum3, Datum4, Datum5, Datum6, Datum7, Datum8};
+  for (size_t k = 0; k < boxes.size(); ++k) boxes[k]->setText(Q(s.datumBoxes[k]));
+  eDatum7->setText(Q(s.kmzToDxfDatum));
+  SetEditColor(eDatum7, static_cast<TColor>(s.kmzToDxfColor));
+
+  const int total = Splitter3->width();
+  Splitter3->setSizes({s.splitter3Position, std::max(total - s.splitter3Position, 1)});
+  Panel1->resize(s.splitter3Position, Panel1->height());
+
+  const std::array<QLineEdit*, 23> values{North,  East,   Height, ECEFX,  ECEFY,  ECEFZ,   North1,   East1,
+                                          Height1, North2, East2,  Height2, North3, East3,   Height3,  Easting,
+                                          Northing, ecefx2, ecefy2, ecefz2, ecefx3, ecefy3, ecefz3};
+  for (size_t k = 0; k < values.size(); ++k) values[k]->setText(Q(s.transformedValues[k]));
+
+  SetActivePageIndex(s.activePageIndex);
+  CloseToTray1->setChecked(s.closeToTray);
+  SensorFormatString->setCurrentText(Q(s.sensorStringFormat));
+  ZeroDepth->setCurrentText(Q(s.zeroDepthClean));
+}
+
+void TGeoForm::SaveSettingsFile() {
+  GeodarixSettings s;
+  s.affineFileName = S(AffFileName->text());
+  const std::array<QLabel*, 6> affine{A0, A1, A2, B0, B1, B2};
+  for (size_t k = 0; k < affine.size(); ++k) s.affine[k] = S(affine[k]->text());
+  s.similarityFileName = S(SimilFileName->text());
+  s.xOrigin = S(aa0->text());
+  s.yOrigin = S(aa1->text());
+  s.rotation = S(bb0->text());
+  s.scale = S(bb1->text());
+  if (fd != nullptr) {
+    for (bool datumA : {true, false}) {
+      const auto edits = SettingsFileDatumEdits(datumA);
+      const auto fields = DatumFields(datumA ? s.blueDatum : s.greenDatum);
+      for (size_t k = 0; k < edits.size(); ++k) *fields[k] = S(edits[k]->text());
+    }
+  }
+  const std::array<TClickableEdit*, 8> boxes{Datum1, Datum2, Datum3, Datum4, Datum5, Datum6, Datum7, Datum8};
+  for (size_t k = 0; k < boxes.size(); ++k) s.datumBoxes[k] = S(boxes[k]->text());
+  s.kmzToDxfDatum = S(eDatum7->text());
+  s.kmzToDxfColor = static_cast<int>(EditColor(eDatum7));
+  s.splitter3Position = Panel1->width();
+  s.styleName = S(CurrentThemeName());
+  const std::array<const QLineEdit*, 23> values{North,  East,   Height, ECEFX,  ECEFY,  ECEFZ,   North1,   East1,
+                                                Height1, North2, East2,  Height2, North3, East3,   Height3,  Easting,
+                                                Northing, ecefx2, ecefy2, ecefz2, ecefx3, ecefy3, ecefz3};
+  for (size_t k = 0; k < values.size(); ++k) s.transformedValues[k] = S(values[k]->text());
+  s.sensorStringFormat = S(SensorFormatString->currentText());
+  s.zeroDepthClean = S(ZeroDepth->currentText());
+  s.activePageIndex = TabDatum->currentIndex();
+
+  IniFile ini(Paths::IniPath());
+  WriteGeodarixSettings(ini, s);
+}
