@@ -37,6 +37,7 @@ int FontPixelSize(int points) { return points > 0 ? (points * 96 + 36) / 72 : 1;
 TKPainter::TKPainter(QPainter& painter, int width, int height)
     : P(painter), Width(std::max(width, 0)), Height(std::max(height, 0)) {
   P.setRenderHint(QPainter::Antialiasing, false);
+  P.setRenderHint(QPainter::TextAntialiasing, false);
   auto* image = dynamic_cast<QImage*>(P.device());
   if (image && (image->format() == QImage::Format_RGB32 ||
                 image->format() == QImage::Format_ARGB32_Premultiplied ||
@@ -45,7 +46,9 @@ TKPainter::TKPainter(QPainter& painter, int width, int height)
     Image = image;
 }
 
-TKPainter::~TKPainter() { P.setCompositionMode(QPainter::CompositionMode_SourceOver); }
+TKPainter::~TKPainter() {
+  if (P.isActive()) P.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
 
 void TKPainter::ApplyMode() {
   if (PenApplied && AppliedMode == Pen.Mode) return;
@@ -95,6 +98,7 @@ void TKPainter::ApplyFont() {
     f.setPixelSize(FontPixelSize(Font.Size));
     f.setBold(Font.Bold);
     f.setItalic(Font.Italic);
+    f.setStyleStrategy(QFont::NoAntialias);
     P.setFont(f);
   }
   AppliedFont = Font;
