@@ -1,0 +1,106 @@
+#pragma once
+// A sandbox for Sondarix tests: a temporary program folder (<exe>.INI) and
+// session root, a settable wall clock, and a dialog seam that records what
+// would have been shown instead of blocking.
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Paths.h"
+#include "platform/TextFiles.h"
+#include "platform/widgets/Dialogs.h"
+#include "sondarix/SessionPaths.h"
+
+namespace sondarix_test {
+
+class SettableClock : public WallClock {
+ public:
+  TDateTime now = 0;
+  TDateTime Now() override { return now; }
+};
+
+class RecordingDialogs : public DialogProvider {
+ public:
+  std::vector<QString> shown;
+  std::vector<QString> opened;
+  int MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons) override {
+    shown.push_back(text);
+    return mrOk;
+  }
+  int MessageBox(const QString& text, const QString&, TMsgDlgButtons) override {
+    shown.push_back(text);
+    return mrOk;
+  }
+  void ShowMessage(const QString& text) override { shown.push_back(text); }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&,
+                       const QString&) override {
+    return {};
+  }
+  QString SelectDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+  bool OpenUrl(const QString& urlOrPath) override {
+    opened.push_back(urlOrPath);
+    return true;
+  }
+  bool StartProgram(const QString&, const QStringList&) override { return true; }
+};
+
+// Program folder <tmp>/program with sondarix.INI, session root <tmp>/VXN,
+// clock at the given local date and time.
+class Sandbox {
+ public:
+  explicit Sandbox(int year = 2024, int month = 5, int day = 6, int hour = 10, int minute = 15,
+                   int second = 30, int millisecond = 123)
+      : clock_(std::make_shared<SettableClock>()), dialogs_(std::make_shared<RecordingDialogs>()) {
+    QDir(dir_.path()).mkpath("program");
+    programDir_ = (dir_.path() + "/program").toStdString();
+    root_ = (dir_.path() + "/VXN").toStdString();
+    setenv("SONDARIX_PROGRAM_DIR", programDir_.c_str(), 1);
+    setenv("VXN_ROOT", root_.c_str(), 1);
+    Paths::Init(programDir_ + "/sondarix", "SONDARIX_PROGRAM_DIR");
+    SetAt(year, month, day, hour, minute, second, millisecond);
+    SetWallClock(clock_);
+    SetDialogProvider(dialogs_);
+    InitSessionPaths();
+  }
+  ~Sandbox() {
+    SetWallClock(nullptr);
+    SetDialogProvider(nullptr);
+    unsetenv("SONDARIX_PROGRAM_DIR");
+    unsetenv("VXN_ROOT");
+  }
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  void SetAt(int year, int month, int day, int hour = 10, int minute = 15, int second = 30,
+             int millisecond = 123) {
+    clock_->now = EncodeDate(year, month, day) + EncodeTime(hour, minute, second, millisecond);
+  }
+  const std::string& ProgramDir() const { return programDir_; }
+  const std::string& Root() const { return root_; }
+  std::string IniPath() const { return Paths::IniPath(); }
+  void WriteIni(const std::string& text) const { WriteFileAtomic(IniPath(), text); }
+  static std::string Read(const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
+  }
+  RecordingDialogs& Dialogs() { return *dialogs_; }
+  SettableClock& Clock() { return *clock_; }
+
+ private:
+  QTemporaryDir dir_;
+  std::string programDir_;
+  std::string root_;
+  std::shared_ptr<SettableClock> clock_;
+  std::shared_ptr<RecordingDialogs> dialogs_;
+};
+
+}  // namespace sondarix_test
