@@ -1,0 +1,296 @@
+// The estimation pages of the main window driven through their handlers:
+// loading control points, estimating, the first report, failures that leave
+// the labels alone, grid application, the new-datum window and the settings
+// file's close-restart round trip.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+#include "geodarix/GeodarixWindows.h"
+#include "geodarix/Globals.h"
+#include "geodarix/TClickableEdit.h"
+#include "geodarix/TFormOutput.h"
+#include "geodarix/TGeoForm.h"
+#include "geodarix/estimation/DatumWindow.h"
+#include "geodarix/estimation/TFormEnterData.h"
+#include "geodarix/files/TStringGrid.h"
+#include "platform/Paths.h"
+#include "platform/TextFiles.h"
+#include "platform/widgets/ScriptedDialogs.h"
+
+namespace {
+
+class EstimationPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("GEODARIX_PROGRAM_DIR", dir_.path().toUtf8().constData(), 1);
+    Paths::Init(dir_.filePath("geodarix").toStdString(), "GEODARIX_PROGRAM_DIR");
+    SetDialogProvider(dialogs_);
+    Start();
+  }
+  void TearDown() override {
+    windows_.reset();
+    SetDialogProvider(nullptr);
+  }
+  void Start() {
+    windows_ = std::make_unique<GeodarixWindows>();
+    form().show();
+    // The report boxes start ticked; tests that do not look at reports untick them.
+    for (QCheckBox* box : {form().ChkBoxAfn, form().ChkBoxSml, form().ChkBoxHlm}) box->setChecked(false);
+  }
+  void Restart() {
+    form().FormCloseQuery();
+    windows_.reset();
+    Start();
+  }
+  TGeoForm& form() { return windows_->MainWindow(); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
+    EXPECT_TRUE(WriteFileAtomic(path, bytes));
+    return path;
+  }
+  QString LastMessage() const {
+    for (auto it = dialogs_->Calls().rbegin(); it != dialogs_->Calls().rend(); ++it)
+      if (it->kind == DialogCall::kShowMessage || it->kind == DialogCall::kMessageDlg) return it->text;
+    return {};
+  }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<ScriptedDialogs> dialogs_ = std::make_shared<ScriptedDialogs>();
+  std::unique_ptr<GeodarixWindows> windows_;
+};
+
+const char* const kAffineFile =
+    "No X(E)old Y(N)old X(E)new Y(N)new\n"
+    "P1 0 0 1000 2000\n"
+    "P2 100 0 1200 1950\n"
+    "P3 0 100 1050 2200\n"
+    "P4 100 100 1250.002 2150\n";
+
+TEST_F(EstimationPages, AffineLoadEstimateAndApply) {
+  const std::string path = Write("Control Points.TXT", kAffineFile);
+  form().A0->setText("old");
+  dialogs_->QueueFile(QString::fromStdString(path));
+  form().SpeedButton54Click();
+  EXPECT_EQ(form().AffineGr->RowCount(), 5);
+  EXPECT_EQ(form().AffineGr->Cell(1, 0), "X(E)old");
+  EXPECT_EQ(form().AffineGr->Cell(3, 4), "1250.002");
+  EXPECT_EQ(form().A0->text(), "");
+  EXPECT_EQ(form().AffFileName->text().toStdString(), path);  // letter case kept
+  EXPECT_EQ(dialogs_->MessageCount(), 0);
+
+  form().SpeedButton17Click();
+  EXPECT_NE(form().A0->text(), "");
+  EXPECT_TRUE(form().A1->text().startsWith("2.00001"));
+
+  form().affInput->SetCell(0, 1, "Q1");
+  form().affInput->SetCell(1, 1, "50");
+  form().affInput->SetCell(2, 1, "50");
+  form().affInput->SetCell(3, 1, "7.5");
+  form().SpeedButton18Click();
+  EXPECT_EQ(form().affOutput->Cell(0, 1), "Q1");
+  EXPECT_EQ(form().affOutput->Cell(3, 1), "7.5");
+  EXPECT_EQ(form().affOutput->RowCount(), form().affInput->RowCount());
+  // Empty rows of the default grid are skipped, not blamed on the parameters.
+  EXPECT_EQ(dialogs_->MessageCount(), 0);
+  form().SpeedButton19Click();
+  EXPECT_EQ(form().affInput->Cell(1, 1), "50.000");
+  EXPECT_EQ(form().affInput->Cell(2, 1), "50.000");
+}
+
+TEST_F(EstimationPages, AFileThatCannotBeOpenedIsNotShownAsLoaded) {
+  form().A0->setText("kept");
+  form().AffFileName->setText("/earlier/file.txt");
+  const QString missing = dir_.filePath("missing.txt");
+  dialogs_->QueueFile(missing);
+  form().SpeedButton54Click();
+  EXPECT_EQ(LastMessage(), "Error: The file could not be opened:\n" + missing);
+  EXPECT_EQ(form().AffFileName->text(), "/earlier/file.txt");
+  EXPECT_EQ(form().A0->text(), "kept");
+  dialogs_->QueueFile(missing);
+  form().SpeedButton52Click();
+  EXPECT_EQ(LastMessage(), "Error: The file could not be opened:\n" + missing);
+}
+
+TEST_F(EstimationPages, SingularControlPointsWarnAndKeepTheLabels) {
+  dialogs_->QueueFile(QString::fromStdString(Write("line.txt", "1 0 0 5 5\n2 1 1 6 6\n3 2 2 7 7\n4 3 3 8 8\n")));
+  form().SpeedButton54Click();
+  for (QLabel* label : {form().A0, form().A1, form().A2, form().B0, form().B1, form().B2}) label->setText("7");
+  form().SpeedButton17Click();
+  EXPECT_EQ(LastMessage(),
+            "Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum 3 pares of points.");
+  EXPECT_EQ(form().B2->text(), "7");
+
+  dialogs_->QueueFile(QString::fromStdString(Write("same.txt", "A 5 5 100 200\nB 5 5 101 201\nC 5 5 1 1\n")));
+  form().SpeedButton53Click();
+  form().bb1->setText("1.0002");
+  form().SpeedButton20Click();
+  EXPECT_EQ(LastMessage(),
+            "Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum 2 pares of points.");
+  EXPECT_EQ(form().bb1->text(), "1.0002");
+}
+
+TEST_F(EstimationPages, TooFewPointsAndEstimatesBeforeAnyLoad) {
+  form().SpeedButton17Click();  // the empty rows of a fresh grid are no numbers
+  EXPECT_EQ(LastMessage(),
+            "Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum 3 pares of points.");
+  dialogs_->QueueFile(QString::fromStdString(Write("two.txt", "header\nA 0 0 1 1\nB 1 0 2 1\n")));
+  form().SpeedButton54Click();
+  EXPECT_EQ(LastMessage(),
+            "Warning: Incorrect coordinate file; \nThe file does not contain sufficient amount of points required.");
+  form().SpeedButton17Click();
+  EXPECT_EQ(LastMessage(), "Warning: There is no solution; \nThe minimum control points required are 3.");
+  dialogs_->QueueFile(QString::fromStdString(Write("two.txt", "header\nA 0 0 1 1\nB 1 0 2 1\n")));
+  form().SpeedButton53Click();
+  EXPECT_EQ(LastMessage(), "This is a single solution. No adjustment can be done.");
+}
+
+TEST_F(EstimationPages, TheFirstReportIsShownAndClosingItUnticksTheReportBoxes) {
+  windows_.reset();
+  windows_ = std::make_unique<GeodarixWindows>();
+  form().show();
+  EXPECT_TRUE(form().ChkBoxSml->isChecked());
+  EXPECT_FALSE(form().ChkBoxSml->isEnabled());
+  dialogs_->QueueFile(QString::fromStdString(Write("sim.txt", "S1 0 0 10 20\nS2 1 0 11.2 18.4\nS3 0 1 11.6 21.2\n")));
+  form().SpeedButton53Click();
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* report = qobject_cast<TFormOutput*>(QApplication::activeModalWidget());
+    ASSERT_NE(report, nullptr);
+    shown = report->HelmertMemo->toPlainText();
+    dialogs_->QueueAnswer(mrNo);  // "The data will be lost. Save it now?"
+    report->close();
+  });
+  form().SpeedButton20Click();
+  EXPECT_TRUE(shown.startsWith("4 PARAMETERS 2-D SIMILARITY TRANSFORMATION CALCULATION REPORT\n\n"));
+  EXPECT_TRUE(shown.endsWith("Rotation:\t53.130102354156\nScl. Fact:\t2"));
+  EXPECT_EQ(form().bb0->text(), "53.130102354156");
+  EXPECT_EQ(FormOutput, nullptr);
+  for (QCheckBox* box : {form().ChkBoxAfn, form().ChkBoxSml, form().ChkBoxHlm}) {
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(box->isEnabled());
+  }
+  form().SpeedButton20Click();  // no report now: nothing blocks
+  EXPECT_EQ(form().bb1->text(), "2");
+}
+
+TEST_F(EstimationPages, HelmertEstimateAndSetAsNewDatumWithForwardParameters) {
+  dialogs_->QueueFile(QString::fromStdString(
+      Write("helmert.txt",
+            "No Xwgs Ywgs Zwgs Xloc Yloc Zloc\n"
+            "H1 4208746.000 2334952.500 4171137.250 4208830.000 2334850.000 4171267.000\n"
+            "H2 4499916.000 2000102.500 3899870.250 4500000.000 2000000.000 3900000.000\n"
+            "H3 3899916.000 2700102.500 4299870.250 3900000.000 2700000.000 4300000.000\n"
+            "H4 4399916.000 2600102.500 3799870.250 4400000.000 2600000.000 3800000.000\n")));
+  form().SpeedButton52Click();
+  EXPECT_EQ(form().helmStrGrd->RowCount(), 5);
+  form().SpeedButton23Click();
+  EXPECT_EQ(form().dx->text(), "84.000");
+  EXPECT_EQ(form().dy->text(), "-102.500");
+  EXPECT_EQ(form().dz->text(), "129.750");
+  EXPECT_EQ(form().scale->text(), "0.000");
+  EXPECT_TRUE(form().BitBtnHelmert->isEnabled());
+
+  fd->TargetDatumName->setText("WGS84");
+  fd->WGSa->setText("6378137");
+  fd->WGSf_1->setText("298.257223563");
+  fd->SourceDatumName->setText("OLD");
+  TFormEnterData enter(&form());
+  enter.FormShow();
+  EXPECT_EQ(enter.RBB->text(), "Overwrite B: OLD");
+  enter.BitBtn1Click();
+  EXPECT_EQ(LastMessage(), "Error: No address was identified to overwrite.");
+  enter.RBB->setChecked(true);
+  enter.RBBEnter();
+  enter.BitBtn1Click();
+  EXPECT_EQ(LastMessage(), "Error: Invalid datum name.");
+  enter.NOD->setText("ED50 local");
+  enter.NOD->setModified(true);
+  enter.SMA->setText("6378388");
+  enter.SMA->setModified(true);
+  dialogs_->QueueAnswer(mrNo);
+  enter.BitBtn1Click();
+  EXPECT_EQ(LastMessage(), "Confirmation needed for the values in 'Ellipsoid Definition'. \nAre they also correct?");
+  EXPECT_EQ(fd->SourceDatumName->text(), "OLD");
+  dialogs_->QueueAnswer(mrYes);
+  enter.BitBtn1Click();
+  // The datum takes the local datum to WGS 84: the opposite of the boxes.
+  EXPECT_EQ(fd->SourceDatumName->text(), "ED50 local");
+  EXPECT_EQ(fd->LOCa->text(), "6378388");
+  EXPECT_EQ(fd->LOCdx->text(), "-84.000");
+  EXPECT_EQ(fd->LOCdy->text(), "102.500");
+  EXPECT_EQ(fd->LOCdz->text(), "-129.750");
+  EXPECT_EQ(fd->LOCm->text(), "0.000");
+  EXPECT_TRUE(fd->SourceDatumName->isModified());
+  EXPECT_EQ(fd->TargetDatumName->text(), "WGS84");
+
+  // A failed estimation disables the button again.
+  form().helmStrGrd->SetCell(2, 2, "x");
+  form().SpeedButton23Click();
+  EXPECT_FALSE(form().BitBtnHelmert->isEnabled());
+  EXPECT_EQ(form().dx->text(), "84.000");
+}
+
+TEST_F(EstimationPages, CloseAndRestartRestoresEveryControl) {
+  form().AffFileName->setText("/Data/CP.txt");
+  form().B2->setText("2.5");
+  form().aa0->setText("100");
+  form().bb0->setText("1.5");
+  form().bb1->setText("1.0002");
+  form().SimilFileName->setText("/Data/Sim.txt");
+  fd->WGSdx->setText("-84.1");
+  fd->LOCf_1->setText("297");
+  form().Datum3->setText("WGS84");
+  form().eDatum7->setText("ED50");
+  form().North->setText("41 0 30.5");
+  form().ecefz3->setText("4171267.125");
+  form().Northing->setText("4412345.5");
+  form().SensorFormatString->setCurrentText("DESO 25");
+  form().ZeroDepth->setCurrentText("Yes");
+  form().TabDatum->setCurrentIndex(5);
+  Restart();
+  EXPECT_EQ(form().AffFileName->text(), "/Data/CP.txt");
+  EXPECT_EQ(form().B2->text(), "2.5");
+  EXPECT_EQ(form().aa0->text(), "100");
+  EXPECT_EQ(form().bb0->text(), "1.5");
+  EXPECT_EQ(form().bb1->text(), "1.0002");
+  EXPECT_EQ(form().Lbb0->text(), "Rotation:");
+  EXPECT_EQ(form().La0->text(), "A0:");
+  EXPECT_EQ(form().SimilFileName->text(), "/Data/Sim.txt");
+  EXPECT_EQ(fd->WGSdx->text(), "-84.1");
+  EXPECT_EQ(fd->LOCf_1->text(), "297");
+  EXPECT_EQ(form().Datum3->text(), "WGS84");
+  EXPECT_EQ(form().eDatum7->text(), "ED50");
+  EXPECT_EQ(form().North->text(), "41 0 30.5");
+  EXPECT_EQ(form().ecefz3->text(), "4171267.125");
+  EXPECT_EQ(form().Northing->text(), "4412345.5");
+  EXPECT_EQ(form().SensorFormatString->currentText(), "DESO 25");
+  EXPECT_EQ(form().ZeroDepth->currentText(), "Yes");
+  EXPECT_EQ(form().TabDatum->currentIndex(), 5);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(Paths::IniPath(), bytes));
+  EXPECT_NE(bytes.find("Scale=1.5\r\nRotation=1.0002\r\n"), std::string::npos);
+}
+
+TEST_F(EstimationPages, FirstRunShowsEmptyControls) {
+  EXPECT_EQ(form().A0->text(), "");
+  EXPECT_EQ(form().bb1->text(), "");
+  EXPECT_EQ(form().North->text(), "");
+  EXPECT_EQ(form().SensorFormatString->currentText(), "");
+  EXPECT_EQ(form().TabDatum->currentIndex(), 0);
+  EXPECT_EQ(form().Laa0->text(), "Xsour. orj.:");
+}
+
+}  // namespace
