@@ -1,0 +1,81 @@
+// Angle text forms and the toggles of the geographic panels and grids.
+#include <gtest/gtest.h>
+
+#include "geodarix/AngleForms.h"
+
+namespace {
+
+TEST(GeodarixAngles, FormIsTheCountOfLeadingNumbers) {
+  const std::pair<const char*, int> cases[] = {
+      {"46  25  30.255", 3}, {"46 25.5", 2},       {"46.4", 1},    {"", 0},
+      {"abc", 0},            {"41 30 0 N", 3},      {"46\xC2\xB0 25", 1}, {"-0 30", 2},
+      {"1 2 3 4", 3},        {"  7", 1},
+  };
+  for (const auto& [text, form] : cases) EXPECT_EQ(AngleTextForm(text), form) << text;
+}
+
+TEST(GeodarixAngles, ThreePressesCycleThroughDDmDms) {
+  std::string north = "46  25  30.255";
+  std::string east = "-30  44  55.876";
+  const std::pair<const char*, const char*> expected[] = {
+      {"46.42507083", "-30.74885444"},
+      {"46  25.504250", "-30  44.931266"},
+      {"46  25  30.2550", "-30  44  55.8760"},
+      {"46.42507083", "-30.74885444"},
+  };
+  for (const auto& [n, e] : expected) {
+    const auto toggled = ToggleAnglePair(north, east, 8);
+    ASSERT_TRUE(toggled);
+    north = toggled->first;
+    east = toggled->second;
+    EXPECT_EQ(north, n);
+    EXPECT_EQ(east, e);
+  }
+}
+
+TEST(GeodarixAngles, PairEndsInOneFormChosenByTheRicherText) {
+  auto toggled = ToggleAnglePair("46   12.123456789", "52   55   33.233", 8);
+  ASSERT_TRUE(toggled);
+  EXPECT_EQ(toggled->first, "46.20205761");
+  EXPECT_EQ(toggled->second, "52.92589806");
+
+  toggled = ToggleAnglePair("", "30.5", 8);
+  ASSERT_TRUE(toggled);
+  EXPECT_EQ(toggled->first, "0  0.000000");
+  EXPECT_EQ(toggled->second, "30  30.000000");
+
+  // A degree sign ends the scan: the text counts as D and reads as whole degrees.
+  toggled = ToggleAnglePair("46\xC2\xB0 25'", "1", 8);
+  ASSERT_TRUE(toggled);
+  EXPECT_EQ(toggled->first, "46  0.000000");
+
+  EXPECT_FALSE(ToggleAnglePair("", "", 8));
+  EXPECT_FALSE(ToggleAnglePair("N", "abc", 8));
+
+  toggled = ToggleAnglePair("46 25 30", "1", 0);
+  EXPECT_EQ(toggled->first, "46");
+}
+
+TEST(GeodarixAngles, GridToggleFollowsRowOneAndKeepsEmptyCellsEmpty) {
+  std::vector<std::string> lat = {"46  25  30.255", "", "10 30", "  "};
+  std::vector<std::string> lon = {"-30  44  55.876", "", "-5", "7.25"};
+  ASSERT_TRUE(ToggleAngleColumns(lat, lon));
+  EXPECT_EQ(lat, (std::vector<std::string>{"46.425070833", "", "10.500000000", "  "}));
+  EXPECT_EQ(lon, (std::vector<std::string>{"-30.748854444", "", "-5.000000000", "7.250000000"}));
+  ASSERT_TRUE(ToggleAngleColumns(lat, lon));
+  EXPECT_EQ(lat[0], "46  25.504250");
+  EXPECT_EQ(lat[1], "");
+  ASSERT_TRUE(ToggleAngleColumns(lat, lon));
+  EXPECT_EQ(lon[3], "7  15  0.0000");
+}
+
+TEST(GeodarixAngles, GridWithEmptyFirstRowOrNoRowsDoesNotChange) {
+  std::vector<std::string> lat = {"", "46 30"};
+  std::vector<std::string> lon = {"", "12"};
+  EXPECT_FALSE(ToggleAngleColumns(lat, lon));
+  EXPECT_EQ(lat[1], "46 30");
+  std::vector<std::string> none;
+  EXPECT_FALSE(ToggleAngleColumns(none, none));
+}
+
+}  // namespace
