@@ -117,6 +117,17 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   // Renders background, grid and shapes into the back bitmap when needed.
   void RenderBackBitmap();
 
+  // Own double-click detection, so the notification precedes its press as
+  // the control's order has it, whatever order Qt delivers them in.
+  bool IsSecondClick(const QMouseEvent& event) const;
+  struct PressRecord {
+    quint64 Timestamp = 0;
+    int Button = 0;
+    QPoint Position;
+    bool WasDouble = false;
+    bool AwaitingDoubleEvent = false;
+  } LastPress;
+
   QImage BackBitmapImage;
   const NavigationSource* Navigation = nullptr;
 };

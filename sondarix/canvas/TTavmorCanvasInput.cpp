@@ -1,8 +1,11 @@
 // Mouse and keyboard: drawing tools, click selection, pan and zoom drags,
 // wheel zoom, distance measuring, Escape and Delete, and the rubber band.
-// Qt's events are translated into the control's own sequence: a double click
-// arrives as the double-click notification followed by a press.
+// Qt's events are translated into the control's own sequence: the second
+// press of a double click arrives as the double-click notification followed
+// by the press, and each wheel event is one zoom step.
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
@@ -65,18 +68,40 @@ int VirtualKey(int key) {
 
 // --- Qt events ---
 
+bool TTavmorCanvas::IsSecondClick(const QMouseEvent& event) const {
+  if (!LastPress.Button || LastPress.WasDouble || ButtonCode(event.button()) != LastPress.Button)
+    return false;
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  const QPoint moved = event.position().toPoint() - LastPress.Position;
+  return event.timestamp() - LastPress.Timestamp <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+         moved.manhattanLength() <= hints->mouseDoubleClickDistance();
+}
+
 void TTavmorCanvas::mousePressEvent(QMouseEvent* event) {
   const int button = ButtonCode(event->button());
   if (!button) return;
+  const bool second = IsSecondClick(*event);
   const QPoint p = event->position().toPoint();
+  LastPress = PressRecord{event->timestamp(), button, p, second, true};
+  if (second && button == kButtonLeft) DblClick();
   MouseDown(button, ShiftCode(event->modifiers()), p.x(), p.y());
 }
 
 void TTavmorCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   const int button = ButtonCode(event->button());
   if (!button) return;
-  if (button == kButtonLeft) DblClick();
+  if (LastPress.AwaitingDoubleEvent && LastPress.Button == button &&
+      LastPress.Timestamp == event->timestamp()) {
+    // Qt's notification for a press already handled.
+    if (!LastPress.WasDouble && button == kButtonLeft) DblClick();
+    LastPress.AwaitingDoubleEvent = false;
+    LastPress.WasDouble = true;
+    return;
+  }
+  // A double click delivered without its second press.
   const QPoint p = event->position().toPoint();
+  LastPress = PressRecord{event->timestamp(), button, p, true, false};
+  if (button == kButtonLeft) DblClick();
   MouseDown(button, ShiftCode(event->modifiers()), p.x(), p.y());
 }
 
@@ -86,6 +111,7 @@ void TTavmorCanvas::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TTavmorCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  LastPress.AwaitingDoubleEvent = false;
   const int button = ButtonCode(event->button());
   if (!button) return;
   const QPoint p = event->position().toPoint();
