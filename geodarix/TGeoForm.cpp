@@ -196,7 +196,7 @@ void TGeoForm::BuildShell() {
   menuTray->addSeparator();
   Exit1 = Named(menuTray->addAction("Exit"), "Exit1");
   // Without a system tray the icon and its menu could never be reached.
-  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+  if (Dialogs().SystemTrayAvailable()) {
     TrayIcon1->setContextMenu(menuTray);
     TrayIcon1->show();
   }
@@ -642,7 +642,8 @@ void TGeoForm::WatchResizeAndShow(QWidget* widget, std::function<void()> onResiz
 
 bool TGeoForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-    if (watched == TabDatum && event->type() == QEvent::Resize) TabDatumResize();
+    // The pages are resized after the page control, so the split follows the page.
+    if (event->type() == QEvent::Resize && watched == TabDatum->currentWidget()) TabDatumResize();
     for (const auto& [widget, watch] : watches_) {
       if (widget != watched) continue;
       const auto& handler = event->type() == QEvent::Resize ? watch.onResize : watch.onShow;
@@ -683,7 +684,7 @@ void TGeoForm::ConnectHandlers() {
   });
   connect(Status, &TStatusBar::DblClick, this, &TGeoForm::StatusClick);
   connect(Status, &TStatusBar::Resized, this, &TGeoForm::StatusResize);
-  TabDatum->installEventFilter(this);
+  for (int page = 0; page < TabDatum->count(); ++page) TabDatum->widget(page)->installEventFilter(this);
 
   const std::pair<TClickableEdit*, void (TGeoForm::*)()> boxes[] = {
       {Datum1, &TGeoForm::Datum1Click}, {Datum2, &TGeoForm::Datum2Click},
@@ -779,7 +780,7 @@ bool TGeoForm::FormCloseQuery() {
     VxApplication::ShowException(error);
   }
   if (!CloseToTray1->isChecked()) return true;
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return true;  // hiding would lose the only window
+  if (!Dialogs().SystemTrayAvailable()) return true;  // hiding would lose the only window
   TrayIcon1->show();
   TrayIcon1->showMessage("Geodarix", kTrayBalloon, QSystemTrayIcon::Information);
   hide();
