@@ -46,13 +46,14 @@ bool CompileSet(std::string_view templ, std::size_t& i, Directive& d) {
     if (i >= templ.size()) return false;  // no closing "]"
     const auto c = static_cast<unsigned char>(templ[i]);
     if (c == ']' && i != first) break;
-    // "a-z" is a range when "-" stands between two characters in ascending order.
+    // "a-z" is a range when "-" stands between two characters in ascending
+    // order; as in glibc the upper end is then read as the next member, so
+    // it may itself start another range ("a---z").
     if (c == '-' && i != first && i + 1 < templ.size() && templ[i + 1] != ']' &&
         static_cast<unsigned char>(templ[i - 1]) <= static_cast<unsigned char>(templ[i + 1])) {
-      for (unsigned b = static_cast<unsigned char>(templ[i - 1]); b <= static_cast<unsigned char>(templ[i + 1]); ++b) {
+      for (unsigned b = static_cast<unsigned char>(templ[i - 1]); b < static_cast<unsigned char>(templ[i + 1]); ++b) {
         d.AddToSet(b);
       }
-      ++i;
       continue;
     }
     d.AddToSet(c);

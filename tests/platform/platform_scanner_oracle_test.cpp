@@ -5,21 +5,18 @@
 // left out. The same results must come out under a comma-decimal locale.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <climits>
 #include <clocale>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/TemplateScanner.h"
+#include "tests/platform/platform_scanner_glibc.h"
 
 namespace {
+
+using namespace scan_oracle;
 
 const char* const kTemplates[] = {
     "%*7s %lf",
@@ -69,6 +66,7 @@ const char* const kTemplates[] = {
     " %*[]x-] %Lf ,%ld",
     "%1lf%1lf%1lf",
     "%2f %4Lf",
+    "%[+---9]%*[]---e]%lf",
 };
 
 const char* const kLines[] = {
@@ -120,175 +118,6 @@ const char* const kLines[] = {
     "x-]]-- 3.25,9",
 };
 
-// What a template assigns, in order: i int, l long, f float, d double, L long double, s text.
-std::vector<char> Kinds(const std::string& templ) {
-  std::vector<char> kinds;
-  for (std::size_t i = 0; i < templ.size(); ++i) {
-    if (templ[i] != '%') continue;
-    ++i;
-    const bool suppressed = templ[i] == '*';
-    if (suppressed) ++i;
-    while (std::isdigit(static_cast<unsigned char>(templ[i]))) ++i;
-    char length = 0;
-    if (templ[i] == 'l' || templ[i] == 'L') length = templ[i++];
-    const char conversion = templ[i];
-    if (conversion == '[') {  // skip the set; a "]" first in it is a member
-      ++i;
-      if (templ[i] == '^') ++i;
-      if (templ[i] == ']') ++i;
-      i = templ.find(']', i);
-    }
-    if (suppressed) continue;
-    if (conversion == 'd') kinds.push_back(length == 'l' ? 'l' : 'i');
-    if (conversion == 'f') kinds.push_back(length == 'L' ? 'L' : length == 'l' ? 'd' : 'f');
-    if (conversion == 's' || conversion == '[') kinds.push_back('s');
-  }
-  return kinds;
-}
-
-// The template with every integer conversion read as long long, to tell values
-// that do not fit their type (undefined in C) from the others.
-std::string WidenIntegers(const std::string& templ) {
-  std::string wide;
-  for (std::size_t i = 0; i < templ.size(); ++i) {
-    wide += templ[i];
-    if (templ[i] != '%') continue;
-    std::size_t j = i + 1;
-    if (templ[j] == '*') continue;
-    while (std::isdigit(static_cast<unsigned char>(templ[j]))) ++j;
-    std::size_t k = j;
-    if (templ[k] == 'l') ++k;
-    if (templ[k] == 'd') {
-      wide += templ.substr(i + 1, j - i - 1) + "lld";
-      i = k;
-    }
-  }
-  return wide;
-}
-
-struct Cell {
-  alignas(16) std::array<unsigned char, 512> bytes;
-};
-
-struct GlibcResult {
-  int count = 0;
-  std::vector<Cell> cells;
-};
-
-GlibcResult RunGlibc(const std::string& line, const std::string& templ, std::size_t slots) {
-  static std::array<Cell, 20> scratch;
-  EXPECT_LE(slots, scratch.size());
-  for (auto& cell : scratch) cell.bytes.fill(0xA5);
-  auto p = [&](int i) { return static_cast<void*>(scratch[static_cast<std::size_t>(i)].bytes.data()); };
-  GlibcResult r;
-  r.count = std::sscanf(line.c_str(), templ.c_str(), p(0), p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9),
-                        p(10), p(11), p(12), p(13), p(14), p(15), p(16), p(17), p(18), p(19));
-  r.cells.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(slots));
-  return r;
-}
-
-// Our results, in typed storage that starts with values the scanner must not touch.
-struct OurResult {
-  int count = 0;
-  std::vector<int> ints;
-  std::vector<long> longs;
-  std::vector<float> floats;
-  std::vector<double> doubles;
-  std::vector<long double> longDoubles;
-  std::vector<std::string> texts;
-};
-
-constexpr int kUntouchedInt = 0x5A5A5A5A;
-constexpr double kUntouchedFloat = -12345.5;
-
-OurResult RunOurs(const std::string& line, const std::string& templ, const std::vector<char>& kinds) {
-  OurResult r;
-  const std::size_t n = kinds.size();
-  r.ints.assign(n, kUntouchedInt);
-  r.longs.assign(n, kUntouchedInt);
-  r.floats.assign(n, static_cast<float>(kUntouchedFloat));
-  r.doubles.assign(n, kUntouchedFloat);
-  r.longDoubles.assign(n, kUntouchedFloat);
-  r.texts.assign(n, "<untouched>");
-  std::vector<ScanSlot> slots;
-  for (std::size_t i = 0; i < n; ++i) {
-    switch (kinds[i]) {
-      case 'i': slots.emplace_back(&r.ints[i]); break;
-      case 'l': slots.emplace_back(&r.longs[i]); break;
-      case 'f': slots.emplace_back(&r.floats[i]); break;
-      case 'd': slots.emplace_back(&r.doubles[i]); break;
-      case 'L': slots.emplace_back(&r.longDoubles[i]); break;
-      default: slots.emplace_back(&r.texts[i]); break;
-    }
-  }
-  r.count = ScanTemplate(line, templ, slots);
-  return r;
-}
-
-bool ContainsNonDecimalNumber(const std::string& line) {
-  std::string lower;
-  for (const char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos ||
-         lower.find("0x") != std::string::npos;
-}
-
-// False where C leaves the glibc result undefined or the scanner differs by design.
-bool Defined(const std::string& line, const std::string& templ, const std::vector<char>& kinds,
-             const GlibcResult& glibc) {
-  if (ContainsNonDecimalNumber(line)) return false;
-  for (int i = 0; i < glibc.count; ++i) {
-    const auto* bytes = glibc.cells[static_cast<std::size_t>(i)].bytes.data();
-    long double value = 0;
-    switch (kinds[static_cast<std::size_t>(i)]) {
-      case 'f': { float v; std::memcpy(&v, bytes, sizeof v); value = v; break; }
-      case 'd': { double v; std::memcpy(&v, bytes, sizeof v); value = v; break; }
-      case 'L': std::memcpy(&value, bytes, sizeof value); break;
-      default: continue;
-    }
-    if (!std::isfinite(value)) return false;
-  }
-  const GlibcResult wide = RunGlibc(line, WidenIntegers(templ), kinds.size());
-  for (int i = 0; i < wide.count; ++i) {
-    const char kind = kinds[static_cast<std::size_t>(i)];
-    if (kind != 'i' && kind != 'l') continue;
-    long long v;
-    std::memcpy(&v, wide.cells[static_cast<std::size_t>(i)].bytes.data(), sizeof v);
-    const bool fits = kind == 'i' ? (v >= INT32_MIN && v <= INT32_MAX) : (v > LLONG_MIN && v < LLONG_MAX);
-    if (!fits) return false;
-  }
-  return true;
-}
-
-template <typename T>
-bool SameBits(const unsigned char* glibcBytes, const T& ours) {
-  if constexpr (std::is_same_v<T, long double>) return std::memcmp(glibcBytes, &ours, 10) == 0;
-  return std::memcmp(glibcBytes, &ours, sizeof(T)) == 0;
-}
-
-// Empty when the two agree, else a description of the first difference.
-std::string Compare(const GlibcResult& glibc, const OurResult& ours, const std::vector<char>& kinds) {
-  if (glibc.count != ours.count) {
-    return "count " + std::to_string(ours.count) + ", glibc " + std::to_string(glibc.count);
-  }
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const bool assigned = static_cast<int>(i) < glibc.count;
-    const unsigned char* g = glibc.cells[i].bytes.data();
-    bool same = true;
-    switch (kinds[i]) {
-      case 'i': same = assigned ? SameBits(g, ours.ints[i]) : ours.ints[i] == kUntouchedInt; break;
-      case 'l': same = assigned ? SameBits(g, ours.longs[i]) : ours.longs[i] == kUntouchedInt; break;
-      case 'f': same = assigned ? SameBits(g, ours.floats[i]) : ours.floats[i] == static_cast<float>(kUntouchedFloat); break;
-      case 'd': same = assigned ? SameBits(g, ours.doubles[i]) : ours.doubles[i] == kUntouchedFloat; break;
-      case 'L': same = assigned ? SameBits(g, ours.longDoubles[i]) : ours.longDoubles[i] == kUntouchedFloat; break;
-      default:
-        same = assigned ? ours.texts[i] == reinterpret_cast<const char*>(g) : ours.texts[i] == "<untouched>";
-        break;
-    }
-    if (!same) return "slot " + std::to_string(i) + (assigned ? " differs" : " was written");
-  }
-  return {};
-}
-
 std::string Mutate(std::string line, std::mt19937& random) {
   static const std::string alphabet = "0123456789.,-+eE \t;:ABCDMSTf$*]^[";
   const int edits = 1 + static_cast<int>(random() % 4);
@@ -330,7 +159,7 @@ std::vector<Case> BuildCorpus() {
   }
   std::vector<Case> corpus;
   for (const char* templ : kTemplates) {
-    const std::vector<char> kinds = Kinds(templ);
+    const std::vector<char> kinds = Kinds(templ).value();
     for (const std::string& line : lines) {
       GlibcResult glibc = RunGlibc(line, templ, kinds.size());
       if (!Defined(line, templ, kinds, glibc)) continue;
