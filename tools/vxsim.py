@@ -383,7 +383,7 @@ def generate(args, out, truth_out):
             lines += noise_sentences(tod, args.date, i)
         dt = 0.0
         for n, text in enumerate(lines):
-            emit_with_defect(w, t + dt, text, defects, i, n, rnd)
+            dt += emit_with_defect(w, t + dt, text, defects, i, n, rnd)
             dt += 0.002
         if "garbage" in defects and not garbage_done and t >= args.duration * 0.3:
             garbage_done = True
@@ -391,7 +391,7 @@ def generate(args, out, truth_out):
                          for _ in range(args.garbage_length))
             w.comment("garbage run of %d bytes without LF, then CR LF" % len(junk))
             w.raw(t + dt, "gnss", junk)
-            w.raw(t + dt + 0.05, "gnss", b"\r\n")
+            w.raw(t + dt + 0.001, "gnss", b"\r\n")
         distance += knots * 0.514444 * period
     if args.echo_format:
         generate_echo(args, w, silences)
@@ -414,7 +414,8 @@ def noise_sentences(tod, date, i):
 
 
 def emit_with_defect(w, t, text, defects, epoch, index, rnd):
-    """Writes one sentence, damaged in the way the defect schedule asks."""
+    """Writes one sentence, damaged in the way the defect schedule asks.
+    Returns the extra time the writing took (a pause inside a split sentence)."""
     kind = text[3:6]
     slot = epoch % 40
     if "checksum" in defects and kind == "GGA" and slot == 7:
@@ -424,11 +425,11 @@ def emit_with_defect(w, t, text, defects, epoch, index, rnd):
             damaged = text[:-2] + ("00" if text[-2:] != "00" else "01")
         w.comment("bad checksum")
         w.line(t, "gnss", damaged)
-        return
+        return 0.0
     if "nochecksum" in defects and kind == "GGA" and slot == 11:
         w.comment("no checksum")
         w.line(t, "gnss", text[:text.index("*")])
-        return
+        return 0.0
     if "void" in defects and kind == "RMC" and slot == 15:
         body = text[1:text.index("*")].split(",")
         body[2] = "V"
@@ -436,30 +437,31 @@ def emit_with_defect(w, t, text, defects, epoch, index, rnd):
         body[8] = "123.45"
         w.comment("void RMC with a wild speed and course")
         w.line(t, "gnss", sentence(",".join(body)))
-        return
+        return 0.0
     if "empty" in defects and kind == "GGA" and slot == 19:
         body = text[1:text.index("*")].split(",")
         body[6] = ""
         body[7] = ""
         w.comment("GGA with empty quality and satellite fields")
         w.line(t, "gnss", sentence(",".join(body)))
-        return
+        return 0.0
     if "split" in defects and kind == "GGA" and slot == 23:
         cut = len(text) // 2
         w.comment("sentence split across two writes")
         w.raw(t, "gnss", text[:cut].encode("latin-1"))
         w.raw(t + 0.04, "gnss", text[cut:].encode("latin-1") + b"\r\n")
-        return
+        return 0.04
     if "cr" in defects and kind == "ZDA" and slot == 0 and epoch % 80 == 0:
         w.comment("a line ended by CR alone: joins the next line")
         w.raw(t, "gnss", text.encode("latin-1") + b"\r")
-        return
+        return 0.0
     if "nul" in defects and kind == "GGA" and slot == 29:
         data = text.encode("latin-1")
         w.comment("NUL bytes inside a sentence and between lines")
         w.raw(t, "gnss", data[:10] + b"\x00\x00" + data[10:] + b"\r\n\x00\x00\x00")
-        return
+        return 0.0
     w.line(t, "gnss", text)
+    return 0.0
 
 
 def generate_echo(args, w, silences):

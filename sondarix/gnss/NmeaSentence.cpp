@@ -42,13 +42,12 @@ std::string NmeaChecksumText(std::string_view body) {
 }
 
 NmeaChecksum CheckNmeaChecksum(std::string_view line) {
-  const std::size_t firstDollar = line.find('$');
-  if (firstDollar == std::string_view::npos) return NmeaChecksum::Absent;
-  const std::size_t star = line.find('*', firstDollar);
+  // The sentence runs from the first '$' to the first '*' after it; a
+  // truncated sentence glued to a later one then fails the check.
+  const std::size_t dollar = line.find('$');
+  if (dollar == std::string_view::npos) return NmeaChecksum::Absent;
+  const std::size_t star = line.find('*', dollar);
   if (star == std::string_view::npos) return NmeaChecksum::Absent;
-  // "$$GPGGA..." or noise ending in '$' before the sentence: the sentence
-  // starts at the last '$' before its '*'.
-  const std::size_t dollar = line.rfind('$', star);
   const std::string_view given = line.substr(star + 1);
   if (given.size() != 2) return NmeaChecksum::Invalid;
   const int high = HexValue(given[0]);

@@ -14,7 +14,7 @@ enum class NmeaChecksum {
   Invalid,  // "*hh" present and wrong, or the characters after '*' are not two hex digits
 };
 
-// Looks at the sentence starting at the last '$' before the first '*'.
+// Looks at the sentence from the line's first '$' to the first '*' after it.
 // A line without '$' carries no NMEA checksum (Absent).
 NmeaChecksum CheckNmeaChecksum(std::string_view line);
 

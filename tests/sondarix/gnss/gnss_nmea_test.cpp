@@ -37,7 +37,10 @@ TEST(GnssNmeaText, ChecksumVerdicts) {
       {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47X", NmeaChecksum::Invalid},
       {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*G7", NmeaChecksum::Invalid},
       {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", NmeaChecksum::Absent},
-      {"xx$$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", NmeaChecksum::Valid},
+      {"xx$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", NmeaChecksum::Valid},
+      {"$$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", NmeaChecksum::Invalid},
+      // A sentence cut short and glued to the next one, whose checksum is right.
+      {"$GPGGA,123519,4807.0$SDDPT,12.3,0.5*62", NmeaChecksum::Invalid},
       {"$SDSMT,D,12.34,12.6", NmeaChecksum::Absent},
       {"DEPTH=12.3*5", NmeaChecksum::Absent},  // no '$': not an NMEA sentence
       {"$GPZDA,070000.00,12,12,2026,00,00*67\r$PVXST,0,OK,12.6*5A", NmeaChecksum::Invalid},
