@@ -263,14 +263,14 @@ bool CanvasModel::GetShapeIsSelected(int32_t id) const {
 }
 QString CanvasModel::GetShapeText(int32_t id) const {
   const TKShape* s = FindShape(id);
-  return s ? s->Text : QString();
+  return s ? s->Text.str() : QString();
 }
 void CanvasModel::SetShapeText(int32_t id, const QString& text) {
   if (TKShape* s = FindShape(id)) s->Text = text, Dirty = true;
 }
 QString CanvasModel::GetShapeNotes(int32_t id) const {
   const TKShape* s = FindShape(id);
-  return s ? s->Notes : QString();
+  return s ? s->Notes.str() : QString();
 }
 void CanvasModel::SetShapeNotes(int32_t id, const QString& text) {
   if (TKShape* s = FindShape(id)) s->Notes = text;

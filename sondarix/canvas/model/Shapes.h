@@ -10,11 +10,14 @@
 //   TKRectangle::Extra -> ExtraValue.
 #include <QPointF>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/widgets/Colors.h"
+#include "sondarix/canvas/model/ShapePool.h"
+#include "sondarix/canvas/model/ShapeString.h"
 
 class TKPainter;
 
@@ -44,6 +47,10 @@ class TKShape {
   // The colour the shape is drawn in: red while selected.
   TColor DrawingColor() const { return Selected ? clRed : PenColor; }
 
+  // Shapes live in the shape pool: a million track points cost no allocator headers.
+  static void* operator new(std::size_t size) { return AllocateShapeBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { FreeShapeBlock(block, size); }
+
   int32_t Id = 0;
   int32_t LayerId = 0;
   int32_t TypeCode = 0;
@@ -52,14 +59,15 @@ class TKShape {
   int32_t PenStyle = 0;
   TColor BrushColor = clWhite;
   TColor BrushBackColor = clWhite;
-  uint8_t BrushStyle = 1;  // bsClear
   int32_t BrushMode = 0;
+  int32_t ZOrder = 0;
+  ShapeString Notes;
+  ShapeString Text;
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  // The one-byte members last, where they share the padding.
+  uint8_t BrushStyle = 1;  // bsClear
   bool Selected = false;
   bool Visible = true;
-  int32_t ZOrder = 0;
-  QString Notes;
-  QString Text;
-  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 };
 
 class TKPoint final : public TKShape {
@@ -73,8 +81,8 @@ class TKPoint final : public TKShape {
   void Scale(double sx, double sy, double cx, double cy) override;
   void Rotate(double degrees, double cx, double cy) override;
 
-  double X = 0, Y = 0, Z = 0;
   int32_t PointSize = 3;  // half-size of the bounding box in world units
+  double X = 0, Y = 0, Z = 0;
 };
 
 class TKLine : public TKShape {

@@ -1,40 +1,70 @@
 #include "sondarix/canvas/model/TKShapeList.h"
 
+TKShape** TKShapeList::Lookup(int32_t id) const {
+  if (id >= 0 && static_cast<size_t>(id) < ById.size() && ById[static_cast<size_t>(id)])
+    return &ById[static_cast<size_t>(id)];
+  if (Outliers.empty()) return nullptr;
+  auto it = Outliers.find(id);
+  return it == Outliers.end() ? nullptr : &it->second;
+}
+
+void TKShapeList::Store(int32_t id, TKShape* shape) const {
+  // Dense ids go to the table, which may grow to a few times the list's length.
+  const size_t limit = std::max(ById.size(), 4 * Items.size() + 4096);
+  if (id >= 0 && static_cast<size_t>(id) < limit) {
+    const auto at = static_cast<size_t>(id);
+    if (at >= ById.size()) ById.resize(std::max(at + 1, ById.size() * 2), nullptr);
+    ById[at] = shape;
+  } else {
+    Outliers[id] = shape;
+  }
+}
+
 void TKShapeList::push_back(Owned shape) {
   TKShape* raw = shape.get();
   Items.push_back(std::move(shape));
   if (IndexStale) return;
-  if (!Index.emplace(raw->Id, raw).second) HasDuplicateIds = true;
+  if (Lookup(raw->Id))
+    HasDuplicateIds = true;
+  else
+    Store(raw->Id, raw);
 }
 
 void TKShapeList::push_front(Owned shape) {
   TKShape* raw = shape.get();
   Items.insert(Items.begin(), std::move(shape));
   if (IndexStale) return;
-  auto [it, added] = Index.emplace(raw->Id, raw);
-  if (!added) {
-    HasDuplicateIds = true;
-    it->second = raw;  // it now comes first
+  if (TKShape** slot = Lookup(raw->Id)) {
+    if (*slot != raw) HasDuplicateIds = true;
+    *slot = raw;  // it now comes first
+  } else {
+    Store(raw->Id, raw);
   }
+}
+
+void TKShapeList::Unindex(const TKShape* shape) {
+  TKShape** slot = Lookup(shape->Id);
+  if (!slot || *slot != shape) return;
+  if (shape->Id >= 0 && static_cast<size_t>(shape->Id) < ById.size() && slot == &ById[static_cast<size_t>(shape->Id)])
+    *slot = nullptr;
+  else
+    Outliers.erase(shape->Id);
+  // A later shape with the same id must become the one found.
+  if (HasDuplicateIds) IndexStale = true;
 }
 
 TKShapeList::Owned TKShapeList::take(size_t index) {
   Owned shape = std::move(Items[index]);
   Items.erase(Items.begin() + static_cast<ptrdiff_t>(index));
-  if (!IndexStale) {
-    auto it = Index.find(shape->Id);
-    if (it != Index.end() && it->second == shape.get()) {
-      Index.erase(it);
-      // A later shape with the same id must become the one found.
-      if (HasDuplicateIds) IndexStale = true;
-    }
-  }
+  if (!IndexStale) Unindex(shape.get());
   return shape;
 }
 
 void TKShapeList::clear() {
   Items.clear();
-  Index.clear();
+  ById.clear();
+  ById.shrink_to_fit();
+  Outliers.clear();
   IndexStale = false;
   HasDuplicateIds = false;
 }
@@ -42,37 +72,41 @@ void TKShapeList::clear() {
 size_t TKShapeList::remove_if(const std::function<bool(const TKShape&)>& doomed) {
   size_t kept = 0;
   for (size_t i = 0; i < Items.size(); ++i) {
-    if (doomed(*Items[i])) continue;
+    if (doomed(*Items[i])) {
+      if (!IndexStale) Unindex(Items[i].get());
+      continue;
+    }
     if (kept != i) Items[kept] = std::move(Items[i]);
     ++kept;
   }
   const size_t removed = Items.size() - kept;
-  Items.resize(kept);  // destroys the moved-from tail's doomed shapes
-  if (removed) IndexStale = true;
+  Items.resize(kept);  // destroys the doomed shapes left in the tail
   return removed;
 }
 
 void TKShapeList::RebuildIndex() const {
-  Index.clear();
-  Index.reserve(Items.size());
+  ById.assign(ById.size(), nullptr);
+  Outliers.clear();
   bool duplicates = false;
-  for (const Owned& s : Items)
-    if (!Index.emplace(s->Id, s.get()).second) duplicates = true;
+  for (const Owned& s : Items) {
+    if (Lookup(s->Id))
+      duplicates = true;
+    else
+      Store(s->Id, s.get());
+  }
   HasDuplicateIds = duplicates;
   IndexStale = false;
 }
 
 TKShape* TKShapeList::Find(int32_t id) const {
   if (IndexStale) RebuildIndex();
-  auto it = Index.find(id);
-  if (it == Index.end()) return nullptr;
-  if (it->second->Id != id) {
+  TKShape** slot = Lookup(id);
+  if (slot && (*slot)->Id != id) {
     // An id was changed after the shape was added.
     RebuildIndex();
-    it = Index.find(id);
-    return it == Index.end() ? nullptr : it->second;
+    slot = Lookup(id);
   }
-  return it->second;
+  return slot ? *slot : nullptr;
 }
 
 ptrdiff_t TKShapeList::IndexOf(const TKShape* shape) const {

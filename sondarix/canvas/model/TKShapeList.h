@@ -1,8 +1,11 @@
 #pragma once
 // The canvas's owned shape list in drawing order (first drawn first), with an
-// index from shape id to shape so lookups by id take constant time. Ids are
+// index from shape id to shape so lookups by id take constant time. The ids
+// the canvas gives out run densely from 1, so the index is a table by id (one
+// pointer a shape); ids far outside that range go to a hash map. Ids are
 // expected to be set before a shape is added; when the same id occurs twice the
 // first in list order is the one found.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,9 +44,14 @@ class TKShapeList {
 
  private:
   void RebuildIndex() const;
+  // Where the index keeps an id, or null when it keeps none.
+  TKShape** Lookup(int32_t id) const;
+  void Store(int32_t id, TKShape* shape) const;
+  void Unindex(const TKShape* shape);
 
   std::vector<Owned> Items;
-  mutable std::unordered_map<int32_t, TKShape*> Index;
+  mutable std::vector<TKShape*> ById;
+  mutable std::unordered_map<int32_t, TKShape*> Outliers;
   mutable bool IndexStale = false;
   // Set when an id was added twice; removing the first of them then forces a rebuild.
   mutable bool HasDuplicateIds = false;
