@@ -1,0 +1,293 @@
+// The main window: first showing, Start/Stop, receiver events and reports,
+// driven through a pseudo-terminal standing in for the GNSS receiver.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <fcntl.h>
+#include <filesystem>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "SondarixTestEnv.h"
+#include "platform/IniFile.h"
+#include "platform/widgets/Colors.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TFMsg.h"
+#include "sondarix/settings/TOffsets.h"
+#include "sondarix/settings/TfRealtime.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+// A raw pseudo-terminal pair; the test writes into the master end.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
+    termios raw{};
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+    tcsetattr(master_, TCSANOW, &raw);
+    path_ = name;
+  }
+  ~PseudoTerminal() {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  const std::string& Path() const { return path_; }
+  void Write(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+};
+
+std::vector<std::string> EventTexts(const std::string& log) {
+  std::vector<std::string> texts;
+  size_t pos = 0;
+  while ((pos = log.find("\r\nAuto Event:\t", pos)) != std::string::npos) {
+    pos += 14;
+    const size_t tab = log.find('\t', pos);
+    const size_t end = log.find("\r\n", tab);
+    texts.push_back(log.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
+  }
+  return texts;
+}
+
+template <class Condition>
+bool WaitFor(Condition condition, int milliseconds = 3000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > milliseconds) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+QColor GroupColor(QGroupBox* box) { return box->palette().color(QPalette::Window); }
+
+const char* const kPortBoxes =
+    "[GPS1 COMUNICATION SETTINGS]\r\nPort No=COM3\r\nBaud Rate=115200\r\nData Width=8\r\nStop Bits=1\r\n"
+    "Parity=None\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=True\r\nLog Time=False\r\nEnable DTR=False\r\n"
+    "Enable RTS=False\r\n[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=0\r\n";
+
+}  // namespace
+
+TEST(MainWindow, FirstRunWithoutSettingsFile) {
+  Sandbox box;
+  ProgramWindows windows;
+  FNav->show();
+  EXPECT_EQ(FNav->windowTitle(), "Sondarix - ");
+  EXPECT_EQ(FNav->fcad->WorldLeft, 0);
+  EXPECT_EQ(FNav->fcad->WorldRight, 1000);
+  EXPECT_EQ(FNav->fcad->WorldTop, 1000);
+  EXPECT_EQ(FNav->fcad->WorldBottom, 0);
+  EXPECT_TRUE(FNav->fcad->GridAutoScale);
+  EXPECT_EQ(FGPS->eScreenshotInterval->text(), "60");
+  EXPECT_EQ(FNav->tScreenshot->interval(), 60000);
+  EXPECT_TRUE(FNav->tScreenshot->isActive());
+  EXPECT_TRUE(Offsets->isVisible());
+  EXPECT_EQ(FNav->Realtime->text(), "Start");
+  EXPECT_TRUE(FNav->ShowRawSentences);
+  EXPECT_FALSE(FNav->tMap->isActive());
+  EXPECT_EQ(FNav->tMap->interval(), 200);
+}
+
+TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
+  Sandbox box;
+  box.WriteIni(
+      "[SCREENSHOT]\r\nInterval=0\r\n[FILE]\r\nLast File Saved=/nowhere/gone.vxn\r\n"
+      "[CANVAS]\r\nPlanWorldLeft=100.5\r\nPlanWorldRight=abc\r\nPlanWorldTop=900\r\nPlanWorldBottom=-20\r\n"
+      "GridAutoScale=0\r\nDepthSpeedDisplayMode=2\r\nGGAOverlayPosition=3\r\n");
+  ProgramWindows windows;
+  FNav->show();
+  EXPECT_EQ(FNav->windowTitle(), "Sondarix - /nowhere/gone.vxn");
+  EXPECT_EQ(FNav->fcad->WorldLeft, 100.5);
+  EXPECT_EQ(FNav->fcad->WorldRight, 1000);  // not a number: the default
+  EXPECT_EQ(FNav->fcad->WorldBottom, -20);
+  EXPECT_FALSE(FNav->fcad->GridAutoScale);
+  EXPECT_EQ(FNav->fcad->DepthSpeedDisplayMode, 2);
+  EXPECT_EQ(FNav->fcad->GGAOverlayPosition, 3);
+  EXPECT_EQ(FGPS->eScreenshotInterval->text(), "0");
+  EXPECT_FALSE(FNav->tScreenshot->isActive());
+  // Typing an interval into the settings runs the timer; 0 stops it again.
+  FGPS->eScreenshotInterval->setText("15");
+  EXPECT_EQ(FNav->tScreenshot->interval(), 15000);
+  EXPECT_TRUE(FNav->tScreenshot->isActive());
+  FGPS->eScreenshotInterval->setText("x");
+  EXPECT_EQ(FNav->tScreenshot->interval(), 60000);
+}
+
+TEST(MainWindow, ClosingStoresPlacementsAndTheView) {
+  Sandbox box;
+  {
+    ProgramWindows windows;
+    FNav->show();
+    FNav->fcad->WorldLeft = 12.5;
+    FNav->FormCloseQuery();
+  }
+  const IniFile ini(Paths::IniPath());
+  EXPECT_EQ(ini.ReadFloat("CANVAS", "PlanWorldLeft", 0), 12.5);
+  EXPECT_EQ(ini.ReadInteger("FNav", "Width", 0), 987);
+  for (const char* section : {"Offsets", "Navset", "FNav", "fRealtime", "fSVP", "fRunline1", "fWaterfal", "fJoystick"})
+    EXPECT_TRUE(ini.ValueExists(section, "WindowState")) << section;
+}
+
+TEST(MainWindow, StartWithPortThatCannotOpenSaysSo) {
+  Sandbox box;
+  box.WriteIni(std::string("[SERIAL_DEVICES]\r\nCOM1=/nonexistent/tty\r\n"));
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  FNav->show();
+  FGPS->SensorEnabled->setChecked(false);
+  FNav->Realtime->click();
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 1);
+  EXPECT_EQ(FNav->Realtime->text(), "Stop");
+  EXPECT_NE(FNav->Nav.GpsStartTick, 0u);
+  EXPECT_FALSE(FNav->ZGPS1->Connected());
+  const QString messages = FMsg->Msg->toPlainText();
+  // No settings file: the copy stops at the empty baud rate, and the port does not open.
+  EXPECT_TRUE(messages.contains("GPS Set stopped at BaudRate: '' is not a valid integer value")) << messages.toStdString();
+  EXPECT_TRUE(messages.contains("GPS port COM1 could not be opened")) << messages.toStdString();
+  EXPECT_TRUE(FMsg->isVisible());
+  EXPECT_TRUE(fRealtime->DepthFrameHi->isHidden());
+  EXPECT_TRUE(fRealtime->DepthFrameLo->isHidden());
+  EXPECT_EQ(fRealtime->height(), 191);
+  EXPECT_TRUE(Paths::FileExists(Paths::Join({SessionLogDir, "2024-05-06 Geodesy.txt"})));
+
+  FNav->Realtime->click();
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+  EXPECT_EQ(FNav->Nav.GpsStartTick, 0u);
+  EXPECT_EQ(FNav->Realtime->text(), "Start");
+  EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
+            (std::vector<std::string>{"Realtime STARTED", "Realtime STOPPED"}));
+}
+
+TEST(MainWindow, StartEndsBeforeThePortsWhenGeodesyLogCannotBeWritten) {
+  Sandbox box;
+  ProgramWindows windows;
+  FNav->show();
+  // A plain file where the LOG folder should be: Geodesy.txt cannot be written.
+  std::filesystem::remove_all(SessionLogDir);
+  WriteFileAtomic(SessionLogDir, "not a folder");
+  EXPECT_ANY_THROW(FNav->RealtimeClick());
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+  EXPECT_EQ(FNav->Nav.GpsStartTick, 0u);
+  EXPECT_FALSE(FNav->Realtime->isChecked());
+}
+
+TEST(MainWindow, ReceiverSessionThroughAPseudoTerminal) {
+  Sandbox box;
+  PseudoTerminal pty;
+  ASSERT_FALSE(pty.Path().empty());
+  box.WriteIni(std::string(kPortBoxes) + "[SERIAL_DEVICES]\r\nCOM3=" + pty.Path() + "\r\n");
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  FNav->show();
+  Offsets->hide();
+  Offsets->OffsetA->setText("0.5");
+  Offsets->SV->setText("1500");
+  Offsets->OffsetC->setText("1.5");
+  Offsets->TideHt->setText("0.2");
+  FNav->ZGPS1->IdleInterval = 300;
+
+  FNav->Realtime->click();
+  ASSERT_TRUE(FNav->ZGPS1->Connected());
+  EXPECT_TRUE(FNav->Realtime->isChecked());
+  EXPECT_EQ(FNav->Nav.NavMessageText, "Connected to GPS on COM3");
+  EXPECT_EQ(FNav->ZGPS1->BaudRate, 115200);
+  // The echosounder boxes are empty in this file: their copy is reported beside the connection.
+  EXPECT_EQ(FMsg->Msg->toPlainText().toStdString(),
+            "SBES Set stopped at BaudRate: '' is not a valid integer value; "
+            "the settings after it were not applied\nConnected to GPS on COM3");
+
+  pty.Write("$GPGGA,101530.00,4100.0000,N,02900.0000,E,4,12,0.8,2.3,M,36.5,M,1.0,0001*45\r\n");
+  ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive(); }));
+  EXPECT_EQ(GroupColor(fRealtime->GPSGroupBox), ToQColor(clLime));
+  pty.Write("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n$HEHDT,274.07,T*19\r\n");
+  ASSERT_TRUE(WaitFor([] { return FNav->Nav.CurrentHeading == 274.07; }));
+  EXPECT_NEAR(FNav->Nav.CurrentLatitude, 41.0, 1e-9);
+  EXPECT_NEAR(FNav->Nav.CurrentLongitude, 29.0, 1e-9);
+  EXPECT_DOUBLE_EQ(FNav->Nav.CurrentSpeedKnots, 5.5);
+  EXPECT_EQ(fRealtime->Speed->text(), "5.5");  // 10.2 km/h shown in knots
+  EXPECT_NEAR(FNav->Nav.RtkAntennaHeight, 38.8, 1e-9);
+  EXPECT_NEAR(FNav->Nav.RtkTide, 37.3, 1e-9);
+  EXPECT_DOUBLE_EQ(FNav->Nav.TransducerDraft, 0.5);
+  EXPECT_DOUBLE_EQ(FNav->Nav.ManualTide, 0.2);
+
+  // Silence: idle once, position cleared, map timer stopped, box red.
+  ASSERT_TRUE(WaitFor([] { return FNav->Nav.NavMessageText == "GPS is idle!"; }));
+  EXPECT_FALSE(FNav->tMap->isActive());
+  EXPECT_EQ(FNav->Nav.CurrentLatitude, 0);
+  EXPECT_EQ(GroupColor(fRealtime->GPSGroupBox), ToQColor(clRed));
+  // The next line starts the map timer again.
+  pty.Write("$GPHDT,10.0,T\r\n");
+  ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive(); }));
+
+  FNav->Realtime->click();
+  EXPECT_FALSE(FNav->ZGPS1->Connected());
+  EXPECT_FALSE(FNav->Realtime->isChecked());
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+  const std::vector<std::string> events = EventTexts(Sandbox::Read(EventsLogPath()));
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[0], "Connected to GPS on COM3");
+  EXPECT_EQ(events[1], "Realtime STARTED");
+  EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
+            (std::vector<std::string>{"GPS is idle!", "Disconnected from GPS on COM3", "Realtime STOPPED"}));
+  // Raw log of the session.
+  EXPECT_EQ(Sandbox::Read(FNav->ZGPS1->LogFileName),
+            "$GPGGA,101530.00,4100.0000,N,02900.0000,E,4,12,0.8,2.3,M,36.5,M,1.0,0001*45\r\n"
+            "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n$HEHDT,274.07,T*19\r\n$GPHDT,10.0,T\r\n");
+  EXPECT_EQ(FNav->ZGPS1->LogFileName, Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"}));
+}
+
+TEST(MainWindow, ReportsAndSpeedLabel) {
+  Sandbox box;
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  FNav->ZGPS1SpeedChange(18.52L);
+  EXPECT_EQ(fRealtime->Speed->text(), "10.0");
+  FNav->ZGPS1Send("J,UP\n");
+  EXPECT_TRUE(FMsg->isVisible());
+  EXPECT_EQ(FNav->Nav.NavMessageText, "Command sent to device: J,UP\n");
+  FNav->ZGPS1Timeout();
+  EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
+            (std::vector<std::string>{"Command sent to device: J,UP\n", "GPS Timeout!"}));
+  // The message window hides on a click on its memo and forgets its lines.
+  FMsg->MsgClick();
+  EXPECT_FALSE(FMsg->isVisible());
+  EXPECT_TRUE(FMsg->Msg->toPlainText().isEmpty());
+}
+
+TEST(MainWindow, NonNumberOffsetIsReportedOnceAndDecodingGoesOn) {
+  Sandbox box;
+  ProgramWindows windows;
+  Offsets->hide();
+  Offsets->OffsetA->setText("0,5");
+  Offsets->SV->setText("1500");
+  Offsets->OffsetC->setText("1");
+  Offsets->TideHt->setText("0");
+  for (int i = 0; i < 3; ++i) FNav->ZGPS1->ReceiveChunk("$GPGGA,101530.00,4100.0000,N,02900.0000,E,1,12,0.8,2.3,M,36.5,M,,*6E\r\n");
+  EXPECT_EQ(FMsg->Msg->toPlainText().count("Draft '0,5' is not a valid floating point value"), 1);
+  EXPECT_NEAR(FNav->Nav.CurrentLatitude, 41.0, 1e-9);
+  EXPECT_DOUBLE_EQ(FNav->Nav.SoundVelocity, 1500);
+}

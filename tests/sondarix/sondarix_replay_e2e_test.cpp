@@ -1,0 +1,186 @@
+// End to end: the device simulator replays the recorded survey into Sondarix
+// (all its windows, offscreen) through a pseudo-terminal; the session's raw
+// GNSS log, Events.log, Geodesy.txt and the decoded positions are checked.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTabWidget>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "SondarixTestEnv.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TfRealtime.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+const std::string kSource = VX_SOURCE_DIR;
+const std::string kFixture = kSource + "/tests/fixtures/survey_short.vxsim";
+constexpr double kSpeed = 4;  // replay four times faster than recorded
+
+const char* const kIni =
+    "[GPS1 COMUNICATION SETTINGS]\r\nPort No        =COM1\r\nBaud Rate      =115200\r\n"
+    "Data Width     =8\r\nStop Bits      =1\r\nParity         =None\r\nPriority       =Normal\r\n"
+    "Delay          =20\r\nNMEA LOG       =True\r\nLog Time       =False\r\nEnable DTR     =False\r\n"
+    "Enable RTS     =False\r\n"
+    "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled     =0\r\n"
+    "[GEODETIC_PARAMETERS]\r\nSemiMajorAxis=6378388\r\nInverseFlattening=0.00336700336700337\r\n"
+    "X_Rotation=0\r\nY_Rotation=0\r\nZ_Rotation=0\r\nX_Shift=-87\r\nY_Shift=-98\r\nZ_Shift=-121\r\n"
+    "Scale_PPM=0\r\nCentral_Meridian=30\r\nReference_Latitude=0\r\nScale_Factor=1\r\n"
+    "False_Easting=500000\r\nFalse_Northing=0\r\nUse Projection=1\r\nUse DTP=1\r\nName of Datum=ED50\r\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string Tool(const QStringList& arguments) {
+  QProcess process;
+  process.start("python3", QStringList{QString::fromStdString(kSource + "/tools/vxsim.py")} + arguments);
+  process.waitForFinished(60000);
+  return process.readAllStandardOutput().toStdString();
+}
+
+std::vector<std::string> EventTexts(const std::string& log) {
+  std::vector<std::string> texts;
+  size_t pos = 0;
+  while ((pos = log.find("\r\nAuto Event:\t", pos)) != std::string::npos) {
+    pos += 14;
+    const size_t tab = log.find('\t', pos);
+    const size_t end = log.find("\r\n", tab);
+    texts.push_back(log.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
+  }
+  return texts;
+}
+
+struct TruthFix {
+  double lat, lon;
+};
+
+std::vector<TruthFix> ReadTruth() {
+  std::vector<TruthFix> fixes;
+  std::istringstream in(ReadFile(kSource + "/tests/fixtures/survey_short_truth.csv"));
+  std::string row;
+  std::getline(in, row);  // header
+  while (std::getline(in, row)) {
+    std::istringstream fields(row);
+    std::string utc, lat, lon;
+    std::getline(fields, utc, ',');
+    std::getline(fields, lat, ',');
+    std::getline(fields, lon, ',');
+    fixes.push_back({std::stod(lat), std::stod(lon)});
+  }
+  return fixes;
+}
+
+void SaveScreenshot(QWidget* window, const QString& name) {
+  const QString folder = QString(VX_BINARY_DIR) + "/screenshots";
+  QDir().mkpath(folder);
+  window->grab().save(folder + "/" + name + ".png");
+}
+
+}  // namespace
+
+TEST(Replay, RecordedSurveyThroughTheSimulator) {
+  Sandbox box(2024, 5, 6, 10, 15, 30, 123);
+
+  QProcess simulator;
+  simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  simulator.start("python3", {QString::fromStdString(kSource + "/tools/vxsim.py"), "run",
+                              QString::fromStdString(kFixture), "--wait-stdin", "--speed",
+                              QString::number(kSpeed)});
+  ASSERT_TRUE(simulator.waitForStarted(10000)) << "python3 with tools/vxsim.py is needed";
+  while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
+  }
+  const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
+  const std::string gnssPort = ports.value("gnss").toString().toStdString();
+  ASSERT_FALSE(gnssPort.empty());
+  box.WriteIni(std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" + gnssPort + "\r\n");
+
+  ProgramWindows windows;
+  FNav->show();
+  // The recorded silence lasts 7 s, 1.75 s at this speed: the watchdog is scaled likewise.
+  FNav->ZGPS1->IdleInterval = 600;
+  std::vector<TruthFix> decoded;
+  const auto store = FNav->ZGPS1->OnPosition3DChange;
+  FNav->ZGPS1->OnPosition3DChange = [&](long double lat, long double lon, long double alt) {
+    decoded.push_back({static_cast<double>(lat), static_cast<double>(lon)});
+    store(lat, lon, alt);
+  };
+
+  FNav->Realtime->click();
+  ASSERT_TRUE(FNav->ZGPS1->Connected());
+  simulator.write("go\n");
+  simulator.waitForBytesWritten(1000);
+
+  QElapsedTimer clock;
+  clock.start();
+  bool shot = false;
+  while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 120000) {
+    QTest::qWait(20);
+    if (!shot && FNav->Nav.CurrentLatitude != 0) {
+      SaveScreenshot(FNav, "sondarix_main_window_replay");
+      SaveScreenshot(fRealtime, "sondarix_realtime_replay");
+      shot = true;
+    }
+  }
+  ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
+  QTest::qWait(200);
+  FNav->Realtime->click();
+
+  // Raw log: the non-empty lines as received (bad checksums included, NUL bytes removed) with CR LF.
+  const std::string expectedLog = Tool({"expect-log", QString::fromStdString(kFixture), "--channel", "gnss"});
+  ASSERT_FALSE(expectedLog.empty());
+  EXPECT_EQ(ReadFile(Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"})), expectedLog);
+
+  EXPECT_EQ(EventTexts(ReadFile(EventsLogPath())),
+            (std::vector<std::string>{"Connected to GPS on COM1", "Realtime STARTED", "GPS is idle!",
+                                      "Disconnected from GPS on COM1", "Realtime STOPPED"}));
+
+  EXPECT_EQ(ReadFile(Paths::Join({SessionLogDir, "2024-05-06 Geodesy.txt"})),
+            ReadFile(kSource + "/tests/fixtures/sondarix_replay_geodesy.txt"));
+
+  // Every decoded position is one of the simulator's true fixes, and nearly all fixes arrived.
+  const std::vector<TruthFix> truth = ReadTruth();
+  ASSERT_FALSE(decoded.empty());
+  for (const TruthFix& fix : decoded) {
+    if (fix.lat == 0 && fix.lon == 0) continue;  // the idle reset
+    const bool known = std::any_of(truth.begin(), truth.end(), [&](const TruthFix& t) {
+      return std::fabs(t.lat - fix.lat) < 1e-8 && std::fabs(t.lon - fix.lon) < 1e-8;
+    });
+    EXPECT_TRUE(known) << fix.lat << " " << fix.lon;
+  }
+  EXPECT_GE(decoded.size() * 10, truth.size() * 8);
+  EXPECT_NEAR(decoded.back().lat, truth.back().lat, 1e-8);
+  EXPECT_NEAR(decoded.back().lon, truth.back().lon, 1e-8);
+}
+
+// Every settings page as the surveyor sees it (artefacts for a look, no pixels asserted).
+TEST(Replay, SettingsPagesScreenshots) {
+  Sandbox box;
+  box.WriteIni(kIni);
+  ProgramWindows windows;
+  FNav->show();
+  FGPS->show();
+  for (int i = 0; i < FGPS->PageControl1->count(); ++i) {
+    FGPS->PageControl1->setCurrentIndex(i);
+    QTest::qWait(20);
+    SaveScreenshot(FGPS, QString("sondarix_settings_page_%1").arg(i + 1));
+  }
+  EXPECT_EQ(FGPS->PageControl1->count(), 5);
+}
