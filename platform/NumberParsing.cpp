@@ -1,5 +1,6 @@
 #include "platform/NumberParsing.h"
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -9,18 +10,8 @@
 
 namespace {
 
-// The shape of a decimal number, read once; the mantissa digits are kept when
-// they fit 19 digits so the common short numbers convert without the C library.
-struct DecimalShape {
-  bool valid = false;
-  bool negative = false;
-  std::uint64_t mantissa = 0;  // the significant digits, when `exact`
-  bool exact = true;           // false when more than 19 significant digits
-  long exponent10 = 0;         // value = mantissa * 10^exponent10
-};
-
-DecimalShape ReadShape(std::string_view text) {
-  DecimalShape shape;
+// The parts of `text`; false when it is not exactly a decimal number.
+bool ReadShape(std::string_view text, DecimalParts& shape) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   if (i < n && (text[i] == '+' || text[i] == '-')) shape.negative = text[i++] == '-';
@@ -31,20 +22,14 @@ DecimalShape ReadShape(std::string_view text) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
       ++digitCount;
-      if (dot) --shape.exponent10;
-      if (significant == 0 && c == '0') continue;
-      if (++significant <= 19) {
-        shape.mantissa = shape.mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      } else {
-        shape.exact = false;
-      }
+      AddMantissaDigit(shape, c - '0', dot, significant);
     } else if (c == '.' && !dot) {
       dot = true;
     } else {
       break;
     }
   }
-  if (digitCount == 0) return shape;
+  if (digitCount == 0) return false;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     bool negativeExponent = false;
@@ -54,11 +39,10 @@ DecimalShape ReadShape(std::string_view text) {
     for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
       if (exponent < 1000000) exponent = exponent * 10 + (text[i] - '0');
     }
-    if (i == start) return shape;
+    if (i == start) return false;
     shape.exponent10 += negativeExponent ? -exponent : exponent;
   }
-  shape.valid = i == n;
-  return shape;
+  return i == n;
 }
 
 locale_t CLocale() {
@@ -66,34 +50,38 @@ locale_t CLocale() {
   return locale;
 }
 
-// Powers of ten exactly representable in the given type.
+// Powers of ten exactly representable in the given type (10^27 fits the
+// 64-bit mantissa of long double; double needs 10^22 at most).
 template <typename T>
-T ExactPowerOfTen(long k) {
+constexpr std::array<T, 28> kPowersOfTen = [] {
+  std::array<T, 28> powers{};
   T p = 1;
-  for (long i = 0; i < k; ++i) p *= 10;
-  return p;
-}
+  for (auto& entry : powers) {
+    entry = p;
+    p *= 10;
+  }
+  return powers;
+}();
 
 // Exact when the mantissa and the power of ten are both exact in T: then one
 // multiplication or division rounds once, correctly.
 template <typename T>
-bool FastPath(const DecimalShape& s, std::uint64_t maxMantissa, long maxPower, T& value) {
+bool FastPath(const DecimalParts& s, std::uint64_t maxMantissa, long maxPower, T& value) {
   if (!s.exact || s.mantissa > maxMantissa || s.exponent10 > maxPower || s.exponent10 < -maxPower) {
     return false;
   }
   const T m = static_cast<T>(s.mantissa);
-  value = s.exponent10 >= 0 ? m * ExactPowerOfTen<T>(s.exponent10)
-                            : m / ExactPowerOfTen<T>(-s.exponent10);
+  value = s.exponent10 >= 0 ? m * kPowersOfTen<T>[static_cast<std::size_t>(s.exponent10)]
+                            : m / kPowersOfTen<T>[static_cast<std::size_t>(-s.exponent10)];
   if (s.negative) value = -value;
   return true;
 }
 
 template <typename T, typename Convert>
-bool Parse(std::string_view text, T& value, std::uint64_t maxMantissa, long maxPower, Convert convert) {
-  const DecimalShape shape = ReadShape(text);
-  if (!shape.valid) return false;
+bool ConvertWith(std::string_view text, const DecimalParts& parts, T& value, std::uint64_t maxMantissa,
+                 long maxPower, Convert convert) {
   T result;
-  if (!FastPath(shape, maxMantissa, maxPower, result)) {
+  if (!FastPath(parts, maxMantissa, maxPower, result)) {
     const std::string copy(text);
     result = convert(copy.c_str(), nullptr, CLocale());
   }
@@ -102,18 +90,35 @@ bool Parse(std::string_view text, T& value, std::uint64_t maxMantissa, long maxP
   return true;
 }
 
+constexpr std::uint64_t kLongDoubleMantissa = UINT64_MAX;
+constexpr std::uint64_t kDoubleMantissa = std::uint64_t{1} << 53;
+constexpr std::uint64_t kFloatMantissa = std::uint64_t{1} << 24;
+
 }  // namespace
 
-bool IsDecimalSyntax(std::string_view text) { return ReadShape(text).valid; }
+bool ConvertDecimal(std::string_view text, const DecimalParts& parts, long double& value) {
+  return ConvertWith(text, parts, value, kLongDoubleMantissa, 27, strtold_l);
+}
+
+bool ConvertDecimal(std::string_view text, const DecimalParts& parts, double& value) {
+  return ConvertWith(text, parts, value, kDoubleMantissa, 22, strtod_l);
+}
+
+bool ConvertDecimal(std::string_view text, const DecimalParts& parts, float& value) {
+  return ConvertWith(text, parts, value, kFloatMantissa, 10, strtof_l);
+}
 
 bool ParseDecimal(std::string_view text, long double& value) {
-  return Parse(text, value, UINT64_MAX, 27, strtold_l);
+  DecimalParts parts;
+  return ReadShape(text, parts) && ConvertDecimal(text, parts, value);
 }
 
 bool ParseDecimal(std::string_view text, double& value) {
-  return Parse(text, value, std::uint64_t{1} << 53, 22, strtod_l);
+  DecimalParts parts;
+  return ReadShape(text, parts) && ConvertDecimal(text, parts, value);
 }
 
 bool ParseDecimal(std::string_view text, float& value) {
-  return Parse(text, value, std::uint64_t{1} << 24, 10, strtof_l);
+  DecimalParts parts;
+  return ReadShape(text, parts) && ConvertDecimal(text, parts, value);
 }

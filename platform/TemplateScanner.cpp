@@ -3,7 +3,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/NumberParsing.h"
@@ -65,65 +65,57 @@ bool CompileSet(std::string_view templ, std::size_t& i, Directive& d) {
   return true;
 }
 
-// The template as a list of directives; nullopt for anything unsupported.
-std::optional<std::vector<Directive>> Compile(std::string_view templ) {
-  std::vector<Directive> program;
-  program.reserve(templ.size());
-  for (std::size_t i = 0; i < templ.size();) {
-    Directive d;
-    const char c = templ[i];
-    if (c != '%') {
-      if (IsSpace(static_cast<unsigned char>(c))) {
-        d.type = Directive::Type::Space;
-        while (i < templ.size() && IsSpace(static_cast<unsigned char>(templ[i]))) ++i;
-      } else {
-        d.literal = c;
-        ++i;
-      }
-      program.push_back(d);
-      continue;
-    }
-    ++i;
-    d.type = Directive::Type::Convert;
-    if (i < templ.size() && templ[i] == '*') {
-      d.suppress = true;
+// Reads the directive at templ[i] into `d` and moves i past it; false for an
+// unsupported one. The template is read twice, once to check it and its slots
+// and once to scan, which costs less than keeping a compiled copy.
+bool ReadDirective(std::string_view templ, std::size_t& i, Directive& d) {
+  d = Directive{};
+  const char c = templ[i];
+  if (c != '%') {
+    if (IsSpace(static_cast<unsigned char>(c))) {
+      d.type = Directive::Type::Space;
+      while (i < templ.size() && IsSpace(static_cast<unsigned char>(templ[i]))) ++i;
+    } else {
+      d.literal = c;
       ++i;
     }
-    if (i < templ.size() && IsDigit(templ[i])) {
-      long width = 0;
-      while (i < templ.size() && IsDigit(templ[i])) {
-        width = width * 10 + (templ[i++] - '0');
-        if (width > INT_MAX / 10) return std::nullopt;
-      }
-      d.width = width == 0 ? -1 : static_cast<int>(width);  // "%0d" has no limit, like glibc
-    }
-    char length = 0;
-    if (i < templ.size() && (templ[i] == 'l' || templ[i] == 'L')) length = templ[i++];
-    if (i >= templ.size()) return std::nullopt;
-    const char conversion = templ[i++];
-    switch (conversion) {
-      case 'd':
-        if (length == 'L') return std::nullopt;
-        d.conversion = length == 'l' ? Conversion::Long : Conversion::Int;
-        break;
-      case 'f': case 'e': case 'g': case 'E': case 'G':
-        d.conversion = length == 'L' ? Conversion::LongDouble
-                       : length == 'l' ? Conversion::Double : Conversion::Float;
-        break;
-      case 's':
-        if (length != 0) return std::nullopt;
-        d.conversion = Conversion::Text;
-        break;
-      case '[':
-        if (length != 0 || !CompileSet(templ, i, d)) return std::nullopt;
-        d.conversion = Conversion::Set;
-        break;
-      default:
-        return std::nullopt;
-    }
-    program.push_back(d);
+    return true;
   }
-  return program;
+  ++i;
+  d.type = Directive::Type::Convert;
+  if (i < templ.size() && templ[i] == '*') {
+    d.suppress = true;
+    ++i;
+  }
+  if (i < templ.size() && IsDigit(templ[i])) {
+    long width = 0;
+    while (i < templ.size() && IsDigit(templ[i])) {
+      width = width * 10 + (templ[i++] - '0');
+      if (width > INT_MAX / 10) return false;
+    }
+    d.width = width == 0 ? -1 : static_cast<int>(width);  // "%0d" has no limit, like glibc
+  }
+  char length = 0;
+  if (i < templ.size() && (templ[i] == 'l' || templ[i] == 'L')) length = templ[i++];
+  if (i >= templ.size()) return false;
+  switch (templ[i++]) {
+    case 'd':
+      if (length == 'L') return false;
+      d.conversion = length == 'l' ? Conversion::Long : Conversion::Int;
+      return true;
+    case 'f': case 'e': case 'g': case 'E': case 'G':
+      d.conversion = length == 'L' ? Conversion::LongDouble
+                     : length == 'l' ? Conversion::Double : Conversion::Float;
+      return true;
+    case 's':
+      d.conversion = Conversion::Text;
+      return length == 0;
+    case '[':
+      d.conversion = Conversion::Set;
+      return length == 0 && CompileSet(templ, i, d);
+    default:
+      return false;
+  }
 }
 
 bool SlotFits(Conversion conversion, ScanSlot::Kind kind) {
@@ -140,7 +132,8 @@ bool SlotFits(Conversion conversion, ScanSlot::Kind kind) {
 }
 
 // The input as the C library's stream: inchar() reads one byte or EOF (sticky),
-// ungetc() puts the last byte read back.
+// ungetc() puts the last byte read back. What a conversion reads is always one
+// stretch of the text, so it is taken from there instead of being copied.
 class Input {
  public:
   explicit Input(std::string_view text) : text_(text) {}
@@ -151,6 +144,8 @@ class Input {
   void ungetc(int c) {
     if (c != kEof) --pos_;
   }
+  std::size_t position() const { return pos_; }
+  std::string_view since(std::size_t start) const { return text_.substr(start, pos_ - start); }
 
  private:
   std::string_view text_;
@@ -163,19 +158,23 @@ class Scanner {
  public:
   Scanner(std::string_view text, std::span<const ScanSlot> slots) : input_(text), slot_(slots.data()) {}
 
-  int Run(const std::vector<Directive>& program) {
-    for (const Directive& d : program) {
+  // Runs a template that ScanTemplate has checked.
+  int Run(std::string_view templ) {
+    Directive d;
+    for (std::size_t i = 0; i < templ.size();) {
+      const auto c = static_cast<unsigned char>(templ[i]);
       Outcome outcome = Outcome::Ok;
-      switch (d.type) {
-        case Directive::Type::Space:
-          skipSpace_ = true;
-          continue;
-        case Directive::Type::Literal:
-          outcome = Literal(d.literal);
-          break;
-        case Directive::Type::Convert:
-          outcome = Convert(d);
-          break;
+      if (IsSpace(c)) {
+        skipSpace_ = true;
+        ++i;
+        continue;
+      }
+      if (c != '%') {
+        outcome = Literal(static_cast<char>(c));
+        ++i;
+      } else {
+        ReadDirective(templ, i, d);
+        outcome = Convert(d);
       }
       if (outcome == Outcome::InputFailure) return done_ == 0 ? kEof : done_;
       if (outcome == Outcome::MatchingFailure) return done_;
@@ -228,21 +227,21 @@ class Scanner {
   }
 
   Outcome Characters(const Directive& d) {
+    const std::size_t start = input_.position();
     int c = input_.inchar();
     if (c == kEof) return Outcome::InputFailure;
     const bool set = d.conversion == Conversion::Set;
     int width = d.width < 0 ? INT_MAX : d.width;
-    std::string read;
     do {
       if (set ? !d.InSet(c) : IsSpace(c)) {
         input_.ungetc(c);
         break;
       }
-      read += static_cast<char>(c);
     } while (--width > 0 && (c = input_.inchar()) != kEof);
+    const std::string_view read = input_.since(start);
     if (read.empty()) return Outcome::MatchingFailure;  // only a set can read nothing
     if (!d.suppress) {
-      *(slot_++)->textTarget() = read;
+      (slot_++)->textTarget()->assign(read);
       ++done_;
     }
     return Outcome::Ok;
@@ -292,51 +291,62 @@ class Scanner {
   // digits, one ".", an exponent letter after a digit and its sign), so the
   // position after the field is the same; hex, inf and nan are not numbers here.
   Outcome Floating(const Directive& d) {
+    const std::size_t start = input_.position();
     int width = d.width;
     int c = input_.inchar();
     if (width > 0) --width;
     if (c == kEof) return Outcome::InputFailure;
-    std::string buffer;
     bool gotDigit = false, gotDot = false, gotE = false;
+    DecimalParts parts;  // the value, gathered while the characters are taken
+    int significant = 0;
+    bool exponentNegative = false, exponentDigits = false;
+    long exponent = 0;
+    int previous = 0;
     if (c == '-' || c == '+') {
-      buffer += static_cast<char>(c);
+      parts.negative = c == '-';
       if (width == 0) return Outcome::MatchingFailure;
       c = input_.inchar();
       if (c == kEof) return Outcome::MatchingFailure;
       if (width > 0) --width;
     }
-    const std::size_t signLength = buffer.size();
     while (true) {
       if (IsDigit(c)) {
-        buffer += static_cast<char>(c);
         gotDigit = true;
-      } else if (gotE && buffer.back() == 'e' && (c == '-' || c == '+')) {
-        buffer += static_cast<char>(c);
+        if (!gotE) {
+          AddMantissaDigit(parts, c - '0', gotDot, significant);
+        } else {
+          exponentDigits = true;
+          if (exponent < 1000000) exponent = exponent * 10 + (c - '0');
+        }
+      } else if (gotE && (previous == 'e' || previous == 'E') && (c == '-' || c == '+')) {
+        exponentNegative = c == '-';
       } else if (gotDigit && !gotE && (c == 'e' || c == 'E')) {
-        buffer += 'e';
         gotE = gotDot = true;
       } else if (c == '.' && !gotDot) {
-        buffer += '.';
         gotDot = true;
       } else {
         input_.ungetc(c);
         break;
       }
+      previous = c;
       if (width == 0 || (c = input_.inchar()) == kEof) break;
       if (width > 0) --width;
     }
-    if (buffer.size() == signLength) return Outcome::MatchingFailure;
-    // An exponent letter without digits is read but not part of the value ("1e" is 1).
-    std::string_view number = buffer;
-    if (number.back() == '+' || number.back() == '-') number.remove_suffix(1);
-    if (number.back() == 'e') number.remove_suffix(1);
-    if (!IsDecimalSyntax(number)) return Outcome::MatchingFailure;
+    // Without a digit ("", "-", ".", "+.") there is no number, as strtod finds.
+    if (!gotDigit) return Outcome::MatchingFailure;
     if (d.suppress) return Outcome::Ok;
+    // An exponent letter without digits is read but not part of the value ("1e" is 1).
+    std::string_view number = input_.since(start);
+    if (exponentDigits) {
+      parts.exponent10 += exponentNegative ? -exponent : exponent;
+    } else if (gotE) {
+      number = number.substr(0, number.find_first_of("eE"));
+    }
     bool ok = false;
     switch (d.conversion) {
-      case Conversion::Float: ok = ParseDecimal(number, *slot_->floatTarget()); break;
-      case Conversion::Double: ok = ParseDecimal(number, *slot_->doubleTarget()); break;
-      default: ok = ParseDecimal(number, *slot_->longDoubleTarget()); break;
+      case Conversion::Float: ok = ConvertDecimal(number, parts, *slot_->floatTarget()); break;
+      case Conversion::Double: ok = ConvertDecimal(number, parts, *slot_->doubleTarget()); break;
+      default: ok = ConvertDecimal(number, parts, *slot_->longDoubleTarget()); break;
     }
     if (!ok) return Outcome::MatchingFailure;  // overflow: no infinite value is reported
     ++slot_;
@@ -350,6 +360,43 @@ class Scanner {
   bool skipSpace_ = false;
 };
 
+// A checked template: whether the scanner supports it and what it assigns.
+struct CheckedTemplate {
+  std::string text;
+  bool supported = false;
+  std::vector<Conversion> conversions;
+};
+
+CheckedTemplate Check(std::string_view templ) {
+  CheckedTemplate checked{std::string(templ), true, {}};
+  Directive d;
+  for (std::size_t i = 0; i < templ.size();) {
+    if (templ[i] != '%') {  // literals and white space need no check
+      ++i;
+      continue;
+    }
+    if (!ReadDirective(templ, i, d)) {
+      checked.supported = false;
+      break;
+    }
+    if (!d.suppress) checked.conversions.push_back(d.conversion);
+  }
+  return checked;
+}
+
+// True when the scanner supports the template and the slots take what it
+// assigns. Programs read thousands of lines with one template, so the last
+// check on each thread is kept.
+bool SlotsFit(std::string_view templ, std::span<const ScanSlot> slots) {
+  thread_local CheckedTemplate last = Check({});
+  if (last.text != templ) last = Check(templ);
+  if (!last.supported || last.conversions.size() > slots.size()) return false;
+  for (std::size_t i = 0; i < last.conversions.size(); ++i) {
+    if (!SlotFits(last.conversions[i], slots[i].kind())) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ScanTemplate(std::string_view text, std::string_view templ, std::initializer_list<ScanSlot> slots) {
@@ -357,15 +404,8 @@ int ScanTemplate(std::string_view text, std::string_view templ, std::initializer
 }
 
 int ScanTemplate(std::string_view text, std::string_view templ, std::span<const ScanSlot> slots) {
-  const std::optional<std::vector<Directive>> program = Compile(templ);
-  if (!program) return 0;
-  std::size_t conversions = 0;
-  for (const Directive& d : *program) {
-    if (d.type != Directive::Type::Convert || d.suppress) continue;
-    if (conversions >= slots.size() || !SlotFits(d.conversion, slots[conversions].kind())) return 0;
-    ++conversions;
-  }
+  if (!SlotsFit(templ, slots)) return 0;
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
-  return Scanner(text, slots).Run(*program);
+  return Scanner(text, slots).Run(templ);
 }
