@@ -1,5 +1,7 @@
 // Datum 1 -> WGS 84 -> datum 2 (and back) through ECEF and two seven-parameter
 // steps. Between the steps every number travels as 15-digit general text.
+#include <utility>
+
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -26,6 +28,35 @@ int ScanEighteen(const std::string& text, const char* templ, Number (&p)[18]) {
                        &p[10], &p[11], &p[12], &p[13], &p[14], &p[15], &p[16], &p[17]});
 }
 
+// A DatumPairParams text as scanned, with the parameter tails that follow the
+// coordinates in the two seven-parameter texts. File conversions pass the same
+// text for every row, so each thread keeps the last one it read.
+template <typename Number>
+struct DatumPair {
+  std::string text;
+  bool valid = false;
+  Number p[18] = {};
+  std::string tail1, tail2;  // datum 1's and datum 2's seven parameters
+};
+
+template <typename Number>
+const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* templ) {
+  thread_local DatumPair<Number> last;
+  thread_local bool filled = false;
+  if (!filled || last.text != params) {
+    DatumPair<Number> read;
+    read.text = params;
+    read.valid = ScanEighteen(params, templ, read.p) == 18;
+    if (read.valid) {
+      read.tail1 = ParameterTail(&read.p[2]);
+      read.tail2 = ParameterTail(&read.p[11]);
+    }
+    last = std::move(read);
+    filled = true;
+  }
+  return last;
+}
+
 std::string GeographicResult(const std::string& ecef, long double a, long double f,
                              EcefToGeographicStep step) {
   long double x = 0, y = 0, z = 0;
@@ -39,28 +70,28 @@ std::string TransformGeographic(std::string mode, std::string coordinates, std::
                                 EcefToGeographicStep finalStep) {
   double lat = 0, lon = 0, h = 0;
   if (ScanTemplate(coordinates, "%lf%lf%lf", {&lat, &lon, &h}) < 3) return IntegerText(0);
-  double p[18];
-  if (ScanEighteen(params, kEighteenDoubles, p) < 18) return IntegerText(0);
+  const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
+  if (!pair.valid) return IntegerText(0);
 
-  const std::string datum1Ecef = GeographicToEcef(lat, lon, h, p[0], p[1]);
-  const std::string wgs = SevenParameterTransform("WGS", datum1Ecef + ParameterTail(&p[2]));
-  const std::string local = SevenParameterTransform("Local", wgs + ParameterTail(&p[11]));
+  const std::string datum1Ecef = GeographicToEcef(lat, lon, h, pair.p[0], pair.p[1]);
+  const std::string wgs = SevenParameterTransform("WGS", datum1Ecef + pair.tail1);
+  const std::string local = SevenParameterTransform("Local", wgs + pair.tail2);
   if (local == "0") return IntegerText(0);
   if (mode == "XYZ") return local;
-  return GeographicResult(local, p[9], p[10], finalStep);
+  return GeographicResult(local, pair.p[9], pair.p[10], finalStep);
 }
 
 std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {
-  long double p[18];
-  if (ScanEighteen(params, kEighteenExtended, p) < 18) return IntegerText(0);
+  const DatumPair<long double>& pair = ReadDatumPair<long double>(params, kEighteenExtended);
+  if (!pair.valid) return IntegerText(0);
   // The coordinate text heads the first seven-parameter text as given; a
   // fourth number there would shift every parameter by one place.
   long double x = 0, y = 0, z = 0, extra = 0;
   if (ScanTemplate(coordinates, "%Lf%Lf%Lf%Lf", {&x, &y, &z, &extra}) != 3) return IntegerText(0);
 
-  const std::string wgs = SevenParameterTransform("WGS", coordinates + ParameterTail(&p[11]));
-  const std::string local = SevenParameterTransform("Local", wgs + ParameterTail(&p[2]));
+  const std::string wgs = SevenParameterTransform("WGS", coordinates + pair.tail2);
+  const std::string local = SevenParameterTransform("Local", wgs + pair.tail1);
   if (local == "0") return IntegerText(0);
   if (mode == "XYZ") return local;
-  return GeographicResult(local, p[0], p[1], EcefToGeographic);
+  return GeographicResult(local, pair.p[0], pair.p[1], EcefToGeographic);
 }

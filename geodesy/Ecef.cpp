@@ -29,20 +29,21 @@ std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long dou
                                                          long double z, long double a,
                                                          long double f) {
   const long double e2 = EccentricitySquared(f);
+  // p and the longitude do not change between iterations, and the radius of
+  // curvature that ends one iteration starts the next: computed once each.
+  const long double p = std::sqrt(x * x + y * y);
+  const long double lambda = std::atan2(y, x);
   long double phi = 0;
   long double previous = 1e-9L;
   long double h = 0;
-  long double lambda = 0;
+  long double n = a;  // a / sqrt(1 - e e sin^2(0))
   int iterations = 0;
   while (std::fabs(phi - previous) > 1e-12L && iterations < 100) {
     ++iterations;
     previous = phi;
-    const long double p = std::sqrt(x * x + y * y);
-    const long double sinPrevious = std::sin(phi);
-    const long double n = a / std::sqrt(1 - e2 * sinPrevious * sinPrevious);
     phi = std::atan((z / p) * (1 / (1 - e2 * n / (n + h))));
-    lambda = std::atan2(y, x);
-    if (!(std::fabs(std::cos(phi)) > 1e-10L)) {
+    const long double cosPhi = std::cos(phi);
+    if (!(std::fabs(cosPhi) > 1e-10L)) {
       // On (or within a fraction of a millimetre of) the polar axis the
       // latitude is the pole itself; only the centre has no defined result.
       if (!(z > 0) && !(z < 0)) return std::nullopt;
@@ -50,7 +51,8 @@ std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long dou
       return GeographicRadians{z > 0 ? kPi / 2 : -kPi / 2, lambda, std::fabs(z) - b};
     }
     const long double sinPhi = std::sin(phi);
-    h = p / std::cos(phi) - a / std::sqrt(1 - e2 * sinPhi * sinPhi);
+    n = a / std::sqrt(1 - e2 * sinPhi * sinPhi);
+    h = p / cosPhi - n;
   }
   return GeographicRadians{phi, lambda, h};
 }

@@ -6,17 +6,25 @@
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
 
-std::string SevenParameterTransform(std::string mode, std::string text) {
-  double x = 0, y = 0, z = 0, ds = 0, rxSeconds = 0, rySeconds = 0, rzSeconds = 0;
-  double tx = 0, ty = 0, tz = 0;
-  const int count = ScanTemplate(text, "%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf",
-                                 {&x, &y, &z, &ds, &rxSeconds, &rySeconds, &rzSeconds, &tx, &ty, &tz});
-  if (count < 10) return IntegerText(0);
+namespace {
 
+// s R, or its inverse for the reverse direction, for one set of scale and
+// rotations. A file conversion uses one set for every row, so each thread
+// keeps the last matrices it built (the numbers are the same either way).
+struct ScaledRotation {
+  double ds = 0, rx = 0, ry = 0, rz = 0;
+  bool inverse = false;
+  bool valid = false;  // false when the inverse met a zero pivot
+  long double s = 0;
+  long double m[3][3] = {};
+};
+
+ScaledRotation Build(double ds, double rxSeconds, double rySeconds, double rzSeconds, bool inverse) {
+  ScaledRotation built{ds, rxSeconds, rySeconds, rzSeconds, inverse, true};
   const long double rx = ConvertAngle(static_cast<long double>(rxSeconds) / 3600, "R");
   const long double ry = ConvertAngle(static_cast<long double>(rySeconds) / 3600, "R");
   const long double rz = ConvertAngle(static_cast<long double>(rzSeconds) / 3600, "R");
-  const long double s = 1 + ds * 1e-6L;
+  built.s = 1 + ds * 1e-6L;
   const long double cx = std::cos(rx), sx = std::sin(rx);
   const long double cy = std::cos(ry), sy = std::sin(ry);
   const long double cz = std::cos(rz), sz = std::sin(rz);
@@ -26,26 +34,61 @@ std::string SevenParameterTransform(std::string mode, std::string text) {
       {-cy * sz, cx * cz - sx * sy * sz, sx * cz + cx * sy * sz},
       {sy, -sx * cy, cx * cy},
   };
+  if (!inverse) {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) built.m[i][j] = r[i][j];
+    return built;
+  }
+  // The exact inverse of the forward step, not the forward formula with
+  // negated parameters.
+  ScopedMatrix sr(3, 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) sr[i][j] = built.s * r[i][j];
+  bool pivotFailed = false;
+  MatrixInvert(sr.get(), 3, &pivotFailed);
+  built.valid = !pivotFailed;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) built.m[i][j] = sr[i][j];
+  return built;
+}
+
+const ScaledRotation& Rotation(double ds, double rx, double ry, double rz, bool inverse) {
+  thread_local ScaledRotation last[2];
+  thread_local bool filled[2] = {false, false};
+  ScaledRotation& slot = last[inverse ? 1 : 0];
+  if (!filled[inverse ? 1 : 0] || slot.ds != ds || slot.rx != rx || slot.ry != ry || slot.rz != rz) {
+    slot = Build(ds, rx, ry, rz, inverse);
+    filled[inverse ? 1 : 0] = true;
+  }
+  return slot;
+}
+
+}  // namespace
+
+std::string SevenParameterTransform(std::string mode, std::string text) {
+  double x = 0, y = 0, z = 0, ds = 0, rx = 0, ry = 0, rz = 0, tx = 0, ty = 0, tz = 0;
+  const int count = ScanTemplate(text, "%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf",
+                                 {&x, &y, &z, &ds, &rx, &ry, &rz, &tx, &ty, &tz});
+  if (count < 10) return IntegerText(0);
 
   long double out[3];
   if (mode == "WGS") {
+    const ScaledRotation& rotation = Rotation(ds, rx, ry, rz, false);
+    const auto& r = rotation.m;
     const long double t[3] = {tx, ty, tz};
-    for (int i = 0; i < 3; ++i) out[i] = s * (r[i][0] * x + r[i][1] * y + r[i][2] * z) + t[i];
-  } else {
-    // The exact inverse of the forward step, not the forward formula with
-    // negated parameters.
-    ScopedMatrix m(3, 3);
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) m[i][j] = s * r[i][j];
-    bool pivotFailed = false;
-    MatrixInvert(m.get(), 3, &pivotFailed);
-    if (pivotFailed) return IntegerText(0);
-    ScopedMatrix d(3, 1);
-    d[0][0] = x - static_cast<long double>(tx);
-    d[1][0] = y - static_cast<long double>(ty);
-    d[2][0] = z - static_cast<long double>(tz);
-    const ScopedMatrix p(MatrixMultiply(m.get(), 3, 3, d.get(), 3, 1), 3);
-    for (int i = 0; i < 3; ++i) out[i] = p[i][0];
+      out[i] = rotation.s * (r[i][0] * x + r[i][1] * y + r[i][2] * z) + t[i];
+  } else {
+    const ScaledRotation& rotation = Rotation(ds, rx, ry, rz, true);
+    if (!rotation.valid) return IntegerText(0);
+    // (s R)^-1 times the shifted point, summed as MatrixMultiply sums.
+    const long double d[3] = {x - static_cast<long double>(tx), y - static_cast<long double>(ty),
+                              z - static_cast<long double>(tz)};
+    for (int i = 0; i < 3; ++i) {
+      long double sum = 0;
+      for (int l = 0; l < 3; ++l) sum = sum + d[l] * rotation.m[i][l];
+      out[i] = sum;
+    }
   }
   return FloatToStr(out[0]) + "\t" + FloatToStr(out[1]) + "\t" + FloatToStr(out[2]);
 }

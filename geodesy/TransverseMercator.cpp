@@ -1,6 +1,7 @@
 // Ellipsoidal Transverse Mercator by the series of the USGS working manual
 // (Professional Paper 1395), with a user-set origin, scale and false origin.
 #include <cmath>
+#include <utility>
 
 #include "geodesy/Constants.h"
 #include "geodesy/TransverseMercatorSeries.h"
@@ -9,9 +10,20 @@
 #include "platform/TemplateScanner.h"
 
 using geodesy_detail::EccentricitySquared;
+using geodesy_detail::MeridianDistance;
 using geodesy_detail::TmSetting;
 
 namespace geodesy_detail {
+
+// Distance along the meridian from the equator to phi.
+long double MeridianDistance(long double phi, long double a, long double e2) {
+  const long double e4 = e2 * e2;
+  const long double e6 = e4 * e2;
+  return a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
+              (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * std::sin(2 * phi) +
+              (15 * e4 / 256 + 45 * e6 / 1024) * std::sin(4 * phi) -
+              (35 * e6 / 3072) * std::sin(6 * phi));
+}
 
 bool ReadTmParams(const std::string& tm, TmSetting& s) {
   long double cm = 0, rl = 0;
@@ -25,13 +37,14 @@ bool ReadTmParams(const std::string& tm, TmSetting& s) {
 void SetTmEllipsoid(TmSetting& s, long double a, long double f) {
   s.a = a;
   s.e2 = EccentricitySquared(f);
+  s.originArc = MeridianDistance(s.referenceLatitude, s.a, s.e2);
 }
 
 }  // namespace geodesy_detail
 
 namespace {
 
-bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting& s) {
+bool ScanSetting(const std::string& tm, const std::string& ellipsoids, TmSetting& s) {
   if (!geodesy_detail::ReadTmParams(tm, s)) return false;
   long double a = 0, f = 0;
   if (ScanTemplate(ellipsoids, "%Lf%Lf", {&a, &f}) < 2) return false;
@@ -39,15 +52,28 @@ bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting
   return true;
 }
 
-// Distance along the meridian from the equator to phi.
-long double MeridianDistance(long double phi, long double a, long double e2) {
-  const long double e4 = e2 * e2;
-  const long double e6 = e4 * e2;
-  return a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
-              (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * std::sin(2 * phi) +
-              (15 * e4 / 256 + 45 * e6 / 1024) * std::sin(4 * phi) -
-              (35 * e6 / 3072) * std::sin(6 * phi));
+// Grids and files project every row with the same parameter texts, so each
+// thread keeps the last setting it read.
+bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting& s) {
+  struct Last {
+    std::string tm, ellipsoids;
+    bool valid = false;
+    TmSetting setting;
+  };
+  thread_local Last last;
+  thread_local bool filled = false;
+  if (!filled || last.tm != tm || last.ellipsoids != ellipsoids) {
+    Last read;
+    read.tm = tm;
+    read.ellipsoids = ellipsoids;
+    read.valid = ScanSetting(tm, ellipsoids, read.setting);
+    last = std::move(read);
+    filled = true;
+  }
+  s = last.setting;
+  return last.valid;
 }
+
 
 }  // namespace
 
@@ -77,7 +103,7 @@ std::string geodesy_detail::TmForwardText(long double lat, long double lon, cons
       s.k0 * n * (aa + (1 - t + c) * a3 / 6 + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 / 120);
   const long double northing =
       s.falseNorthing +
-      s.k0 * (MeridianDistance(lat, s.a, e2) - MeridianDistance(s.referenceLatitude, s.a, e2) +
+      s.k0 * (MeridianDistance(lat, s.a, e2) - s.originArc +
               n * tanLat *
                   (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24 +
                    (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720));
@@ -98,7 +124,7 @@ std::string TmToGeographic(std::string gridPoint, std::string tm, std::string el
   const long double e1p2 = e1 * e1, e1p3 = e1p2 * e1, e1p4 = e1p3 * e1;
 
   const long double m =
-      MeridianDistance(s.referenceLatitude, s.a, e2) + (nGrid - s.falseNorthing) / s.k0;
+      s.originArc + (nGrid - s.falseNorthing) / s.k0;
   const long double mu = m / (s.a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
   const long double phi1 = mu + (3 * e1 / 2 - 27 * e1p3 / 32) * std::sin(2 * mu) +
                            (21 * e1p2 / 16 - 55 * e1p4 / 32) * std::sin(4 * mu) +

@@ -11,10 +11,15 @@ struct TmSetting {
   long double referenceLatitude = 0;  // radians
   long double k0 = 0, falseEasting = 0, falseNorthing = 0;
   long double a = 0, e2 = 0;
+  long double originArc = 0;  // meridian distance of the reference latitude
 };
+
+// Distance along the meridian from the equator to phi (radians).
+long double MeridianDistance(long double phi, long double a, long double e2);
 
 // Reads TmParams ("%Lf" five times); false when it does not hold five numbers.
 bool ReadTmParams(const std::string& tm, TmSetting& setting);
+// Sets the ellipsoid; call after ReadTmParams (the origin arc needs both).
 void SetTmEllipsoid(TmSetting& setting, long double a, long double f);
 
 // Latitude and longitude in decimal degrees -> "easting northing" in general form.
