@@ -18,10 +18,8 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 enum class Conversion { Int, Long, Float, Double, LongDouble, Text, Set };
 
+// One conversion directive ("%*8s", "%lf", "%[^,]").
 struct Directive {
-  enum class Type { Space, Literal, Convert };
-  Type type = Type::Literal;
-  char literal = 0;
   Conversion conversion = Conversion::Int;
   bool suppress = false;
   int width = -1;  // -1: no limit
@@ -65,24 +63,12 @@ bool CompileSet(std::string_view templ, std::size_t& i, Directive& d) {
   return true;
 }
 
-// Reads the directive at templ[i] into `d` and moves i past it; false for an
-// unsupported one. The template is read twice, once to check it and its slots
-// and once to scan, which costs less than keeping a compiled copy.
+// Reads the conversion directive whose "%" is templ[i] into `d` and moves i
+// past it; false for an unsupported one. A template is read once to check it
+// and once for each scan; scanning reads literals and white space itself.
 bool ReadDirective(std::string_view templ, std::size_t& i, Directive& d) {
   d = Directive{};
-  const char c = templ[i];
-  if (c != '%') {
-    if (IsSpace(static_cast<unsigned char>(c))) {
-      d.type = Directive::Type::Space;
-      while (i < templ.size() && IsSpace(static_cast<unsigned char>(templ[i]))) ++i;
-    } else {
-      d.literal = c;
-      ++i;
-    }
-    return true;
-  }
   ++i;
-  d.type = Directive::Type::Convert;
   if (i < templ.size() && templ[i] == '*') {
     d.suppress = true;
     ++i;
