@@ -1,11 +1,11 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "platform/NumberDigits.h"
 #include "platform/NumberParsing.h"
@@ -24,7 +24,8 @@ struct Rounded {
 };
 
 // Rounds |value| half away from zero so that its last kept digit stands at
-// 10^-decimals, keeping at most `maxDigits` significant digits.
+// 10^-decimals, keeping at most `maxDigits` significant digits. Only the one
+// exact digit after the last kept one decides: 5 or more rounds up.
 Rounded RoundMagnitude(long double value, int maxDigits, int decimals) {
   Rounded out;
   const long double magnitude = std::fabs(value);
@@ -33,33 +34,25 @@ Rounded RoundMagnitude(long double value, int maxDigits, int decimals) {
   // |value| < 2^(b+1); the margin of 2 covers the rounded log10(2).
   const int binaryExponent = std::ilogb(magnitude);
   if (decimals < INT_MAX / 2 && (binaryExponent + 1) * 0.30103 + decimals + 2 < 0) return out;
-  // The first digit's exponent is found from the digits themselves, so the
-  // decimal limit is applied after one look at the leading digits.
-  DecimalDigits d = TruncatedDigits(magnitude, maxDigits + 1);
-  int keep = std::min(maxDigits, d.exponent + 1 + decimals);
+  const DecimalDigits exact = TruncatedDigits(magnitude, maxDigits + 1);
+  const int keep = std::min(maxDigits, exact.exponent + 1 + decimals);
   if (keep < 0) return out;
-  bool up = d.digits[static_cast<std::size_t>(keep)] >= 5;
-  out.exponent = d.exponent;
-  for (int i = 0; i < keep; ++i) out.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + d.digits[static_cast<std::size_t>(i)]);
+  auto& digits = out.digits;
+  for (int i = 0; i < keep; ++i) digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + exact.digits[static_cast<std::size_t>(i)]);
   out.count = keep;
-  if (up) {
+  out.exponent = exact.exponent;
+  if (exact.digits[static_cast<std::size_t>(keep)] >= 5) {
     int i = keep - 1;
-    for (; i >= 0; --i) {
-      if (out.digits[static_cast<std::size_t>(i)] == '9') {
-        out.digits[static_cast<std::size_t>(i)] = '0';
-      } else {
-        ++out.digits[static_cast<std::size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) {  // carried out of the first digit: 99.96 -> 100.0
-      out.digits[0] = '1';
-      std::fill(out.digits.begin() + 1, out.digits.begin() + std::max(keep, 1), '0');
+    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0) {
+      ++digits[static_cast<std::size_t>(i)];
+    } else {  // carried out of the first digit: 99.96 -> 100.0, or 0.006 -> 0.01
+      digits[0] = '1';
       out.count = std::max(keep, 1);
       ++out.exponent;
     }
   }
-  while (out.count > 0 && out.digits[static_cast<std::size_t>(out.count - 1)] == '0') --out.count;
+  while (out.count > 0 && digits[static_cast<std::size_t>(out.count - 1)] == '0') --out.count;
   if (out.count == 0) out.exponent = 0;
   return out;
 }
