@@ -121,6 +121,7 @@ std::vector<std::string> HelmertReport(const StringGridModel& controlPoints,
                                        const HelmertParameterTexts& boxes, const ReportEllipsoid& ellipsoid) {
   std::vector<std::string> lines{"INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT", "",
                                  "INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM"};
+  lines.reserve(7 * points.size() + 32);
   for (int row = 0; row < controlPoints.RowCount(); ++row) lines.push_back(GridRowLine(controlPoints, row));
   const size_t n = points.size();
   auto name = [&](size_t i) { return controlPoints.Cell(0, static_cast<int>(i) + 1); };

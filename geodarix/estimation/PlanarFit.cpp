@@ -41,6 +41,7 @@ PlanarFit FitPlanar(const std::vector<PlanarControlPoint>& points, int unknowns,
 
 std::vector<std::string> PlanarReportHead(const std::string& title, const StringGridModel& grid) {
   std::vector<std::string> lines{title, "", "INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM", ""};
+  lines.reserve(3 * static_cast<size_t>(grid.RowCount()) + 24);
   for (int row = 0; row < grid.RowCount(); ++row) lines.push_back(GridRowLine(grid, row));
   return lines;
 }
