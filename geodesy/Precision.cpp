@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "geodesy/geodesy.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -23,3 +24,8 @@ ScopedPrecisionProvider::ScopedPrecisionProvider(const PrecisionProvider& provid
 }
 
 ScopedPrecisionProvider::~ScopedPrecisionProvider() { InstallPrecisionProvider(previous_); }
+
+int TextPrecision::UDist() const { return StrToInt(dist_()); }
+int TextPrecision::UDeg() const { return StrToInt(deg_()); }
+int TextPrecision::UMin() const { return StrToInt(min_()); }
+int TextPrecision::USec() const { return StrToInt(sec_()); }

@@ -15,7 +15,9 @@
 // Numbers written in fixed form take their decimals from the installed
 // PrecisionProvider on every call; a provider may throw ConversionError
 // (platform/NumberText.h), which then leaves the routine.
+#include <functional>
 #include <string>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // Output precision
@@ -39,6 +41,23 @@ class DefaultPrecision final : public PrecisionProvider {
   int UDeg() const override { return 8; }
   int UMin() const override { return 6; }
   int USec() const override { return 4; }
+};
+
+// Decimals typed into four texts (the geodesy program's precision window),
+// read through the given functions and converted with StrToInt on every call:
+// a text that is not an integer, the empty text included, throws ConversionError.
+class TextPrecision final : public PrecisionProvider {
+ public:
+  using Text = std::function<std::string()>;
+  TextPrecision(Text dist, Text deg, Text min, Text sec)
+      : dist_(std::move(dist)), deg_(std::move(deg)), min_(std::move(min)), sec_(std::move(sec)) {}
+  int UDist() const override;
+  int UDeg() const override;
+  int UMin() const override;
+  int USec() const override;
+
+ private:
+  Text dist_, deg_, min_, sec_;
 };
 
 // Installs the provider that every routine reads from now on; nullptr restores

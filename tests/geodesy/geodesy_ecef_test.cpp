@@ -73,6 +73,27 @@ TEST(GeodesyEcef, OutputDecimalsComeFromTheProviderOnEveryCall) {
   EXPECT_EQ(GeographicToEcef(0, 0, 0, kA, kF), "6378137\t0\t0");  // general form reads no decimals
 }
 
+TEST(GeodesyEcef, TextPrecisionReadsItsTextsOnEveryCall) {
+  std::string dist = "2", deg = "4", min = "1", sec = "0";
+  const TextPrecision window([&] { return dist; }, [&] { return deg; }, [&] { return min; },
+                             [&] { return sec; });
+  const ScopedPrecisionProvider scope(window);
+  EXPECT_EQ(EcefToGeographic(6378137, 0, 0, kA, kF), "0.0000\t0.0000\t0.00");
+  EXPECT_EQ(FormatDms(41.5L, "DMS"), "41  30  0");
+  EXPECT_EQ(FormatDms(41.5L, "DM"), "41  30.0");
+  deg = " 1 ";
+  EXPECT_EQ(EcefToGeographic(6378137, 0, 0, kA, kF), "0.0\t0.0\t0.00");
+  for (const char* bad : {"", "1.5", "x", "3 4"}) {
+    SCOPED_TRACE(bad);
+    deg = bad;
+    EXPECT_THROW(EcefToGeographic(6378137, 0, 0, kA, kF), ConversionError);
+  }
+  deg = "8";
+  sec = "";
+  EXPECT_THROW(FormatDms(41.5L, "DMS"), ConversionError);
+  EXPECT_EQ(FormatDms(41.5L, "DM"), "41  30.0");  // the minutes form reads UMin only
+}
+
 TEST(GeodesyEcef, InstallingNullRestoresTheDefault) {
   const FixedPrecision precision(0, 0, 0, 0);
   InstallPrecisionProvider(&precision);
