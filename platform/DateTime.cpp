@@ -51,7 +51,14 @@ struct Stamp {
   long long ms;
 };
 
+// Days of 0001-01-01 and of the day after 9999-12-31.
+constexpr double kFirstDay = -693593;
+constexpr double kEndDay = 2958466;
+
 Stamp ToStamp(TDateTime value) {
+  if (!(value > kFirstDay - 1 && value < kEndDay)) {
+    throw ConversionError("'" + FloatToStr(value) + "' is not a valid date and time value");
+  }
   const long long total = std::llrint(static_cast<long double>(value) * kMsPerDay);
   return {total / kMsPerDay, std::llabs(total) % kMsPerDay};
 }

@@ -19,5 +19,6 @@ std::string DateTimeToStr(TDateTime value);
 // Subset of the class library's FormatDateTime picture letters, in either
 // case: yyyy yy mm (always the month) dd hh nn (minutes) ss zzz; text in
 // double or single quotes and every other character are copied as they are.
-// EncodeDate/EncodeTime throw ConversionError for an invalid date or time.
+// EncodeDate/EncodeTime throw ConversionError for an invalid date or time; the
+// readers and texts throw it for a value outside the years 1 to 9999 (or NaN).
 std::string FormatDateTime(const std::string& format, TDateTime value);

@@ -1,6 +1,7 @@
 // Date and time values (days since 1899-12-30) and their fixed texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -48,6 +49,12 @@ TEST(DateTime, InvalidDatesAndTimesRaiseTheConversionError) {
   } catch (const ConversionError& e) {
     EXPECT_STREQ(e.what(), "Invalid argument to date encode");
   }
+  // Values outside the calendar are refused instead of read as garbage.
+  for (const double bad : {std::nan(""), 1e300, -1e300, 2958466.0, -693594.5}) {
+    EXPECT_THROW(DateTimeToStr(bad), ConversionError) << bad;
+  }
+  EXPECT_EQ(DateTimeToStr(2958465.5), "9999-12-31 120000000");
+  EXPECT_EQ(DateTimeToStr(-693593.5), "0001-01-01 120000000");
 }
 
 TEST(DateTime, FixedTextsOfTheProgram) {
