@@ -314,6 +314,8 @@ void TFNav::SetRealtimeButtonLook(bool running) {
   Realtime->setText(running ? "Stop" : "Start");
   QPalette palette = Realtime->palette();
   palette.setColor(QPalette::ButtonText, ToQColor(running ? clWhite : clNavy));
+  // White on the bar's green, so "Stop" stays readable on every theme.
+  palette.setColor(QPalette::Button, running ? ToQColor(clGreen) : QApplication::palette().color(QPalette::Button));
   Realtime->setPalette(palette);
   SetBackground(tRealtime, running ? clGreen : clBtnFace);
 }

@@ -4,13 +4,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "../SondarixTestEnv.h"
 #include "platform/IniFile.h"
 #include "sondarix/AutoEvent.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/TFMsg.h"
 #include "sondarix/canvas/DisplaySettings.h"
 #include "sondarix/settings/TColorBox.h"
 #include "sondarix/settings/TFGPS.h"
@@ -314,4 +320,52 @@ TEST(SettingsWindow, DisplaySectionsAndOverlayHandlers) {
   EXPECT_FALSE(DisplaySettings.AutoGrid);
   EXPECT_TRUE(g.edGridSpacingY->isEnabled());
   EXPECT_EQ(DisplaySettings.GridSpacingY, 25);  // the spacings reach the settings only when saved
+}
+
+TEST(SettingsWindow, PortButtonsCopyTheBoxesIntoTheReceivers) {
+  Sandbox box(2024, 5, 6);
+  ProgramWindows windows;
+  TFGPS& g = *FGPS;
+  const std::vector<std::string> texts{"com7", "230400", "7", "1.5", "Even", "Idle", "20", "TRUE", "0", "False", "1"};
+  const auto boxes = std::array<QComboBox*, 11>{g.Port, g.BaudRate, g.DataWidth, g.StopBits, g.Parity, g.Priority,
+                                                g.Delay, g.NMEALog, g.LogTime, g.EnableDTR, g.EnableRTS};
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setCurrentText(QString::fromStdString(texts[i]));
+  g.GPSSet->click();
+  TTavmorSerialGPS& gps = *FNav->ZGPS1;
+  EXPECT_EQ(gps.Port, 7);
+  EXPECT_EQ(gps.BaudRate, 230400);
+  EXPECT_EQ(gps.DataWidth, 3);
+  EXPECT_EQ(gps.StopBits, 2);
+  EXPECT_EQ(gps.Parity, 0);  // the parity box is stored, never applied
+  EXPECT_EQ(gps.Priority, 3);
+  EXPECT_EQ(gps.Delay, 20);
+  EXPECT_TRUE(gps.NMEALog);
+  EXPECT_FALSE(gps.LogTime);
+  EXPECT_FALSE(gps.EnableDTR);
+  EXPECT_TRUE(gps.EnableRTS);
+  EXPECT_EQ(gps.LogFileName, Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"}));
+
+  // A text that is no entry counts as position -1; a delay that is no number
+  // stops the copy there and the message window names the box.
+  g.SPort->setCurrentText("COM25");
+  g.SBaudRate->setCurrentText("56000");
+  g.SDataWidth->setCurrentText("9");
+  g.SDelay->setCurrentText("fast");
+  TTavmorSerialGPS& sensor = *FNav->ZSENSOR;
+  sensor.LogFileName = "before";
+  sensor.Delay = 77;
+  g.SensorSet->click();
+  EXPECT_EQ(sensor.Port, 20);
+  EXPECT_EQ(sensor.BaudRate, 9600);
+  EXPECT_EQ(sensor.DataWidth, 0);
+  EXPECT_EQ(sensor.Delay, 77);
+  EXPECT_EQ(sensor.LogFileName, "before");
+  EXPECT_TRUE(FMsg->Msg->toPlainText().contains("SBES Set stopped at Delay: 'fast' is not a valid integer value"))
+      << FMsg->Msg->toPlainText().toStdString();
+
+  // Another day during the same run: the start date's folder, the new date's name.
+  box.SetAt(2024, 5, 7);
+  g.GPSSet->click();
+  EXPECT_EQ(gps.LogFileName, Paths::Join({SessionLogDir, "2024-05-07 VXB_GNSS_V3.log"}));
+  EXPECT_NE(gps.LogFileName.find("2024-05-06"), std::string::npos);
 }
