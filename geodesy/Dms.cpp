@@ -57,8 +57,8 @@ DmsNumbers SplitHemisphere(std::string_view text) {
   return result;
 }
 
-// `digits` decimals of a field that must stay below 60: true when rounding
-// reached 60, in which case the caller carries one into the next field.
+// True when a minutes or seconds field, already rounded to its decimals, reads
+// 60: the caller then writes 0 and carries one into the next field.
 bool RoundsToSixty(const std::string& fieldText) {
   long double rounded = 0;
   return TryStrToFloat(fieldText, rounded) && rounded >= 60;

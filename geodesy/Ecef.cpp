@@ -16,9 +16,10 @@ std::string GeographicToEcef(long double lat, long double lon, long double h, lo
   lat = ConvertAngle(lat, "R");
   lon = ConvertAngle(lon, "R");
   const long double sinLat = std::sin(lat);
+  const long double cosLat = std::cos(lat);
   const long double n = a / std::sqrt(1 - e2 * sinLat * sinLat);
-  const long double x = (n + h) * std::cos(lat) * std::cos(lon);
-  const long double y = (n + h) * std::cos(lat) * std::sin(lon);
+  const long double x = (n + h) * cosLat * std::cos(lon);
+  const long double y = (n + h) * cosLat * std::sin(lon);
   const long double z = (n * (1 - e2) + h) * sinLat;
   return FloatToStr(x) + "\t" + FloatToStr(y) + "\t" + FloatToStr(z);
 }
