@@ -373,7 +373,7 @@ def generate(args, out, truth_out):
                 {1: "A", 2: "D", 5: "D", 4: "D"}[q])
         heading = (course + 1.5) % 360
         if truth_out and q != 0:
-            truth_out.write("%s,%.9f,%.9f,%.3f,%d,%.3f,%.2f,%.3f,%.3f\n" % (
+            truth_out.write("%s,%.12f,%.12f,%.3f,%d,%.3f,%.2f,%.3f,%.3f\n" % (
                 utc, lat, lon, alt, q, knots, course, east, north))
         lines = [sentence(gga), sentence(rmc)]
         if vtg:

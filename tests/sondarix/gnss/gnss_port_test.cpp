@@ -3,7 +3,9 @@
 // byte, the silence watchdog and a replay of the recorded survey fixture.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,7 +194,7 @@ TEST_F(GnssPort, OneTickReadsAtMost1023Bytes) {
   gps.Open();
   ASSERT_TRUE(gps.Connected());
   pty.Write(std::string(3000, 'x'));
-  RunUntil([] { return false; }, 50);  // let the bytes cross the terminal
+  ::usleep(50000);  // let the bytes cross the terminal; no event loop, so no timer tick
   gps.PollTimer();
   EXPECT_EQ(gps.LineBuffer().size(), 1023u);
   gps.PollTimer();
@@ -237,10 +239,21 @@ TEST(GnssSimulatorReplay, SurveyFixtureThroughPseudoTerminals) {
   echo.LogFileName = scratch.File("echo.log");
   std::vector<std::string> gnssLines;
   std::vector<std::string> echoLines;
-  gnss.OnNewCommand = [&](const std::string& line) { gnssLines.push_back(line); };
   echo.OnNewCommand = [&](const std::string& line) { echoLines.push_back(line); };
   int positions = 0;
-  gnss.OnPosition3DChange = [&](long double, long double, long double) { ++positions; };
+  std::string ggaTime;
+  std::map<std::string, std::vector<double>> decoded;  // GGA time -> lat, lon, alt
+  gnss.OnNewCommand = [&](const std::string& line) {
+    gnssLines.push_back(line);
+    const auto fields = SplitFields(line, ',');
+    ggaTime = line.rfind("GGA") == 3 && fields.size() > 1 ? fields[1] : "";
+  };
+  gnss.OnPosition3DChange = [&](long double lat, long double lon, long double alt) {
+    ++positions;
+    if (!ggaTime.empty()) {
+      decoded[ggaTime] = {static_cast<double>(lat), static_cast<double>(lon), static_cast<double>(alt)};
+    }
+  };
   gnss.Open();
   echo.Open();
   ASSERT_TRUE(gnss.Connected()) << gnss.OpenError();
@@ -275,6 +288,24 @@ TEST(GnssSimulatorReplay, SurveyFixtureThroughPseudoTerminals) {
   EXPECT_EQ(gnssLines.size(), logged - badChecksum);
   EXPECT_GT(positions, 10);
   EXPECT_EQ(echoLines.size(), 115u);
+
+  // Decoded positions against the simulator's truth (sentences carry minutes
+  // with 7 decimals and heights with 3).
+  std::istringstream truth(ReadFile(SourceDir() + "/tests/fixtures/survey_short_truth.csv"));
+  std::string row;
+  std::getline(truth, row);
+  int compared = 0;
+  while (std::getline(truth, row)) {
+    const auto cells = SplitFields(row, ',');
+    const auto found = decoded.find(cells[0]);
+    if (found == decoded.end()) continue;
+    ++compared;
+    EXPECT_NEAR(found->second[0], std::stod(cells[1]), 1e-9) << row;
+    EXPECT_NEAR(found->second[1], std::stod(cells[2]), 1e-9) << row;
+    EXPECT_NEAR(found->second[2], std::stod(cells[3]), 5e-4) << row;
+  }
+  // Every fix but the damaged ones (bad checksum, split-off first half) was compared.
+  EXPECT_GE(compared, 90);
 
   // Hold the simulator until the record has what was sent.
   bool sent = false;
