@@ -370,15 +370,27 @@ CheckedTemplate Check(std::string_view templ) {
   return checked;
 }
 
-// True when the scanner supports the template and the slots take what it
-// assigns. Programs read thousands of lines with one template, so the last
-// check on each thread is kept.
+// The checks of the last few templates used on this thread: programs read
+// many lines with a handful of templates, and a check costs more than a look-up.
+const CheckedTemplate& Checked(std::string_view templ) {
+  constexpr std::size_t kKept = 8;
+  thread_local std::array<CheckedTemplate, kKept> kept;
+  thread_local std::size_t next = 0;
+  for (const CheckedTemplate& entry : kept) {
+    if (entry.supported && entry.text == templ) return entry;
+  }
+  CheckedTemplate& entry = kept[next];
+  next = (next + 1) % kKept;
+  entry = Check(templ);
+  return entry;
+}
+
+// True when the scanner supports the template and the slots take what it assigns.
 bool SlotsFit(std::string_view templ, std::span<const ScanSlot> slots) {
-  thread_local CheckedTemplate last = Check({});
-  if (last.text != templ) last = Check(templ);
-  if (!last.supported || last.conversions.size() > slots.size()) return false;
-  for (std::size_t i = 0; i < last.conversions.size(); ++i) {
-    if (!SlotFits(last.conversions[i], slots[i].kind())) return false;
+  const CheckedTemplate& checked = Checked(templ);
+  if (!checked.supported || checked.conversions.size() > slots.size()) return false;
+  for (std::size_t i = 0; i < checked.conversions.size(); ++i) {
+    if (!SlotFits(checked.conversions[i], slots[i].kind())) return false;
   }
   return true;
 }
