@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/TemplateScanner.h"
 
@@ -194,6 +196,28 @@ TEST(TemplateScanner, BadTemplatesAndSlotsWriteNothing) {
   EXPECT_EQ(ScanTemplate("1", "%lf", {&ld}), 0) << "long double slot for %lf";
   EXPECT_EQ(ScanTemplate("1 2", "%lf", {&a, &b}), 1) << "spare slots are fine";
   EXPECT_EQ(b, 4);
+}
+
+// Each thread keeps its own template checks: threads scanning with many
+// templates at once (more than are kept) get their own right answers.
+TEST(TemplateScanner, ThreadsScanIndependently) {
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 2000; ++i) {
+        const int k = (i + t) % 12;
+        const std::string templ = std::string(static_cast<std::size_t>(k), ' ') + "%*" + std::to_string(k + 1) + "s %lf";
+        double v = 0;
+        const std::string line = std::string(static_cast<std::size_t>(k + 1), 'x') + " " + std::to_string(i);
+        if (ScanTemplate(line, templ, {&v}) != 1 || v != i) ++wrong[static_cast<std::size_t>(t)];
+        int n = 0;
+        if (ScanTemplate(line, templ, {&n}) != 0) ++wrong[static_cast<std::size_t>(t)];  // int slot for %lf
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(TemplateScanner, TextEndsAtNul) {
