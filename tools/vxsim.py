@@ -595,7 +595,8 @@ def run(args):
             pending[name] += event.data
             flush_pending(name)
         if timing:
-            timing.write("%d %s %s\n" % (time.monotonic_ns(), event.channel, escape(event.data)))
+            timing.write("%d %s %d %d\n" % (time.monotonic_ns(), event.channel, len(event.data),
+                                             event.data.count(b"\n")))
     # let the last bytes reach their readers, then hold the ports open a while
     end = time.monotonic() + args.linger
     while time.monotonic() < end or (any(pending.values()) and time.monotonic() < end + 5):
@@ -624,7 +625,8 @@ def main(argv=None):
                    help="time factor: 1 real time, 10 ten times faster, 0 as fast as possible")
     r.add_argument("--ports", help="write {channel: device path} as JSON to this file")
     r.add_argument("--record", help="file for everything written back to the simulator (script format)")
-    r.add_argument("--timing", help="file of write times: <monotonic ns> <channel> <escaped bytes>")
+    r.add_argument("--timing", help="file of write times, one line a write: <CLOCK_MONOTONIC ns> "
+                   "<channel> <bytes> <line feeds>")
     r.add_argument("--mirror", action="store_true",
                    help="a third device 'gnss_mirror' receiving the same GNSS bytes (for a second reader)")
     r.add_argument("--wait-stdin", action="store_true", help="start the replay after a line on stdin")

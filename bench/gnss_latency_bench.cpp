@@ -1,0 +1,179 @@
+// Latency and load of the serial receiver path, fed by the device simulator
+// through pseudo-terminals:
+//  - survey: 20 Hz GNSS and 50 Hz echosounder telegrams into two components
+//    polled every 50 ms, as the main window runs them;
+//  - flood: GNSS sentences back to back at the 115200-baud line rate.
+// Reported per run: latency from the simulator's write to OnNewCommand
+// (p50, p99, max; both sides read CLOCK_MONOTONIC), process CPU time as a
+// share of one core, and lines lost. GNSS_BENCH_SECONDS sets the length of
+// each replay (default 60; the full-length run is 600).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Paths.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+
+namespace {
+
+std::string Tool() { return std::string(VX_SOURCE_DIR) + "/tools/vxsim.py"; }
+
+int ReplaySeconds() {
+  const char* text = std::getenv("GNSS_BENCH_SECONDS");
+  return text ? std::max(5, std::atoi(text)) : 60;
+}
+
+long long MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Replay {
+  std::map<std::string, std::vector<long long>> received;  // channel -> receive times
+  std::map<std::string, std::vector<long long>> written;   // channel -> write time of each line
+  double cpuShare = 0;
+};
+
+// Generates a script, replays it into one component per channel and collects
+// the write and receive time of every line.
+Replay Run(const QStringList& generateArguments, const std::filesystem::path& folder) {
+  Replay replay;
+  const std::string script = (folder / "bench.vxsim").string();
+  const std::string timing = (folder / "timing.txt").string();
+  {
+    QProcess generator;
+    generator.setStandardOutputFile(QString::fromStdString(script));
+    generator.start("python3", QStringList{QString::fromStdString(Tool()), "generate"} + generateArguments);
+    generator.waitForFinished(120000);
+  }
+  QProcess simulator;
+  simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  simulator.start("python3", {QString::fromStdString(Tool()), "run", QString::fromStdString(script),
+                              "--timing", QString::fromStdString(timing), "--wait-stdin", "--linger", "1"});
+  simulator.waitForStarted(10000);
+  while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
+  }
+  const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
+  {
+    std::ofstream ini(Paths::IniPath(), std::ios::binary);
+    ini << "[SERIAL_DEVICES]\r\nCOM3=" << ports.value("gnss").toString().toStdString()
+        << "\r\nCOM4=" << ports.value("echo").toString().toStdString() << "\r\n";
+  }
+  TTavmorSerialGPS gnss;
+  TTavmorSerialGPS echo;
+  gnss.Port = 3;
+  echo.Port = 4;
+  gnss.BaudRate = echo.BaudRate = 115200;
+  gnss.OnNewCommand = [&](const std::string&) { replay.received["gnss"].push_back(MonotonicNs()); };
+  echo.OnNewCommand = [&](const std::string&) { replay.received["echo"].push_back(MonotonicNs()); };
+  gnss.Open();
+  echo.Open();
+  QEventLoop loop;
+  QObject::connect(&simulator, &QProcess::finished, &loop, &QEventLoop::quit);
+  const double cpuBefore = CpuSeconds();
+  const auto wallBefore = std::chrono::steady_clock::now();
+  simulator.write("go\n");
+  loop.exec();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  replay.cpuShare = (CpuSeconds() - cpuBefore) / wall;
+  gnss.Close();
+  echo.Close();
+
+  std::ifstream in(timing);
+  long long ns = 0;
+  std::string channel;
+  std::size_t bytes = 0;
+  int lineFeeds = 0;
+  while (in >> ns >> channel >> bytes >> lineFeeds) {
+    for (int i = 0; i < lineFeeds; ++i) replay.written[channel].push_back(ns);
+  }
+  return replay;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+void Report(benchmark::State& state, const Replay& replay, const char* channel, const std::string& prefix) {
+  const auto& written = replay.written.count(channel) ? replay.written.at(channel) : std::vector<long long>{};
+  const auto& received = replay.received.count(channel) ? replay.received.at(channel) : std::vector<long long>{};
+  std::vector<double> latencies;
+  const std::size_t matched = std::min(written.size(), received.size());
+  for (std::size_t i = 0; i < matched; ++i) {
+    latencies.push_back(static_cast<double>(received[i] - written[i]) / 1e6);
+  }
+  state.counters[prefix + "lines"] = static_cast<double>(written.size());
+  state.counters[prefix + "lost"] = static_cast<double>(written.size() - std::min(written.size(), received.size()));
+  state.counters[prefix + "p50_ms"] = Percentile(latencies, 0.50);
+  state.counters[prefix + "p99_ms"] = Percentile(latencies, 0.99);
+  state.counters[prefix + "max_ms"] = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
+}
+
+void BM_Survey20HzGnss50HzEcho(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "gnss_bench";
+  std::filesystem::create_directories(folder);
+  Paths::Init((folder / "sondarix").string(), "");
+  for (auto _ : state) {
+    const Replay replay = Run({"survey", "--duration", QString::number(ReplaySeconds()), "--rate", "20",
+                               "--echo-format", "NMEA DPT", "--echo-rate", "50"},
+                              folder);
+    Report(state, replay, "gnss", "gnss_");
+    Report(state, replay, "echo", "echo_");
+    state.counters["cpu_pct"] = replay.cpuShare * 100;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+void BM_Flood115200Baud(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "gnss_bench_flood";
+  std::filesystem::create_directories(folder);
+  Paths::Init((folder / "sondarix").string(), "");
+  for (auto _ : state) {
+    const Replay replay =
+        Run({"flood", "--duration", QString::number(std::max(5, ReplaySeconds() / 3)), "--baud", "115200"}, folder);
+    Report(state, replay, "gnss", "");
+    state.counters["cpu_pct"] = replay.cpuShare * 100;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_Survey20HzGnss50HzEcho)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Flood115200Baud)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  setlocale(LC_NUMERIC, "C");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
