@@ -1,8 +1,9 @@
 #include "platform/NumberDigits.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,18 @@ struct BinaryParts {
   int exponent;
 };
 
+// Reads the x87 format directly (64-bit significand with its integer bit,
+// then sign and 15-bit exponent); frexp and ldexp would cost more than the
+// digit generation itself.
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit format");
+
 BinaryParts Decompose(long double value) {
-  int e2 = 0;
-  const long double fraction = std::frexp(value, &e2);
-  std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  int e = e2 - 64;
+  std::uint64_t m = 0;
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&m, &value, sizeof m);
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
+  const int biased = signAndExponent & 0x7FFF;
+  int e = (biased == 0 ? 1 : biased) - 16383 - 63;  // subnormals share the smallest exponent
   const int zeros = __builtin_ctzll(m);
   m >>= zeros;
   e += zeros;

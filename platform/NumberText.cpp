@@ -30,10 +30,21 @@ Rounded RoundMagnitude(long double value, int maxDigits, int decimals) {
   Rounded out;
   const long double magnitude = std::fabs(value);
   if (magnitude == 0) return out;
-  // Far below half a unit of the last decimal: zero, without the digits.
-  // |value| < 2^(b+1); the margin of 2 covers the rounded log10(2).
-  const int binaryExponent = std::ilogb(magnitude);
-  if (decimals < INT_MAX / 2 && (binaryExponent + 1) * 0.30103 + decimals + 2 < 0) return out;
+  // Below 10^-(decimals+1) the first digit stands two places past the last
+  // decimal: zero, without the digits. (A threshold a little off the exact
+  // power only lets values through whose first digit is 1, which round to zero.)
+  static constexpr auto kTenths = [] {
+    std::array<long double, 41> powers{};
+    long double p = 1;
+    for (auto& entry : powers) {
+      entry = p;
+      p /= 10;
+    }
+    return powers;
+  }();
+  if (decimals + 1 < static_cast<int>(kTenths.size()) && magnitude < kTenths[static_cast<std::size_t>(decimals + 1)]) {
+    return out;
+  }
   const DecimalDigits exact = TruncatedDigits(magnitude, maxDigits + 1);
   const int keep = std::min(maxDigits, exact.exponent + 1 + decimals);
   if (keep < 0) return out;

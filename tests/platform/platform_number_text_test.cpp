@@ -202,6 +202,14 @@ TEST(NumberTextStrToInt, StrictIntegers) {
 // The 128-bit fast path of the exact digits against the big-integer expansion,
 // over the whole exponent range of the x87 format.
 TEST(NumberDigits, FastPathMatchesBigIntegers) {
+  for (const long double value : {LDBL_TRUE_MIN, LDBL_TRUE_MIN * 3, LDBL_MIN / 3, LDBL_MIN, LDBL_MAX, 1.0L, 0.1L}) {
+    const DecimalDigits fast = TruncatedDigits(value, 40);
+    const DecimalDigits big = TruncatedDigitsBig(value, 40);
+    EXPECT_EQ(fast.exponent, big.exponent) << FloatToStr(value);
+    EXPECT_EQ(fast.digits, big.digits) << FloatToStr(value);
+  }
+  EXPECT_EQ(TruncatedDigits(LDBL_TRUE_MIN, 6).exponent, -4951);
+  EXPECT_EQ(TruncatedDigits(0.1L, 3).digits[2], 0);  // 0.1000000000000000000013...
   std::mt19937_64 random(11);
   for (int i = 0; i < 20000; ++i) {
     const long double mantissa = static_cast<long double>(random() | (1ULL << 63)) / 18446744073709551616.0L;
