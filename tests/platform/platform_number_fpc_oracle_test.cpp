@@ -1,5 +1,6 @@
-// FloatToStr and FloatToStrF(ffFixed) against Free Pascal's SysUtils, a
-// Delphi-compatible runtime, on seeded random values. Left out by design (the
+// FloatToStr and FloatToStrF(ffFixed) against Free Pascal's SysUtils, an
+// independent runtime with the same number texts, on seeded random values.
+// Left out by design (the
 // table test pins our texts there): values from 0.00001 to 0.0001, which Free
 // Pascal writes in fixed notation while the class library switches to the
 // exponent form below 0.0001; fixed texts wider than 18 significant digits,
