@@ -53,6 +53,11 @@ class PtyPair {
   PtyPair& operator=(const PtyPair&) = delete;
 
   bool ok() const { return master_ >= 0; }
+  // The device goes away (an adapter pulled out): readers of the slave get errors.
+  void CloseDevice() {
+    ::close(master_);
+    master_ = -1;
+  }
   const std::string& path() const { return path_; }
   int master() const { return master_; }
 
