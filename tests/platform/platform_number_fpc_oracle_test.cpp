@@ -1,14 +1,13 @@
 // FloatToStr and FloatToStrF(ffFixed) against Free Pascal's SysUtils, an
 // independent runtime with the same number texts, on seeded random values.
-// Left out by design (the
-// table test pins our texts there): values from 0.00001 to 0.0001, which Free
-// Pascal writes in fixed notation while the class library switches to the
-// exponent form below 0.0001; fixed texts wider than 18 significant digits,
-// where Free Pascal ignores the precision; and values whose exact expansion
-// lies just below a tie, within 10^-17 relative: Free Pascal computes its
-// digits to about 17 or 18 places and rounds those, so its first rounding
-// carries into the tie and the second goes up, while ours rounds the exact
-// value once.
+// Left out by design (the table test pins our texts there): values from
+// 0.00001 to 0.0001, which Free Pascal writes in fixed notation while the
+// class library switches to the exponent form below 0.0001; fixed texts wider
+// than 18 significant digits, where Free Pascal ignores the precision; and
+// values whose exact expansion lies just below a tie, within 10^-17 relative:
+// Free Pascal computes its digits to about 17 or 18 places and rounds those,
+// so its first rounding carries into the tie and the second goes up, while
+// ours rounds the exact value once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
