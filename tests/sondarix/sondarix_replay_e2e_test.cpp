@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -29,7 +30,7 @@ namespace {
 
 const std::string kSource = VX_SOURCE_DIR;
 const std::string kFixture = kSource + "/tests/fixtures/survey_short.vxsim";
-constexpr double kSpeed = 4;  // replay four times faster than recorded
+constexpr double kSpeed = 2;  // replay twice as fast as recorded
 
 const char* const kIni =
     "[GPS1 COMUNICATION SETTINGS]\r\nPort No        =COM1\r\nBaud Rate      =115200\r\n"
@@ -103,7 +104,7 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
   simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   simulator.start("python3", {QString::fromStdString(kSource + "/tools/vxsim.py"), "run",
                               QString::fromStdString(kFixture), "--wait-stdin", "--speed",
-                              QString::number(kSpeed)});
+                              QString::number(kSpeed), "--linger", "0.1"});
   ASSERT_TRUE(simulator.waitForStarted(10000)) << "python3 with tools/vxsim.py is needed";
   while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
   }
@@ -114,8 +115,10 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
 
   ProgramWindows windows;
   FNav->show();
-  // The recorded silence lasts 7 s, 1.75 s at this speed: the watchdog is scaled likewise.
-  FNav->ZGPS1->IdleInterval = 600;
+  // The recorded silence lasts 7 s, 3.5 s at this speed: a watchdog of 1.5 s
+  // must see it (a silence of two intervals always does), while the 0.1 s
+  // after the last line, until Stop, stays shorter than one interval.
+  FNav->ZGPS1->IdleInterval = 1500;
   std::vector<TruthFix> decoded;
   const auto store = FNav->ZGPS1->OnPosition3DChange;
   FNav->ZGPS1->OnPosition3DChange = [&](long double lat, long double lon, long double alt) {
@@ -128,6 +131,9 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
   simulator.write("go\n");
   simulator.waitForBytesWritten(1000);
 
+  // The port monitor echoes the lines while the settings window is visible.
+  FGPS->show();
+  FGPS->PageControl1->setCurrentWidget(FGPS->TabSheet1);
   QElapsedTimer clock;
   clock.start();
   bool shot = false;
@@ -136,11 +142,12 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
     if (!shot && FNav->Nav.CurrentLatitude != 0) {
       SaveScreenshot(FNav, "sondarix_main_window_replay");
       SaveScreenshot(fRealtime, "sondarix_realtime_replay");
+      SaveScreenshot(FGPS, "sondarix_port_monitor_replay");
       shot = true;
     }
   }
+  EXPECT_GT(FGPS->MemoGPS->blockCount(), 1);
   ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
-  QTest::qWait(200);
   FNav->Realtime->click();
 
   // Raw log: the non-empty lines as received (bad checksums included, NUL bytes removed) with CR LF.
