@@ -81,8 +81,13 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   bool IsPointInGGAOverlay(int x, int y);
 
   // --- Files (defined with the file formats) ---
+  // CadLoad: 0 failed (canvas unchanged), 1 loaded, 2 the file broke off and
+  // its first part was loaded. CadSave: false when the file was not written.
   int CadLoad(const QString& file, int unused1, int unused2, int keep);
   bool CadSave(const QString& file, int unused);
+  // Why the last CadLoad or CadSave failed or loaded only part of its file,
+  // for the caller to show; empty after a clean one.
+  QString CadFileMessage;
   int DXFLoad(const QString& file);
   int DXFLoadReplace(const QString& file);
   int DXFSave(const QString& file);
