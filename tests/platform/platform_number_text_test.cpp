@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/NumberDigits.h"
 #include "platform/NumberParsing.h"
@@ -223,18 +224,35 @@ TEST(NumberDigits, FastPathMatchesBigIntegers) {
   }
 }
 
-// Formatting and reading must not follow LC_NUMERIC.
+// Formatting and reading must not follow LC_NUMERIC: the same texts and
+// values under a comma-decimal locale as under "C".
 TEST(NumberTextLocale, CommaDecimalLocaleChangesNothing) {
+  std::setlocale(LC_NUMERIC, "C");
+  std::mt19937_64 random(5);
+  std::vector<long double> values;
+  std::vector<std::string> texts;
+  std::vector<long double> readBack;
+  for (int i = 0; i < 2000; ++i) {
+    const long double v = std::ldexp(static_cast<long double>(random() >> 1), static_cast<int>(random() % 120) - 90);
+    values.push_back(v);
+    texts.push_back(FloatToStr(v) + "|" + FloatToStrF(v, ffFixed, 18, static_cast<int>(i % 11)) + "|" +
+                    FormatFloat("0.###", v));
+    readBack.push_back(StrToFloat(FloatToStrF(v, ffGeneral, 18, 0)));
+  }
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
     if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") {
       FAIL() << "the de_DE.UTF-8 locale is missing";
     }
     GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
   }
-  EXPECT_EQ(FloatToStr(1.5L), "1.5");
-  EXPECT_EQ(FloatToStrF(2.25L, ffFixed, 15, 1), "2.3");
-  EXPECT_EQ(FormatFloat("0.###", 0.125L), "0.125");
-  EXPECT_EQ(StrToFloat("1.25"), 1.25L);
+  ASSERT_EQ(std::strtod("1,5", nullptr), 1.5) << "the comma-decimal locale is not in force";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const long double v = values[i];
+    ASSERT_EQ(FloatToStr(v) + "|" + FloatToStrF(v, ffFixed, 18, static_cast<int>(i % 11)) + "|" +
+                  FormatFloat("0.###", v),
+              texts[i]);
+    EXPECT_EQ(StrToFloat(FloatToStrF(v, ffGeneral, 18, 0)), readBack[i]);
+  }
   EXPECT_EQ(StrToFloat("123456789.123456789012"), std::strtold("123456789,123456789012", nullptr));
   long double v = 0;
   EXPECT_FALSE(TryStrToFloat("1,25", v));
