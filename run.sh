@@ -55,7 +55,7 @@ lines += ["[SERIAL_DEVICES]", "COM1=" + ports["gnss"], "COM2=" + ports["echo"]]
 open(ini + ".tmp", "w", newline="").write("\r\n".join(lines) + "\r\n")
 import os; os.replace(ini + ".tmp", ini)
 PY
-  echo "Simulator: GNSS on COM1 = $(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["gnss"])' "$dir/ports.json"), echosounder on COM2"
+  echo "Simulator devices (GNSS on COM1, echosounder on COM2): $(cat "$dir/ports.json")"
   echo "Press Start in the main window; the session files go to $dir/VXN/"
   SONDARIX_PROGRAM_DIR="$program" VXN_ROOT="$dir/VXN" build/sondarix/sondarix
 }
