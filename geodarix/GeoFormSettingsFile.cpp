@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -81,9 +82,17 @@ void TGeoForm::LoadSettingsFile() {
   eDatum7->setText(Q(s.kmzToDxfDatum));
   SetEditColor(eDatum7, static_cast<TColor>(s.kmzToDxfColor));
 
-  const int total = Splitter3->width();
-  Splitter3->setSizes({s.splitter3Position, std::max(total - s.splitter3Position, 1)});
-  Panel1->resize(s.splitter3Position, Panel1->height());
+  // The left panel keeps the stored width; the splitter gives any other
+  // width change of the page to the drawing views. A page that was never
+  // shown has no geometry yet, and a splitter scales sizes to its own width,
+  // so page 7 first takes the size of the page on show.
+  if (QWidget* shown = TabDatum->currentWidget(); shown != nullptr && shown != tKMZTools) {
+    tKMZTools->resize(shown->size());
+    if (tKMZTools->layout() != nullptr) tKMZTools->layout()->activate();
+  }
+  Splitter3->setStretchFactor(0, 0);
+  Splitter3->setStretchFactor(1, 1);
+  Splitter3->setSizes({s.splitter3Position, std::max(Splitter3->width() - s.splitter3Position, 1)});
 
   const std::array<QLineEdit*, 23> values{North,  East,   Height, ECEFX,  ECEFY,  ECEFZ,   North1,   East1,
                                           Height1, North2, East2,  Height2, North3, East3,   Height3,  Easting,
@@ -117,7 +126,7 @@ void TGeoForm::SaveSettingsFile() {
   for (size_t k = 0; k < boxes.size(); ++k) s.datumBoxes[k] = S(boxes[k]->text());
   s.kmzToDxfDatum = S(eDatum7->text());
   s.kmzToDxfColor = static_cast<int>(EditColor(eDatum7));
-  s.splitter3Position = Panel1->width();
+  s.splitter3Position = Splitter3->sizes().value(0, Panel1->width());
   s.styleName = S(CurrentThemeName());
   const std::array<const QLineEdit*, 23> values{North,  East,   Height, ECEFX,  ECEFY,  ECEFZ,   North1,   East1,
                                                 Height1, North2, East2,  Height2, North3, East3,   Height3,  Easting,

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -259,6 +260,7 @@ TEST_F(EstimationPages, CloseAndRestartRestoresEveryControl) {
   form().Northing->setText("4412345.5");
   form().SensorFormatString->setCurrentText("DESO 25");
   form().ZeroDepth->setCurrentText("Yes");
+  form().Splitter3->setSizes({300, form().Splitter3->width() - 300});  // a drag of the splitter
   form().TabDatum->setCurrentIndex(5);
   Restart();
   EXPECT_EQ(form().AffFileName->text(), "/Data/CP.txt");
@@ -279,6 +281,10 @@ TEST_F(EstimationPages, CloseAndRestartRestoresEveryControl) {
   EXPECT_EQ(form().SensorFormatString->currentText(), "DESO 25");
   EXPECT_EQ(form().ZeroDepth->currentText(), "Yes");
   EXPECT_EQ(form().TabDatum->currentIndex(), 5);
+  Restart();  // page 7 never shown in between
+  form().TabDatum->setCurrentIndex(7);
+  QApplication::processEvents();
+  EXPECT_EQ(form().Panel1->width(), 300);
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(Paths::IniPath(), bytes));
   EXPECT_NE(bytes.find("Scale=1.5\r\nRotation=1.0002\r\n"), std::string::npos);
@@ -291,6 +297,9 @@ TEST_F(EstimationPages, FirstRunShowsEmptyControls) {
   EXPECT_EQ(form().SensorFormatString->currentText(), "");
   EXPECT_EQ(form().TabDatum->currentIndex(), 0);
   EXPECT_EQ(form().Laa0->text(), "Xsour. orj.:");
+  form().TabDatum->setCurrentIndex(7);
+  QApplication::processEvents();
+  EXPECT_EQ(form().Panel1->width(), 444);
 }
 
 }  // namespace
