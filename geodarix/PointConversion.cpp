@@ -44,12 +44,14 @@ bool TakesGeographic(CoreCall call) {
 int ScanResultNumbers(const std::string& text, long double* out, int max) {
   int count = 0;
   size_t pos = 0;
+  std::string token;
   while (count < max) {
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
     if (pos >= text.size()) break;
     size_t end = pos;
     while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    if (!TryStrToFloat(text.substr(pos, end - pos), out[count])) break;
+    token.assign(text, pos, end - pos);
+    if (!TryStrToFloat(token, out[count])) break;
     ++count;
     pos = end;
   }
