@@ -256,8 +256,9 @@ class CanvasModel {
   TKLayer& CreationLayer(int32_t layer);
   int32_t Register(std::unique_ptr<TKShape> shape);
   // Removes the shapes `doomed` selects in one stable pass, drops their ids
-  // from Selection and sets ShapeCount.
-  void RemoveShapes(const std::function<bool(const TKShape&)>& doomed);
+  // from Selection (unless the caller empties it anyway) and sets ShapeCount.
+  enum class SelectionAfter { Prune, Cleared };
+  void RemoveShapes(const std::function<bool(const TKShape&)>& doomed, SelectionAfter selection);
   void RemoveFromSelection(int32_t id);
   void ResetWorld();
 };

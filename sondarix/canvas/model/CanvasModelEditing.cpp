@@ -56,7 +56,7 @@ void CanvasModel::ShapeDelete(int32_t id) {
 }
 
 void CanvasModel::CadClearSelectedShapes() {
-  RemoveShapes([](const TKShape& s) { return s.Selected; });
+  RemoveShapes([](const TKShape& s) { return s.Selected; }, SelectionAfter::Cleared);
   Selection.clear();
   Dirty = true;
   RepaintView();
@@ -64,7 +64,7 @@ void CanvasModel::CadClearSelectedShapes() {
 
 void CanvasModel::ShapeSelectDelete() {
   if (Shapes.empty()) return;
-  RemoveShapes([](const TKShape& s) { return s.Selected; });
+  RemoveShapes([](const TKShape& s) { return s.Selected; }, SelectionAfter::Cleared);
   Selection.clear();
   Dirty = true;
   InvalidateView();

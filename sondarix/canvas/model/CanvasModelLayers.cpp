@@ -61,15 +61,22 @@ void CanvasModel::LayerClear(int32_t layer) { CadClearShapes(layer); }
 
 void CanvasModel::RemoveFromSelection(int32_t id) { std::erase(Selection, id); }
 
-void CanvasModel::RemoveShapes(const std::function<bool(const TKShape&)>& doomed) {
-  std::unordered_set<int32_t> gone;
-  const bool trackIds = !Selection.empty();
-  Shapes.remove_if([&](const TKShape& s) {
-    if (!doomed(s)) return false;
-    if (trackIds) gone.insert(s.Id);
-    return true;
-  });
-  if (!gone.empty()) std::erase_if(Selection, [&gone](int32_t id) { return gone.count(id) > 0; });
+void CanvasModel::RemoveShapes(const std::function<bool(const TKShape&)>& doomed,
+                               SelectionAfter selection) {
+  if (selection == SelectionAfter::Cleared || Selection.empty()) {
+    Shapes.remove_if(doomed);
+  } else {
+    // Only selected ids can need removing from Selection: look them up in a
+    // set of the selection, not of everything deleted.
+    const std::unordered_set<int32_t> selected(Selection.begin(), Selection.end());
+    std::unordered_set<int32_t> gone;
+    Shapes.remove_if([&](const TKShape& s) {
+      if (!doomed(s)) return false;
+      if (selected.count(s.Id)) gone.insert(s.Id);
+      return true;
+    });
+    if (!gone.empty()) std::erase_if(Selection, [&gone](int32_t id) { return gone.count(id) > 0; });
+  }
   ShapeCount = static_cast<int32_t>(Shapes.size());
 }
 
@@ -80,7 +87,7 @@ void CanvasModel::CadClearShapes(int32_t layer) {
     NextShapeId = 1;
     ShapeCount = 0;
   } else {
-    RemoveShapes([layer](const TKShape& s) { return s.LayerId == layer; });
+    RemoveShapes([layer](const TKShape& s) { return s.LayerId == layer; }, SelectionAfter::Prune);
   }
   Dirty = true;
   RepaintView();
@@ -92,7 +99,8 @@ void CanvasModel::CadClearShapesByLayerName(const QString& name) {
   for (const auto& layer : Layers)
     if (layer->Name == name) layers.insert(layer->Id);
   if (!layers.empty())
-    RemoveShapes([&layers](const TKShape& s) { return layers.count(s.LayerId) > 0; });
+    RemoveShapes([&layers](const TKShape& s) { return layers.count(s.LayerId) > 0; },
+                 SelectionAfter::Prune);
   ShapeCount = static_cast<int32_t>(Shapes.size());
   Dirty = true;
   RepaintView();

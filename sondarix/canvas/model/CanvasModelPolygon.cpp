@@ -123,7 +123,7 @@ void CanvasModel::SelectAllShapesInPolygon(const std::vector<QPointF>& polygon) 
 }
 
 void CanvasModel::DeleteSelectedShapes() {
-  RemoveShapes([](const TKShape& s) { return s.Selected; });
+  RemoveShapes([](const TKShape& s) { return s.Selected; }, SelectionAfter::Cleared);
   Selection.clear();
   Dirty = true;
   InvalidateView();

@@ -38,7 +38,7 @@ class Pool {
     }
     const std::size_t bytes = cls * kGranule;
     if (SlabLeft < bytes) {
-      Slabs.push_back(std::make_unique<std::byte[]>(kSlabBytes));
+      Slabs.push_back(std::make_unique_for_overwrite<std::byte[]>(kSlabBytes));
       SlabNext = Slabs.back().get();
       SlabLeft = kSlabBytes;
     }

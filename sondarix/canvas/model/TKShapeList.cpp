@@ -69,21 +69,6 @@ void TKShapeList::clear() {
   HasDuplicateIds = false;
 }
 
-size_t TKShapeList::remove_if(const std::function<bool(const TKShape&)>& doomed) {
-  size_t kept = 0;
-  for (size_t i = 0; i < Items.size(); ++i) {
-    if (doomed(*Items[i])) {
-      if (!IndexStale) Unindex(Items[i].get());
-      continue;
-    }
-    if (kept != i) Items[kept] = std::move(Items[i]);
-    ++kept;
-  }
-  const size_t removed = Items.size() - kept;
-  Items.resize(kept);  // destroys the doomed shapes left in the tail
-  return removed;
-}
-
 void TKShapeList::RebuildIndex() const {
   ById.assign(ById.size(), nullptr);
   Outliers.clear();

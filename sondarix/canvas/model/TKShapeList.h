@@ -35,7 +35,21 @@ class TKShapeList {
   void reserve(size_t n) { Items.reserve(n); }
   // Destroys every shape for which `doomed` is true in one stable pass and
   // returns how many went.
-  size_t remove_if(const std::function<bool(const TKShape&)>& doomed);
+  template <class Doomed>
+  size_t remove_if(Doomed doomed) {
+    size_t kept = 0;
+    for (size_t i = 0; i < Items.size(); ++i) {
+      if (doomed(static_cast<const TKShape&>(*Items[i]))) {
+        if (!IndexStale) Unindex(Items[i].get());
+        continue;
+      }
+      if (kept != i) Items[kept] = std::move(Items[i]);
+      ++kept;
+    }
+    const size_t removed = Items.size() - kept;
+    Items.resize(kept);  // destroys the doomed shapes left in the tail
+    return removed;
+  }
 
   // First shape in list order with this id, or null.
   TKShape* Find(int32_t id) const;

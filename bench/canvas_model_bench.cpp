@@ -1,0 +1,173 @@
+// Whole-canvas operations of the drawing model at 100,000 and 1,000,000
+// shapes, memory per point shape, and lookups by id. Prints the 1M/100k time
+// ratio of each operation (10 means linear).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bench/CanvasBenchScene.h"
+
+namespace {
+
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void BM_CreateShapes(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto m = std::make_unique<CanvasModel>();
+    FillSurveyScene(*m, n);
+    benchmark::DoNotOptimize(m->ShapeCount);
+    state.PauseTiming();
+    m.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_ClearLayerHalf(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto m = std::make_unique<CanvasModel>();
+    const CanvasBenchLayers layers = FillSurveyScene(*m, n);
+    m->ShapeSelect(2, true);
+    state.ResumeTiming();
+    m->CadClearShapes(layers.Fix);
+    benchmark::DoNotOptimize(m->ShapeCount);
+    state.PauseTiming();
+    m.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_DeleteSelectedShapes(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto m = std::make_unique<CanvasModel>();
+    const CanvasBenchLayers layers = FillSurveyScene(*m, n);
+    m->LayerSelectShapes(layers.Fix, false);
+    state.ResumeTiming();
+    m->DeleteSelectedShapes();
+    benchmark::DoNotOptimize(m->ShapeCount);
+    state.PauseTiming();
+    m.reset();
+    state.ResumeTiming();
+  }
+}
+
+// One scene per size, shared by the read-only benchmarks.
+CanvasModel& SharedScene(int n, CanvasBenchLayers* layers = nullptr) {
+  static std::map<int, std::pair<std::unique_ptr<CanvasModel>, CanvasBenchLayers>> scenes;
+  auto& entry = scenes[n];
+  if (!entry.first) {
+    entry.first = std::make_unique<CanvasModel>();
+    entry.second = FillSurveyScene(*entry.first, n);
+  }
+  if (layers) *layers = entry.second;
+  return *entry.first;
+}
+
+void BM_SelectShapesInPolygon(benchmark::State& state) {
+  CanvasBenchLayers layers{};
+  CanvasModel& m = SharedScene(static_cast<int>(state.range(0)), &layers);
+  // A polygon over the western half of the survey area.
+  const std::vector<QPointF> polygon{{499990, 4499990}, {501000, 4499990}, {501000, 4600000},
+                                     {499990, 4600000}, {499950, 4550000}};
+  for (auto _ : state) {
+    m.SelectShapesInPolygon(polygon, {layers.Fix, layers.Float, layers.NoFix});
+    benchmark::DoNotOptimize(m.Selection.size());
+  }
+  state.counters["selected"] = static_cast<double>(m.Selection.size());
+  m.ClearSelection();
+}
+
+void BM_GetShapeAtMiss(benchmark::State& state) {
+  CanvasModel& m = SharedScene(static_cast<int>(state.range(0)));
+  m.WorldSet(499000, 4510000, 503000, 4499000);
+  for (auto _ : state) benchmark::DoNotOptimize(m.GetShapeAt(600000, 4400000));
+}
+
+void BM_WorldExtents(benchmark::State& state) {
+  CanvasModel& m = SharedScene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    m.WorldExtents();
+    benchmark::DoNotOptimize(m.WorldLeft);
+  }
+}
+
+void BM_FindShape(benchmark::State& state) {
+  CanvasModel& m = SharedScene(static_cast<int>(state.range(0)));
+  std::mt19937 rng(1);
+  std::uniform_int_distribution<int32_t> id(1, m.NextShapeId - 1);
+  std::vector<int32_t> ids(4096);
+  for (int32_t& i : ids) i = id(rng);
+  size_t k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(m.FindShape(ids[k++ & 4095]));
+}
+
+constexpr int kSmall = 100000, kLarge = 1000000;
+
+BENCHMARK(BM_CreateShapes)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearLayerHalf)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteSelectedShapes)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectShapesInPolygon)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetShapeAtMiss)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldExtents)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindShape)->Arg(kSmall)->Arg(kLarge);
+
+// Collects each run's time so the ratio of the two sizes can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string name = run.benchmark_name();
+      const size_t slash = name.find('/');
+      if (slash == std::string::npos) continue;
+      const int arg = std::stoi(name.substr(slash + 1));
+      Times[name.substr(0, slash)][arg] = run.GetAdjustedRealTime();
+    }
+  }
+  void PrintRatios() const {
+    std::printf("\n%-28s %14s\n", "operation", "1M/100k time");
+    for (const auto& [family, byArg] : Times) {
+      const auto small = byArg.find(kSmall), large = byArg.find(kLarge);
+      if (small == byArg.end() || large == byArg.end() || small->second <= 0) continue;
+      std::printf("%-28s %14.2f\n", family.c_str(), large->second / small->second);
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<int, double>> Times;
+};
+
+}  // namespace
+
+// Heap growth per point shape for a million points on a fresh canvas, measured
+// before anything else has run so no freed shape storage is reused.
+double BytesPerPointShape() {
+  const int n = kLarge;
+  auto m = std::make_unique<CanvasModel>();
+  const size_t before = HeapInUse();
+  for (int i = 0; i < n; ++i) m->DrawPoint(500000 + i * 0.5, 4500000, 0);
+  return static_cast<double>(HeapInUse() - before) / n;
+}
+
+int main(int argc, char** argv) {
+  std::printf("memory per point shape: %.1f bytes (1,000,000 points, heap growth)\n",
+              BytesPerPointShape());
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
