@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "bench/CanvasBenchScene.h"
+#include "bench/canvas_bench_scene.h"
 
 namespace {
 
