@@ -72,6 +72,9 @@ TFormEnterData::TFormEnterData(QWidget* parent) : QDialog(parent, Qt::Tool) {
   RBB->installEventFilter(this);
   connect(BitBtn1, &QPushButton::clicked, this, &TFormEnterData::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  // Opening with the focus on a radio button would already replace the
+  // ellipsoid edits, before the user chose a datum.
+  NOD->setFocus();
 }
 
 void TFormEnterData::showEvent(QShowEvent* event) {

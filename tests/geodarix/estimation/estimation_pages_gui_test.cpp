@@ -244,40 +244,49 @@ TEST_F(EstimationPages, HelmertEstimateAndSetAsNewDatumWithForwardParameters) {
   EXPECT_EQ(form().dx->text(), "84.000");
 }
 
+// Every text control the settings file keeps, with a text of its own.
+std::vector<std::pair<QLineEdit*, QString>> KeptEdits(TGeoForm& f) {
+  std::vector<QLineEdit*> edits{f.AffFileName, f.SimilFileName, f.Datum1,   f.Datum2,   f.Datum3,  f.Datum4,
+                                f.Datum5,      f.Datum6,        f.Datum7,   f.Datum8,   f.eDatum7, f.North,
+                                f.East,        f.Height,        f.ECEFX,    f.ECEFY,    f.ECEFZ,   f.North1,
+                                f.East1,       f.Height1,       f.North2,   f.East2,    f.Height2, f.North3,
+                                f.East3,       f.Height3,       f.Easting,  f.Northing, f.ecefx2,  f.ecefy2,
+                                f.ecefz2,      f.ecefx3,        f.ecefy3,   f.ecefz3};
+  for (bool datumA : {true, false}) {
+    const std::vector<QLineEdit*> datum =
+        datumA ? std::vector<QLineEdit*>{fd->TargetDatumName, fd->WGSa, fd->WGSf_1, fd->WGSm, fd->WGSrx,
+                                         fd->WGSry, fd->WGSrz, fd->WGSdx, fd->WGSdy, fd->WGSdz}
+               : std::vector<QLineEdit*>{fd->SourceDatumName, fd->LOCa, fd->LOCf_1, fd->LOCm, fd->LOCrx,
+                                         fd->LOCry, fd->LOCrz, fd->LOCdx, fd->LOCdy, fd->LOCdz};
+    edits.insert(edits.end(), datum.begin(), datum.end());
+  }
+  std::vector<std::pair<QLineEdit*, QString>> kept;
+  for (QLineEdit* edit : edits) kept.emplace_back(edit, edit->objectName() + " 41 0 30.5");
+  return kept;
+}
+
+std::vector<std::pair<QLabel*, QString>> KeptLabels(TGeoForm& f) {
+  std::vector<std::pair<QLabel*, QString>> kept;
+  for (QLabel* label : {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2, f.aa0, f.aa1, f.bb0, f.bb1})
+    kept.emplace_back(label, "-" + label->objectName() + ".25");
+  return kept;
+}
+
 TEST_F(EstimationPages, CloseAndRestartRestoresEveryControl) {
-  form().AffFileName->setText("/Data/CP.txt");
-  form().B2->setText("2.5");
-  form().aa0->setText("100");
-  form().bb0->setText("1.5");
-  form().bb1->setText("1.0002");
-  form().SimilFileName->setText("/Data/Sim.txt");
-  fd->WGSdx->setText("-84.1");
-  fd->LOCf_1->setText("297");
-  form().Datum3->setText("WGS84");
-  form().eDatum7->setText("ED50");
-  form().North->setText("41 0 30.5");
-  form().ecefz3->setText("4171267.125");
-  form().Northing->setText("4412345.5");
+  // Datum edits first: typing into the datum window resets the datum-name boxes.
+  const auto edits = KeptEdits(form());
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it) it->first->setText(it->second);
+  for (const auto& [label, text] : KeptLabels(form())) label->setText(text);
   form().SensorFormatString->setCurrentText("DESO 25");
   form().ZeroDepth->setCurrentText("Yes");
   form().Splitter3->setSizes({300, form().Splitter3->width() - 300});  // a drag of the splitter
   form().TabDatum->setCurrentIndex(5);
   Restart();
-  EXPECT_EQ(form().AffFileName->text(), "/Data/CP.txt");
-  EXPECT_EQ(form().B2->text(), "2.5");
-  EXPECT_EQ(form().aa0->text(), "100");
-  EXPECT_EQ(form().bb0->text(), "1.5");
-  EXPECT_EQ(form().bb1->text(), "1.0002");
+  // The restore fills the datum-name boxes after the datum window, whose edits reset them.
+  for (const auto& [edit, text] : KeptEdits(form())) EXPECT_EQ(edit->text(), text) << edit->objectName().toStdString();
+  for (const auto& [label, text] : KeptLabels(form())) EXPECT_EQ(label->text(), text);
   EXPECT_EQ(form().Lbb0->text(), "Rotation:");
   EXPECT_EQ(form().La0->text(), "A0:");
-  EXPECT_EQ(form().SimilFileName->text(), "/Data/Sim.txt");
-  EXPECT_EQ(fd->WGSdx->text(), "-84.1");
-  EXPECT_EQ(fd->LOCf_1->text(), "297");
-  EXPECT_EQ(form().Datum3->text(), "WGS84");
-  EXPECT_EQ(form().eDatum7->text(), "ED50");
-  EXPECT_EQ(form().North->text(), "41 0 30.5");
-  EXPECT_EQ(form().ecefz3->text(), "4171267.125");
-  EXPECT_EQ(form().Northing->text(), "4412345.5");
   EXPECT_EQ(form().SensorFormatString->currentText(), "DESO 25");
   EXPECT_EQ(form().ZeroDepth->currentText(), "Yes");
   EXPECT_EQ(form().TabDatum->currentIndex(), 5);
@@ -287,7 +296,7 @@ TEST_F(EstimationPages, CloseAndRestartRestoresEveryControl) {
   EXPECT_EQ(form().Panel1->width(), 300);
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(Paths::IniPath(), bytes));
-  EXPECT_NE(bytes.find("Scale=1.5\r\nRotation=1.0002\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("Scale=-bb0.25\r\nRotation=-bb1.25\r\n"), std::string::npos);
 }
 
 TEST_F(EstimationPages, FirstRunShowsEmptyControls) {
