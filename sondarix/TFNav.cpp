@@ -29,6 +29,7 @@
 #include "sondarix/SessionPaths.h"
 #include "sondarix/canvas/DisplaySettings.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/formats/LayoutReader.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
@@ -215,6 +216,7 @@ void TFNav::FormShow() {
   try {
     const IniFile ini(Paths::IniPath());
     const std::string lastFile = ini.ReadString("FILE", "Last File Saved", "");
+    if (!lastFile.empty() && Paths::FileExists(lastFile)) ReloadLastLayout(lastFile);
     // A reloaded layout brings no stale vessel symbol or grid.
     fcad->CadClearShapesByLayerName("~~Tavmor Vessel");
     fcad->CadClearShapesByLayerName("Tavmor Grid");
@@ -233,6 +235,15 @@ void TFNav::FormShow() {
   RestoreFormPosition(this, 1);
   if (Offsets) Offsets->show();
   if (fJoystick) fJoystick->show();
+}
+
+void TFNav::ReloadLastLayout(const std::string& path) {
+  // A layout that loads only partly, or not at all, would otherwise look like
+  // the whole survey drawing.
+  const int result = fcad->CadLoad(Q(path), 0, 0, 0);
+  if (result != LayoutLoadComplete)
+    ShowMessageLine("Last layout " + path + " was not loaded completely: " +
+                    fcad->CadFileMessage.toStdString());
 }
 
 void TFNav::ReadCanvasView() {

@@ -112,6 +112,7 @@ class TFNav : public QMainWindow, public NavigationSource {
   void BuildControls();
   void BindReceiverEvents();
   void SetRealtimeButtonLook(bool running);
+  void ReloadLastLayout(const std::string& path);
   void ReadCanvasView();
   void WriteCanvasView();
 

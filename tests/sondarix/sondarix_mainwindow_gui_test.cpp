@@ -291,3 +291,34 @@ TEST(MainWindow, NonNumberOffsetIsReportedOnceAndDecodingGoesOn) {
   EXPECT_NEAR(FNav->Nav.CurrentLatitude, 41.0, 1e-9);
   EXPECT_DOUBLE_EQ(FNav->Nav.SoundVelocity, 1500);
 }
+
+TEST(MainWindow, FirstShowingReloadsTheLastLayout) {
+  Sandbox box;
+  const std::string layout = Paths::Join({box.ProgramDir(), "survey.vxn"});
+  {
+    ProgramWindows windows;
+    const int32_t layer = FNav->fcad->LayerOpen("Lines");
+    FNav->fcad->DrawLine(0, 0, 10, 10, layer);
+    FNav->fcad->DrawLine(5, 5, 20, 0, layer);
+    ASSERT_TRUE(FNav->fcad->CadSave(QString::fromStdString(layout), 0));
+  }
+  box.WriteIni("[FILE]\r\nLast File Saved=" + layout + "\r\n");
+  ProgramWindows windows;
+  FNav->show();
+  EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix - " + layout);
+  EXPECT_GE(FNav->fcad->LayerFindByName("Lines"), 0);
+  EXPECT_EQ(FNav->fcad->ShapeCount, 2);
+  EXPECT_FALSE(FMsg->isVisible());
+}
+
+TEST(MainWindow, LastLayoutThatDoesNotLoadIsReported) {
+  Sandbox box;
+  const std::string layout = Paths::Join({box.ProgramDir(), "broken.vxn"});
+  WriteFileAtomic(layout, std::string("VXN1") + std::string(64, '\x7f'));
+  box.WriteIni("[FILE]\r\nLast File Saved=" + layout + "\r\n");
+  ProgramWindows windows;
+  FNav->show();
+  EXPECT_TRUE(FMsg->isVisible());
+  EXPECT_TRUE(FMsg->Msg->toPlainText().startsWith(QString::fromStdString("Last layout " + layout)))
+      << FMsg->Msg->toPlainText().toStdString();
+}
