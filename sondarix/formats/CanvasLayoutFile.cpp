@@ -8,4 +8,6 @@ int TTavmorCanvas::CadLoad(const QString& file, int, int, int keep) {
   return LoadLayoutFile(*this, file, keep, CadFileMessage);
 }
 
-bool TTavmorCanvas::CadSave(const QString& file, int) { return WriteLayoutFile(*this, file, CadFileMessage); }
+bool TTavmorCanvas::CadSave(const QString& file, int) {
+  return WriteLayoutFile(*this, file, CadFileMessage);
+}

@@ -73,17 +73,27 @@ int32_t LayoutReader::MappedLayer(int32_t fileLayer) const {
 void LayoutReader::ApplyLine(std::string_view line) {
   LayoutFields fields(line);
   const std::string_view keyword = fields.Word();
-  if (keyword == "LAYER") Layer(fields);
-  else if (keyword == "WORLD") World(fields);
-  else if (keyword == "LINE") Line(fields);
-  else if (keyword == "CIRCLE") Circle(fields);
-  else if (keyword == "POINT") Point(fields);
-  else if (keyword == "TEXT") Text(fields);
-  else if (keyword == "POLYLINE" || keyword == "POLYGON" || keyword == "SPLINE" || keyword == "ARC3P")
+  if (keyword == "LAYER")
+    Layer(fields);
+  else if (keyword == "WORLD")
+    World(fields);
+  else if (keyword == "LINE")
+    Line(fields);
+  else if (keyword == "CIRCLE")
+    Circle(fields);
+  else if (keyword == "POINT")
+    Point(fields);
+  else if (keyword == "TEXT")
+    Text(fields);
+  else if (keyword == "POLYLINE" || keyword == "POLYGON" || keyword == "SPLINE" ||
+           keyword == "ARC3P")
     Polyline(fields, keyword);
-  else if (keyword == "RECTANGLE") Rectangle(fields);
-  else if (keyword == "ELLIPSE") Ellipse(fields);
-  else if (keyword == "ARC") Arc(fields);
+  else if (keyword == "RECTANGLE")
+    Rectangle(fields);
+  else if (keyword == "ELLIPSE")
+    Ellipse(fields);
+  else if (keyword == "ARC")
+    Arc(fields);
 }
 
 void LayoutReader::Layer(LayoutFields& fields) {
@@ -184,7 +194,8 @@ void LayoutReader::Polyline(LayoutFields& fields, std::string_view keyword) {
   FilePenUnlessBlack(*p, colour, width);
   // The count may promise more lines than the text still has.
   const std::size_t available = lines_.size() - next_;
-  const std::size_t take = count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(count), available);
+  const std::size_t take =
+      count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(count), available);
   p->Vertices.reserve(take);
   for (std::size_t i = 0; i < take; ++i) {
     LayoutFields vertex(lines_[next_++]);
@@ -246,7 +257,8 @@ void LayoutReader::Arc(LayoutFields& fields) {
   canvas_.AppendShape(std::move(a));
 }
 
-LayoutLoadResult LoadLayoutFile(CanvasModel& canvas, const QString& file, int keep, QString& message) {
+LayoutLoadResult LoadLayoutFile(CanvasModel& canvas, const QString& file, int keep,
+                                QString& message) {
   message.clear();
   try {
     const LayoutSource source = ReadLayoutSource(file);

@@ -46,11 +46,12 @@ class LayoutReader {
 
 // What loading a layout file came to.
 enum LayoutLoadResult : int {
-  LayoutLoadFailed = 0,    // nothing loaded, the canvas unchanged (or, out of memory, partly loaded)
+  LayoutLoadFailed = 0,  // nothing loaded, the canvas unchanged (or, out of memory, partly loaded)
   LayoutLoadComplete = 1,  // the whole file
   LayoutLoadPartial = 2    // the file broke off: the lines before the break were loaded
 };
 
 // Reads `file` completely, then applies it to `canvas` as LayoutReader::Apply
 // does. `message` says what went wrong for Failed and Partial, else is empty.
-LayoutLoadResult LoadLayoutFile(CanvasModel& canvas, const QString& file, int keep, QString& message);
+LayoutLoadResult LoadLayoutFile(CanvasModel& canvas, const QString& file, int keep,
+                                QString& message);

@@ -49,6 +49,7 @@ LayoutSource ReadLayoutSource(const QString& file) {
   if (source.text.empty())
     return Failure(QStringLiteral("The layout file %1 is damaged and was not loaded.").arg(file));
   source.state = LayoutSource::State::Truncated;
-  source.error = QStringLiteral("The layout file %1 is incomplete; only its first part was loaded.").arg(file);
+  source.error =
+      QStringLiteral("The layout file %1 is incomplete; only its first part was loaded.").arg(file);
   return source;
 }

@@ -80,7 +80,9 @@ void WriteHeader(std::string& out, TDateTime created) {
   out += "#\n";
 }
 
-void WritePen(LineBuilder& line, const TKShape& s) { line.Int(s.LayerId).Int(s.PenColor).Int(s.PenWidth); }
+void WritePen(LineBuilder& line, const TKShape& s) {
+  line.Int(s.LayerId).Int(s.PenColor).Int(s.PenWidth);
+}
 
 void WriteVertices(std::string& out, const TKPolyline& p) {
   for (int i = 0; i < p.PointCount(); ++i) {
@@ -125,7 +127,12 @@ void WriteShape(std::string& out, const TKShape& s) {
       return;
     case stText:
       if (const auto* t = dynamic_cast<const TKText*>(&s)) {
-        line.Keyword("TEXT").Real(t->X).Real(t->Y).Int(t->LayerId).Int(t->FontIndex).Int(t->PenColor);
+        line.Keyword("TEXT")
+            .Real(t->X)
+            .Real(t->Y)
+            .Int(t->LayerId)
+            .Int(t->FontIndex)
+            .Int(t->PenColor);
         line.Real(t->Height).Real(t->Angle).Int(t->Bold ? 1 : 0).Int(t->Italic ? 1 : 0);
         line.Text(FontNameField(t->FontName)).Text(OneLineText(t->Content)).End();
       }
@@ -200,7 +207,8 @@ bool WriteLayoutFile(const CanvasModel& canvas, const QString& file, QString& er
     error = QStringLiteral("Not enough memory to save the layout to %1.").arg(file);
     return false;
   } catch (const std::runtime_error& e) {
-    error = QStringLiteral("Cannot save the layout to %1: %2.").arg(file, QString::fromUtf8(e.what()));
+    error =
+        QStringLiteral("Cannot save the layout to %1: %2.").arg(file, QString::fromUtf8(e.what()));
     return false;
   }
   if (file.isEmpty() || !WriteFileAtomic(QFile::encodeName(file).toStdString(), bytes)) {

@@ -2,14 +2,14 @@
 // Helpers of the layout file tests: the Python fixture script (zlib made and
 // read by Python, not by us), a text dump of a canvas for comparisons, and
 // line splitting.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +18,9 @@
 
 namespace layout_test {
 
-inline QString FixtureScript() { return QStringLiteral(VX_SOURCE_DIR "/tests/fixtures/layout_fixtures.py"); }
+inline QString FixtureScript() {
+  return QStringLiteral(VX_SOURCE_DIR "/tests/fixtures/layout_fixtures.py");
+}
 
 // Runs the fixture script; false (with a test failure) when Python is missing or the script fails.
 inline bool RunFixtureScript(const QStringList& arguments, QByteArray* output = nullptr) {
@@ -27,7 +29,8 @@ inline bool RunFixtureScript(const QStringList& arguments, QByteArray* output = 
   if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit ||
       python.exitCode() != 0) {
     ADD_FAILURE() << "python3 " << arguments.join(' ').toStdString() << ": "
-                  << python.readAllStandardError().toStdString() << python.errorString().toStdString();
+                  << python.readAllStandardError().toStdString()
+                  << python.errorString().toStdString();
     return false;
   }
   if (output) *output = python.readAllStandardOutput();
@@ -76,11 +79,12 @@ inline std::vector<std::string> Dump(const CanvasModel& c) {
   std::vector<std::string> out;
   out.push_back("world " + Num(c.WorldLeft) + " " + Num(c.WorldRight) + " " + Num(c.WorldBottom) +
                 " " + Num(c.WorldTop));
-  for (const auto& l : c.Layers) out.push_back("layer " + std::to_string(l->Id) + " [" + l->Name.toStdString() + "]");
+  for (const auto& l : c.Layers)
+    out.push_back("layer " + std::to_string(l->Id) + " [" + l->Name.toStdString() + "]");
   for (const auto& s : c.Shapes) {
-    std::string line = "#" + std::to_string(s->Id) + " type " + std::to_string(s->TypeCode) + " on " +
-                       std::to_string(s->LayerId) + " pen " + std::to_string(s->PenColor) + "/" +
-                       std::to_string(s->PenWidth) + " ";
+    std::string line = "#" + std::to_string(s->Id) + " type " + std::to_string(s->TypeCode) +
+                       " on " + std::to_string(s->LayerId) + " pen " + std::to_string(s->PenColor) +
+                       "/" + std::to_string(s->PenWidth) + " ";
     if (const auto* l = dynamic_cast<const TKLine*>(s.get())) {
       line += "line " + Num(l->X1) + " " + Num(l->Y1) + " " + Num(l->X2) + " " + Num(l->Y2);
     } else if (const auto* ci = dynamic_cast<const TKCircle*>(s.get())) {
@@ -88,20 +92,22 @@ inline std::vector<std::string> Dump(const CanvasModel& c) {
     } else if (const auto* p = dynamic_cast<const TKPoint*>(s.get())) {
       line += "point " + Num(p->X) + " " + Num(p->Y) + " z " + Num(p->Z);
     } else if (const auto* t = dynamic_cast<const TKText*>(s.get())) {
-      line += "text " + Num(t->X) + " " + Num(t->Y) + " font " + std::to_string(t->FontIndex) + " " +
-              t->FontName.toStdString() + " h " + Num(t->Height) + " a " + Num(t->Angle) + " b" +
-              std::to_string(t->Bold) + " i" + std::to_string(t->Italic) + " [" + t->Content.toStdString() + "]";
+      line += "text " + Num(t->X) + " " + Num(t->Y) + " font " + std::to_string(t->FontIndex) +
+              " " + t->FontName.toStdString() + " h " + Num(t->Height) + " a " + Num(t->Angle) +
+              " b" + std::to_string(t->Bold) + " i" + std::to_string(t->Italic) + " [" +
+              t->Content.toStdString() + "]";
     } else if (const auto* pl = dynamic_cast<const TKPolyline*>(s.get())) {
       line += std::string("poly closed ") + (pl->Closed ? "1" : "0");
       for (const QPointF& v : pl->Vertices) line += " (" + Num(v.x()) + "," + Num(v.y()) + ")";
     } else if (const auto* r = dynamic_cast<const TKRectangle*>(s.get())) {
-      line += "rect " + Num(r->X1) + " " + Num(r->Y1) + " " + Num(r->X2) + " " + Num(r->Y2) + " brush " +
-              std::to_string(r->BrushColor) + "/" + std::to_string(r->BrushStyle) + " extra " + Num(r->ExtraValue);
+      line += "rect " + Num(r->X1) + " " + Num(r->Y1) + " " + Num(r->X2) + " " + Num(r->Y2) +
+              " brush " + std::to_string(r->BrushColor) + "/" + std::to_string(r->BrushStyle) +
+              " extra " + Num(r->ExtraValue);
     } else if (const auto* e = dynamic_cast<const TKEllipse*>(s.get())) {
       line += "ellipse " + Num(e->X1) + " " + Num(e->Y1) + " " + Num(e->X2) + " " + Num(e->Y2);
     } else if (const auto* a = dynamic_cast<const TKArc*>(s.get())) {
-      line += "arc " + Num(a->X1) + " " + Num(a->Y1) + " " + Num(a->X2) + " " + Num(a->Y2) + " " + Num(a->X3) +
-              " " + Num(a->Y3);
+      line += "arc " + Num(a->X1) + " " + Num(a->Y1) + " " + Num(a->X2) + " " + Num(a->Y2) + " " +
+              Num(a->X3) + " " + Num(a->Y3);
     }
     out.push_back(line);
   }

@@ -1,9 +1,9 @@
 // The layout reader: files made by Python's zlib (compressed, plain,
 // truncated, "VXN1" followed by no stream), the layer map, the pens, the
 // defaults of short lines, polyline vertex lines and what keep does.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <memory>
 
 #include "LayoutTestSupport.h"
@@ -18,7 +18,9 @@ using layout_test::WriteBytes;
 namespace {
 
 // Applies a layout text the way a load does after reading its file.
-void Apply(CanvasModel& c, std::string_view text, int keep = 0) { LayoutReader(c).Apply(text, keep); }
+void Apply(CanvasModel& c, std::string_view text, int keep = 0) {
+  LayoutReader(c).Apply(text, keep);
+}
 
 template <typename Shape>
 const Shape& ShapeAt(const CanvasModel& c, std::size_t index) {
@@ -66,7 +68,8 @@ TEST_F(LayoutFixtures, CompressedAndPlainFilesLoadTheSameDrawing) {
     CanvasModel c;
     Populate(c);
     QString message;
-    EXPECT_EQ(LoadLayoutFile(c, Path(QString::fromLatin1(name)), 0, message), LayoutLoadComplete) << name;
+    EXPECT_EQ(LoadLayoutFile(c, Path(QString::fromLatin1(name)), 0, message), LayoutLoadComplete)
+        << name;
     EXPECT_TRUE(message.isEmpty());
     EXPECT_EQ(Dump(c), expected) << name;
     EXPECT_EQ(c.CurrentLayer, 2);  // the last LAYER line: "Tavmor Grid"
@@ -74,7 +77,8 @@ TEST_F(LayoutFixtures, CompressedAndPlainFilesLoadTheSameDrawing) {
   // What the sample's records became.
   CanvasModel c;
   QString message;
-  ASSERT_EQ(LoadLayoutFile(c, Path(QStringLiteral("layout_compressed.vxn")), 0, message), LayoutLoadComplete);
+  ASSERT_EQ(LoadLayoutFile(c, Path(QStringLiteral("layout_compressed.vxn")), 0, message),
+            LayoutLoadComplete);
   const auto dump = Dump(c);
   const std::vector<std::string> head(dump.begin(), dump.begin() + 15);
   const std::vector<std::string> sample = {
@@ -84,12 +88,16 @@ TEST_F(LayoutFixtures, CompressedAndPlainFilesLoadTheSameDrawing) {
       "layer 2 [Tavmor Grid]",
       "#1 type 3 on 1 pen 255/2 line 450010 4500010 450090.5 4500090.25",
       "#2 type 19 on 2 pen 65280/3 circle 450500 4500400 25",
-      "#3 type 17 on 1 pen 16711680/2 point 450123.45678900002 4500765.4321090002 z -12.345000000000001",
-      "#4 type 11 on 1 pen 33023/1 text 450200 4500300 font 0 Tahoma h 12 a 45 b1 i0 [Buoy 7 north]",
+      "#3 type 17 on 1 pen 16711680/2 point 450123.45678900002 4500765.4321090002 z "
+      "-12.345000000000001",
+      "#4 type 11 on 1 pen 33023/1 text 450200 4500300 font 0 Tahoma h 12 a 45 b1 i0 [Buoy 7 "
+      "north]",
       "#5 type 5 on 1 pen 255/1 poly closed 0 (450000,4500000) (450050,4500050) (450100,4500000)",
-      "#6 type 6 on 2 pen 128/2 poly closed 1 (450600,4500600) (450700,4500600) (450700,4500700) (450600,4500700)",
+      "#6 type 6 on 2 pen 128/2 poly closed 1 (450600,4500600) (450700,4500600) (450700,4500700) "
+      "(450600,4500700)",
       "#7 type 8 on 1 pen 8421504/1 poly closed 0 (450300,4500300) (450350,4500320)",
-      "#8 type 10 on 1 pen 32768/1 poly closed 0 (450400,4500400) (450420,4500420) (450440,4500400)",
+      "#8 type 10 on 1 pen 32768/1 poly closed 0 (450400,4500400) (450420,4500420) "
+      "(450440,4500400)",
       "#9 type 1 on 2 pen 255/1 rect 450800 4500100 450900 4500200 brush 65535/0 extra 2.5",
       "#10 type 20 on 1 pen 16776960/2 ellipse 450810 4500110 450890 4500190",
       "#11 type 10 on 2 pen 8388736/3 arc 450000 4500500 450050 4500550 450100 4500500",
@@ -102,14 +110,19 @@ TEST_F(LayoutFixtures, TruncatedBodyLoadsItsWholeLinesAndSaysSo) {
   ASSERT_GT(expected.size(), 100u);
   CanvasModel c;
   QString message;
-  EXPECT_EQ(LoadLayoutFile(c, Path(QStringLiteral("layout_truncated.vxn")), 0, message), LayoutLoadPartial);
+  EXPECT_EQ(LoadLayoutFile(c, Path(QStringLiteral("layout_truncated.vxn")), 0, message),
+            LayoutLoadPartial);
   EXPECT_TRUE(message.contains(QStringLiteral("layout_truncated.vxn"))) << message.toStdString();
   EXPECT_EQ(Dump(c), expected);
 }
 
 TEST_F(LayoutFixtures, UnreadableFilesFailAndChangeNothing) {
-  const QString files[] = {Path(QStringLiteral("layout_garbage.vxn")), Path(QStringLiteral("layout_magic_only.vxn")),
-                           Path(QStringLiteral("no such file.vxn")), QString(), dir_->path()};
+  const QString files[] = {Path(QStringLiteral("layout_garbage.vxn")),
+                           Path(QStringLiteral("layout_magic_only.vxn")),
+                           Path(QStringLiteral("layout_damaged.vxn")),
+                           Path(QStringLiteral("no such file.vxn")),
+                           QString(),
+                           dir_->path()};
   for (const QString& file : files) {
     CanvasModel c;
     Populate(c);
@@ -137,7 +150,8 @@ TEST(LayoutReader, CommentsOnlyWithKeepZeroLeavesAnEmptyDefaultLayer) {
 
 TEST(LayoutReader, KeepAddsToTheDrawingAndMapsLayersByName) {
   CanvasModel c;
-  for (const char* name : {"A", "B", "C", "Roads"}) c.LayerOpen(QString::fromLatin1(name));  // Roads is 4
+  for (const char* name : {"A", "B", "C", "Roads"})
+    c.LayerOpen(QString::fromLatin1(name));  // Roads is 4
   c.DrawLine(0, 0, 1, 1, 4);
   Apply(c,
         "LAYER 1 Roads\n"
@@ -162,7 +176,10 @@ TEST(LayoutReader, KeepAddsToTheDrawingAndMapsLayersByName) {
 TEST(LayoutReader, ShapesOnLayersWithoutALayerLine) {
   CanvasModel c;
   c.LayerOpen(QStringLiteral("Other"));  // current, id 1
-  Apply(c, "LINE 0 0 1 1 7\nPOINT 0 0 7\nPOLYLINE 7 0\nRECTANGLE 0 0 1 1 7\nELLIPSE 0 0 1 1 7\nARC 0 0 1 1 2 0 7\n", 2);
+  Apply(c,
+        "LINE 0 0 1 1 7\nPOINT 0 0 7\nPOLYLINE 7 0\nRECTANGLE 0 0 1 1 7\nELLIPSE 0 0 1 1 7\nARC 0 "
+        "0 1 1 2 0 7\n",
+        2);
   ASSERT_EQ(c.Shapes.size(), 6u);
   EXPECT_EQ(c.Shapes[0]->LayerId, 0);  // the line went to "Default"
   EXPECT_EQ(c.CurrentLayer, 0);
@@ -194,7 +211,8 @@ TEST(LayoutReader, PenRules) {
         "TEXT 0 0 1 0 128 10 0 0 0 0 b\n",
         2);
   const std::vector<std::pair<TColor, int32_t>> pens = {
-      {clRed, 4}, {65280, 3}, {clRed, 4}, {0, 3}, {0, 1}, {128, 3}, {0, 3}, {0, 1}, {clBtnFace, 5}, {clRed, 1}, {128, 1}};
+      {clRed, 4}, {65280, 3}, {clRed, 4},     {0, 3},     {0, 1},  {128, 3},
+      {0, 3},     {0, 1},     {clBtnFace, 5}, {clRed, 1}, {128, 1}};
   ASSERT_EQ(c.Shapes.size(), pens.size());
   for (std::size_t i = 0; i < pens.size(); ++i) {
     EXPECT_EQ(c.Shapes[i]->PenColor, pens[i].first) << i;
@@ -273,7 +291,10 @@ TEST(LayoutReader, TextFontNamesAndTexts) {
         "TEXT 0 0 0 0 0 9 0 0 1 Verdana   leading blanks \n"
         "TEXT 0 0 0 0 0 9 0 0 0 Times New Roman\n"
         "TEXT 0 0 0 0 0 9 0 0 0 Tahoma \n"
-        "TEXT 0 0 0 0 0 9 0 0 0 \xDE" "amand\xFD" "ra \xDE" "\n",
+        "TEXT 0 0 0 0 0 9 0 0 0 \xDE"
+        "amand\xFD"
+        "ra \xDE"
+        "\n",
         2);
   ASSERT_EQ(c.Shapes.size(), 6u);
   EXPECT_EQ(ShapeAt<TKText>(c, 0).FontName, QStringLiteral("Courier New"));
@@ -340,7 +361,9 @@ TEST(LayoutReader, HugeVertexCountIsCappedAtTheText) {
 
 TEST(LayoutReader, CarriageReturnsStayInNamesAndTexts) {
   CanvasModel c;
-  Apply(c, "LAYER 1 Roads\r\nLINE 0 0 1 1 1 255 2\r\nTEXT 0 0 1 0 0 10 0 0 0 Arial Buoy\r\nLAYER 2 \r\n");
+  Apply(c,
+        "LAYER 1 Roads\r\nLINE 0 0 1 1 1 255 2\r\nTEXT 0 0 1 0 0 10 0 0 0 Arial Buoy\r\nLAYER 2 "
+        "\r\n");
   EXPECT_EQ(c.LayerFindByName(QStringLiteral("Roads\r")), 1);
   EXPECT_EQ(c.LayerFindByName(QStringLiteral("\r")), 2);
   ASSERT_EQ(c.Shapes.size(), 2u);

@@ -1,7 +1,8 @@
 // Every shape class through the canvas's own CadSave and CadLoad: what the
 // file keeps comes back unchanged, in the same order, on the same layers.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "LayoutTestSupport.h"
 #include "platform/TextFiles.h"
@@ -18,7 +19,8 @@ void DrawSurvey(TTavmorCanvas& c) {
   const int32_t roads = c.LayerOpen(QStringLiteral("Roads"));
   const int32_t grid = c.LayerOpen(QStringLiteral("Tavmor Grid"));
   const int32_t buoys = c.LayerOpen(QStringLiteral("\u015Eamand\u0131ra  \u0130skele"));
-  c.WorldLeft = 449900.25, c.WorldRight = 451100.75, c.WorldBottom = 4499900.5, c.WorldTop = 4500900.125;
+  c.WorldLeft = 449900.25, c.WorldRight = 451100.75, c.WorldBottom = 4499900.5,
+  c.WorldTop = 4500900.125;
 
   const int32_t line = c.DrawLine(450000.123456, 4500000.654321, 450100, 4500100, roads);
   c.SetShapePenFg(line, clRed);
@@ -30,9 +32,12 @@ void DrawSurvey(TTavmorCanvas& c) {
   const int32_t text = c.TextAdd(buoys, QStringLiteral("  Buoy 7 \u00C7"), 450200, 4500300, 0);
   c.SetShapePenFg(text, clNavy);
   auto& t = dynamic_cast<TKText&>(*c.FindShape(text));
-  t.Height = 14, t.Angle = -30.5, t.Bold = true, t.Italic = true, t.FontName = QStringLiteral("Tahoma");
-  const int32_t open = c.DrawPolyline({{450000, 4500000}, {450010.5, 4500020.25}, {450030, 4500000}}, roads, false);
-  const int32_t closed = c.DrawPolyline({{450600, 4500600}, {450700, 4500600}, {450650, 4500700}}, grid, true);
+  t.Height = 14, t.Angle = -30.5, t.Bold = true, t.Italic = true,
+  t.FontName = QStringLiteral("Tahoma");
+  const int32_t open =
+      c.DrawPolyline({{450000, 4500000}, {450010.5, 4500020.25}, {450030, 4500000}}, roads, false);
+  const int32_t closed =
+      c.DrawPolyline({{450600, 4500600}, {450700, 4500600}, {450650, 4500700}}, grid, true);
   c.SetShapePenFg(open, clMaroon);
   c.SetShapePenFg(closed, clTeal);
   c.SetShapePenWidth(closed, 2);
@@ -41,7 +46,8 @@ void DrawSurvey(TTavmorCanvas& c) {
   auto& r = dynamic_cast<TKRectangle&>(*c.FindShape(rect));
   r.BrushColor = clYellow, r.BrushStyle = 4, r.ExtraValue = 3.25;
   c.SetShapePenFg(c.DrawTwoPointEllipse(450810, 4500110, 450890, 4500190, roads), clOlive);
-  c.SetShapePenFg(c.DrawThreePointArc(450000, 4500500, 450050, 4500550, 450100, 4500500, roads), clGray);
+  c.SetShapePenFg(c.DrawThreePointArc(450000, 4500500, 450050, 4500550, 450100, 4500500, roads),
+                  clGray);
   for (const int32_t type : {stSpline, stArc}) {
     auto p = std::make_unique<TKPolyline>();
     p->TypeCode = type;
@@ -75,7 +81,8 @@ TEST_F(LayoutRoundTrip, EveryShapeClassComesBack) {
   TTavmorCanvas loaded;
   loaded.LayerOpen(QStringLiteral("Something else"));
   loaded.DrawLine(1, 2, 3, 4, 1);
-  ASSERT_EQ(loaded.CadLoad(file, -1, -1, 0), LayoutLoadComplete) << loaded.CadFileMessage.toStdString();
+  ASSERT_EQ(loaded.CadLoad(file, -1, -1, 0), LayoutLoadComplete)
+      << loaded.CadFileMessage.toStdString();
   EXPECT_TRUE(loaded.CadFileMessage.isEmpty());
   const auto expected = Dump(saved);
   EXPECT_EQ(Dump(loaded), expected);
@@ -109,7 +116,8 @@ TEST_F(LayoutRoundTrip, WhatTheFileDoesNotKeep) {
   ASSERT_EQ(loaded.Shapes.size(), 1u);
   const auto& t = dynamic_cast<const TKText&>(*loaded.Shapes[0]);
   EXPECT_EQ(t.Content, QStringLiteral("two  lines"));
-  EXPECT_EQ(t.FontName, QStringLiteral("Verdana"));  // a font name with a blank falls back to the table's
+  EXPECT_EQ(t.FontName,
+            QStringLiteral("Verdana"));  // a font name with a blank falls back to the table's
   EXPECT_EQ(t.PenColor, clRed);
 }
 

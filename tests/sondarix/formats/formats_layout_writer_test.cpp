@@ -1,10 +1,10 @@
 // The layout writer: the text line by line for every record kind, the reals as
 // printf writes them, and the file on disk (read back with Python's zlib),
 // which replaces an older layout only when it is complete.
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -74,7 +74,8 @@ TEST(LayoutWriter, CreationStampHundredths) {
     TDateTime when;
     const char* line;
   } cases[] = {
-      {EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 999), "# Created on: 2024-12-31 23:59:59.99"},
+      {EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 999),
+       "# Created on: 2024-12-31 23:59:59.99"},
       {EncodeDate(987, 1, 2) + EncodeTime(0, 0, 0, 0), "# Created on: 987-01-02 00:00:00.00"},
       {EncodeDate(2026, 7, 8) + EncodeTime(1, 2, 3, 10), "# Created on: 2026-07-08 01:02:03.01"},
       {EncodeDate(2026, 7, 8) + EncodeTime(1, 2, 3, 9), "# Created on: 2026-07-08 01:02:03.00"},
@@ -88,7 +89,8 @@ TEST(LayoutWriter, LayerLinesKeepNamesWholeOnOneLine) {
   c.LayerOpen(QStringLiteral("Tavmor Grid"));
   c.LayerOpen(QString());
   c.LayerOpen(QStringLiteral("Line\r\nBreak"));
-  c.LayerOpen(QStringLiteral("\u015Eamand\u0131ra \u03A9"));  // Ş and ı are in Windows-1254, Ω is not
+  c.LayerOpen(
+      QStringLiteral("\u015Eamand\u0131ra \u03A9"));  // Ş and ı are in Windows-1254, Ω is not
   c.WorldLeft = -0.5, c.WorldRight = 1e20, c.WorldBottom = 4500000.1234566, c.WorldTop = -0.0000004;
   const auto lines = TextLines(BuildLayoutText(c, May6th()));
   ASSERT_EQ(lines.size(), 10u);
@@ -97,7 +99,10 @@ TEST(LayoutWriter, LayerLinesKeepNamesWholeOnOneLine) {
   EXPECT_EQ(lines[6], "LAYER 1 Tavmor Grid");
   EXPECT_EQ(lines[7], "LAYER 2 ");
   EXPECT_EQ(lines[8], "LAYER 3 Line  Break");
-  EXPECT_EQ(lines[9], "LAYER 4 \xDE" "amand\xFD" "ra ?");
+  EXPECT_EQ(lines[9],
+            "LAYER 4 \xDE"
+            "amand\xFD"
+            "ra ?");
 }
 
 TEST(LayoutWriter, RecordOfEveryKind) {
@@ -175,14 +180,27 @@ TEST(LayoutWriter, RecordOfEveryKind) {
 // Reals are written as glibc's printf("%.6f") writes them: ties on the exact
 // binary value, every integer digit, no exponent.
 TEST(LayoutWriter, RealsMatchPrintf) {
-  std::vector<double> values = {0.0,       -0.0,       0.5,        -0.5,     0.0078125, 2.5e-7,
-                                1.0000005, 12.345,     1e20,       -1e300,   5e-324,    4194304.5,
-                                8388607.75, 123456789.0000005, 1.7976931348623157e308};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                0.0078125,
+                                2.5e-7,
+                                1.0000005,
+                                12.345,
+                                1e20,
+                                -1e300,
+                                5e-324,
+                                4194304.5,
+                                8388607.75,
+                                123456789.0000005,
+                                1.7976931348623157e308};
   std::mt19937_64 random(20241212);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
   std::uniform_int_distribution<int> exponent(-12, 24);
   for (int i = 0; i < 20000; ++i) values.push_back(std::ldexp(mantissa(random), exponent(random)));
-  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<double>(random() % 100000000) / 128.0);
+  for (int i = 0; i < 2000; ++i)
+    values.push_back(static_cast<double>(random() % 100000000) / 128.0);
   std::vector<char> buffer(400);
   for (const double v : values) {
     std::snprintf(buffer.data(), buffer.size(), "%.6f", v);
@@ -222,7 +240,8 @@ TEST_F(LayoutFile, MagicThenZlibStreamOfTheText) {
   const auto expected = TextLines(BuildLayoutText(c, May6th()));
   ASSERT_EQ(inflated.size(), expected.size());
   EXPECT_EQ(inflated.size(), 5u + 2u + 3000u);
-  for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(inflated[i], expected[i]) << "line " << i;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(inflated[i], expected[i]) << "line " << i;
   EXPECT_EQ(inflated.back(), "POINT 450749.750000 4498500.500000 1 0 1 0.000000");
   // Nothing but the final file is left in the folder.
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("survey.vxn")});
@@ -252,7 +271,8 @@ TEST_F(LayoutFile, FailedWriteLeavesThePreviousLayoutAndSaysSo) {
 
 TEST_F(LayoutFile, UnwritablePlacesFail) {
   CanvasModel c;
-  const QString places[] = {Path(QStringLiteral("no such folder/layout.vxn")), QString(), dir_.path()};
+  const QString places[] = {Path(QStringLiteral("no such folder/layout.vxn")), QString(),
+                            dir_.path()};
   for (const QString& file : places) {
     QString error;
     EXPECT_FALSE(WriteLayoutFile(c, file, error)) << file.toStdString();
