@@ -62,6 +62,7 @@ void LayoutReader::Apply(std::string_view text, int keep) {
     if (line.empty() || line.front() == '#') continue;
     ApplyLine(line);
   }
+  lines_.clear();
   canvas_.Refresh();
 }
 
