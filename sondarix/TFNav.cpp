@@ -301,7 +301,10 @@ void TFNav::FormCloseQuery() {
 void TFNav::Exit1Click() { close(); }
 
 void TFNav::About1Click() {
-  if (formAbout) formAbout->exec();
+  if (!formAbout) return;
+  formAbout->adjustSize();
+  formAbout->move(frameGeometry().center() - formAbout->rect().center());
+  formAbout->exec();
 }
 
 // --- Reports ---

@@ -6,6 +6,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +171,10 @@ TFGPS::TFGPS(QWidget* parent)
   bottom->addStretch();
   bottom->addWidget(BitBtn2);
   layout->addLayout(bottom);
+
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 
   connect(BitBtn2, &QPushButton::clicked, this, &TFGPS::BitBtn2Click);
   connect(LockStateCheck1, &QCheckBox::toggled, this, &TFGPS::LockStateCheck1Click);
