@@ -85,10 +85,12 @@ bool WaitFor(Condition condition, int milliseconds = 3000) {
 
 QColor GroupColor(QGroupBox* box) { return box->palette().color(QPalette::Window); }
 
-const char* const kPortBoxes =
-    "[GPS1 COMUNICATION SETTINGS]\r\nPort No=COM3\r\nBaud Rate=115200\r\nData Width=8\r\nStop Bits=1\r\n"
-    "Parity=None\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=True\r\nLog Time=False\r\nEnable DTR=False\r\n"
-    "Enable RTS=False\r\n[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=0\r\n";
+#define GPS_PORT_BOXES                                                                                  \
+  "[GPS1 COMUNICATION SETTINGS]\r\nPort No=COM3\r\nBaud Rate=115200\r\nData Width=8\r\nStop Bits=1\r\n" \
+  "Parity=None\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=True\r\nLog Time=False\r\nEnable DTR=False\r\n"  \
+  "Enable RTS=False\r\n"
+const char* const kGpsPortBoxes = GPS_PORT_BOXES;
+const char* const kPortBoxes = GPS_PORT_BOXES "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=0\r\n";
 
 }  // namespace
 
@@ -321,4 +323,38 @@ TEST(MainWindow, LastLayoutThatDoesNotLoadIsReported) {
   EXPECT_TRUE(FMsg->isVisible());
   EXPECT_TRUE(FMsg->Msg->toPlainText().startsWith(QString::fromStdString("Last layout " + layout)))
       << FMsg->Msg->toPlainText().toStdString();
+}
+
+TEST(MainWindow, StartWithTheEchosounderOpensItsPortToo) {
+  Sandbox box;
+  PseudoTerminal gnss, sounder;
+  box.WriteIni(std::string(kGpsPortBoxes) +
+               "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
+               "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=0\r\nLog Time=0\r\nEnable DTR=0\r\nEnable RTS=0\r\n"
+               "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() + "\r\nCOM4=" + sounder.Path() + "\r\n");
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  FNav->show();
+  ASSERT_TRUE(FGPS->SensorEnabled->isChecked());
+  FNav->tEchogram->stop();
+  const int height = fRealtime->height();
+  FNav->Realtime->click();
+  EXPECT_TRUE(FNav->ZSENSOR->Connected());
+  EXPECT_EQ(FNav->ZSENSOR->Port, 4);
+  EXPECT_EQ(FMsg->Msg->toPlainText().toStdString(),
+            "Connected to GPS on COM3\nZSENSOR Open called on port: COM4");
+  EXPECT_FALSE(FMsg->isVisible());  // memo lines only
+  EXPECT_TRUE(FNav->tEchogram->isActive());
+  EXPECT_NE(FNav->Nav.SensorStartTick, 0u);
+  EXPECT_TRUE(fRealtime->DepthFrameHi->isHidden());
+  EXPECT_TRUE(fRealtime->DepthFrameLo->isHidden());
+  EXPECT_EQ(fRealtime->height(), height);  // the window keeps its size with the echosounder
+
+  FNav->Realtime->click();
+  EXPECT_FALSE(FNav->ZSENSOR->Connected());
+  EXPECT_FALSE(FNav->tEchogram->isActive());
+  EXPECT_EQ(FNav->Nav.SensorStartTick, 0u);
+  EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
+            (std::vector<std::string>{"Connected to GPS on COM3", "Realtime STARTED",
+                                      "Disconnected from GPS on COM3", "Realtime STOPPED"}));
 }
