@@ -95,11 +95,12 @@ void TTavmorCanvas::DrawAllShapes() {
     s.PenColor = contrast;
     draw(s);
     s.PenColor = stored;
-    if (++drawn >= kMaxDrawnShapes) return;
+    if (++drawn >= kMaxDrawnShapes) break;
   }
 
   // Texts: one per 60 x 60 pixel cell, the first in list order wins. They keep
-  // their own pale-colour rule and get no contrast swap.
+  // their own pale-colour rule and get no contrast swap. The count goes on from
+  // the first pass; the pass ends after the text that reaches the limit.
   const int cols = W / 60 + 2, rows = H / 60 + 2;
   std::vector<char> taken(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
   for (const auto& owned : Shapes) {
@@ -114,7 +115,7 @@ void TTavmorCanvas::DrawAllShapes() {
     if (cell) continue;
     cell = 1;
     draw(s);
-    if (++drawn >= kMaxDrawnShapes) return;
+    if (++drawn >= kMaxDrawnShapes) break;
   }
 }
 

@@ -324,3 +324,15 @@ TEST_F(PaintFixture, MeasureAndLabelsOverlays) {
   canvas.AddEventLabel(100, 100, 42);
   EXPECT_TRUE(QRect(70, 170, 60, 60).contains(ColorBox(Render(canvas), clFuchsia)));
 }
+
+TEST_F(PaintFixture, AtMostHalfAMillionShapesPerRender) {
+  canvas.Shapes.reserve(500002);
+  for (int i = 0; i < 500000; ++i) canvas.DrawLine(10, 290, 12, 290, 0);
+  const int beyond = canvas.DrawLine(10, 150, 390, 150, 0);
+  canvas.SetShapePenFg(beyond, clBlue);
+  const int text = canvas.TextAdd(0, "MMM", 200, 100, 0);
+  canvas.SetShapePenFg(text, clRed);
+  const QImage image = Bitmap();
+  EXPECT_EQ(CountColor(image, clBlue), 0) << "the 500001st shape is not drawn";
+  EXPECT_GT(CountColor(image, clRed), 0) << "the text pass still draws the text that reaches the limit";
+}
