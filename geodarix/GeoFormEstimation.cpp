@@ -61,14 +61,7 @@ class ReportWindow {
   ReportWindow(const ReportWindow&) = delete;
   ReportWindow& operator=(const ReportWindow&) = delete;
 
-  void SetLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) text += '\n';
-      text += lines[i];
-    }
-    window_->HelmertMemo->setPlainText(QString::fromStdString(text));
-  }
+  void SetText(const std::string& text) { window_->HelmertMemo->setPlainText(QString::fromStdString(text)); }
   void ShowWhenTicked(const QCheckBox* report) {
     if (report->isChecked()) window_->exec();
   }
@@ -135,7 +128,7 @@ void TGeoForm::SpeedButton17Click() {
   std::array<std::string, kAffineUnknowns> texts;
   try {
     const PlanarFit fit = EstimateAffine(*AffineGr->Model());
-    report.SetLines(AffineReport(*AffineGr->Model(), fit));
+    report.SetText(AffineReport(*AffineGr->Model(), fit));
     texts = AffineParameterTexts(fit);
   } catch (const std::exception&) {
     ShowMessage(PossiblyIncorrect(3));
@@ -195,7 +188,7 @@ void TGeoForm::SpeedButton20Click() {
   std::array<std::string, kSimilarityUnknowns> texts;
   try {
     const PlanarFit fit = EstimateSimilarity(*SimilarityGrd->Model());
-    report.SetLines(SimilarityReport(*SimilarityGrd->Model(), fit));
+    report.SetText(SimilarityReport(*SimilarityGrd->Model(), fit));
     texts = SimilarityParameterTexts(fit);
   } catch (const std::exception&) {
     ShowMessage(PossiblyIncorrect(2));
@@ -251,7 +244,7 @@ void TGeoForm::SpeedButton23Click() {
     boxes = HelmertBoxTexts(fit);
     const ReportEllipsoid wgs84{StrToFloat(SemiM->text().toStdString()),
                                 1 / StrToFloat(IFlat->text().toStdString())};
-    report.SetLines(HelmertReport(*helmStrGrd->Model(), points, fit, boxes, wgs84));
+    report.SetText(HelmertReport(*helmStrGrd->Model(), points, fit, boxes, wgs84));
   } catch (const std::exception&) {
     ShowMessage(PossiblyIncorrect(3));
     BitBtnHelmert->setEnabled(false);

@@ -26,14 +26,14 @@ std::array<std::string, kAffineUnknowns> AffineParameterTexts(const PlanarFit& f
   return texts;
 }
 
-std::vector<std::string> AffineReport(const StringGridModel& controlPoints, const PlanarFit& fit) {
-  std::vector<std::string> lines =
-      PlanarReportHead("SIX PARAMETER 2-D GENERAL AFFINE TRANSFORMATION CALCULATION REPORT", controlPoints);
+std::string AffineReport(const StringGridModel& controlPoints, const PlanarFit& fit) {
+  ReportWriter report;
+  WritePlanarReportHead(report, "SIX PARAMETER 2-D GENERAL AFFINE TRANSFORMATION CALCULATION REPORT", controlPoints);
   // Adjusted values and residuals mean something only with redundancy (m - 6 > 0).
-  if (fit.adjusted.size() > kAffineUnknowns) AppendPlanarFitSections(lines, controlPoints, fit);
-  lines.insert(lines.end(), {"", "TRANSFORMATION PARAMETERS", ""});
+  if (fit.adjusted.size() > kAffineUnknowns) WritePlanarFitSections(report, controlPoints, fit);
+  for (const char* line : {"", "TRANSFORMATION PARAMETERS", ""}) report.Line(line);
   const char* names[kAffineUnknowns] = {"A0:\t", "A1:\t", "A2:\t", "B0:\t", "B1:\t", "B2:\t"};
   const auto texts = AffineParameterTexts(fit);
-  for (int k = 0; k < kAffineUnknowns; ++k) lines.push_back(names[k] + texts[k]);
-  return lines;
+  for (int k = 0; k < kAffineUnknowns; ++k) report.Begin().Add(names[k]).Add(texts[k]);
+  return report.Take();
 }

@@ -19,5 +19,5 @@ PlanarFit EstimateAffine(const StringGridModel& controlPoints);
 // A0 .. B2 in the general number format, as the labels and the report show them.
 std::array<std::string, kAffineUnknowns> AffineParameterTexts(const PlanarFit& fit);
 
-// The calculation report, one string per memo line.
-std::vector<std::string> AffineReport(const StringGridModel& controlPoints, const PlanarFit& fit);
+// The calculation report, its lines separated by line feeds.
+std::string AffineReport(const StringGridModel& controlPoints, const PlanarFit& fit);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "geodarix/estimation/ReportText.h"
+#include "geodarix/estimation/ReportWriter.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodesy/geodesy.h"
 #include "platform/TemplateScanner.h"
@@ -116,25 +117,25 @@ HelmertParameterTexts HelmertBoxTexts(const HelmertFit& fit) {
           FixedText(-fit.x[6], dist)};
 }
 
-std::vector<std::string> HelmertReport(const StringGridModel& controlPoints,
-                                       const std::vector<HelmertControlPoint>& points, const HelmertFit& fit,
-                                       const HelmertParameterTexts& boxes, const ReportEllipsoid& ellipsoid) {
-  std::vector<std::string> lines{"INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT", "",
-                                 "INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM"};
-  lines.reserve(7 * points.size() + 32);
-  for (int row = 0; row < controlPoints.RowCount(); ++row) lines.push_back(GridRowLine(controlPoints, row));
+std::string HelmertReport(const StringGridModel& controlPoints, const std::vector<HelmertControlPoint>& points,
+                          const HelmertFit& fit, const HelmertParameterTexts& boxes, const ReportEllipsoid& ellipsoid) {
+  ReportWriter report;
+  report.Reserve(400 * points.size() + 1024);
+  report.Line("INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT");
+  report.Line();
+  report.Line("INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM");
+  for (int row = 0; row < controlPoints.RowCount(); ++row) report.Line(GridRowLine(controlPoints, row));
   const size_t n = points.size();
-  auto name = [&](size_t i) { return controlPoints.Cell(0, static_cast<int>(i) + 1); };
+  auto name = [&](size_t i) -> const std::string& { return controlPoints.Cell(0, static_cast<int>(i) + 1); };
 
   auto triples = [&](const char* heading, const std::vector<long double>& values, bool trailingTab) {
-    lines.push_back("");
-    lines.push_back(heading);
+    report.Line();
+    report.Line(heading);
     const int decimals = DistanceDecimals();
     for (size_t i = 0; i < n; ++i) {
-      std::string line = name(i);
-      for (int k = 0; k < 3; ++k) line += '\t' + FixedText(values[3 * i + k], decimals);
-      if (trailingTab) line += '\t';
-      lines.push_back(std::move(line));
+      report.Begin().Add(name(i));
+      for (int k = 0; k < 3; ++k) report.Add("\t").Add(FixedText(values[3 * i + k], decimals));
+      if (trailingTab) report.Add("\t");
     }
   };
   triples("ADJUSTED WGS-84 ECEF COORDINATES", fit.adjusted, false);
@@ -148,15 +149,15 @@ std::vector<std::string> HelmertReport(const StringGridModel& controlPoints,
     adjusted.push_back(ToGeographic(&fit.adjusted[3 * i], ellipsoid));
     observed.push_back(ToGeographic(points[i].wgs, ellipsoid));
   }
-  lines.push_back("");
-  lines.push_back("ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
-  for (size_t i = 0; i < n; ++i) lines.push_back(name(i) + '\t' + adjusted[i].text);
-  lines.push_back("");
-  lines.push_back("INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
-  for (size_t i = 0; i < n; ++i) lines.push_back(name(i) + '\t' + observed[i].text);
+  report.Line();
+  report.Line("ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
+  for (size_t i = 0; i < n; ++i) report.Begin().Add(name(i)).Add("\t").Add(adjusted[i].text);
+  report.Line();
+  report.Line("INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
+  for (size_t i = 0; i < n; ++i) report.Begin().Add(name(i)).Add("\t").Add(observed[i].text);
 
-  lines.push_back("");
-  lines.push_back("RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)");
+  report.Line();
+  report.Line("RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)");
   const int decimals = DistanceDecimals();
   const long double arcSecond = 1.0L / 3600;
   for (size_t i = 0; i < n; ++i) {
@@ -169,19 +170,25 @@ std::vector<std::string> HelmertReport(const StringGridModel& controlPoints,
     const long double lonM = (obs.lon + adj.lon) / 2;
     const long double north = VincentyDistance(ellipsoid.a, ellipsoid.f, latM, lonM, latM + arcSecond, lonM);
     const long double east = VincentyDistance(ellipsoid.a, ellipsoid.f, latM, lonM, latM, lonM + arcSecond);
-    lines.push_back(name(i) + '\t' + FixedText(-dLat * 3600 * north, decimals) + '\t' +
-                    FixedText(-dLon * 3600 * east, decimals) + '\t' + FixedText(-dH, decimals));
+    report.Begin()
+        .Add(name(i))
+        .Add("\t")
+        .Add(FixedText(-dLat * 3600 * north, decimals))
+        .Add("\t")
+        .Add(FixedText(-dLon * 3600 * east, decimals))
+        .Add("\t")
+        .Add(FixedText(-dH, decimals));
   }
 
-  lines.push_back("");
-  lines.push_back("ESTIMATED TRANSFORMATION PARAMETERS");
-  lines.push_back("Scale Diff:\t" + boxes.scale + " ppm");
-  lines.push_back("X Rotation:\t" + boxes.rx + " ''");
-  lines.push_back("Y Rotation:\t" + boxes.ry + " ''");
-  lines.push_back("Z Rotation:\t" + boxes.rz + " ''");
-  lines.push_back("X Shifting:\t" + boxes.dx + " m");
-  lines.push_back("Y Shifting:\t" + boxes.dy + " m");
-  lines.push_back("Z Shifting:\t" + boxes.dz + " m");
-  lines.push_back("PLEASE TEST THE PARAMETERS BEFORE USE");
-  return lines;
+  report.Line();
+  report.Line("ESTIMATED TRANSFORMATION PARAMETERS");
+  report.Begin().Add("Scale Diff:\t").Add(boxes.scale).Add(" ppm");
+  report.Begin().Add("X Rotation:\t").Add(boxes.rx).Add(" ''");
+  report.Begin().Add("Y Rotation:\t").Add(boxes.ry).Add(" ''");
+  report.Begin().Add("Z Rotation:\t").Add(boxes.rz).Add(" ''");
+  report.Begin().Add("X Shifting:\t").Add(boxes.dx).Add(" m");
+  report.Begin().Add("Y Shifting:\t").Add(boxes.dy).Add(" m");
+  report.Begin().Add("Z Shifting:\t").Add(boxes.dz).Add(" m");
+  report.Line("PLEASE TEST THE PARAMETERS BEFORE USE");
+  return report.Take();
 }

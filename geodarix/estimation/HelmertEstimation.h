@@ -48,8 +48,8 @@ struct ReportEllipsoid {
   long double f;  // flattening
 };
 
-// The calculation report, one string per memo line; `boxes` are the texts
-// already written into the result boxes, so each parameter line shows them.
-std::vector<std::string> HelmertReport(const StringGridModel& controlPoints,
+// The calculation report, its lines separated by line feeds; `boxes` are the
+// texts already written into the result boxes, so each parameter line shows them.
+std::string HelmertReport(const StringGridModel& controlPoints,
                                        const std::vector<HelmertControlPoint>& points, const HelmertFit& fit,
                                        const HelmertParameterTexts& boxes, const ReportEllipsoid& ellipsoid);

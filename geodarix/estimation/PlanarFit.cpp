@@ -39,24 +39,28 @@ PlanarFit FitPlanar(const std::vector<PlanarControlPoint>& points, int unknowns,
   return fit;
 }
 
-std::vector<std::string> PlanarReportHead(const std::string& title, const StringGridModel& grid) {
-  std::vector<std::string> lines{title, "", "INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM", ""};
-  lines.reserve(3 * static_cast<size_t>(grid.RowCount()) + 24);
-  for (int row = 0; row < grid.RowCount(); ++row) lines.push_back(GridRowLine(grid, row));
-  return lines;
+void WritePlanarReportHead(ReportWriter& report, const std::string& title, const StringGridModel& grid) {
+  report.Reserve(64 * static_cast<size_t>(grid.RowCount()) + 512);
+  for (const char* line : {title.c_str(), "", "INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM", ""})
+    report.Line(line);
+  for (int row = 0; row < grid.RowCount(); ++row) report.Line(GridRowLine(grid, row));
 }
 
-void AppendPlanarFitSections(std::vector<std::string>& lines, const StringGridModel& grid, const PlanarFit& fit) {
+void WritePlanarFitSections(ReportWriter& report, const StringGridModel& grid, const PlanarFit& fit) {
   const std::vector<long double>* sections[2] = {&fit.adjusted, &fit.residuals};
   const char* headings[2] = {"ADJUSTED COORDINATES", "RESIDUALS OF TARGET COORDINATES"};
   for (int s = 0; s < 2; ++s) {
-    lines.push_back("");
-    lines.push_back(headings[s]);
-    lines.push_back("");
+    report.Line();
+    report.Line(headings[s]);
+    report.Line();
     const int decimals = DistanceDecimals();
     const std::vector<long double>& values = *sections[s];
     for (size_t i = 0; i + 1 < values.size(); i += 2)
-      lines.push_back(grid.Cell(0, static_cast<int>(i / 2) + 1) + '\t' + FixedText(values[i], decimals) + '\t' +
-                      FixedText(values[i + 1], decimals));
+      report.Begin()
+          .Add(grid.Cell(0, static_cast<int>(i / 2) + 1))
+          .Add("\t")
+          .Add(FixedText(values[i], decimals))
+          .Add("\t")
+          .Add(FixedText(values[i + 1], decimals));
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geodarix/estimation/NormalEquations.h"
+#include "geodarix/estimation/ReportWriter.h"
 
 class StringGridModel;
 
@@ -30,7 +31,7 @@ std::vector<PlanarControlPoint> ReadPlanarControlPoints(const StringGridModel& g
 // Throws SingularNormalMatrix when the points do not determine the unknowns.
 PlanarFit FitPlanar(const std::vector<PlanarControlPoint>& points, int unknowns, PlanarDesignRows design);
 
-// Report lines shared by both pages: the title block with the input section,
+// Report parts shared by both pages: the title block with the input section,
 // and the adjusted-coordinates and residual sections.
-std::vector<std::string> PlanarReportHead(const std::string& title, const StringGridModel& grid);
-void AppendPlanarFitSections(std::vector<std::string>& lines, const StringGridModel& grid, const PlanarFit& fit);
+void WritePlanarReportHead(ReportWriter& report, const std::string& title, const StringGridModel& grid);
+void WritePlanarFitSections(ReportWriter& report, const StringGridModel& grid, const PlanarFit& fit);

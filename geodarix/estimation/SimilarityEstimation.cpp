@@ -38,13 +38,13 @@ std::array<std::string, kSimilarityUnknowns> SimilarityParameterTexts(const Plan
   return {FloatToStr(fit.x[0]), FloatToStr(fit.x[1]), FloatToStr(r.degrees), FloatToStr(r.scale)};
 }
 
-std::vector<std::string> SimilarityReport(const StringGridModel& controlPoints, const PlanarFit& fit) {
-  std::vector<std::string> lines =
-      PlanarReportHead("4 PARAMETERS 2-D SIMILARITY TRANSFORMATION CALCULATION REPORT", controlPoints);
-  if (fit.adjusted.size() > kSimilarityUnknowns) AppendPlanarFitSections(lines, controlPoints, fit);
-  lines.insert(lines.end(), {"", "TRANSFORMATION PARAMETERS", ""});
+std::string SimilarityReport(const StringGridModel& controlPoints, const PlanarFit& fit) {
+  ReportWriter report;
+  WritePlanarReportHead(report, "4 PARAMETERS 2-D SIMILARITY TRANSFORMATION CALCULATION REPORT", controlPoints);
+  if (fit.adjusted.size() > kSimilarityUnknowns) WritePlanarFitSections(report, controlPoints, fit);
+  for (const char* line : {"", "TRANSFORMATION PARAMETERS", ""}) report.Line(line);
   const char* names[kSimilarityUnknowns] = {"X Origin:\t", "Y origin:\t", "Rotation:\t", "Scl. Fact:\t"};
   const auto texts = SimilarityParameterTexts(fit);
-  for (int k = 0; k < kSimilarityUnknowns; ++k) lines.push_back(names[k] + texts[k]);
-  return lines;
+  for (int k = 0; k < kSimilarityUnknowns; ++k) report.Begin().Add(names[k]).Add(texts[k]);
+  return report.Take();
 }

@@ -29,4 +29,5 @@ SimilarityRotation SimilarityRotationOf(long double a, long double b);
 // format, as the labels aa0, aa1, bb0, bb1 and the report show them.
 std::array<std::string, kSimilarityUnknowns> SimilarityParameterTexts(const PlanarFit& fit);
 
-std::vector<std::string> SimilarityReport(const StringGridModel& controlPoints, const PlanarFit& fit);
+// The calculation report, its lines separated by line feeds.
+std::string SimilarityReport(const StringGridModel& controlPoints, const PlanarFit& fit);

@@ -45,7 +45,7 @@ Estimated Estimate(const Rows& rows) {
   const auto points = ReadHelmertControlPoints(grid);
   const HelmertFit fit = FitHelmert(points);
   Estimated e{HelmertBoxTexts(fit), {}};
-  e.report = HelmertReport(grid, points, fit, e.boxes, kWgs84);
+  e.report = ReportLines(HelmertReport(grid, points, fit, e.boxes, kWgs84));
   return e;
 }
 

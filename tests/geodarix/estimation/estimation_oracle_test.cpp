@@ -338,7 +338,7 @@ TEST(EstimationOracle, NoisyHelmertAgreesWithNumpyAndItsEllipsoidalReportWithGeo
   for (size_t i = 0; i < numpy.size(); ++i) EXPECT_NEAR(static_cast<double>(fit.adjusted[i]), numpy[i][0], 1e-6) << i;
 
   const ReportEllipsoid wgs84{6378137.0L, 1 / 298.257223563L};
-  const std::vector<std::string> report = HelmertReport(grid, points, fit, HelmertBoxTexts(fit), wgs84);
+  const std::vector<std::string> report = ReportLines(HelmertReport(grid, points, fit, HelmertBoxTexts(fit), wgs84));
   const size_t n = points.size();
   // Sections: 3 title lines, n+1 input rows, then blocks of (blank, heading, n lines).
   const size_t adjustedGeo = 3 + (n + 1) + 3 * (2 + n) + 2;

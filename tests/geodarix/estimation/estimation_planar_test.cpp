@@ -33,7 +33,7 @@ TEST(AffineEstimation, ThreePointsGiveTheReportWithoutAdjustmentSections) {
                   {"P2", "100.000", "0.000", "1200.000", "1950.000"},
                   {"P3", "0.000", "100.000", "1050.000", "2200.000"}});
   const PlanarFit fit = EstimateAffine(grid);
-  EXPECT_EQ(JoinLines(AffineReport(grid, fit)),
+  EXPECT_EQ(AffineReport(grid, fit),
             "SIX PARAMETER 2-D GENERAL AFFINE TRANSFORMATION CALCULATION REPORT\n"
             "\n"
             "INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM\n"
@@ -50,7 +50,7 @@ TEST(AffineEstimation, ThreePointsGiveTheReportWithoutAdjustmentSections) {
             "A2:\t0.5\n"
             "B0:\t2000\n"
             "B1:\t-0.5\n"
-            "B2:\t2\n");
+            "B2:\t2");
   const auto texts = AffineParameterTexts(fit);
   EXPECT_EQ(texts, (std::array<std::string, 6>{"1000", "2", "0.5", "2000", "-0.5", "2"}));
 }
@@ -59,7 +59,7 @@ TEST(AffineEstimation, TenPointsListAdjustedCoordinatesAndZeroResiduals) {
   StringGridModel grid(5, 1);
   const Rows rows = AffinePoints(10);
   FillGrid(grid, rows);
-  const std::vector<std::string> lines = AffineReport(grid, EstimateAffine(grid));
+  const std::string report = AffineReport(grid, EstimateAffine(grid));
 
   std::vector<std::string> expected{"SIX PARAMETER 2-D GENERAL AFFINE TRANSFORMATION CALCULATION REPORT", "",
                                     "INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM", ""};
@@ -74,7 +74,7 @@ TEST(AffineEstimation, TenPointsListAdjustedCoordinatesAndZeroResiduals) {
   for (size_t i = 1; i < rows.size(); ++i) expected.push_back(rows[i][0] + "\t0.000\t0.000");
   expected.insert(expected.end(), {"", "TRANSFORMATION PARAMETERS", "", "A0:\t1000", "A1:\t2", "A2:\t0.5",
                                    "B0:\t2000", "B1:\t-0.5", "B2:\t2"});
-  EXPECT_EQ(JoinLines(lines), JoinLines(expected));
+  EXPECT_EQ(report, JoinLines(expected));
 }
 
 TEST(AffineEstimation, DistanceDecimalsShapeAdjustedValuesButNotParameters) {
@@ -82,7 +82,7 @@ TEST(AffineEstimation, DistanceDecimalsShapeAdjustedValuesButNotParameters) {
   ScopedPrecisionProvider scoped(five);
   StringGridModel grid(5, 1);
   FillGrid(grid, AffinePoints(4));
-  const std::vector<std::string> lines = AffineReport(grid, EstimateAffine(grid));
+  const std::vector<std::string> lines = ReportLines(AffineReport(grid, EstimateAffine(grid)));
   EXPECT_EQ(lines[12], "P1\t1000.00000\t2000.00000");
   EXPECT_EQ(lines[19], "P1\t0.00000\t0.00000");
   EXPECT_EQ(lines.back(), "B2:\t2");
@@ -143,7 +143,7 @@ TEST(SimilarityEstimation, TwoPointsOfAPureShiftGiveTheShiftAndNoAdjustment) {
   EXPECT_NEAR(static_cast<double>(fit.x[1]), 200, 1e-12);
   EXPECT_NEAR(static_cast<double>(fit.x[2]), 1, 1e-15);
   EXPECT_NEAR(static_cast<double>(fit.x[3]), 0, 1e-15);
-  const std::vector<std::string> lines = SimilarityReport(grid, fit);
+  const std::vector<std::string> lines = ReportLines(SimilarityReport(grid, fit));
   EXPECT_EQ(lines.size(), 4u + 3u + 3u + 4u);
   EXPECT_EQ(lines[7], "");
   EXPECT_EQ(lines[8], "TRANSFORMATION PARAMETERS");
@@ -160,7 +160,7 @@ TEST(SimilarityEstimation, ThreePointsReportByteForByte) {
                   {"S1", "0.000", "0.000", "10.000", "20.000"},
                   {"S2", "1.000", "0.000", "11.200", "18.400"},
                   {"S3", "0.000", "1.000", "11.600", "21.200"}});
-  EXPECT_EQ(JoinLines(SimilarityReport(grid, EstimateSimilarity(grid))),
+  EXPECT_EQ(SimilarityReport(grid, EstimateSimilarity(grid)),
             "4 PARAMETERS 2-D SIMILARITY TRANSFORMATION CALCULATION REPORT\n"
             "\n"
             "INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM\n"
@@ -187,7 +187,7 @@ TEST(SimilarityEstimation, ThreePointsReportByteForByte) {
             "X Origin:\t10\n"
             "Y origin:\t20\n"
             "Rotation:\t53.130102354156\n"
-            "Scl. Fact:\t2\n");
+            "Scl. Fact:\t2");
 }
 
 TEST(SimilarityEstimation, CoincidentSourcePointsAreSingular) {
