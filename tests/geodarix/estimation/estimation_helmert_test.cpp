@@ -78,35 +78,63 @@ TEST(HelmertEstimation, BoxesShowTheNegatedUnknowns) {
   }
 }
 
-TEST(HelmertEstimation, ReportLayoutForThreePoints) {
+TEST(HelmertEstimation, ThreePointReportByteForByte) {
   const long double shift[3] = {1, 2, 3};
   const Rows rows = HelmertRows(0, 0, shift, 3);
-  const std::vector<std::string> r = Estimate(rows).report;
-  ASSERT_EQ(r.size(), 3u + 4u + 6u * (2u + 3u) + 10u);
-  EXPECT_EQ(r[0], "INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT");
-  EXPECT_EQ(r[1], "");
-  EXPECT_EQ(r[2], "INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM");
-  EXPECT_EQ(r[3], "No\tXwgs\tYwgs\tZwgs\tXloc\tYloc\tZloc\t");
-  EXPECT_EQ(r[4], "H1\t4208831.000\t2334852.000\t4171270.000\t4208830.000\t2334850.000\t4171267.000\t");
-  EXPECT_EQ(r[7], "");
-  EXPECT_EQ(r[8], "ADJUSTED WGS-84 ECEF COORDINATES");
-  EXPECT_EQ(r[9], "H1\t4208831.000\t2334852.000\t4171270.000");
-  EXPECT_EQ(r[13], "STANDARD DEVIATIONS OF ADJUSTED ECEF COORDINATES");
-  EXPECT_EQ(r[14], "H1\t0.000\t0.000\t0.000");
-  EXPECT_EQ(r[18], "RESIDUALS OF WGS-84 CARTESIAN COORDINATES");
-  EXPECT_EQ(r[19], "H1\t0.000\t0.000\t0.000\t");
-  EXPECT_EQ(r[23], "ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
-  EXPECT_EQ(r[24].substr(0, 3), "H1\t");
-  EXPECT_EQ(r[28], "INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
-  EXPECT_EQ(r[29], r[24]);  // a perfect fit: adjusted and observed agree
-  EXPECT_EQ(r[33], "RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)");
-  EXPECT_EQ(r[34], "H1\t0.000\t0.000\t0.000");
-  const std::vector<std::string> tail(r.end() - 10, r.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"", "ESTIMATED TRANSFORMATION PARAMETERS", "Scale Diff:\t0.000 ppm",
-                                            "X Rotation:\t0.0000 ''", "Y Rotation:\t0.0000 ''",
-                                            "Z Rotation:\t0.0000 ''", "X Shifting:\t-1.000 m",
-                                            "Y Shifting:\t-2.000 m", "Z Shifting:\t-3.000 m",
-                                            "PLEASE TEST THE PARAMETERS BEFORE USE"}));
+  StringGridModel grid(7, 1);
+  FillGrid(grid, rows);
+  const auto points = ReadHelmertControlPoints(grid);
+  const HelmertFit fit = FitHelmert(points);
+  // Ellipsoidal coordinates from GeographicLib's CartConvert -r, rounded to
+  // the default 8 and 3 decimals.
+  EXPECT_EQ(HelmertReport(grid, points, fit, HelmertBoxTexts(fit), kWgs84),
+            "INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT\n"
+            "\n"
+            "INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM\n"
+            "No\tXwgs\tYwgs\tZwgs\tXloc\tYloc\tZloc\t\n"
+            "H1\t4208831.000\t2334852.000\t4171270.000\t4208830.000\t2334850.000\t4171267.000\t\n"
+            "H2\t4500001.000\t2000002.000\t3900003.000\t4500000.000\t2000000.000\t3900000.000\t\n"
+            "H3\t3900001.000\t2700002.000\t4300003.000\t3900000.000\t2700000.000\t4300000.000\t\n"
+            "\n"
+            "ADJUSTED WGS-84 ECEF COORDINATES\n"
+            "H1\t4208831.000\t2334852.000\t4171270.000\n"
+            "H2\t4500001.000\t2000002.000\t3900003.000\n"
+            "H3\t3900001.000\t2700002.000\t4300003.000\n"
+            "\n"
+            "STANDARD DEVIATIONS OF ADJUSTED ECEF COORDINATES\n"
+            "H1\t0.000\t0.000\t0.000\n"
+            "H2\t0.000\t0.000\t0.000\n"
+            "H3\t0.000\t0.000\t0.000\n"
+            "\n"
+            "RESIDUALS OF WGS-84 CARTESIAN COORDINATES\n"
+            "H1\t0.000\t0.000\t0.000\t\n"
+            "H2\t0.000\t0.000\t0.000\t\n"
+            "H3\t0.000\t0.000\t0.000\t\n"
+            "\n"
+            "ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)\n"
+            "H1\t41.10445772\t29.01935396\t150.130\n"
+            "H2\t38.56826386\t23.96250551\t-88145.452\n"
+            "H3\t42.38348021\t34.69516652\t33882.609\n"
+            "\n"
+            "INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)\n"
+            "H1\t41.10445772\t29.01935396\t150.130\n"
+            "H2\t38.56826386\t23.96250551\t-88145.452\n"
+            "H3\t42.38348021\t34.69516652\t33882.609\n"
+            "\n"
+            "RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)\n"
+            "H1\t0.000\t0.000\t0.000\n"
+            "H2\t0.000\t0.000\t0.000\n"
+            "H3\t0.000\t0.000\t0.000\n"
+            "\n"
+            "ESTIMATED TRANSFORMATION PARAMETERS\n"
+            "Scale Diff:\t0.000 ppm\n"
+            "X Rotation:\t0.0000 ''\n"
+            "Y Rotation:\t0.0000 ''\n"
+            "Z Rotation:\t0.0000 ''\n"
+            "X Shifting:\t-1.000 m\n"
+            "Y Shifting:\t-2.000 m\n"
+            "Z Shifting:\t-3.000 m\n"
+            "PLEASE TEST THE PARAMETERS BEFORE USE");
 }
 
 TEST(HelmertEstimation, NoisyPointsGiveResidualsAndStandardDeviations) {
