@@ -55,11 +55,13 @@ TEST(GnssCorrectionSink, ConcurrentWritersNeverInterleaveAndStopAtInvalidate) {
   sink.Attach(pipe.writer());
   constexpr int kWriters = 4;
   constexpr std::size_t kChunk = 9000;  // more than one atomic pipe write (4096)
-  std::atomic<bool> stop{false};
+  std::atomic<bool> stopReader{false};
+  std::atomic<bool> invalidated{false};
   std::atomic<std::size_t> accepted{0};
+  std::atomic<int> lateWrites{0};
   std::string received;
   std::thread reader([&] {
-    while (!stop) {
+    while (!stopReader) {
       Drain(pipe.reader(), received);
       std::this_thread::yield();
     }
@@ -68,21 +70,24 @@ TEST(GnssCorrectionSink, ConcurrentWritersNeverInterleaveAndStopAtInvalidate) {
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
       const std::string chunk(kChunk, static_cast<char>('A' + w));
-      for (int i = 0; i < 100; ++i) accepted += sink.Write(chunk);
+      for (int i = 0; i < 100; ++i) {
+        const bool startedAfterInvalidate = invalidated.load();
+        const std::size_t n = sink.Write(chunk);
+        accepted += n;
+        if (startedAfterInvalidate && n > 0) ++lateWrites;
+      }
     });
   }
   for (int i = 0; i < 100; ++i) std::this_thread::yield();
   sink.Invalidate();  // the port closes while the writers are busy
-  const std::size_t atInvalidate = accepted.load();
+  invalidated = true;
   for (auto& t : writers) t.join();
-  stop = true;
+  stopReader = true;
   reader.join();
   Drain(pipe.reader(), received);
 
   EXPECT_FALSE(sink.Valid());
-  // Writes that started after Invalidate returned wrote nothing; one write
-  // in progress at that moment may still have finished.
-  EXPECT_LE(accepted.load(), atInvalidate + kChunk);
+  EXPECT_EQ(lateWrites.load(), 0);  // nothing written once Invalidate had returned
   ASSERT_EQ(received.size(), accepted.load());
   ASSERT_EQ(received.size() % kChunk, 0u);
   for (std::size_t at = 0; at < received.size(); at += kChunk) {
