@@ -100,6 +100,7 @@ void TKPainter::ApplyFont() {
     f.setItalic(Font.Italic);
     f.setStyleStrategy(QFont::NoAntialias);
     P.setFont(f);
+    Metrics.emplace(P.fontMetrics());
   }
   AppliedFont = Font;
   FontApplied = true;
@@ -299,26 +300,34 @@ void TKPainter::TextOut(int x, int y, const QString& text) {
   if (text.isEmpty()) return;
   ApplyFont();
   ApplyMode();
-  const QFontMetrics fm = P.fontMetrics();
+  const QFontMetrics& fm = *Metrics;
+  if (Font.Orientation == 0) {
+    if (BrushVisible())
+      P.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), RgbOf(Brush.Color));
+    P.setPen(RgbOf(Font.Color));
+    PenApplied = false;
+    P.drawText(QPoint(x, y + fm.ascent()), text);
+    return;
+  }
   P.save();
   P.translate(x, y);
-  if (Font.Orientation != 0) P.rotate(-Font.Orientation / 10.0);
+  P.rotate(-Font.Orientation / 10.0);
   if (BrushVisible())
     P.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()), RgbOf(Brush.Color));
   P.setPen(RgbOf(Font.Color));
   P.drawText(QPoint(0, fm.ascent()), text);
   P.restore();
-  PenApplied = false;
+  PenApplied = BrushApplied = false;
 }
 
 int TKPainter::TextWidth(const QString& text) {
   ApplyFont();
-  return P.fontMetrics().horizontalAdvance(text);
+  return Metrics->horizontalAdvance(text);
 }
 
 int TKPainter::TextHeight(const QString&) {
   ApplyFont();
-  return P.fontMetrics().height();
+  return Metrics->height();
 }
 
 void TKPainter::SetPixel(int x, int y, TColor color) {

@@ -6,6 +6,8 @@
 // QPainter are clipped to a guard box around the client area, so far-off
 // geometry neither overflows nor stalls the rasteriser.
 #include <QFont>
+#include <QFontMetrics>
+#include <optional>
 #include <QPainter>
 #include <QPoint>
 #include <QString>
@@ -90,5 +92,6 @@ class TKPainter {
   BrushState AppliedBrush;
   FontState AppliedFont;
   bool PenApplied = false, BrushApplied = false, FontApplied = false;
+  std::optional<QFontMetrics> Metrics;  // of the applied font
   TPenMode AppliedMode = pmCopy;
 };
