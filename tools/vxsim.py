@@ -597,16 +597,28 @@ def run(args):
         if timing:
             timing.write("%d %s %d %d\n" % (time.monotonic_ns(), event.channel, len(event.data),
                                              event.data.count(b"\n")))
-    # let the last bytes reach their readers, then hold the ports open a while
-    end = time.monotonic() + args.linger
-    while time.monotonic() < end or (any(pending.values()) and time.monotonic() < end + 5):
+    # let the last bytes reach their readers (however slowly they read), then
+    # hold the ports open a while
+    give_up = time.monotonic() + args.drain_limit
+    while any(pending.values()) and time.monotonic() < give_up:
         drain(0.05)
+    for name in names:
+        if pending[name]:
+            print("vxsim: %d bytes for %s were never read" % (len(pending[name]), name), file=sys.stderr)
+    end = time.monotonic() + args.linger
+    while time.monotonic() < end:
+        drain(0.05)
+    if record:
+        record.flush()
+    if args.wait_stdin_end:
+        # keep recording what the readers write until told to stop
+        while not select.select([sys.stdin], [], [], 0)[0]:
+            drain(0.05)
+        sys.stdin.readline()
     if record:
         record.close()
     if timing:
         timing.close()
-    if args.wait_stdin_end:
-        sys.stdin.readline()
     for master, slave, _ in pairs.values():
         os.close(master)
         os.close(slave)
@@ -633,6 +645,8 @@ def main(argv=None):
     r.add_argument("--wait-stdin-end", action="store_true",
                    help="keep the devices open after the replay until a line on stdin")
     r.add_argument("--linger", type=float, default=0.5, help="seconds to keep the devices open after the last event")
+    r.add_argument("--drain-limit", type=float, default=120.0,
+                   help="seconds to wait for readers to take the bytes still queued after the last event")
 
     g = sub.add_parser("generate", help="write a scenario script to stdout")
     g.add_argument("scenario", choices=("survey", "flood"))
