@@ -534,7 +534,6 @@ void TGeoForm::BuildEstimationPages() {
   auto* outer = new QVBoxLayout(GroupBox2);
   GroupBox1 = NewGroup(GroupBox2, "GroupBox1",
                        "WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates");
-  GroupBox1->setTitle("WGS-84 & LOCAL Earth Centered Eearth Fixed (ECEF) coordinates");
   helmStrGrd = Named(new TStringGrid(GroupBox1, 7, 4), "helmStrGrd");
   helmStrGrd->SetEditable(false);
   helmStrGrd->setToolTip(controlHint);
@@ -644,10 +643,11 @@ bool TGeoForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
     // The pages are resized after the page control, so the split follows the page.
     if (event->type() == QEvent::Resize && watched == TabDatum->currentWidget()) TabDatumResize();
+    // The handlers run once the layouts have given the children their new sizes.
     for (const auto& [widget, watch] : watches_) {
       if (widget != watched) continue;
       const auto& handler = event->type() == QEvent::Resize ? watch.onResize : watch.onShow;
-      if (handler) handler();
+      if (handler) QMetaObject::invokeMethod(this, handler, Qt::QueuedConnection);
     }
   }
   return QMainWindow::eventFilter(watched, event);

@@ -76,8 +76,9 @@ QWidget* Tfd::BuildDatumPanel(bool datumA) {
   const QString side = datumA ? "Datum A " : "Datum B ";
   auto* layout = new QVBoxLayout(panel);
 
-  auto* nameGroup = new QGroupBox(datumA ? "Datum A [Blue]; Name & Description"
-                                         : "Datum B [Green]; Name & Description",
+  // "&&" shows one ampersand.
+  auto* nameGroup = new QGroupBox(datumA ? "Datum A [Blue]; Name && Description"
+                                         : "Datum B [Green]; Name && Description",
                                   panel);
   auto* nameLayout = new QHBoxLayout(nameGroup);
   QLineEdit* name = NewEdit(nameGroup, datumA ? "TargetDatumName" : "SourceDatumName", color,

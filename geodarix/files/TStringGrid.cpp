@@ -9,6 +9,8 @@ TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
   setWordWrap(false);
   setShowGrid(true);
   // Fixed-height rows keep very long grids fast to lay out and scroll.
+  // No fixed column: rows are numbered by their data, not by the grid.
+  verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(17);
   verticalHeader()->setMinimumSectionSize(12);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
