@@ -126,6 +126,94 @@ QVBoxLayout* GridGroupLayout(QGroupBox* group, TStringGrid* grid, std::initializ
   return layout;
 }
 
+constexpr const char* kControlPointHint = "Right click to open the control  point file";
+
+// The control points of an estimation page: the read-only grid with its load
+// and estimate buttons.
+QGroupBox* NewControlPointGroup(QWidget* parent, const char* name, TStringGrid*& grid, const char* gridName,
+                                QToolButton*& load, const char* loadName, QToolButton*& estimate,
+                                const char* estimateName) {
+  QGroupBox* group = NewGroup(parent, name, "Coordinates of Common Points in SOURCE and TARGET system");
+  grid = Named(new TStringGrid(group, 5, 5), gridName);
+  grid->SetEditable(false);
+  grid->setToolTip(kControlPointHint);
+  load = NewGlyph(group, loadName, QStyle::SP_DialogOpenButton, "Open control points");
+  estimate = NewGlyph(group, estimateName, QStyle::SP_DialogApplyButton, "Estimate");
+  GridGroupLayout(group, grid, {load, estimate});
+  return group;
+}
+
+// One estimated parameter: its caption label and the white box showing it.
+struct ParameterRow {
+  QLabel*& caption;
+  const char* captionName;
+  const char* text;
+  QLabel*& value;
+  const char* valueName;
+};
+
+// The parameters of a 2-D page, the control-point file's path and the report box.
+QGroupBox* NewParameterGroup(QWidget* parent, const char* name, std::initializer_list<ParameterRow> rows,
+                             QLineEdit*& fileName, const char* fileNameName, QCheckBox*& report,
+                             const char* reportName) {
+  QGroupBox* group = NewGroup(parent, name, "Transformation parameters");
+  auto* layout = new QGridLayout(group);
+  int line = 0;
+  for (const ParameterRow& row : rows) {
+    row.caption = NewLabel(group, row.captionName, row.text);
+    row.value = NewValueBox(group, row.valueName);
+    layout->addWidget(row.caption, line, 0);
+    layout->addWidget(row.value, line, 1);
+    ++line;
+  }
+  fileName = Named(new QLineEdit(group), fileNameName);
+  fileName->setReadOnly(true);
+  fileName->setFrame(false);
+  fileName->setToolTip("File path");
+  layout->addWidget(fileName, line++, 0, 1, 2);
+  report = Named(new QCheckBox("Report", group), reportName);
+  report->setChecked(true);
+  report->setEnabled(false);
+  layout->addWidget(report, line, 0, 1, 2);
+  return group;
+}
+
+// The source or target panel of a 2-D page: its grid and the button that
+// applies the parameters towards the other panel.
+QWidget* NewApplyPanel(QWidget* page, const char* name, QGroupBox*& group, const char* groupName,
+                       const QString& caption, TStringGrid*& grid, const char* gridName, QToolButton*& button,
+                       const char* buttonName, bool toRight) {
+  QWidget* panel = NewPanel(page, name);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(2, 2, 2, 2);
+  group = NewGroup(panel, groupName, caption);
+  grid = Named(CreateConversionGrid(group), gridName);
+  button = NewArrow(group, buttonName, toRight, "Apply the parameters to the grid");
+  GridGroupLayout(group, grid, {button});
+  layout->addWidget(group);
+  return panel;
+}
+
+// A 2-D page: control points and parameters above, source and target panels below.
+void LayOutPlanarPage(QWidget* page, QWidget* controlPanel, QWidget* controlGroup, QWidget* parameters,
+                      QWidget* left, QWidget* right) {
+  auto* controlLayout = new QHBoxLayout(controlPanel);
+  controlLayout->addWidget(controlGroup, 1);
+  controlLayout->addWidget(parameters);
+  auto* bottom = new QWidget(page);
+  auto* bottomLayout = new QHBoxLayout(bottom);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  bottomLayout->setSpacing(0);
+  left->setParent(bottom);
+  right->setParent(bottom);
+  bottomLayout->addWidget(left);
+  bottomLayout->addWidget(right, 1);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(controlPanel, 1);
+  layout->addWidget(bottom, 2);
+}
+
 }  // namespace
 
 TGeoForm::TGeoForm(QWidget* parent) : QMainWindow(parent) {
@@ -427,103 +515,39 @@ void TGeoForm::BuildConversionPages() {
 }
 
 void TGeoForm::BuildEstimationPages() {
-  const QString controlHint = "Right click to open the control  point file";
-  // A 2-D page: the control-point panel above the source and target panels.
-  auto build2D = [this, controlHint](
-                     QWidget* page, QWidget** controlPanel, const char* controlPanelName,
-                     QGroupBox** controlGroup, const char* controlGroupName, TStringGrid** control,
-                     const char* controlName, QToolButton** load, const char* loadName,
-                     QToolButton** estimate, const char* estimateName, QCheckBox** report,
-                     const char* reportName, QGroupBox** params, const char* paramsName,
-                     std::initializer_list<std::tuple<QLabel**, const char*, const char*, QLabel**, const char*>> values,
-                     QLineEdit** fileName, const char* fileNameName, QWidget** left, const char* leftName,
-                     QWidget** right, const char* rightName, QGroupBox** sourceGroup,
-                     const char* sourceGroupName, QGroupBox** targetGroup, const char* targetGroupName,
-                     TStringGrid** source, const char* sourceName, TStringGrid** target,
-                     const char* targetName, QToolButton** forward, const char* forwardName,
-                     QToolButton** inverse, const char* inverseName) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    *controlPanel = NewPanel(page, controlPanelName);
-    auto* controlLayout = new QHBoxLayout(*controlPanel);
-    *controlGroup = NewGroup(*controlPanel, controlGroupName,
-                             "Coordinates of Common Points in SOURCE and TARGET system");
-    *control = Named(new TStringGrid(*controlGroup, 5, 5), controlName);
-    (*control)->SetEditable(false);
-    (*control)->setToolTip(controlHint);
-    *load = NewGlyph(*controlGroup, loadName, QStyle::SP_DialogOpenButton, "Open control points");
-    *estimate = NewGlyph(*controlGroup, estimateName, QStyle::SP_DialogApplyButton, "Estimate");
-    GridGroupLayout(*controlGroup, *control, {*load, *estimate});
-    controlLayout->addWidget(*controlGroup, 1);
-    *params = NewGroup(*controlPanel, paramsName, "Transformation parameters");
-    std::vector<std::pair<QLabel*, QLabel*>> rows;
-    for (const auto& [captionField, captionName, caption, valueField, valueName] : values) {
-      *captionField = NewLabel(*params, captionName, caption);
-      *valueField = NewValueBox(*params, valueName);
-      rows.emplace_back(*captionField, *valueField);
-    }
-    auto* paramLayout = new QGridLayout(*params);
-    int line = 0;
-    for (const auto& [caption, value] : rows) {
-      paramLayout->addWidget(caption, line, 0);
-      paramLayout->addWidget(value, line, 1);
-      ++line;
-    }
-    *fileName = Named(new QLineEdit(*params), fileNameName);
-    (*fileName)->setReadOnly(true);
-    (*fileName)->setFrame(false);
-    (*fileName)->setToolTip("File path");
-    paramLayout->addWidget(*fileName, line++, 0, 1, 2);
-    *report = Named(new QCheckBox("Report", *params), reportName);
-    (*report)->setChecked(true);
-    (*report)->setEnabled(false);
-    paramLayout->addWidget(*report, line, 0, 1, 2);
-    controlLayout->addWidget(*params);
-    layout->addWidget(*controlPanel, 1);
+  // Page 4: two-dimensional affine estimation and application.
+  Panel7 = NewPanel(Tab2DAffineParTr, "Panel7");
+  GBaffine = NewControlPointGroup(Panel7, "GBaffine", AffineGr, "AffineGr", SpeedButton54, "SpeedButton54",
+                                  SpeedButton17, "SpeedButton17");
+  affTransPar = NewParameterGroup(Panel7, "affTransPar",
+                                  {{La0, "La0", "A0:", A0, "A0"}, {La1, "La1", "A1:", A1, "A1"},
+                                   {La2, "La2", "A2:", A2, "A2"}, {Lb0, "Lb0", "B0:", B0, "B0"},
+                                   {Lb1, "Lb1", "B1:", B1, "B1"}, {Lb2, "Lb2", "B2:", B2, "B2"}},
+                                  AffFileName, "AffFileName", ChkBoxAfn, "ChkBoxAfn");
+  AffinPanel1 = NewApplyPanel(Tab2DAffineParTr, "AffinPanel1", Graffine01, "Graffine01", "SOURCE Coordinates",
+                              affInput, "affInput", SpeedButton18, "SpeedButton18", true);
+  AffinPanel2 = NewApplyPanel(Tab2DAffineParTr, "AffinPanel2", Graffine02, "Graffine02", "TARGET Coordinates",
+                              affOutput, "affOutput", SpeedButton19, "SpeedButton19", false);
+  LayOutPlanarPage(Tab2DAffineParTr, Panel7, GBaffine, affTransPar, AffinPanel1, AffinPanel2);
 
-    auto* bottom = new QWidget(page);
-    auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->setSpacing(0);
-    *left = NewPanel(bottom, leftName);
-    *right = NewPanel(bottom, rightName);
-    bottomLayout->addWidget(*left);
-    bottomLayout->addWidget(*right, 1);
-    for (auto [panel, group, groupName, caption, grid, gridName, button, buttonName, toRight] :
-         {std::tuple{*left, sourceGroup, sourceGroupName, "SOURCE Coordinates", source, sourceName,
-                     forward, forwardName, true},
-          std::tuple{*right, targetGroup, targetGroupName, "TARGET Coordinates", target, targetName,
-                     inverse, inverseName, false}}) {
-      auto* panelLayout = new QVBoxLayout(panel);
-      panelLayout->setContentsMargins(2, 2, 2, 2);
-      *group = NewGroup(panel, groupName, caption);
-      *grid = Named(CreateConversionGrid(*group), gridName);
-      *button = NewArrow(*group, buttonName, toRight, "Apply the parameters to the grid");
-      GridGroupLayout(*group, *grid, {*button});
-      panelLayout->addWidget(*group);
-    }
-    layout->addWidget(bottom, 2);
-  };
-
-  build2D(Tab2DAffineParTr, &Panel7, "Panel7", &GBaffine, "GBaffine", &AffineGr, "AffineGr",
-          &SpeedButton54, "SpeedButton54", &SpeedButton17, "SpeedButton17", &ChkBoxAfn, "ChkBoxAfn",
-          &affTransPar, "affTransPar",
-          {{&La0, "La0", "A0:", &A0, "A0"}, {&La1, "La1", "A1:", &A1, "A1"},
-           {&La2, "La2", "A2:", &A2, "A2"}, {&Lb0, "Lb0", "B0:", &B0, "B0"},
-           {&Lb1, "Lb1", "B1:", &B1, "B1"}, {&Lb2, "Lb2", "B2:", &B2, "B2"}},
-          &AffFileName, "AffFileName", &AffinPanel1, "AffinPanel1", &AffinPanel2, "AffinPanel2",
-          &Graffine01, "Graffine01", &Graffine02, "Graffine02", &affInput, "affInput", &affOutput,
-          "affOutput", &SpeedButton18, "SpeedButton18", &SpeedButton19, "SpeedButton19");
-  build2D(TabSimilarity, &Panel14, "Panel14", &GBSimil, "GBSimil", &SimilarityGrd, "SimilarityGrd",
-          &SpeedButton53, "SpeedButton53", &SpeedButton20, "SpeedButton20", &ChkBoxSml, "ChkBoxSml",
-          &SimilTransParam, "SimilTransParam",
-          {{&Laa0, "Laa0", "Xsour. orj.:", &aa0, "aa0"}, {&Laa1, "Laa1", "Ysour. orj.:", &aa1, "aa1"},
-           {&Lbb0, "Lbb0", "Rotation:", &bb0, "bb0"}, {&Lbb1, "Lbb1", "Scale:", &bb1, "bb1"}},
-          &SimilFileName, "SimilFileName", &SimilarityPanel1, "SimilarityPanel1", &SimilarityPanel2,
-          "SimilarityPanel2", &Grsimilarity01, "Grsimilarity01", &Grsimilarity02, "Grsimilarity02",
-          &SimilSourGrd, "SimilSourGrd", &SimilTargGrd, "SimilTargGrd", &SpeedButton21,
-          "SpeedButton21", &SpeedButton22, "SpeedButton22");
+  // Page 5: two-dimensional similarity estimation and application.
+  Panel14 = NewPanel(TabSimilarity, "Panel14");
+  GBSimil = NewControlPointGroup(Panel14, "GBSimil", SimilarityGrd, "SimilarityGrd", SpeedButton53,
+                                 "SpeedButton53", SpeedButton20, "SpeedButton20");
   GBSimil->setToolTip("Control Points via file (right click to access menu)");
+  SimilTransParam = NewParameterGroup(Panel14, "SimilTransParam",
+                                      {{Laa0, "Laa0", "Xsour. orj.:", aa0, "aa0"},
+                                       {Laa1, "Laa1", "Ysour. orj.:", aa1, "aa1"},
+                                       {Lbb0, "Lbb0", "Rotation:", bb0, "bb0"},
+                                       {Lbb1, "Lbb1", "Scale:", bb1, "bb1"}},
+                                      SimilFileName, "SimilFileName", ChkBoxSml, "ChkBoxSml");
+  SimilarityPanel1 = NewApplyPanel(TabSimilarity, "SimilarityPanel1", Grsimilarity01, "Grsimilarity01",
+                                   "SOURCE Coordinates", SimilSourGrd, "SimilSourGrd", SpeedButton21,
+                                   "SpeedButton21", true);
+  SimilarityPanel2 = NewApplyPanel(TabSimilarity, "SimilarityPanel2", Grsimilarity02, "Grsimilarity02",
+                                   "TARGET Coordinates", SimilTargGrd, "SimilTargGrd", SpeedButton22,
+                                   "SpeedButton22", false);
+  LayOutPlanarPage(TabSimilarity, Panel14, GBSimil, SimilTransParam, SimilarityPanel1, SimilarityPanel2);
 
   // Page 6: inverse three-dimensional Helmert estimation.
   auto* helmLayout = new QHBoxLayout(Tab3DRevHelmTr);
@@ -536,7 +560,7 @@ void TGeoForm::BuildEstimationPages() {
                        "WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates");
   helmStrGrd = Named(new TStringGrid(GroupBox1, 7, 4), "helmStrGrd");
   helmStrGrd->SetEditable(false);
-  helmStrGrd->setToolTip(controlHint);
+  helmStrGrd->setToolTip(kControlPointHint);
   SpeedButton52 = NewGlyph(GroupBox1, "SpeedButton52", QStyle::SP_DialogOpenButton, "Open control points");
   SpeedButton23 = NewGlyph(GroupBox1, "SpeedButton23", QStyle::SP_DialogApplyButton, "Estimate");
   GridGroupLayout(GroupBox1, helmStrGrd, {SpeedButton52, SpeedButton23});
