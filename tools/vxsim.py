@@ -22,6 +22,11 @@ Script format (text, one event a line; '#' starts a comment line):
              is written \\x20)
 Events sharing one time are written in file order as separate writes.
 
+Example: a ten-minute survey with echosounder, replayed for a program whose
+INI maps COM3 and COM4 ([SERIAL_DEVICES] COM3=<gnss path>, COM4=<echo path>):
+  tools/vxsim.py generate survey --duration 600 --echo-format "Tavmor SMT" > survey.vxsim
+  tools/vxsim.py run survey.vxsim --ports ports.json --record written.vxsim
+
 Standard library only.
 """
 

@@ -190,6 +190,22 @@ TEST_F(GnssPort, IdleOncePerSilenceAndPositionRaisedAgainAfterIt) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 2);
 }
 
+TEST_F(GnssPort, TimersPollAndWatchAtTheirIntervals) {
+  gps.Delay = 0;          // below 1: the 50 ms default
+  gps.IdleInterval = 100;
+  gps.Open();
+  ASSERT_TRUE(gps.Connected());
+  pty.Write(kGga + "\r\n");
+  ASSERT_TRUE(RunUntil([&] { return lines.size() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return std::count(log.begin(), log.end(), "idle") == 1; }));
+  RunFor(400);  // the silence goes on: no second idle
+  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 1);
+  pty.Write(kGga + "\r\n");
+  ASSERT_TRUE(RunUntil([&] { return lines.size() == 2; }));
+  EXPECT_EQ(positions, 2);
+  EXPECT_TRUE(RunUntil([&] { return std::count(log.begin(), log.end(), "idle") == 2; }));
+}
+
 TEST_F(GnssPort, OneTickReadsAtMost1023Bytes) {
   gps.Open();
   ASSERT_TRUE(gps.Connected());
