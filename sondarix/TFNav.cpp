@@ -23,6 +23,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/ErrorBridge.h"
 #include "sondarix/AutoEvent.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/GeodesyLog.h"
@@ -269,10 +270,15 @@ void TFNav::WriteCanvasView() {
 }
 
 void TFNav::closeEvent(QCloseEvent* event) {
-  FormCloseQuery();
+  // The close is never refused: a placement or view that cannot be stored is
+  // reported, and the program still ends.
+  try {
+    FormCloseQuery();
+  } catch (const std::exception& error) {
+    VxApplication::ShowException(error);
+  }
   event->accept();
-  // Closing the main window ends the program, whatever other windows are open.
-  QApplication::quit();
+  emit Closed();
 }
 
 void TFNav::FormCloseQuery() {

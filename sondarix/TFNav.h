@@ -104,6 +104,10 @@ class TFNav : public QMainWindow, public NavigationSource {
   bool EchosounderConnected() const;
   std::string GnssLogFileName() const;
 
+ signals:
+  // The window has closed; the program ends with it, whatever other windows are open.
+  void Closed();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -19,12 +19,13 @@ int main(int argc, char** argv) {
 
   VxApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");
-  // The main window's close ends the program, whatever other windows are open.
+  // The main window's close ends the program (below), whatever other windows are open.
   QApplication::setQuitOnLastWindowClosed(false);
   try {
     if (StyleNeedsApplying(style)) ApplyTheme(QString::fromStdString(style));
     QApplication::setApplicationName("Sondarix");
     const ProgramWindows windows;
+    QObject::connect(FNav, &TFNav::Closed, &app, &QApplication::quit);
     FNav->show();
     QApplication::exec();
   } catch (const std::exception& error) {

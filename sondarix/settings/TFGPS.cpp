@@ -21,6 +21,7 @@
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
+#include "platform/widgets/ErrorBridge.h"
 #include "sondarix/AutoEvent.h"
 #include "sondarix/SessionPaths.h"
 #include "sondarix/TFNav.h"
@@ -433,7 +434,13 @@ void TFGPS::FormCreate() {
   if (locked == "false") SetSettingPagesEnabled(true);
 
   LoadDisplaySettings(ini);
-  LockStateCheck1->setChecked(ini.ReadBool(kLockSection, "Lock Settings", false));
+  // Locked in the file: the lock handler writes the settings back. A file that
+  // cannot be written is reported, and the program still starts with them.
+  try {
+    LockStateCheck1->setChecked(ini.ReadBool(kLockSection, "Lock Settings", false));
+  } catch (const IniFileError& error) {
+    VxApplication::ShowException(error);
+  }
 }
 
 void TFGPS::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/ErrorBridge.h"
 
 TfLatency* fLatency = nullptr;
 
@@ -48,8 +49,14 @@ TfLatency::TfLatency(QWidget* parent)
 void TfLatency::FormCreate() {
   const IniFile ini(Paths::IniPath());
   eLatencyTol->setText(QString::fromStdString(IntToStr(ini.ReadInteger("LATENCY", "eLatencyTol", 500))));
-  // Setting the same text raises no change, but the tolerance is stored at creation too.
-  eLatencyTolChange();
+  // Setting the same text raises no change, but the tolerance is stored at
+  // creation too. A settings file that cannot be written must not keep the
+  // program from starting: the error is shown and start-up goes on.
+  try {
+    eLatencyTolChange();
+  } catch (const IniFileError& error) {
+    VxApplication::ShowException(error);
+  }
 }
 
 void TfLatency::eLatencyTolChange() {

@@ -358,3 +358,22 @@ TEST(MainWindow, StartWithTheEchosounderOpensItsPortToo) {
             (std::vector<std::string>{"Connected to GPS on COM3", "Realtime STARTED",
                                       "Disconnected from GPS on COM3", "Realtime STOPPED"}));
 }
+
+TEST(MainWindow, UnwritableSettingsFileNeitherStopsStartNorClose) {
+  Sandbox box;
+  // A folder where <exe>.INI should be: it reads as empty and every write fails.
+  std::filesystem::create_directories(box.IniPath());
+  ASSERT_TRUE(CreateStartDateFolders());
+  {
+    ProgramWindows windows;
+    FNav->show();
+    EXPECT_FALSE(box.Dialogs().shown.empty());  // the failed write at start-up was shown
+    box.Dialogs().shown.clear();
+    bool closed = false;
+    QObject::connect(FNav, &TFNav::Closed, [&] { closed = true; });
+    FNav->close();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(FNav->isVisible());
+    EXPECT_FALSE(box.Dialogs().shown.empty());  // so was the failed store at closing
+  }
+}
