@@ -186,6 +186,7 @@ void TFNav::FormCreate() {
   fcad->SetNavigationSource(this);
 
   ShowRawSentences = true;
+  BuildNavigationControls();
 
   QFont font("Segoe UI", 10);
   font.setBold(true);

@@ -12,8 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "sondarix/EchogramPicture.h"
 #include "sondarix/GnssLineHandler.h"
+#include "sondarix/MapProjection.h"
 #include "sondarix/NavigationState.h"
+#include "sondarix/TrackRecorder.h"
+#include "sondarix/VesselSymbol.h"
 #include "sondarix/canvas/NavigationSource.h"
 
 class QAction;
@@ -98,6 +102,54 @@ class TFNav : public QMainWindow, public NavigationSource {
   // A line for the message window alone, which is shown.
   void ShowMessageLine(const std::string& text);
 
+  // --- Map timer (NavMapTimer.cpp) ---
+  void tMapTimer();
+  MapProjection MapGrid;         // parameter texts built at the first tick of the run
+  TrackRecorder Track;
+  VesselShapeValues VesselShape;
+  int LatencyCurrent = 0;
+  int LatencySamples = 0;
+  double LatencyAverage = 0;
+
+  // --- Echosounder (NavEchosounder.cpp) ---
+  void ZSENSORNewCommand(const std::string& line);
+  double DepthAlarm = 0;
+  bool DepthUpdated = false;
+
+  // --- Echogram and echosounder watchdog (NavEchogram.cpp) ---
+  void tEchogramTimer();
+  void DrawEchogram(double depth, double defaultTop, double defaultBottom, int sampleCount);
+  void ZSENSORTimeout();
+  void Echogram1Click();
+  void mRealtimeWindow1Click();
+  void ConnectIconClick();
+  EchogramHistory Echogram;
+
+  // --- Survey events (NavEvents.cpp) ---
+  void btEventAddClick();
+  void btEventResetClick();
+
+  // --- Working layers and layout commands (NavLayoutCommands.cpp) ---
+  void OpenWorkingLayers(TTavmorCanvas* canvas);
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  int GridLayerId = 0;
+  int UserShapeLayerId = 0;
+  QMenu* Edit1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* New1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Save1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* MarkEvent1 = nullptr;
+  QAction* Echogram1 = nullptr;
+  QAction* mRealtimeWindow1 = nullptr;
+  QToolButton* btEventAdd = nullptr;
+  QToolButton* btEventReset = nullptr;
+  QToolButton* ConnectIcon = nullptr;
+
   // --- Used by the real-time window ---
   // Removes (true) or restores (false) the border and the main menu.
   void SetFullScreenFrame(bool fullScreen);
@@ -119,6 +171,18 @@ class TFNav : public QMainWindow, public NavigationSource {
   void ReloadLastLayout(const std::string& path);
   void ReadCanvasView();
   void WriteCanvasView();
+  // Menu items, buttons and handler bindings of the map, echosounder, event
+  // and layout features (NavLayoutCommands.cpp); run once from FormCreate.
+  void BuildNavigationControls();
+  void MapTick();
+  void MapDrawingSteps(int fixQuality);
+  // A conversion error of the map settings is shown once, not at every tick.
+  std::string mapErrorShown_;
+  void EchosounderLine(const std::string& line);
+  // Likewise for the echosounder's settings (a profile too short for the depths).
+  std::string sensorErrorShown_;
+  // Shows a sounding record that could not be written once, until one is written again.
+  bool recordFailureShown_ = false;
 
   GnssLineHandler gnssLines_{Nav};
 };

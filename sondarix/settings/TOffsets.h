@@ -1,10 +1,18 @@
 #pragma once
-// The offsets window: the vessel's offsets, the sound velocity and the manual
-// tide that the surveyor measures before a line. While it is hidden the main
-// window copies its four numbers at every GNSS line.
+// The offsets window: the vessel's offsets, the sound velocity, the manual
+// tide and the names of place, boat and surveyor, confirmed before a line.
+// Confirming checks them, appends a block to the day's Offsets.log, stores
+// them in <exe>.INI and starts acquisition. While the window is hidden the
+// main window copies its four numbers at every GNSS line; whatever closes the
+// window without a confirmation puts the last confirmed values back, so typed
+// and cancelled values never reach the survey.
 #include <QWidget>
+#include <string>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTimer;
 
 class TOffsets : public QWidget {
   Q_OBJECT
@@ -13,9 +21,41 @@ class TOffsets : public QWidget {
   explicit TOffsets(QWidget* parent = nullptr);
 
   QLineEdit* OffsetA = nullptr;  // transducer draft, m
-  QLineEdit* SV = nullptr;       // sound velocity, m/s
+  QLineEdit* OffsetB = nullptr;  // transducer to antenna, m
   QLineEdit* OffsetC = nullptr;  // antenna height above the water line, m
+  QLineEdit* SV = nullptr;       // sound velocity, m/s
   QLineEdit* TideHt = nullptr;   // manual tide, m
+  QLineEdit* Location = nullptr;
+  QLineEdit* SurveyBoat = nullptr;
+  QLineEdit* Surveyor = nullptr;
+  QLabel* time = nullptr;        // clock, "yyyy-mm-dd hhnnsszzz"
+  QPushButton* BitBtn1 = nullptr;  // "Realtime": confirm
+  QPushButton* BitBtn3 = nullptr;  // "Cancel"
+  QPushButton* bSVP = nullptr;
+  QWidget* pSketch = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  void FormShow();
+  void Timer1Timer();
+  void BitBtn1Click();
+  void BitBtn3Click();
+  void FormCloseQuery();
+  void FormDblClick();
+  void bSVPClick();
+  // Leaving a numeric edit: a text that is no number is shown and the focus goes back.
+  void NumericEditExit(QLineEdit* edit);
+
+  // The language of the messages and of the log block ("en" English, else Turkish).
+  static std::string LanguageCode();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void ReadConfirmedValues();
+  bool confirming_ = false;
 };
 
 extern TOffsets* Offsets;

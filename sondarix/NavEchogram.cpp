@@ -1,0 +1,76 @@
+// The echogram timer: the echosounder's silence watchdog and one echogram
+// sample per tick with new depth data; the commands that open the real-time windows.
+#include <QGroupBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "platform/Clock.h"
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/Dialogs.h"
+#include "sondarix/AutoEvent.h"
+#include "sondarix/SessionPaths.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TFMsg.h"
+#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/settings/TfWaterfal.h"
+
+void TFNav::tEchogramTimer() {
+  if (!Nav.SensorTimeoutShown && Nav.SensorStartTick != 0) {
+    const uint32_t since = Nav.LastSensorTick != 0 ? Nav.LastSensorTick : Nav.SensorStartTick;
+    const uint32_t elapsed = GetTickCount() - since;
+    if (elapsed > 5000) {
+      Nav.SensorTimeoutShown = true;
+      if (fWaterfal) fWaterfal->hide();
+      Nav.SensorDataSeen = false;
+      ZSENSORTimeout();
+    }
+  }
+  if (fWaterfal && fWaterfal->isVisible() && DepthUpdated && ZSENSOR && ZSENSOR->Connected())
+    DrawEchogram(Nav.TrueDepthHi, 0.0, 50.0, fWaterfal->DataWidth);
+  DepthUpdated = false;
+}
+
+void TFNav::DrawEchogram(double depth, double defaultTop, double defaultBottom, int sampleCount) {
+  if (!fWaterfal || !fWaterfal->isVisible()) return;
+  const int width = fWaterfal->width();
+  const int height = fWaterfal->height();
+  if (width < 1 || height < 1) return;
+  Echogram.Push(depth, sampleCount);
+  QImage picture(width, height, QImage::Format_RGB32);
+  {
+    QPainter painter(&picture);
+    Echogram.Draw(painter, width, height, sampleCount, defaultTop, defaultBottom);
+  }
+  fWaterfal->Picture = std::move(picture);
+  fWaterfal->update();
+}
+
+void TFNav::ZSENSORTimeout() {
+  if (FMsg) FMsg->show();
+  Nav.NavMessageText = "Sensor TimeOut.";
+  if (FMsg) FMsg->Msg->appendPlainText("Sensor TimeOut.");
+  AppendAutoEvent("Sensor TimeOut.", EventsLogPath());
+  if (fRealtime) {
+    fRealtime->SetGroupColor(fRealtime->DepthFrameHi, 255);
+    fRealtime->SetGroupColor(fRealtime->DepthFrameLo, 255);
+  }
+}
+
+void TFNav::Echogram1Click() {
+  if (ZSENSOR && ZSENSOR->Connected()) {
+    if (fWaterfal) fWaterfal->show();
+  } else {
+    ShowMessage("Sensor is not connected. Connect sensor to view waterfall.");
+  }
+}
+
+void TFNav::mRealtimeWindow1Click() {
+  if (fRealtime) fRealtime->show();
+}
+
+void TFNav::ConnectIconClick() {
+  if (FGPS) FGPS->show();
+}

@@ -1,0 +1,159 @@
+// The echosounder's telegrams: depth correction, the shallow-water alarm and
+// the session's sounding records.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/NumberText.h"
+#include "platform/Paths.h"
+#include "platform/TemplateScanner.h"
+#include "platform/TextFiles.h"
+#include "platform/widgets/Colors.h"
+#include "sondarix/DepthCorrection.h"
+#include "sondarix/NavWindowControls.h"
+#include "sondarix/SessionPaths.h"
+#include "sondarix/SoundingRecords.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/EchosounderFormats.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TNavset.h"
+#include "sondarix/settings/TOffsets.h"
+#include "sondarix/settings/TfJoystick.h"
+#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/settings/TfSVP.h"
+#include "sondarix/settings/TfWaterfal.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+bool ShowsLowFrequency(const std::string& format) {
+  return format == "Tavmor XDR LO" || format == "Tavmor XDR H/L";
+}
+
+}  // namespace
+
+void TFNav::ZSENSORNewCommand(const std::string& line) {
+  try {
+    EchosounderLine(line);
+    sensorErrorShown_.clear();
+  } catch (const ConversionError& error) {
+    // At tens of telegrams a second the same error would bury the surveyor in dialogs.
+    if (sensorErrorShown_ == error.what()) return;
+    sensorErrorShown_ = error.what();
+    throw;
+  }
+}
+
+void TFNav::EchosounderLine(const std::string& line) {
+  Nav.LastSensorTick = GetTickCount();
+  Nav.SensorTimeoutShown = false;
+  const std::string formatName = FGPS ? FGPS->cSBESMessage->currentText().toStdString() : "";
+  if (!Nav.SensorDataSeen) {
+    if (fWaterfal) fWaterfal->show();
+    if (fRealtime) {
+      fRealtime->DepthFrameHi->show();
+      if (ShowsLowFrequency(formatName)) fRealtime->DepthFrameLo->show();
+    }
+    Nav.SensorDataSeen = true;
+  }
+  if (FGPS && FGPS->isVisible() && ShowRawSentences)
+    FGPS->MemoSensor->appendPlainText(Q(Cp1254ToUtf8(line)));
+  if (fRealtime) {
+    fRealtime->SetGroupColor(fRealtime->DepthFrameHi, clLime);
+    fRealtime->SetGroupColor(fRealtime->DepthFrameLo, clLime);
+  }
+  DepthAlarm = static_cast<double>(StrToFloat(ControlText(Navset, "edDepthAlert1", "0")));
+
+  const std::string templ = FGPS ? FGPS->eSBESFormat->text().toStdString() : "";
+  const double draft =
+      static_cast<double>(StrToFloat(Offsets ? Offsets->OffsetA->text().toStdString() : "0"));
+  const bool useProfile = ControlChecked(fSVP, "cUseSVP", false);
+
+  const EchosounderFormat* format = FindEchosounderFormat(formatName);
+  if (!format) return;
+  for (std::string_view token : format->tokens)
+    if (line.find(token) == std::string::npos) return;
+
+  double values[2] = {0, 0};
+  const int count = ScanTemplate(line, templ, {&values[0], &values[1]});
+  const bool parsed = count == format->valueCount;
+  double rawHi = 0, rawLo = 0;
+  if (formatName == "Tavmor XDR LO") {
+    rawLo = values[0];
+  } else {
+    rawHi = values[0];
+    if (formatName == "Tavmor XDR H/L") rawLo = values[1];
+  }
+  if (!parsed) {
+    // A telegram that did not read is no sounding: no record, no depth.
+    Nav.TrueDepthHi = 0;
+    Nav.TrueDepthLo = 0;
+    if (fRealtime) {
+      fRealtime->lDepthHi->setText("--.-");
+      fRealtime->lDepthLo->setText("--.-");
+    }
+    return;
+  }
+  if (formatName == "Tavmor SMT") SetControlText(fJoystick, "pBattery", Q(FloatToStrF(values[1], ffFixed, 15, 2)));
+
+  const std::vector<std::string> profile = useProfile ? ControlLines(fSVP, "mSVPColumn") : std::vector<std::string>{};
+  const CorrectedDepths depths =
+      CorrectDepths(rawHi, rawLo, draft, Nav.SoundVelocity, useProfile ? &profile : nullptr);
+  Nav.TrueDepthHi = depths.trueHi;
+  Nav.TrueDepthLo = depths.trueLo;
+  if (fRealtime) {
+    fRealtime->lDepthHi->setText(Q(FloatToStrF(Nav.TrueDepthHi, ffFixed, 15, 2)));
+    fRealtime->lDepthLo->setText(Q(FloatToStrF(Nav.TrueDepthLo, ffFixed, 15, 2)));
+  }
+  DepthUpdated = true;
+
+  if (Realtime->isChecked()) {
+    const TColor wanted = Nav.TrueDepthHi <= DepthAlarm ? TColor(255) : ControlColor(Navset, "fcadColor", clWhite);
+    if (fcad->BackColor != wanted) fcad->SetBackColor(wanted);
+    fcad->update();
+  }
+
+  if (rawHi == 0) return;
+  SoundingRecord record;
+  record.dateTime = DateTimeToStr(Now());
+  record.latitude = Nav.CurrentLatitude;
+  record.longitude = Nav.CurrentLongitude;
+  record.easting = Nav.GridEasting;
+  record.northing = Nav.GridNorthing;
+  record.trueHi = depths.trueHi;
+  record.trueLo = depths.trueLo;
+  record.rawHi = rawHi;
+  record.rawLo = rawLo;
+  record.formatName = formatName;
+  record.soundVelocity = depths.velocityUsed;
+  record.draft = draft;
+  record.fixQuality = ZGPS1->GetFixQuality();
+  record.rtkAntennaHeight = Nav.RtkAntennaHeight;
+  record.manualTide = Nav.ManualTide;
+  record.rtkTide = Nav.RtkTide;
+
+  // Folders removed during the run (a cleaned-up disk, a pulled stick) come back.
+  const std::string xyzPath = Paths::Join({SessionXyzDir, SessionDate + " Simple XYZ.csv"});
+  if (!Paths::DirectoryExists(SessionLogDir) || !Paths::DirectoryExists(SessionXyzDir))
+    CreateStartDateFolders();
+  const std::string written =
+      AppendCsvRecordWithFallback(CoordinatesCsvPath, kCoordinatesCsvHeader, CoordinatesCsvLine(record));
+  const bool xyzWritten = !written.empty() && AppendCsvRecord(xyzPath, kSimpleXyzHeader, SimpleXyzLine(record));
+  if (written.empty() || !xyzWritten) {
+    if (!recordFailureShown_)
+      ShowMessageLine("Sounding record could not be written: " +
+                      (written.empty() ? CoordinatesCsvPath : xyzPath));
+    recordFailureShown_ = true;
+  } else {
+    recordFailureShown_ = false;
+  }
+}

@@ -1,0 +1,44 @@
+// Survey events: numbered marks at the vessel's grid position, counted on
+// across program starts and recorded in the day's Events.log.
+#include <QLabel>
+
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/FileAppend.h"
+#include "platform/IniFile.h"
+#include "platform/NumberText.h"
+#include "platform/Paths.h"
+#include "platform/widgets/Dialogs.h"
+#include "sondarix/AutoEvent.h"
+#include "sondarix/EventRecord.h"
+#include "sondarix/SessionPaths.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/settings/TfRealtime.h"
+
+void TFNav::btEventAddClick() {
+  IniFile ini(Paths::IniPath());
+  const int number = ini.ReadInteger("EVENTS", "Event Number", 0) + 1;
+  fcad->AddEventLabel(Nav.GridEasting, Nav.GridNorthing, number);
+  ini.WriteInteger("EVENTS", "Event Number", number);
+
+  EventValues values;
+  values.number = number;
+  values.dateTime = DateTimeToStr(Now());
+  values.easting = Nav.GridEasting;
+  values.northing = Nav.GridNorthing;
+  values.depthHiText = fRealtime ? fRealtime->lDepthHi->text().toStdString() : "---";
+  values.depthLoText = fRealtime ? fRealtime->lDepthLo->text().toStdString() : "---";
+  values.heading = Nav.VesselHeading;
+  const std::string path = EventsLogPath();
+  if (!AppendBytes(path, EventRecordText(values)))
+    ShowMessage(QString::fromStdString("Event " + IntToStr(number) +
+                                       " could not be written to " + path));
+}
+
+void TFNav::btEventResetClick() {
+  if (MessageDlg("Event ID will restart from 1 again. Continue?", TMsgDlgType::mtWarning, mbYesNo) != mrYes)
+    return;
+  IniFile(Paths::IniPath()).WriteInteger("EVENTS", "Event Number", 0);
+  AppendAutoEvent("Event number was reset.", EventsLogPath());
+}

@@ -1,0 +1,187 @@
+// The main window's working layers, its layout commands New, Open, Save and
+// Save As, and the controls of the map, echosounder, event and layout features.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/TextFiles.h"
+#include "platform/widgets/Dialogs.h"
+#include "sondarix/AutoEvent.h"
+#include "sondarix/NavWindowControls.h"
+#include "sondarix/SessionPaths.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/TfSVP.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const char* const kLayoutFilter = "Vextrel [*.vxn]|*.vxn|All Files [*.*]|*.*";
+
+// The working layers in the order that fixes the ids of new layers.
+const char* const kWorkingLayers[] = {"Tavmor Grid",      "track_fix",        "track_nofix",
+                                      "track_float",      "tavmor_tempshape", "tavmor_usershape",
+                                      "event_number",     "~~Tavmor Vessel"};
+
+QAction* MenuAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  action->setShortcut(keys);
+  return action;
+}
+
+QToolButton* BarButton(QToolBar* bar, const char* name, const char* caption) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setText(caption);
+  bar->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+void TFNav::BuildNavigationControls() {
+  QAction* firstFileItem = File1->actions().isEmpty() ? nullptr : File1->actions().first();
+  New1 = new QAction("New", File1);
+  Open1 = new QAction("Open...", File1);
+  Save1 = new QAction("Save", File1);
+  SaveAs1 = new QAction("Save As...", File1);
+  const std::pair<QAction*, const char*> fileItems[] = {
+      {New1, "New1"}, {Open1, "Open1"}, {Save1, "Save1"}, {SaveAs1, "SaveAs1"}};
+  for (const auto& [action, name] : fileItems) {
+    action->setObjectName(name);
+    File1->insertAction(firstFileItem, action);
+  }
+  New1->setShortcut(QKeySequence("Ctrl+N"));
+  Open1->setShortcut(QKeySequence("Ctrl+O"));
+  Save1->setShortcut(QKeySequence("Ctrl+S"));
+  SaveAs1->setShortcut(QKeySequence("Ctrl+W"));
+  File1->insertSeparator(firstFileItem);
+
+  Edit1 = new QMenu("Edit", MainMenu1);
+  Edit1->setObjectName("Edit1");
+  MainMenu1->insertMenu(Help1->menuAction(), Edit1);
+  MarkEvent1 = MenuAction(Edit1, "MarkEvent1", "Mark Event", QKeySequence(Qt::Key_F12));
+  View1 = new QMenu("View", MainMenu1);
+  View1->setObjectName("View1");
+  MainMenu1->insertMenu(Help1->menuAction(), View1);
+  Echogram1 = MenuAction(View1, "Echogram1", "Echogram...", {});
+  mRealtimeWindow1 = MenuAction(View1, "mRealtimeWindow1", "Realtime Window...", {});
+
+  btEventAdd = BarButton(tRealtime, "btEventAdd", "Add Event");
+  btEventReset = BarButton(tRealtime, "btEventReset", "Reset Event");
+  ConnectIcon = BarButton(tRealtime, "ConnectIcon", "Settings");
+
+  connect(New1, &QAction::triggered, this, &TFNav::New1Click);
+  connect(Open1, &QAction::triggered, this, &TFNav::Open1Click);
+  connect(Save1, &QAction::triggered, this, &TFNav::Save1Click);
+  connect(SaveAs1, &QAction::triggered, this, &TFNav::SaveAs1Click);
+  connect(MarkEvent1, &QAction::triggered, this, &TFNav::btEventAddClick);
+  connect(Echogram1, &QAction::triggered, this, &TFNav::Echogram1Click);
+  connect(mRealtimeWindow1, &QAction::triggered, this, &TFNav::mRealtimeWindow1Click);
+  connect(btEventAdd, &QToolButton::clicked, this, &TFNav::btEventAddClick);
+  connect(btEventReset, &QToolButton::clicked, this, &TFNav::btEventResetClick);
+  connect(ConnectIcon, &QToolButton::clicked, this, &TFNav::ConnectIconClick);
+  connect(tMap, &QTimer::timeout, this, &TFNav::tMapTimer);
+  connect(tEchogram, &QTimer::timeout, this, &TFNav::tEchogramTimer);
+  ZSENSOR->OnNewCommand = [this](const std::string& line) { ZSENSORNewCommand(line); };
+}
+
+void TFNav::OpenWorkingLayers(TTavmorCanvas* canvas) {
+  if (!canvas) return;
+  for (const char* name : kWorkingLayers) {
+    int32_t id = canvas->LayerFindByName(name);
+    if (id == -1) id = canvas->LayerOpen(name);
+    const std::string layer = name;
+    if (layer == "Tavmor Grid") GridLayerId = id;
+    if (layer == "tavmor_usershape") UserShapeLayerId = id;
+    if (layer == "~~Tavmor Vessel") Nav.VesselLayerId = id;
+  }
+}
+
+void TFNav::New1Click() {
+  if (MessageDlg("Entire layout will be cleared! Continue?", TMsgDlgType::mtWarning, mbYesNo) != mrYes)
+    return;
+  fcad->CadClearShapes(-1);
+  fcad->ClearDepthLabels();
+  fcad->ClearEventLabels();
+  AppendAutoEvent("New layout - cleared all shapes", EventsLogPath());
+  OpenWorkingLayers(fcad);
+  fcad->SetLayerAction(UserShapeLayerId, 15);
+}
+
+void TFNav::Open1Click() {
+  FileDialogOptions options;
+  options.title = "Dialog Open";
+  options.filter = kLayoutFilter;
+  options.fileMustExist = true;
+  const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, options);
+  if (!chosen.Accepted()) return;
+  const std::string path = chosen.fileName.toStdString();
+  const int result = fcad->CadLoad(chosen.fileName, -1, -1, 2);
+  if (result == 0) {
+    // Nothing was merged: say so instead of logging a layout that is not on the map.
+    ShowMessage(Q("Layout could not be opened: " + path + "\n") + fcad->CadFileMessage);
+    return;
+  }
+  if (result != 1)
+    ShowMessage(Q("Layout was opened only partly: " + path + "\n") + fcad->CadFileMessage);
+  AppendAutoEvent("Opened file: " + path, EventsLogPath());
+  Nav.VesselLayerId = fcad->LayerFindByName("~~Tavmor Vessel");
+  if (Nav.VesselLayerId >= 0) fcad->CadClearShapes(Nav.VesselLayerId);
+  GridLayerId = fcad->LayerFindByName("Tavmor Grid");
+  if (GridLayerId >= 0) fcad->CadClearShapes(GridLayerId);
+  fcad->SetLayerAction(UserShapeLayerId, 15);
+  OpenWorkingLayers(fcad);
+}
+
+void TFNav::Save1Click() {
+  const std::string name =
+      Paths::Join({SessionLayoutDir, TodayString() + " " + TimeString() + ".vxn"});
+  fcad->CadClearShapes(GridLayerId);
+  fcad->CadClearShapes(Nav.VesselLayerId);
+  if (!fcad->CadSave(Q(name), -1)) {
+    // The previous layout and its INI entry stay the ones to reload.
+    ShowMessage(Q("Layout could not be saved: " + name + "\n") + fcad->CadFileMessage);
+    return;
+  }
+  AppendAutoEvent("Auto-saved: " + name, EventsLogPath());
+  IniFile(Paths::IniPath()).WriteString("FILE", "Last File Saved       ", name);
+  setWindowTitle(Q("Sondarix - " + name));
+  if (!ControlChecked(fSVP, "cUseSVP", false)) return;
+  const std::pair<const char*, const char*> memos[] = {
+      {"mRawSVData", " mRawSVData.INI"},
+      {"mRawSVExtracted", " mRawSVExtracted.INI"},
+      {"mSortedAveragedSV", " mSortedAveragedSV.INI"},
+      {"mSVPColumn", " mSVPColumn.INI"}};
+  for (const auto& [memo, suffix] : memos) {
+    const std::string path = Paths::Join({SessionSvpDir, TodayString() + suffix});
+    if (!SaveStringList(path, ControlLines(fSVP, memo)))
+      ShowMessageLine("Sound velocity profile copy could not be written: " + path);
+  }
+}
+
+void TFNav::SaveAs1Click() {
+  FileDialogOptions options;
+  options.title = "Dialog Save";
+  options.filter = kLayoutFilter;
+  options.overwritePrompt = true;
+  const FileDialogResult chosen = Dialogs().ExecuteSaveDialog(this, options);
+  if (!chosen.Accepted()) return;
+  const std::string path = chosen.fileName.toStdString();
+  fcad->CadClearShapes(GridLayerId);
+  fcad->CadClearShapes(Nav.VesselLayerId);
+  if (!fcad->CadSave(chosen.fileName, -1)) {
+    ShowMessage(Q("Layout could not be saved: " + path + "\n") + fcad->CadFileMessage);
+    return;
+  }
+  setWindowTitle(Q("Sondarix  <" + path + ">"));
+  AppendAutoEvent("Saved As: " + path, EventsLogPath());
+}

@@ -1,0 +1,202 @@
+// The map timer of the main window: grid position, convergence and heading of
+// the vessel, the status texts, and the map drawing of each tick.
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/NumberText.h"
+#include "platform/widgets/Colors.h"
+#include "sondarix/MapStatusTexts.h"
+#include "sondarix/NavWindowControls.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/DisplaySettings.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TFShape.h"
+#include "sondarix/settings/TNavset.h"
+#include "sondarix/settings/TOffsets.h"
+#include "sondarix/settings/TfLatency.h"
+#include "sondarix/settings/TfRealtime.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+int LatencyClock() { return StrToIntDef(TimeToStr(Now()), 0); }
+
+GeodeticEditTexts EditTexts(const TFGPS& window) {
+  const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+  return {text(window.edSMA),   text(window.edIF),    text(window.edPPM),   text(window.edRX),
+          text(window.edRY),    text(window.edRZ),    text(window.edSX),    text(window.edSY),
+          text(window.edSZ),    text(window.edCM),    text(window.edRL),    text(window.edSF),
+          text(window.edFE),    text(window.edFN),    text(window.eLCCSP1), text(window.eLCCSP2),
+          text(window.eLCCCP),  text(window.eLCCM),   text(window.eLCCSF),  text(window.eLCCFE),
+          text(window.eLCCFN)};
+}
+
+// Reads the shape window's edits; an empty edit keeps the previous value.
+void ReadVesselShape(VesselShapeValues& shape) {
+  const auto number = [](const char* name, double& target) {
+    const std::string text = ControlText(FShape, name, "");
+    if (!text.empty()) target = static_cast<double>(StrToFloat(text));
+  };
+  const std::string count = ControlText(FShape, "edAmount", "");
+  if (!count.empty()) shape.circleCount = std::max(StrToInt(count), 0);
+  number("edInterval", shape.circleInterval);
+  number("edRadious", shape.firstRadius);
+  number("edLArrow", shape.arrowSide);
+  number("edBArrow", shape.arrowBow);
+}
+
+void SetPanel(QStatusBar* bar, QLabel* panel, const std::string& text) {
+  panel->setText(Q(text));
+  panel->setFixedWidth(QFontMetrics(bar->font()).horizontalAdvance(panel->text()) + 20);
+}
+
+}  // namespace
+
+void TFNav::tMapTimer() {
+  try {
+    MapTick();
+    mapErrorShown_.clear();
+  } catch (const ConversionError& error) {
+    // The same settings fail again at every tick until they are corrected.
+    if (mapErrorShown_ == error.what()) return;
+    mapErrorShown_ = error.what();
+    throw;
+  }
+}
+
+void TFNav::MapTick() {
+  const bool measureLatency = fLatency && fLatency->isVisible();
+  const int latencyStart = measureLatency ? LatencyClock() : 0;
+
+  const int fixQuality = ZGPS1->GetFixQuality();
+  const int satellites = ZGPS1->GetSatellites();
+  const bool offsetsVisible = Offsets && Offsets->isVisible();
+  const std::string tideText = offsetsVisible ? "-" : FloatToStrF(Nav.RtkTide, ffFixed, 15, 2);
+  if (fRealtime) {
+    fRealtime->Fixed->setText(Q(IntToStr(fixQuality)));
+    fRealtime->LAntennaH->setText(Q(FloatToStrF(Nav.RtkAntennaHeight, ffFixed, 15, 2)));
+    fRealtime->LTideHt->setText(Q(tideText));
+    fRealtime->SatelliteLabel->setText(Q(IntToStr(satellites)));
+  }
+  Nav.NavGGAFixQuality = fixQuality;
+  StatusLineValues status;
+  status.fixQuality = fixQuality;
+  status.speedCaption = fRealtime ? fRealtime->Speed->text().toStdString() : "";
+  status.satellites = satellites;
+  status.antennaHeight = Nav.RtkAntennaHeight;
+  status.tideText = tideText;
+  status.echosounderEnabled = FGPS && FGPS->SensorEnabled->isChecked();
+  status.trueDepthHi = Nav.TrueDepthHi;
+  status.noValidPosition = Nav.NavNoValidPosition;
+  Nav.NavGGAStatusText = StatusLine(status);
+
+  if (!MapGrid.Built() && FGPS) {
+    MapGrid.Build(EditTexts(*FGPS));
+    MapDatumPairParams = MapGrid.DatumPairParams();
+    Nav.MapEllipsoidPairParams = MapGrid.EllipsoidPairParams();
+    Nav.MapTmParams = MapGrid.TmParams();
+  }
+  ReadVesselShape(VesselShape);
+
+  // Without a fix there is nothing to place: projecting latitude 0,
+  // longitude 0 would pan the map thousands of kilometres away and seed the
+  // track there.
+  const bool noPosition =
+      Nav.NavNoValidPosition || (Nav.CurrentLatitude == 0 && Nav.CurrentLongitude == 0);
+  if (noPosition || !MapGrid.Built()) {
+    if (fcad) fcad->Refresh();
+    return;
+  }
+
+  GridFix fix{Nav.GridEasting, Nav.GridNorthing, Nav.GridConvergence};
+  const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
+  const bool converted =
+      lambert ? MapGrid.ProjectLambert(Nav.CurrentLatitude, Nav.CurrentLongitude,
+                                       Nav.CurrentAltitude, FGPS->cLambert1->isChecked(), fix)
+              : MapGrid.ProjectTm(Nav.CurrentLatitude, Nav.CurrentLongitude, fix);
+  if (!lambert || converted) Nav.GridConvergence = fix.convergence;
+  if (!converted) return;
+  Nav.GridEasting = fix.easting;
+  Nav.GridNorthing = fix.northing;
+
+  const bool gyro = FGPS && FGPS->GyroEnabled->isChecked();
+  Nav.VesselHeading =
+      (gyro ? Nav.CurrentHeading : static_cast<double>(ZGPS1->GetCourse())) + Nav.GridConvergence;
+
+  MapDrawingSteps(fixQuality);
+
+  if (measureLatency) {
+    LatencyCurrent = LatencyClock() - latencyStart;
+    ++LatencySamples;
+    fLatency->eCurrentLatency->setText(Q(IntToStr(LatencyCurrent)));
+    LatencyAverage = ((LatencySamples - 1) * LatencyAverage + LatencyCurrent) / LatencySamples;
+    fLatency->eLatencyAveraged->setText(Q(FloatToStrF(LatencyAverage, ffFixed, 15, 1)));
+  }
+}
+
+void TFNav::MapDrawingSteps(int fixQuality) {
+  const double E = Nav.GridEasting;
+  const double N = Nav.GridNorthing;
+  const bool placed = E != 0 || N != 0;
+
+  if (Nav.MapFollowsVessel)
+    fcad->WorldPan(E - (fcad->WorldLeft + fcad->WorldRight) / 2,
+                   N - (fcad->WorldTop + fcad->WorldBottom) / 2);
+  else
+    fcad->Refresh();
+
+  fcad->CadClearShapes(Nav.VesselLayerId);
+  if (placed) {
+    fcad->SetLayerPenFg(Nav.VesselLayerId, ControlColor(Navset, "VesselColor", clRed));
+    fcad->SetLayerPenWidth(Nav.VesselLayerId, StrToInt(ControlText(Navset, "VesselWidth", "2")));
+    const VesselSymbolGeometry symbol = MakeVesselSymbol(E, N, Nav.VesselHeading, VesselShape);
+    for (const auto& line : symbol.lines)
+      fcad->DrawLine(line[0].x, line[0].y, line[1].x, line[1].y, Nav.VesselLayerId);
+    for (double radius : symbol.radii) fcad->DrawCircle(E, N, radius, Nav.VesselLayerId);
+  }
+
+  if (sStatusBar && StatusPanels.size() >= 3) {
+    SetPanel(sStatusBar, StatusPanels[0], GeographicPanelText(Nav.CurrentLatitude, Nav.CurrentLongitude));
+    SetPanel(sStatusBar, StatusPanels[1], GridPanelText(E, N));
+  }
+
+  const double spacing = static_cast<double>(StrToFloat(ControlText(Navset, "TrackDistance", "20")));
+  if (const auto segment = Track.Step(E, N, spacing)) {
+    const TrackKind kind = TrackKindForFixQuality(fixQuality);
+    const int32_t layer = fcad->LayerFindByName(TrackLayerName(kind));
+    if (layer >= 0) {
+      const TColor color = kind == TrackKind::Fix     ? ControlColor(Navset, "ColorTracklines1", clLime)
+                           : kind == TrackKind::Float ? ControlColor(Navset, "ColorTracklines0", clYellow)
+                                                      : TColor(255);
+      fcad->SetLayerPenFg(layer, color);
+      fcad->SetLayerPenWidth(layer, StrToInt(ControlText(Navset, "TrackWidth", "2")));
+      if (ControlChecked(Navset, "cLineOrDot", true))
+        fcad->DrawLine(segment->fromEasting, segment->fromNorthing, segment->toEasting,
+                       segment->toNorthing, layer);
+      else
+        fcad->DrawPoint(segment->fromEasting, segment->fromNorthing, layer);
+    }
+  }
+
+  if (DisplaySettings.ShowDepthLabels && Nav.TrueDepthHi > 0 && placed) {
+    fcad->SetDepthLabelSettings(DisplaySettings.ShowDepthLabels, DisplaySettings.DepthLabelSpacing,
+                                DisplaySettings.DepthLabelFontName, DisplaySettings.DepthLabelFontSize,
+                                DisplaySettings.DepthLabelColor);
+    fcad->AddDepthLabel(E, N, Nav.TrueDepthHi);
+  }
+
+  if (FGPS && FGPS->SensorEnabled->isChecked()) {
+    const bool lowShown = fRealtime && fRealtime->DepthFrameLo->isVisible();
+    fcad->SetCurrentDepth(Nav.TrueDepthHi, lowShown ? Nav.TrueDepthLo : 0, true);
+  }
+  fcad->SetCurrentSpeed(Nav.CurrentSpeedKnots, true);
+}

@@ -1,0 +1,50 @@
+#include "sondarix/NavWindowControls.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include "sondarix/settings/TColorBox.h"
+
+std::string ControlText(const QWidget* window, const char* name, const std::string& fallback) {
+  if (!window) return fallback;
+  if (const auto* edit = window->findChild<QLineEdit*>(name)) return edit->text().toStdString();
+  return fallback;
+}
+
+bool ControlChecked(const QWidget* window, const char* name, bool fallback) {
+  if (!window) return fallback;
+  if (const auto* box = window->findChild<QAbstractButton*>(name)) return box->isChecked();
+  return fallback;
+}
+
+bool ControlVisible(const QWidget* window, const char* name) {
+  if (!window) return false;
+  const auto* control = window->findChild<QWidget*>(name);
+  return control && control->isVisible();
+}
+
+TColor ControlColor(const QWidget* window, const char* name, TColor fallback) {
+  if (!window) return fallback;
+  if (const auto* box = window->findChild<TColorBox*>(name)) return box->Selected();
+  return fallback;
+}
+
+std::vector<std::string> ControlLines(const QWidget* window, const char* name) {
+  std::vector<std::string> lines;
+  if (!window) return lines;
+  if (const auto* memo = window->findChild<QPlainTextEdit*>(name))
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+      lines.push_back(block.text().toStdString());
+  return lines;
+}
+
+void SetControlText(QWidget* window, const char* name, const QString& text) {
+  if (!window) return;
+  if (auto* label = window->findChild<QLabel*>(name))
+    label->setText(text);
+  else if (auto* edit = window->findChild<QLineEdit*>(name))
+    edit->setText(text);
+}

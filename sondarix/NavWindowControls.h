@@ -1,0 +1,23 @@
+#pragma once
+// Reads the auxiliary windows' controls by their control names, with the
+// values a fresh installation has when a window does not hold the control:
+// the map tick and the echosounder handler then work with the designed
+// defaults whatever state the settings windows are in.
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "platform/widgets/Colors.h"
+
+class QWidget;
+
+// The edit's text (QLineEdit), or fallback when the window or edit is missing.
+std::string ControlText(const QWidget* window, const char* name, const std::string& fallback);
+bool ControlChecked(const QWidget* window, const char* name, bool fallback);
+bool ControlVisible(const QWidget* window, const char* name);
+// A TColorBox's selected colour.
+TColor ControlColor(const QWidget* window, const char* name, TColor fallback);
+// The lines of a memo (QPlainTextEdit); empty when missing.
+std::vector<std::string> ControlLines(const QWidget* window, const char* name);
+// Sets a label's or edit's text when the control exists.
+void SetControlText(QWidget* window, const char* name, const QString& text);
