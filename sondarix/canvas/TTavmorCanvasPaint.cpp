@@ -54,10 +54,7 @@ void TTavmorCanvas::DrawAllShapes() {
   const int W = std::max(ViewWidth, 1), H = std::max(ViewHeight, 1);
   TKPainter canvas(painter, W, H);
 
-  std::vector<char> layerShown(static_cast<size_t>(std::max(NextLayerId, 0)) + 1, 0);
-  for (const auto& layer : Layers)
-    if (layer->Visible && layer->Id >= 0 && layer->Id <= NextLayerId)
-      layerShown[static_cast<size_t>(layer->Id)] = 1;
+  const std::vector<char> layerShown = VisibleLayerTable();
   const double worldWidth = WorldRight - WorldLeft;
   const double ps = (worldWidth <= 0 ? 1 : worldWidth) / W;
   const double halfPixel = ps * 0.5;
@@ -65,8 +62,7 @@ void TTavmorCanvas::DrawAllShapes() {
   // Visible, on a shown layer and overlapping the window; written so that a
   // NaN bound culls the shape.
   auto shown = [&](const TKShape& s) {
-    return s.Visible && s.LayerId >= 0 && s.LayerId <= NextLayerId &&
-           layerShown[static_cast<size_t>(s.LayerId)] && s.MaxX >= WorldLeft &&
+    return s.Visible && OnVisibleLayer(s, layerShown) && s.MaxX >= WorldLeft &&
            s.MinX <= WorldRight && s.MaxY >= WorldBottom && s.MinY <= WorldTop;
   };
   auto draw = [&](TKShape& s) {

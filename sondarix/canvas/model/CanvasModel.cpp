@@ -51,18 +51,24 @@ TColor CanvasModel::GetContrastColor(TColor color) const { return ContrastColor(
 
 TKShape* CanvasModel::FindShape(int32_t id) const { return Shapes.Find(id); }
 
+std::vector<char> CanvasModel::VisibleLayerTable() const {
+  // Sized by the largest layer id present, so no shape outside it can be shown.
+  int32_t top = -1;
+  for (const auto& layer : Layers)
+    if (layer->Visible && layer->Id >= 0 && layer->Id <= NextLayerId) top = std::max(top, layer->Id);
+  std::vector<char> table(static_cast<size_t>(top + 1), 0);
+  for (const auto& layer : Layers)
+    if (layer->Visible && layer->Id >= 0 && layer->Id <= top) table[static_cast<size_t>(layer->Id)] = 1;
+  return table;
+}
+
 int32_t CanvasModel::GetShapeAt(double x, double y) const {
   // Only what painting shows can be picked: shapes on hidden or missing layers are skipped.
-  std::vector<char> layerVisible(static_cast<size_t>(std::max(NextLayerId, 0)) + 1, 0);
-  for (const auto& layer : Layers)
-    if (layer->Visible && layer->Id >= 0 && layer->Id <= NextLayerId)
-      layerVisible[static_cast<size_t>(layer->Id)] = 1;
+  const std::vector<char> shown = VisibleLayerTable();
   const double pixel = (WorldRight - WorldLeft) / std::max(ViewWidth, 1);
   for (size_t i = Shapes.size(); i-- > 0;) {
     const TKShape& s = *Shapes[i];
-    if (!s.Visible) continue;
-    if (s.LayerId < 0 || s.LayerId > NextLayerId || !layerVisible[static_cast<size_t>(s.LayerId)])
-      continue;
+    if (!s.Visible || !OnVisibleLayer(s, shown)) continue;
     const int w = s.PenWidth <= 0 ? 1 : s.PenWidth;
     if (s.HitTest(x, y, pixel * std::max(w, 3))) return s.Id;
   }

@@ -73,6 +73,14 @@ class CanvasModel {
   bool GetLayerVisible(int32_t layer) const;
   void SetLayerVisible(int32_t layer, bool visible);
 
+  // Flags by layer id: set for the visible layers with ids 0 .. NextLayerId.
+  // A shape is shown only when its layer id indexes a set flag.
+  std::vector<char> VisibleLayerTable() const;
+  bool OnVisibleLayer(const TKShape& shape, const std::vector<char>& table) const {
+    return shape.LayerId >= 0 && static_cast<size_t>(shape.LayerId) < table.size() &&
+           table[static_cast<size_t>(shape.LayerId)];
+  }
+
   // --- Shape registry and creation ---
   TKShape* FindShape(int32_t id) const;
   // Topmost shape hit at the world point that painting would show, or -1.

@@ -1,5 +1,6 @@
 // Painting through the back bitmap: order, culling, thinning, declutter,
 // grid, scale bar, and the overlays drawn without re-rendering the shapes.
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "sondarix/canvas/DisplaySettings.h"
@@ -335,4 +336,21 @@ TEST_F(PaintFixture, AtMostHalfAMillionShapesPerRender) {
   const QImage image = Bitmap();
   EXPECT_EQ(CountColor(image, clBlue), 0) << "the 500001st shape is not drawn";
   EXPECT_GT(CountColor(image, clRed), 0) << "the text pass still draws the text that reaches the limit";
+}
+
+TEST(CanvasWidget, ResizingTheControlFitsTheWorldWindow) {
+  TTavmorCanvas canvas;
+  canvas.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+  EXPECT_EQ(canvas.ViewWidth, 400);
+  EXPECT_TRUE(canvas.hasMouseTracking());
+  EXPECT_EQ(canvas.focusPolicy(), Qt::StrongFocus);
+  canvas.resize(800, 300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(canvas.ViewWidth, 800);
+  EXPECT_NEAR(canvas.GetWorldWidth(), 1000 * 800 / 300.0, 1e-9);
+  EXPECT_NEAR(canvas.GetWorldHeight(), 1000, 1e-9);
+  const QImage image = Render(canvas);
+  EXPECT_EQ(canvas.BackBitmap().size(), QSize(800, 300));
+  EXPECT_EQ(ColorAt(image, 400, 100), clWhite);
 }
