@@ -2,6 +2,7 @@
 // NUL bytes, trimming and the overflow rule for text without line feeds.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,46 @@ TEST(GnssLineSplitter, TextWithoutLineFeedKeepsOnlyItsLast2048Bytes) {
   // The tail then ends the next line.
   splitter.Append("$GPGGA\r\n");
   EXPECT_EQ(Drain(splitter), std::vector<std::string>{garbage.substr(5000 - 2048) + "$GPGGA"});
+}
+
+// Any cutting of one stream into chunks gives the same lines as cutting the
+// whole stream at once (NUL bytes removed, lines cut at LF, trimmed, empty
+// ones skipped), as long as no run without LF reaches the overflow limit.
+TEST(GnssLineSplitter, ChunkBoundariesDoNotMatter) {
+  std::mt19937 random(20261212);
+  const std::string alphabet = "$GPGA,*0123456789.NE\r\n\n\t \0\x80\xff"s;
+  for (int round = 0; round < 50; ++round) {
+    std::string stream;
+    std::size_t sinceLineFeed = 0;
+    while (stream.size() < 20000) {
+      char c = alphabet[random() % alphabet.size()];
+      if (sinceLineFeed > 300) c = '\n';
+      sinceLineFeed = c == '\n' ? 0 : sinceLineFeed + 1;
+      stream.push_back(c);
+    }
+    std::vector<std::string> expected;
+    std::string clean;
+    for (char c : stream) {
+      if (c != '\0') clean.push_back(c);
+    }
+    std::size_t start = 0;
+    for (std::size_t lf = clean.find('\n'); lf != std::string::npos; lf = clean.find('\n', start)) {
+      const std::string line = TrimControl(std::string_view(clean).substr(start, lf - start));
+      if (!line.empty()) expected.push_back(line);
+      start = lf + 1;
+    }
+
+    LineSplitter splitter;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < stream.size();) {
+      const std::size_t size = std::min<std::size_t>(1 + random() % 1023, stream.size() - at);
+      splitter.Append(std::string_view(stream).substr(at, size));
+      at += size;
+      for (auto& line : Drain(splitter)) lines.push_back(std::move(line));
+    }
+    ASSERT_EQ(lines, expected) << "round " << round;
+    EXPECT_EQ(splitter.Pending(), clean.substr(start));
+  }
 }
 
 }  // namespace
