@@ -1,0 +1,345 @@
+// The main window's map tick, echosounder records, echogram watchdog, survey
+// events, layout commands and the offsets window, driven through their
+// handlers with a sandboxed program folder, session root, clock and dialogs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <sys/stat.h>
+
+#include "SondarixTestEnv.h"
+#include "platform/IniFile.h"
+#include "platform/NumberText.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TFMsg.h"
+#include "sondarix/settings/TOffsets.h"
+#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/settings/TfWaterfal.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+class FakeTicks : public TickSource {
+ public:
+  uint32_t now = 1000;
+  uint32_t GetTickCount() override { return now; }
+};
+
+void SetTexts(std::initializer_list<std::pair<QLineEdit*, const char*>> edits) {
+  for (const auto& [edit, text] : edits) edit->setText(text);
+}
+
+// WGS 84 as the local datum with TM zone 27 (central meridian 27, k0 0.9996, FE 500000).
+void WgsTmSettings() {
+  SetTexts({{FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"},
+            {FGPS->edRX, "0"}, {FGPS->edRY, "0"}, {FGPS->edRZ, "0"}, {FGPS->edSX, "0"},
+            {FGPS->edSY, "0"}, {FGPS->edSZ, "0"}, {FGPS->edCM, "27"}, {FGPS->edRL, "0"},
+            {FGPS->edSF, "0.9996"}, {FGPS->edFE, "500000"}, {FGPS->edFN, "0"},
+            {FGPS->eLCCSP1, "40"}, {FGPS->eLCCSP2, "42"}, {FGPS->eLCCCP, "40"},
+            {FGPS->eLCCM, "27"}, {FGPS->eLCCSF, "1"}, {FGPS->eLCCFE, "500000"},
+            {FGPS->eLCCFN, "0"}});
+  FGPS->cbUseLCCProjection->setChecked(false);
+  FGPS->GyroEnabled->setChecked(true);
+}
+
+int ShapesOnLayer(const char* name) {
+  const int32_t layer = FNav->fcad->LayerFindByName(name);
+  int count = 0;
+  for (int32_t id = 1; id < 100000; ++id)
+    if (FNav->fcad->FindShape(id) && FNav->fcad->GetShapeOnLayer(id) == layer) ++count;
+  return count;
+}
+
+void Feed(TTavmorSerialGPS& receiver, const std::string& line) { receiver.ReceiveChunk(line + "\r\n"); }
+
+struct MainWindowTest : ::testing::Test {
+  Sandbox box;
+  std::unique_ptr<ProgramWindows> windows;
+  void SetUp() override {
+    windows = std::make_unique<ProgramWindows>();
+    FNav->show();
+    FNav->OpenWorkingLayers(FNav->fcad);
+    WgsTmSettings();
+  }
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, WorkingLayersInOrderAndOnlyOnce) {
+  TTavmorCanvas& canvas = *FNav->fcad;
+  const char* names[] = {"Tavmor Grid", "track_fix", "track_nofix", "track_float",
+                         "tavmor_tempshape", "tavmor_usershape", "event_number", "~~Tavmor Vessel"};
+  const int32_t first = canvas.LayerFindByName(names[0]);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(canvas.LayerFindByName(names[i]), first + i) << names[i];
+  EXPECT_EQ(FNav->Nav.VesselLayerId, first + 7);
+  EXPECT_EQ(FNav->UserShapeLayerId, first + 5);
+  FNav->OpenWorkingLayers(&canvas);
+  EXPECT_EQ(canvas.LayerFindByName("event_number"), first + 6);
+  EXPECT_EQ(canvas.LayerFindByName("zz"), -1);
+}
+
+TEST_F(MainWindowTest, NoProjectionBeforeTheFirstFix) {
+  TTavmorCanvas& canvas = *FNav->fcad;
+  canvas.WorldSet(0, 1000, 1000, 0);
+  FNav->tMapTimer();
+  EXPECT_EQ(FNav->Nav.GridEasting, 0);
+  EXPECT_EQ(canvas.WorldLeft, 0);  // not panned to latitude 0, longitude 0
+  EXPECT_EQ(ShapesOnLayer("~~Tavmor Vessel"), 0);
+  EXPECT_EQ(FNav->Nav.NavGGAStatusText.substr(0, 9), "No Fix | ");
+
+  FNav->Nav.CurrentLatitude = 41;
+  FNav->Nav.CurrentLongitude = 27;
+  FNav->Nav.CurrentHeading = 90;
+  FNav->tMapTimer();
+  // On the central meridian: FE exactly, and the northing of GeographicLib's
+  // TransverseMercatorProj -l 27 -k 0.9996 to a millimetre.
+  EXPECT_NEAR(FNav->Nav.GridEasting, 500000, 1e-6);
+  EXPECT_NEAR(FNav->Nav.GridNorthing, 4538757.0619, 0.001);
+  EXPECT_NEAR(FNav->Nav.VesselHeading, 90, 1e-6);
+  EXPECT_NEAR((canvas.WorldLeft + canvas.WorldRight) / 2, 500000, 1e-6);
+  EXPECT_EQ(ShapesOnLayer("~~Tavmor Vessel"), 5);
+  EXPECT_EQ(FNav->StatusPanels[1]->text().toStdString(),
+            "E500000.00, N" + FloatToStrF(FNav->Nav.GridNorthing, ffFixed, 12, 2));
+
+  // The track starts from the first fix: 25 m north lays one line.
+  const double north = FNav->Nav.GridNorthing;
+  FNav->Nav.CurrentLatitude = 41 + 25 / 111000.0;
+  FNav->tMapTimer();
+  EXPECT_NEAR(FNav->Nav.GridNorthing - north, 25, 0.5);
+  EXPECT_EQ(ShapesOnLayer("track_nofix"), 1);
+}
+
+TEST_F(MainWindowTest, LambertConvergenceHasTheTmSign) {
+  FGPS->cbUseLCCProjection->setChecked(true);
+  FGPS->cLambert1->setChecked(true);
+  FNav->Nav.CurrentLatitude = 40;
+  FNav->Nav.CurrentLongitude = 29;
+  FNav->Nav.CurrentHeading = 0;
+  FNav->tMapTimer();
+  EXPECT_NEAR(FNav->Nav.GridConvergence, -std::sin(40 * M_PI / 180) * 2, 1e-6);
+  FGPS->cbUseLCCProjection->setChecked(false);
+  FNav->tMapTimer();
+  // Transverse Mercator gives the same sign east of the central meridian.
+  EXPECT_LT(FNav->Nav.GridConvergence, -1.2);
+}
+
+TEST_F(MainWindowTest, BadSettingsShowOnceAndBuildLater) {
+  FGPS->edCM->setText("27x");
+  FNav->Nav.CurrentLatitude = 41;
+  FNav->Nav.CurrentLongitude = 27;
+  EXPECT_THROW(FNav->tMapTimer(), ConversionError);
+  EXPECT_NO_THROW(FNav->tMapTimer());  // the same error is not shown again
+  EXPECT_FALSE(FNav->MapGrid.Built());
+  FGPS->edCM->setText("27");
+  FNav->tMapTimer();
+  EXPECT_TRUE(FNav->MapGrid.Built());
+  EXPECT_EQ(FNav->Nav.MapTmParams, "27 0 0.9996 500000 0");
+  EXPECT_EQ(FNav->MapDatumPairParams,
+            "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 "
+            "6378137 0.0033528106647474 0 0 0 0 0 0 0");
+}
+
+TEST_F(MainWindowTest, EchosounderTelegramsRecordsAndAlarm) {
+  FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+  FGPS->eSBESFormat->setText("%*6s,%lf");
+  Offsets->OffsetA->setText("0.5");
+  FNav->Nav.SoundVelocity = 1500;
+  FNav->Nav.ManualTide = 1.0;
+  FNav->Nav.GridEasting = 500000;
+  FNav->Nav.GridNorthing = 4539238.25;
+  FNav->Nav.CurrentLatitude = 41;
+  FNav->Nav.CurrentLongitude = 27;
+
+  FNav->ZSENSORNewCommand("$SDDPT,12.3,0.5*62");
+  EXPECT_DOUBLE_EQ(FNav->Nav.TrueDepthHi, 12.8);
+  EXPECT_DOUBLE_EQ(FNav->Nav.TrueDepthLo, 0.5);
+  EXPECT_EQ(fRealtime->lDepthHi->text(), "12.80");
+  // A line of another format is dropped; the labels keep their texts.
+  FNav->ZSENSORNewCommand("$SDDBT,40.4,f,12.3,M,6.7,F*07");
+  EXPECT_EQ(fRealtime->lDepthHi->text(), "12.80");
+  // A line that does not read is no sounding: no record.
+  FNav->ZSENSORNewCommand("$SDDPT,,0.5");
+  EXPECT_EQ(FNav->Nav.TrueDepthHi, 0);
+  EXPECT_EQ(fRealtime->lDepthHi->text(), "--.-");
+  // A changed draft is recorded as used.
+  Offsets->OffsetA->setText("0.7");
+  FNav->Nav.TransducerDraft = 0.5;
+  FNav->ZSENSORNewCommand("$SDDPT,10.0,0.5");
+
+  const std::string csv = Sandbox::Read(CoordinatesCsvPath);
+  EXPECT_EQ(csv,
+            std::string(
+                "Date,Lat,Lon,Easting,Northing,Elevation (Hi),Elevation (Lo),True Depth (Hi),True Depth (Lo),"
+                "Raw Depth (Hi),Raw Depth (Lo),Message Format,Sound Velocity,Transducer Draft,GPS, RTK "
+                "Antenna Height,Manual Tide,RTK Tide\r\n") +
+                "2024-05-06 101530123,41,27,500000.00,4539238.25,-11.80,0.50,12.80,0.50,12.3,0,NMEA DPT,"
+                "1500.00,0.50,0,0.00,1.00,0.00\r\n"
+                "2024-05-06 101530123,41,27,500000.00,4539238.25,-9.70,0.30,10.70,0.70,10,0,NMEA DPT,"
+                "1500.00,0.70,0,0.00,1.00,0.00\r\n");
+  EXPECT_EQ(Sandbox::Read(Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"})),
+            "Easting,Northing,Elevation\r\n500000.00,4539238.25,-11.80\r\n500000.00,4539238.25,-9.70\r\n");
+
+  // Shallow water while acquisition runs: red background, deeper restores it.
+  FNav->Realtime->setChecked(true);
+  ASSERT_TRUE(IniFile(Paths::IniPath()).ReadString("x", "y", "").empty());
+  FNav->ZSENSORNewCommand("$SDDPT,-1.0,0.5");
+  EXPECT_EQ(FNav->fcad->BackColor, TColor(255));
+  FNav->ZSENSORNewCommand("$SDDPT,5.0,0.5");
+  EXPECT_NE(FNav->fcad->BackColor, TColor(255));
+  FNav->Realtime->setChecked(false);
+}
+
+TEST_F(MainWindowTest, RecordsRecreateFoldersAndReportOnce) {
+  FGPS->cSBESMessage->setCurrentText("Tavmor XDR H/L");
+  FGPS->eSBESFormat->setText("%*8s,%lf,%*8s,%lf");
+  Offsets->OffsetA->setText("0");
+  FNav->Nav.SoundVelocity = 1500;
+  // The whole session folder is gone: it is made again and nothing is lost.
+  QDir(QString::fromStdString(SessionRootDir)).removeRecursively();
+  FNav->ZSENSORNewCommand("$SDXDR,D,12.00,M,XDHI,D,12.40,M,XDLO");
+  EXPECT_NE(Sandbox::Read(CoordinatesCsvPath).find(",12,12.4,Tavmor XDR H/L,"), std::string::npos);
+  EXPECT_NE(Sandbox::Read(Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"})).find("-12.00"),
+            std::string::npos);
+  // A LOG folder that cannot be written: one message, however many telegrams.
+  FMsg->Msg->clear();
+  QDir(QString::fromStdString(SessionLogDir)).removeRecursively();
+  ASSERT_TRUE(WriteFileAtomic(SessionLogDir, "not a folder"));
+  for (int i = 0; i < 3; ++i) FNav->ZSENSORNewCommand("$SDXDR,D,12.00,M,XDHI,D,12.40,M,XDLO");
+  EXPECT_EQ(FMsg->Msg->toPlainText().count("Sounding record could not be written"), 1);
+}
+
+TEST_F(MainWindowTest, WatchdogReportsSilenceOnce) {
+  auto ticks = std::make_shared<FakeTicks>();
+  SetTickSource(ticks);
+  FNav->Nav.SensorStartTick = ticks->now;
+  ticks->now += 5000;
+  FNav->tEchogramTimer();
+  EXPECT_FALSE(FNav->Nav.SensorTimeoutShown);
+  ticks->now += 1;
+  FNav->tEchogramTimer();
+  FNav->tEchogramTimer();
+  EXPECT_TRUE(FNav->Nav.SensorTimeoutShown);
+  EXPECT_EQ(FMsg->Msg->toPlainText().count("Sensor TimeOut."), 1);
+  EXPECT_EQ(FNav->Nav.NavMessageText, "Sensor TimeOut.");
+  // A wrapped tick count still measures the silence right.
+  FNav->Nav.SensorTimeoutShown = false;
+  FNav->Nav.LastSensorTick = 0xFFFFF000u;
+  ticks->now = 0x00000100u;  // 4352 ms later
+  FNav->tEchogramTimer();
+  EXPECT_FALSE(FNav->Nav.SensorTimeoutShown);
+  SetTickSource(nullptr);
+}
+
+TEST_F(MainWindowTest, EchogramDrawnOnlyWithNewDepth) {
+  fWaterfal->show();
+  fWaterfal->resize(400, 150);
+  FNav->DrawEchogram(12.0, 0, 50, fWaterfal->DataWidth);
+  ASSERT_FALSE(fWaterfal->Picture.isNull());
+  EXPECT_EQ(fWaterfal->Picture.size(), QSize(400, 150));
+  EXPECT_EQ(fWaterfal->Picture.pixelColor(397, 140), ToQColor(0xFFFF));
+  fWaterfal->hide();
+}
+
+TEST_F(MainWindowTest, EventsNumberedRecordedAndReset) {
+  auto& dialogs = box.Dialogs();
+  FNav->Nav.GridEasting = 500123.456;
+  FNav->Nav.GridNorthing = 4539238.004;
+  FNav->Nav.VesselHeading = 91.5;
+  fRealtime->lDepthHi->setText("12.80");
+  fRealtime->lDepthLo->setText("---");
+  FNav->btEventAddClick();
+  FNav->btEventAddClick();
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadInteger("EVENTS", "Event Number", 0), 2);
+  const std::string log = Sandbox::Read(EventsLogPath());
+  EXPECT_EQ(log,
+            "\r\nEvent No:1,Date & Time:2024-05-06 101530123,Easting:500123.46,Northing:4539238.00,"
+            "True Depth:12.80,True Depth:---,Heading:91.50"
+            "\r\nEvent No:2,Date & Time:2024-05-06 101530123,Easting:500123.46,Northing:4539238.00,"
+            "True Depth:12.80,True Depth:---,Heading:91.50");
+  FNav->btEventResetClick();  // the recording dialog answers OK, not Yes: nothing happens
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadInteger("EVENTS", "Event Number", 0), 2);
+  EXPECT_EQ(dialogs.shown.back(), "Event ID will restart from 1 again. Continue?");
+  // The event log cannot be written: the surveyor is told.
+  QDir(QString::fromStdString(SessionLogDir)).removeRecursively();
+  ASSERT_TRUE(WriteFileAtomic(SessionLogDir, "not a folder"));
+  FNav->btEventAddClick();
+  EXPECT_NE(dialogs.shown.back().toStdString().find("Event 3 could not be written"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, SaveWritesLayoutIniAndCaption) {
+  FNav->fcad->DrawLine(0, 0, 10, 10, FNav->UserShapeLayerId);
+  FNav->fcad->DrawLine(0, 0, 5, 5, FNav->Nav.VesselLayerId);
+  FNav->Save1Click();
+  const std::string name = Paths::Join({SessionLayoutDir, "2024-05-06 101530.vxn"});
+  EXPECT_TRUE(Paths::FileExists(name));
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), name);
+  EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix - " + name);
+  EXPECT_EQ(ShapesOnLayer("~~Tavmor Vessel"), 0);
+  EXPECT_NE(Sandbox::Read(EventsLogPath()).find("\tAuto-saved: " + name), std::string::npos);
+
+  // A save that fails is reported and leaves the INI and the caption alone.
+  ::chmod(SessionLayoutDir.c_str(), 0500);
+  box.SetAt(2024, 5, 6, 11, 0, 0, 0);
+  FNav->Save1Click();
+  ::chmod(SessionLayoutDir.c_str(), 0700);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), name);
+    EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix - " + name);
+    EXPECT_NE(box.Dialogs().shown.back().toStdString().find("Layout could not be saved"), std::string::npos);
+    EXPECT_EQ(Sandbox::Read(EventsLogPath()).find("110000.vxn"), std::string::npos);
+  }
+}
+
+TEST_F(MainWindowTest, OffsetsConfirmationLogsStoresAndStarts) {
+  Offsets->show();
+  SetTexts({{Offsets->OffsetA, "1.20"}, {Offsets->OffsetB, "3.53"}, {Offsets->OffsetC, "2.30"},
+            {Offsets->SV, "1500"}, {Offsets->TideHt, "0.45"}, {Offsets->Location, "Bay"},
+            {Offsets->SurveyBoat, "Boat"}, {Offsets->Surveyor, "Me"}});
+  Offsets->time->setText("2024-05-06 101530123");
+  const std::string logPath = Paths::Join({SessionLogDir, "2024-05-06 Offsets.log"});
+  Offsets->BitBtn1Click();
+  EXPECT_EQ(box.Dialogs().shown.back(), "Measurements contains error: A + C must be close enough to B.");
+  EXPECT_FALSE(Paths::FileExists(logPath));
+  EXPECT_FALSE(IniFile(Paths::IniPath()).ValueExists("ECHOSOUNDER_OFFSETS", "Offset A"));
+
+  Offsets->OffsetB->setText("3.51");
+  Offsets->BitBtn1Click();
+  EXPECT_EQ(Sandbox::Read(logPath).substr(0, 52), "\r\n\r\nSondarix - offsets essential for post processing");
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("ECHOSOUNDER_OFFSETS", "Offset B", ""), "3.51");
+  EXPECT_NE(Sandbox::Read(Paths::IniPath()).find("SurveyLocation=Bay"), std::string::npos);
+  EXPECT_FALSE(Offsets->isVisible());
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 1);
+  FNav->Realtime->click();
+
+  // Typed and cancelled values do not stay in force.
+  Offsets->show();
+  Offsets->OffsetA->setText("9.99");
+  Offsets->BitBtn3Click();
+  EXPECT_EQ(Offsets->OffsetA->text(), "1.20");
+}
+
+TEST_F(MainWindowTest, OffsetsLogThatCannotBeOpenedStopsTheConfirmation) {
+  Offsets->show();
+  SetTexts({{Offsets->OffsetA, "1.20"}, {Offsets->OffsetB, "3.51"}, {Offsets->OffsetC, "2.30"},
+            {Offsets->SV, "1500"}, {Offsets->TideHt, "0.45"}, {Offsets->Location, "Bay"},
+            {Offsets->SurveyBoat, "Boat"}, {Offsets->Surveyor, "Me"}});
+  const std::string logPath = Paths::Join({SessionLogDir, "2024-05-06 Offsets.log"});
+  QDir().mkpath(QString::fromStdString(logPath));  // a folder in the file's place
+  Offsets->BitBtn1Click();
+  EXPECT_NE(box.Dialogs().shown.back().toStdString().find(logPath), std::string::npos);
+  EXPECT_FALSE(IniFile(Paths::IniPath()).ValueExists("ECHOSOUNDER_OFFSETS", "Offset A"));
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+  EXPECT_TRUE(Offsets->isVisible());
+}
