@@ -354,3 +354,19 @@ TEST(CanvasWidget, ResizingTheControlFitsTheWorldWindow) {
   EXPECT_EQ(canvas.BackBitmap().size(), QSize(800, 300));
   EXPECT_EQ(ColorAt(image, 400, 100), clWhite);
 }
+
+TEST_F(PaintFixture, GridOnDegenerateWindowsEndsQuickly) {
+  canvas.ShowGrid = true;
+  // A step below the resolution of survey coordinates, and non-finite windows.
+  canvas.WorldSet(4500000, 4500000 + 1e-9, 4500000 + 1e-9, 4500000);
+  Render(canvas);
+  canvas.WorldSet(0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0);
+  Render(canvas);
+  canvas.WorldSet(std::numeric_limits<double>::quiet_NaN(), 1, 1, 0);
+  Render(canvas);
+  canvas.GridAutoScale = false;
+  canvas.GridStepX = canvas.GridStepY = 1e-6;  // a fixed step far too fine for the view
+  canvas.WorldSet(0, 300, 400, 0);
+  Render(canvas);
+  SUCCEED();
+}
