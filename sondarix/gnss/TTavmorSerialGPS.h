@@ -33,7 +33,7 @@ class TTavmorSerialGPS {
   int Port = 1;               // logical port COMn
   int BaudRate = 9600;        // passed to the port unchanged
   int DataWidth = 4;          // data bits minus 4: 1..4 mean 5..8
-  int StopBits = 1;           // 1 one, 2 one and a half, 3 two; any other value one
+  int StopBits = 1;           // 1 one, 2 one and a half (Linux refuses it), 3 two; other values one
   int Parity = 0;             // 0 none, 1 odd, 2 even, 3 mark, 4 space; other values keep the port's
   int Priority = 3;           // kept for the owner; the component does not use it
   int Delay = 50;             // poll interval in ms; below 1 means 50
