@@ -369,3 +369,19 @@ TEST(SettingsWindow, PortButtonsCopyTheBoxesIntoTheReceivers) {
   EXPECT_EQ(gps.LogFileName, Paths::Join({SessionLogDir, "2024-05-07 VXB_GNSS_V3.log"}));
   EXPECT_NE(gps.LogFileName.find("2024-05-06"), std::string::npos);
 }
+
+TEST(SettingsWindow, SettingsLockedOneTicksTheBoxAtTheFirstShowing) {
+  Sandbox box;
+  ASSERT_TRUE(CreateStartDateFolders());
+  box.WriteIni("[LOCK SETTINGS]\r\nSettings Locked (true/false)=1\r\n");
+  Windows w;
+  TFGPS& g = *w.gps;
+  EXPECT_FALSE(g.LockStateCheck1->isChecked());  // creation reads the text, which is not "true"
+  EXPECT_TRUE(g.GPSTabSheet->isEnabled());
+  g.show();
+  EXPECT_TRUE(g.LockStateCheck1->isChecked());
+  EXPECT_FALSE(g.GPSTabSheet->isEnabled());
+  EXPECT_FALSE(g.tGlobalSetting->isEnabled());
+  EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())).size(), 7u);
+  EXPECT_NE(Sandbox::Read(box.IniPath()).find("Lock Settings=1"), std::string::npos);
+}
