@@ -125,6 +125,25 @@ TEST_F(EstimationPages, AFileThatCannotBeOpenedIsNotShownAsLoaded) {
   EXPECT_EQ(LastMessage(), "Error: The file could not be opened:\n" + missing);
 }
 
+TEST_F(EstimationPages, GridApplicationMessages) {
+  // Labels emptied by a control-point load: the parameters are blamed.
+  form().SimilTargGrd->SetCell(1, 1, "stale");
+  form().SimilSourGrd->SetCell(1, 1, "1");
+  form().SimilSourGrd->SetCell(2, 1, "2");
+  form().SpeedButton21Click();
+  EXPECT_EQ(LastMessage(), "Please first calculate the transformation\nparameters. Than load a file into the cells.");
+  EXPECT_EQ(form().SimilTargGrd->RowCount(), 9);
+  EXPECT_EQ(form().SimilTargGrd->Cell(1, 1), "");
+  // A cell that is not a number is named with its row; rows before it are written.
+  for (QLabel* label : {form().aa0, form().aa1, form().bb0}) label->setText("0");
+  form().bb1->setText("1");
+  form().SimilSourGrd->SetCell(1, 3, "12,5");
+  form().SimilSourGrd->SetCell(2, 3, "x");
+  form().SpeedButton21Click();
+  EXPECT_EQ(LastMessage(), "Row 3: '12,5' is not a valid floating point value");
+  EXPECT_EQ(form().SimilTargGrd->Cell(1, 1), "1.000");
+}
+
 TEST_F(EstimationPages, SingularControlPointsWarnAndKeepTheLabels) {
   dialogs_->QueueFile(QString::fromStdString(Write("line.txt", "1 0 0 5 5\n2 1 1 6 6\n3 2 2 7 7\n4 3 3 8 8\n")));
   form().SpeedButton54Click();
