@@ -91,10 +91,14 @@ void ConvertGrid(CoreCall call, TStringGrid* source, TStringGrid* target, const 
   const PrecisionProvider& live = CurrentPrecision();
   const FixedPrecision fixed(live.UDist(), live.UDeg(), live);
   const ScopedPrecisionProvider batchPrecision(fixed);
-  const GridColumns columns = ReadGridColumns(source);
   progress.SetRange(n);
-  GridColumns converted = ConvertGridRows(call, columns, params, fixed.UDist(), fixed.UDeg(),
-                                          [&progress](int row) { progress.Item(row); });
+  // The source is read in place: nothing changes it while the batch runs.
+  GridColumns converted = ConvertGridRows(
+      call, static_cast<size_t>(n - 1),
+      [source](int column, size_t index) -> const std::string& {
+        return source->Cell(column, static_cast<int>(index) + 1);
+      },
+      params, fixed.UDist(), fixed.UDeg(), [&progress](int row) { progress.Item(row); });
   WriteGridColumns(target, std::move(converted));
 }
 

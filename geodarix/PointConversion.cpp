@@ -28,7 +28,35 @@ bool IsBlank(const std::string& text) {
   return true;
 }
 
-std::string AngleForCore(const std::string& cell) { return FloatToStr(ParseDms(cell)); }
+// A cell that is a plain decimal number of at most 15 significant digits
+// already is its angle's general-form text as far as the core reads it, so
+// the common D-form cell skips the angle reading and writing.
+bool IsShortDecimal(const std::string& text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  int digits = 0;
+  bool leading = true, point = false, any = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      any = true;
+      if (c != '0') leading = false;
+      if (!leading) ++digits;
+    } else {
+      return false;
+    }
+  }
+  return any && digits <= 15 && text.back() != '.';
+}
+
+void AppendAngleForCore(std::string& input, const std::string& cell) {
+  if (IsShortDecimal(cell))
+    input += cell;
+  else
+    input += FloatToStr(ParseDms(cell));
+}
 
 }  // namespace
 
@@ -58,43 +86,59 @@ int ScanResultNumbers(const std::string& text, long double* out, int max) {
   return count;
 }
 
-std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const std::string& input,
-                                                         const ConversionParams& params,
-                                                         int distDecimals, int degDecimals) {
+bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionParams& params,
+                      int distDecimals, int degDecimals, std::string* out) {
   const int expected = ResultCount(call);
   long double values[3] = {0, 0, 0};
-  if (ScanResultNumbers(CallCore(call, input, params), values, 3) < expected) return std::nullopt;
+  if (ScanResultNumbers(CallCore(call, input, params), values, 3) < expected) return false;
   int decimals[3] = {distDecimals, distDecimals, distDecimals};
   if (call == CoreCall::EcefToGeographic || call == CoreCall::GeographicToGeographic ||
       call == CoreCall::GridToGeographic) {
     decimals[0] = degDecimals;
     decimals[1] = degDecimals;
   }
-  std::vector<std::string> out;
-  out.reserve(static_cast<size_t>(expected));
-  for (int i = 0; i < expected; ++i) out.push_back(FloatToStrF(values[i], ffFixed, 18, decimals[i]));
+  for (int i = 0; i < expected; ++i) out[i] = FloatToStrF(values[i], ffFixed, 18, decimals[i]);
+  return true;
+}
+
+std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const std::string& input,
+                                                         const ConversionParams& params,
+                                                         int distDecimals, int degDecimals) {
+  std::vector<std::string> out(static_cast<size_t>(ResultCount(call)));
+  if (!ConvertPointInto(call, input, params, distDecimals, degDecimals, out.data())) return std::nullopt;
   return out;
 }
 
 GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const ConversionParams& params,
                             int distDecimals, int degDecimals,
                             const std::function<void(int row)>& progress) {
-  const size_t rows = source.Rows();
+  const std::vector<std::string>* columns[4] = {&source.c0, &source.c1, &source.c2, &source.c3};
+  return ConvertGridRows(
+      call, source.Rows(),
+      [&columns](int column, size_t index) -> const std::string& { return (*columns[column])[index]; }, params,
+      distDecimals, degDecimals, progress);
+}
+
+GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell, const ConversionParams& params,
+                            int distDecimals, int degDecimals,
+                            const std::function<void(int row)>& progress) {
   GridColumns target;
   target.Resize(rows);
   const bool geographic = TakesGeographic(call);
   const bool gridPage = ResultCount(call) == 2;
   std::string input;
+  std::string result[3];
   for (size_t r = 0; r < rows; ++r) {
     if (progress) progress(static_cast<int>(r + 1));
-    const std::string& c1 = source.c1[r];
-    const std::string& c2 = source.c2[r];
-    const std::string& c3 = source.c3[r];
+    const std::string& c1 = cell(1, r);
+    const std::string& c2 = cell(2, r);
+    const std::string& c3 = cell(3, r);
     if (gridPage && (IsBlank(c1) || IsBlank(c2))) continue;
     if (geographic) {
-      input = AngleForCore(c1);
+      input.clear();
+      AppendAngleForCore(input, c1);
       input += ' ';
-      input += AngleForCore(c2);
+      AppendAngleForCore(input, c2);
     } else {
       if (!IsSingleNumber(c1) || !IsSingleNumber(c2)) continue;
       input = c1;
@@ -106,12 +150,11 @@ GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const Conv
       input += ' ';
       input += c3;
     }
-    auto result = ConvertPointText(call, input, params, distDecimals, degDecimals);
-    if (!result) continue;
-    target.c0[r] = source.c0[r];
-    target.c1[r] = std::move((*result)[0]);
-    target.c2[r] = std::move((*result)[1]);
-    target.c3[r] = gridPage ? c3 : std::move((*result)[2]);
+    if (!ConvertPointInto(call, input, params, distDecimals, degDecimals, result)) continue;
+    target.c0[r] = cell(0, r);
+    target.c1[r] = std::move(result[0]);
+    target.c2[r] = std::move(result[1]);
+    target.c3[r] = gridPage ? c3 : std::move(result[2]);
   }
   return target;
 }

@@ -39,6 +39,9 @@ int ScanResultNumbers(const std::string& text, long double* out, int max);
 std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const std::string& input,
                                                          const ConversionParams& params,
                                                          int distDecimals, int degDecimals);
+// The same into out[0 .. ResultCount(call) - 1]; false when the core refused the point.
+bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionParams& params,
+                      int distDecimals, int degDecimals, std::string* out);
 
 
 // Converts every data row; failed and skipped rows stay empty in all four
@@ -49,5 +52,13 @@ std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const st
 // two coordinate cells are not both filled is skipped. `progress` is called
 // with the data row number (1-based) of every row.
 GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const ConversionParams& params,
+                            int distDecimals, int degDecimals,
+                            const std::function<void(int row)>& progress = {});
+
+// The same reading the source cells in place: cell(column, index) for
+// columns 0..3 and data-row indexes 0..rows-1 (the source must not change
+// while the batch runs).
+using SourceCell = std::function<const std::string&(int column, size_t index)>;
+GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell, const ConversionParams& params,
                             int distDecimals, int degDecimals,
                             const std::function<void(int row)>& progress = {});
