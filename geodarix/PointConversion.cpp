@@ -34,6 +34,7 @@ bool IsBlank(const std::string& text) {
 bool IsShortDecimal(const std::string& text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
   int digits = 0;
   bool leading = true, point = false, any = false;
   for (; i < text.size(); ++i) {

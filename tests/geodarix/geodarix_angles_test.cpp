@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "geodarix/AngleForms.h"
+#include "geodarix/PointConversion.h"
 
 namespace {
 
@@ -76,6 +77,31 @@ TEST(GeodarixAngles, GridWithEmptyFirstRowOrNoRowsDoesNotChange) {
   EXPECT_EQ(lat[1], "46 30");
   std::vector<std::string> none;
   EXPECT_FALSE(ToggleAngleColumns(none, none));
+}
+
+// Geographic grid cells in every form convert to the same point as their
+// decimal-degree reading (the plain decimal cell is handed on as it stands).
+TEST(GeodarixAngles, GridCellsInEveryFormGiveTheSamePoint) {
+  const std::string datums =
+      "6378137 0.00335281066474748 0 0 0 0 0 0 0 6378137 0.00335281066474748 0 0 0 0 0 0 0";
+  GridColumns source;
+  const std::pair<const char*, const char*> cells[] = {
+      {"41.5", "29.25"},          {"41  30", "29  15"},         {"41 30 0", "29 15 0.0"},
+      {"+41.50", "029.250000"},   {"4.15e1", "29.25"},          {"41.500000000000000001", "29.25"},
+      {"41 30 N", "29.25"},       {"-0.0", "29.25"},            {"0", "29.25"}};
+  for (const auto& [lat, lon] : cells) {
+    source.c0.push_back("p");
+    source.c1.push_back(lat);
+    source.c2.push_back(lon);
+    source.c3.push_back("10");
+  }
+  const GridColumns target = ConvertGridRows(CoreCall::GeographicToEcef, source, {datums, "", ""}, 4, 8);
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(target.c1[i], target.c1[0]) << source.c1[i];
+    EXPECT_EQ(target.c3[i], target.c3[0]) << source.c1[i];
+  }
+  EXPECT_EQ(target.c1[7], target.c1[8]);
+  EXPECT_NE(target.c1[8], "");
 }
 
 }  // namespace
