@@ -67,8 +67,9 @@ void ConvertSinglePoint(CoreCall call, MakeInput makeInput, const QLineEdit* box
     return;
   }
   if (params.datums.empty()) return;
-  const int dist = CurrentPrecision().UDist();
-  const int deg = CurrentPrecision().UDeg();
+  // Only the decimal counts this conversion writes are read.
+  const int dist = WritesDistances(call) ? CurrentPrecision().UDist() : 0;
+  const int deg = WritesDegrees(call) ? CurrentPrecision().UDeg() : 0;
   const auto result = ConvertPointText(call, input, params, dist, deg);
   if (!result) return;
   size_t i = 0;
@@ -89,7 +90,8 @@ void ConvertGrid(CoreCall call, TStringGrid* source, TStringGrid* target, const 
     return;
   }
   const PrecisionProvider& live = CurrentPrecision();
-  const FixedPrecision fixed(live.UDist(), live.UDeg(), live);
+  const FixedPrecision fixed(WritesDistances(call) ? std::optional<int>(live.UDist()) : std::nullopt,
+                             WritesDegrees(call) ? std::optional<int>(live.UDeg()) : std::nullopt, live);
   const ScopedPrecisionProvider batchPrecision(fixed);
   progress.SetRange(n);
   // The source is read in place: nothing changes it while the batch runs.
@@ -98,7 +100,8 @@ void ConvertGrid(CoreCall call, TStringGrid* source, TStringGrid* target, const 
       [source](int column, size_t index) -> const std::string& {
         return source->Cell(column, static_cast<int>(index) + 1);
       },
-      params, fixed.UDist(), fixed.UDeg(), [&progress](int row) { progress.Item(row); });
+      params, WritesDistances(call) ? fixed.UDist() : 0, WritesDegrees(call) ? fixed.UDeg() : 0,
+      [&progress](int row) { progress.Item(row); });
   WriteGridColumns(target, std::move(converted));
 }
 

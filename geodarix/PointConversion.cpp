@@ -70,6 +70,13 @@ bool TakesGeographic(CoreCall call) {
          call == CoreCall::GeographicToGrid;
 }
 
+bool WritesDistances(CoreCall call) { return call != CoreCall::GridToGeographic; }
+
+bool WritesDegrees(CoreCall call) {
+  return call == CoreCall::EcefToGeographic || call == CoreCall::GeographicToGeographic ||
+         call == CoreCall::GridToGeographic;
+}
+
 int ScanResultNumbers(const std::string& text, long double* out, int max) {
   int count = 0;
   size_t pos = 0;
@@ -93,8 +100,7 @@ bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionP
   long double values[3] = {0, 0, 0};
   if (ScanResultNumbers(CallCore(call, input, params), values, 3) < expected) return false;
   int decimals[3] = {distDecimals, distDecimals, distDecimals};
-  if (call == CoreCall::EcefToGeographic || call == CoreCall::GeographicToGeographic ||
-      call == CoreCall::GridToGeographic) {
+  if (WritesDegrees(call)) {
     decimals[0] = degDecimals;
     decimals[1] = degDecimals;
   }

@@ -30,6 +30,11 @@ int ResultCount(CoreCall call);
 // True when the call takes latitude and longitude (read as angle text).
 bool TakesGeographic(CoreCall call);
 
+// Which output decimals the call writes: distances (ECEF, grid, heights) and
+// decimal degrees.
+bool WritesDistances(CoreCall call);
+bool WritesDegrees(CoreCall call);
+
 // Reads up to `max` leading numbers separated by blanks or TABs.
 int ScanResultNumbers(const std::string& text, long double* out, int max);
 

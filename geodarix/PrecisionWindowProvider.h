@@ -2,6 +2,8 @@
 // Feeds the geodesy core's output precision from the precision window's four
 // edits, read anew on every call; a text that is not an integer raises
 // ConversionError, as the class library's StrToInt does.
+#include <optional>
+
 #include "geodesy/geodesy.h"
 
 class TFormUnits;
@@ -18,18 +20,18 @@ class PrecisionWindowProvider final : public PrecisionProvider {
   const TFormUnits* window_;
 };
 
-// Distance and degree decimals read once, for a batch that must use the same
-// decimals throughout; minutes and seconds still come from `rest`.
+// The decimals a batch reads once at its start, so that every row uses the
+// same; the counts it did not read come from `rest` when a routine asks.
 class FixedPrecision final : public PrecisionProvider {
  public:
-  FixedPrecision(int dist, int deg, const PrecisionProvider& rest)
+  FixedPrecision(std::optional<int> dist, std::optional<int> deg, const PrecisionProvider& rest)
       : dist_(dist), deg_(deg), rest_(rest) {}
-  int UDist() const override { return dist_; }
-  int UDeg() const override { return deg_; }
+  int UDist() const override { return dist_ ? *dist_ : rest_.UDist(); }
+  int UDeg() const override { return deg_ ? *deg_ : rest_.UDeg(); }
   int UMin() const override { return rest_.UMin(); }
   int USec() const override { return rest_.USec(); }
 
  private:
-  int dist_, deg_;
+  std::optional<int> dist_, deg_;
   const PrecisionProvider& rest_;
 };

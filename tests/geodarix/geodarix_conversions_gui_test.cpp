@@ -201,6 +201,11 @@ TEST_F(GeodarixConversions, PrecisionChangesApplyToTheNextConversionAndBadTextFa
   form().SpeedButton1Click();
   const QString x = form().ECEFX->text();
   EXPECT_EQ(x.size() - x.indexOf('.') - 1, 1) << x.toStdString();
+  // A count the conversion does not write is not read.
+  FormUnits->UDeg->setText("eight");
+  form().ECEFX->clear();
+  form().SpeedButton1Click();
+  EXPECT_EQ(form().ECEFX->text(), x);
   FormUnits->UDist->setText("two");
   EXPECT_THROW(form().SpeedButton1Click(), ConversionError);
 }
