@@ -40,7 +40,7 @@ PlanarFit FitPlanar(const std::vector<PlanarControlPoint>& points, int unknowns,
 }
 
 void WritePlanarReportHead(ReportWriter& report, const std::string& title, const StringGridModel& grid) {
-  report.Reserve(64 * static_cast<size_t>(grid.RowCount()) + 512);
+  report.Reserve(160 * static_cast<size_t>(grid.RowCount()) + 512);
   for (const char* line : {title.c_str(), "", "INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM", ""})
     report.Line(line);
   for (int row = 0; row < grid.RowCount(); ++row) report.Line(GridRowLine(grid, row));
