@@ -101,6 +101,14 @@ std::vector<Point> SeededPoints(int count, double latMax, long double lonCentre,
 
 std::string Fixed(long double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
 
+// Compares in extended precision (EXPECT_NEAR would round to double).
+::testing::AssertionResult Near(long double value, long double expected, long double tolerance) {
+  if (std::fabs(value - expected) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << FloatToStr(value) << " differs from " << FloatToStr(expected) << " by "
+                                       << FloatToStr(std::fabs(value - expected)) << ", more than "
+                                       << FloatToStr(tolerance);
+}
+
 class GeodarixConversionOracle : public GeodarixWindowsTest {
  protected:
   void SetUp() override {
@@ -169,32 +177,32 @@ TEST_F(GeodarixConversionOracle, SinglePointHandlers) {
     form().East->setText(QString::fromStdString(Fixed(p.lon, 12)));
     form().Height->setText(QString::fromStdString(Fixed(p.h, 3)));
     form().SpeedButton1Click();
-    EXPECT_NEAR(Number(form().ECEFX), ecefB[i][0], kMetre);
-    EXPECT_NEAR(Number(form().ECEFY), ecefB[i][1], kMetre);
-    EXPECT_NEAR(Number(form().ECEFZ), ecefB[i][2], kMetre);
+    EXPECT_TRUE(Near(Number(form().ECEFX), ecefB[i][0], kMetre));
+    EXPECT_TRUE(Near(Number(form().ECEFY), ecefB[i][1], kMetre));
+    EXPECT_TRUE(Near(Number(form().ECEFZ), ecefB[i][2], kMetre));
     // SpeedButton2: ECEF on B -> geographic on A.
     form().ECEFX->setText(QString::fromStdString(Fixed(ecefB[i][0], 4)));
     form().ECEFY->setText(QString::fromStdString(Fixed(ecefB[i][1], 4)));
     form().ECEFZ->setText(QString::fromStdString(Fixed(ecefB[i][2], 4)));
     form().SpeedButton2Click();
-    EXPECT_NEAR(Number(form().North), geoA[i][1], kDegree);
-    EXPECT_NEAR(Number(form().East), geoA[i][0], kDegree);
-    EXPECT_NEAR(Number(form().Height), geoA[i][2], kHeight);
+    EXPECT_TRUE(Near(Number(form().North), geoA[i][1], kDegree));
+    EXPECT_TRUE(Near(Number(form().East), geoA[i][0], kDegree));
+    EXPECT_TRUE(Near(Number(form().Height), geoA[i][2], kHeight));
     // SpeedButton5 and 6: geographic A <-> B.
     form().North1->setText(QString::fromStdString(Fixed(p.lat, 12)));
     form().East1->setText(QString::fromStdString(Fixed(p.lon, 12)));
     form().Height1->setText(QString::fromStdString(Fixed(p.h, 3)));
     form().SpeedButton5Click();
-    EXPECT_NEAR(Number(form().North2), geoB[i][1], kDegree);
-    EXPECT_NEAR(Number(form().East2), geoB[i][0], kDegree);
-    EXPECT_NEAR(Number(form().Height2), geoB[i][2], kHeight);
+    EXPECT_TRUE(Near(Number(form().North2), geoB[i][1], kDegree));
+    EXPECT_TRUE(Near(Number(form().East2), geoB[i][0], kDegree));
+    EXPECT_TRUE(Near(Number(form().Height2), geoB[i][2], kHeight));
     form().North2->setText(QString::fromStdString(Fixed(geoB[i][1], 12)));
     form().East2->setText(QString::fromStdString(Fixed(geoB[i][0], 12)));
     form().Height2->setText(QString::fromStdString(Fixed(geoB[i][2], 4)));
     form().SpeedButton6Click();
-    EXPECT_NEAR(Number(form().North1), p.lat, kDegree + 1e-9L);
-    EXPECT_NEAR(Number(form().East1), p.lon, kDegree + 1e-9L);
-    EXPECT_NEAR(Number(form().Height1), p.h, kHeight + 1e-4L);
+    EXPECT_TRUE(Near(Number(form().North1), p.lat, kDegree + 1e-9L));
+    EXPECT_TRUE(Near(Number(form().East1), p.lon, kDegree + 1e-9L));
+    EXPECT_TRUE(Near(Number(form().Height1), p.h, kHeight + 1e-4L));
     // SpeedButton9 and 10: geographic on A <-> TM grid on B.
     form().North3->setText(QString::fromStdString(Fixed(p.lat, 12)));
     form().East3->setText(QString::fromStdString(Fixed(p.lon, 12)));
@@ -202,27 +210,27 @@ TEST_F(GeodarixConversionOracle, SinglePointHandlers) {
     FormUnits->UDist->setText("6");
     form().SpeedButton9Click();
     FormUnits->UDist->setText("3");
-    EXPECT_NEAR(Number(form().Easting), gridB[i][0], kMetre);
-    EXPECT_NEAR(Number(form().Northing), gridB[i][1], kMetre);
+    EXPECT_TRUE(Near(Number(form().Easting), gridB[i][0], kMetre));
+    EXPECT_TRUE(Near(Number(form().Northing), gridB[i][1], kMetre));
     form().Easting->setText(QString::fromStdString(Fixed(gridB[i][0], 4)));
     form().Northing->setText(QString::fromStdString(Fixed(gridB[i][1], 4)));
     form().SpeedButton10Click();
     // Angles from the grid: the written decimals plus the grid's 1 mm.
     const long double mm = 1e-3L / 111000;
-    EXPECT_NEAR(Number(form().North3), gridBack[i][1], kDegree + mm);
-    EXPECT_NEAR(Number(form().East3), gridBack[i][0], kDegree + mm / std::cos(p.lat * 3.14159265358979L / 180));
+    EXPECT_TRUE(Near(Number(form().North3), gridBack[i][1], kDegree + mm));
+    EXPECT_TRUE(Near(Number(form().East3), gridBack[i][0], kDegree + mm / std::cos(p.lat * 3.14159265358979L / 180)));
     // SpeedButton13 and 14: ECEF on A <-> ECEF on B.
     form().ecefx3->setText(QString::fromStdString(Fixed(ecefB[i][0], 4)));
     form().ecefy3->setText(QString::fromStdString(Fixed(ecefB[i][1], 4)));
     form().ecefz3->setText(QString::fromStdString(Fixed(ecefB[i][2], 4)));
     form().SpeedButton14Click();
-    EXPECT_NEAR(Number(form().ecefx2), ecefA[i][0], kMetre);
-    EXPECT_NEAR(Number(form().ecefy2), ecefA[i][1], kMetre);
-    EXPECT_NEAR(Number(form().ecefz2), ecefA[i][2], kMetre);
+    EXPECT_TRUE(Near(Number(form().ecefx2), ecefA[i][0], kMetre));
+    EXPECT_TRUE(Near(Number(form().ecefy2), ecefA[i][1], kMetre));
+    EXPECT_TRUE(Near(Number(form().ecefz2), ecefA[i][2], kMetre));
     form().SpeedButton13Click();
-    EXPECT_NEAR(Number(form().ecefx3), ecefB[i][0], kMetre);
-    EXPECT_NEAR(Number(form().ecefy3), ecefB[i][1], kMetre);
-    EXPECT_NEAR(Number(form().ecefz3), ecefB[i][2], kMetre);
+    EXPECT_TRUE(Near(Number(form().ecefx3), ecefB[i][0], kMetre));
+    EXPECT_TRUE(Near(Number(form().ecefy3), ecefB[i][1], kMetre));
+    EXPECT_TRUE(Near(Number(form().ecefz3), ecefB[i][2], kMetre));
   }
 }
 
@@ -281,7 +289,7 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
     if (failing(i)) { expectEmpty(form().ecefECEFgrd, r); continue; }
     EXPECT_EQ(form().ecefECEFgrd->Cell(0, r), "P" + std::to_string(i));
     for (int c = 0; c < 3; ++c)
-      EXPECT_NEAR(Cell(form().ecefECEFgrd, c + 1, r), ecefB[i][static_cast<size_t>(c)], kGrid);
+      EXPECT_TRUE(Near(Cell(form().ecefECEFgrd, c + 1, r), ecefB[i][static_cast<size_t>(c)], kGrid));
   }
   std::string written;
   for (size_t i = 0; i < n; ++i) {
@@ -296,9 +304,9 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
     if (failing(i)) { expectEmpty(form().ecefDMSgrd, r); continue; }
-    EXPECT_NEAR(Cell(form().ecefDMSgrd, 1, r), writtenBack[i][1], kAngle);
-    EXPECT_NEAR(Cell(form().ecefDMSgrd, 2, r), writtenBack[i][0], kAngle);
-    EXPECT_NEAR(Cell(form().ecefDMSgrd, 3, r), writtenBack[i][2], kHeight);
+    EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 1, r), writtenBack[i][1], kAngle));
+    EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 2, r), writtenBack[i][0], kAngle));
+    EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 3, r), writtenBack[i][2], kHeight));
   }
 
   // SpeedButton7 (A -> B), then SpeedButton8 (B -> A) on the same source points.
@@ -307,18 +315,18 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
     if (failing(i)) { expectEmpty(form().datumTrGrid2, r); continue; }
-    EXPECT_NEAR(Cell(form().datumTrGrid2, 1, r), geoB[i][1], kAngle);
-    EXPECT_NEAR(Cell(form().datumTrGrid2, 2, r), geoB[i][0], kAngle);
-    EXPECT_NEAR(Cell(form().datumTrGrid2, 3, r), geoB[i][2], kHeight + 1e-5L);
+    EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 1, r), geoB[i][1], kAngle));
+    EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 2, r), geoB[i][0], kAngle));
+    EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 3, r), geoB[i][2], kHeight + 1e-5L));
   }
   fillGeo(form().datumTrGrid2);
   form().SpeedButton8Click();
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
     if (failing(i)) { expectEmpty(form().datumTrGrid1, r); continue; }
-    EXPECT_NEAR(Cell(form().datumTrGrid1, 1, r), geoBA[i][1], kAngle);
-    EXPECT_NEAR(Cell(form().datumTrGrid1, 2, r), geoBA[i][0], kAngle);
-    EXPECT_NEAR(Cell(form().datumTrGrid1, 3, r), geoBA[i][2], kHeight + 1e-5L);
+    EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 1, r), geoBA[i][1], kAngle));
+    EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 2, r), geoBA[i][0], kAngle));
+    EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 3, r), geoBA[i][2], kHeight + 1e-5L));
   }
 
   // SpeedButton11: geographic on A -> grid on B; heights pass through, also the failing ones.
@@ -328,8 +336,8 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   FormUnits->UDist->setText("3");
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
-    EXPECT_NEAR(Cell(form().utmEN, 1, r), gridB[i][0], kGrid);
-    EXPECT_NEAR(Cell(form().utmEN, 2, r), gridB[i][1], kGrid);
+    EXPECT_TRUE(Near(Cell(form().utmEN, 1, r), gridB[i][0], kGrid));
+    EXPECT_TRUE(Near(Cell(form().utmEN, 2, r), gridB[i][1], kGrid));
     EXPECT_EQ(form().utmEN->Cell(3, r), form().utmDMS->Cell(3, r));
   }
   // SpeedButton12: the grid of B (cct's eastings, northings) -> geographic on A.
@@ -341,8 +349,8 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
     const long double mm = 1e-3L / 111000;
-    EXPECT_NEAR(Cell(form().utmDMS, 1, r), gridBack[i][1], kAngle + mm);
-    EXPECT_NEAR(Cell(form().utmDMS, 2, r), gridBack[i][0], kAngle + mm / std::cos(points[i].lat * 3.14159265358979L / 180));
+    EXPECT_TRUE(Near(Cell(form().utmDMS, 1, r), gridBack[i][1], kAngle + mm));
+    EXPECT_TRUE(Near(Cell(form().utmDMS, 2, r), gridBack[i][0], kAngle + mm / std::cos(points[i].lat * 3.14159265358979L / 180)));
   }
 
   // SpeedButton16 (A -> B, boxes Datum7, Datum8) and SpeedButton15 (B -> A).
@@ -359,13 +367,13 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
     if (failing(i)) { expectEmpty(form().grdEcef3, r); continue; }
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(Cell(form().grdEcef3, c + 1, r), ecefAtoB[i][static_cast<size_t>(c)], kMetre);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(Near(Cell(form().grdEcef3, c + 1, r), ecefAtoB[i][static_cast<size_t>(c)], kMetre));
   }
   form().SpeedButton16Click();
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
     if (failing(i)) { expectEmpty(left, r); continue; }
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(Cell(left, c + 1, r), ecefA[i][static_cast<size_t>(c)], kMetre);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(Near(Cell(left, c + 1, r), ecefA[i][static_cast<size_t>(c)], kMetre));
   }
 }
 
@@ -409,15 +417,15 @@ TEST(GeodarixAngleOracle, TogglesAgreeWithGeoConvert) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.dms[0] + " / " + c.dms[1]);
     // Written seconds (4 decimals) and minutes (6 decimals) are within half a unit of the value.
-    EXPECT_NEAR(fromDms[i][0], c.lat, 0.5e-4L / 3600 + 1e-10L);
-    EXPECT_NEAR(fromDms[i][1], c.lon, 0.5e-4L / 3600 + 1e-10L);
-    EXPECT_NEAR(fromDm[i][0], c.lat, 0.5e-6L / 60 + 1e-10L);
-    EXPECT_NEAR(fromDm[i][1], c.lon, 0.5e-6L / 60 + 1e-10L);
+    EXPECT_TRUE(Near(fromDms[i][0], c.lat, 0.5e-4L / 3600 + 1e-10L));
+    EXPECT_TRUE(Near(fromDms[i][1], c.lon, 0.5e-4L / 3600 + 1e-10L));
+    EXPECT_TRUE(Near(fromDm[i][0], c.lat, 0.5e-6L / 60 + 1e-10L));
+    EXPECT_TRUE(Near(fromDm[i][1], c.lon, 0.5e-6L / 60 + 1e-10L));
     // Back to D with 8 decimals: within half a unit of GeoConvert's reading of the same text.
     const auto d = ToggleAnglePair(c.dms[0], c.dms[1], 8);
     ASSERT_TRUE(d);
-    EXPECT_NEAR(StrToFloat(d->first), fromDms[i][0], 0.5e-8L + 1e-10L);
-    EXPECT_NEAR(StrToFloat(d->second), fromDms[i][1], 0.5e-8L + 1e-10L);
+    EXPECT_TRUE(Near(StrToFloat(d->first), fromDms[i][0], 0.5e-8L + 1e-10L));
+    EXPECT_TRUE(Near(StrToFloat(d->second), fromDms[i][1], 0.5e-8L + 1e-10L));
   }
 }
 
