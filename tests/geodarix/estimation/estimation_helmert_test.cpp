@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "estimation_test_support.h"
+#include "geodarix/estimation/ForwardParameterText.h"
 #include "geodarix/estimation/HelmertEstimation.h"
 #include "platform/NumberText.h"
 
@@ -166,6 +167,18 @@ TEST(HelmertEstimation, CollinearOrCoincidentPointsAreSingular) {
     FillGrid(grid, rows);
     EXPECT_THROW(FitHelmert(ReadHelmertControlPoints(grid)), SingularNormalMatrix);
   }
+}
+
+TEST(HelmertEstimation, ForwardParameterTextIsTheNegatedNumberWithTheSameDecimals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"84.123", "-84.123"}, {"-102.500", "102.500"}, {"0.000", "0.000"},  {"0.0000", "0.0000"},
+      {"0.0001", "-0.0001"}, {"-10.000", "10.000"},   {"INF", "-INF"},     {"-INF", "INF"},
+      {"NAN", "NAN"},        {"1.5E20", "-1.5E20"},   {"", ""},
+  };
+  for (const auto& [box, forward] : cases) EXPECT_EQ(ForwardParameterText(box), forward) << box;
+  // The same text as formatting the forward value itself.
+  for (long double v : {84.1234L, -0.00049L, 0.0005L, 12345.6785L})
+    EXPECT_EQ(ForwardParameterText(FloatToStrF(-v, ffFixed, 18, 3)), FloatToStrF(v, ffFixed, 18, 3)) << v;
 }
 
 }  // namespace
