@@ -40,18 +40,20 @@ GeodeticEditTexts EditTexts(const TFGPS& window) {
           text(window.eLCCFN)};
 }
 
-// Reads the shape window's edits; an empty edit keeps the previous value.
+// Reads the shape window's edits; an empty edit keeps the previous value. A
+// window without the edits gives the designed symbol: two circles of 5 and
+// 10 m and an arrow 15 m long and 10 m wide.
 void ReadVesselShape(VesselShapeValues& shape) {
-  const auto number = [](const char* name, double& target) {
-    const std::string text = ControlText(FShape, name, "");
+  const auto number = [](const char* name, const char* designed, double& target) {
+    const std::string text = ControlText(FShape, name, designed);
     if (!text.empty()) target = static_cast<double>(StrToFloat(text));
   };
-  const std::string count = ControlText(FShape, "edAmount", "");
+  const std::string count = ControlText(FShape, "edAmount", "2");
   if (!count.empty()) shape.circleCount = std::max(StrToInt(count), 0);
-  number("edInterval", shape.circleInterval);
-  number("edRadious", shape.firstRadius);
-  number("edLArrow", shape.arrowSide);
-  number("edBArrow", shape.arrowBow);
+  number("edInterval", "5", shape.circleInterval);
+  number("edRadious", "5", shape.firstRadius);
+  number("edLArrow", "5", shape.arrowSide);
+  number("edBArrow", "15", shape.arrowBow);
 }
 
 void SetPanel(QStatusBar* bar, QLabel* panel, const std::string& text) {

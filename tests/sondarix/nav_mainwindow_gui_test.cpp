@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, NoProjectionBeforeTheFirstFix) {
   EXPECT_NEAR(FNav->Nav.GridNorthing, 4538757.0619, 0.001);
   EXPECT_NEAR(FNav->Nav.VesselHeading, 90, 1e-6);
   EXPECT_NEAR((canvas.WorldLeft + canvas.WorldRight) / 2, 500000, 1e-6);
-  EXPECT_EQ(ShapesOnLayer("~~Tavmor Vessel"), 5);
+  EXPECT_EQ(ShapesOnLayer("~~Tavmor Vessel"), 5 + 2);  // five lines and the designed two circles
   EXPECT_EQ(FNav->StatusPanels[1]->text().toStdString(),
             "E500000.00, N" + FloatToStrF(FNav->Nav.GridNorthing, ffFixed, 12, 2));
 

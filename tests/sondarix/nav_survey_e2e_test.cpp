@@ -1,0 +1,255 @@
+// End to end: the device simulator replays a survey into Sondarix (all its
+// windows, offscreen) through two pseudo-terminals: GNSS at 10 Hz with fix
+// qualities 0, 1, 2, 5 and 4, a stationary period and a jump, and the
+// echosounder in each of the eight formats in turn. The sounding records are
+// compared with files computed independently from the simulator's truth by
+// PROJ cct; the tracks, Events.log and Offsets.log are checked too.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "SondarixTestEnv.h"
+#include "platform/NumberText.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/canvas/model/Shapes.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/EchosounderFormats.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TOffsets.h"
+#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/settings/TfWaterfal.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+const std::string kSource = VX_SOURCE_DIR;
+const QString kSurveyTool = QString::fromStdString(kSource + "/tests/fixtures/nav_survey.py");
+
+const char* const kIni =
+    "[GPS1 COMUNICATION SETTINGS]\r\nPort No        =COM1\r\nBaud Rate      =115200\r\n"
+    "Data Width     =8\r\nStop Bits      =1\r\nParity         =None\r\nPriority       =Normal\r\n"
+    "Delay          =20\r\nNMEA LOG       =False\r\nLog Time       =False\r\nEnable DTR     =False\r\n"
+    "Enable RTS     =False\r\n"
+    "[SENSOR COMUNICATION SETTINGS]\r\nPort No         =COM2\r\nBaud Rate      =115200\r\n"
+    "Data Width     =8\r\nStop Bits      =1\r\nParity         =None\r\nPriority       =Normal\r\n"
+    "Delay          =20\r\nNMEA LOG       =False\r\nLog Time       =False\r\nEnable DTR     =False\r\n"
+    "Enable RTS     =False\r\nSensor Enabled     =1\r\ncSBESMessage=Tavmor SMT\r\neSBESFormat=%*8s,%lf,%lf\r\n"
+    "[GYRO]\r\nGyro Enabled     =1\r\n"
+    "[GEODETIC_PARAMETERS]\r\nSemiMajorAxis=6378388\r\nInverseFlattening=0.00336700336700337\r\n"
+    "X_Rotation=0\r\nY_Rotation=0\r\nZ_Rotation=0\r\nX_Shift=-87\r\nY_Shift=-98\r\nZ_Shift=-121\r\n"
+    "Scale_PPM=0\r\nCentral_Meridian=27\r\nReference_Latitude=0\r\nScale_Factor=0.9996\r\n"
+    "False_Easting=500000\r\nFalse_Northing=0\r\nUse Projection=1\r\nUse DTP=1\r\nName of Datum=ED50\r\n"
+    "eLCCSP1=40\r\neLCCSP2=42\r\neLCCCP=41\r\neLCCM=27\r\neLCCSF=1\r\neLCCFE=500000\r\neLCCFN=0\r\n"
+    "[ECHOSOUNDER_OFFSETS]\r\nOffset A=0.5\r\nOffset B=2.8\r\nOffset C=2.3\r\nSV=1500\r\n"
+    "Tide Height=0.45\r\nSurveyor=Deniz\r\nSurveyBoat=Tavmor 1\r\nSurveyLocation=Hali\xE7\r\n";
+
+std::string ReadFile(const std::string& path) { return Sandbox::Read(path); }
+
+void SaveScreenshot(QWidget* window, const QString& name) {
+  const QString folder = QString(VX_BINARY_DIR) + "/screenshots";
+  QDir().mkpath(folder);
+  window->grab().save(folder + "/" + name + ".png");
+}
+
+bool HaveTool(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+
+struct Segment {
+  double x1, y1, x2, y2;
+  double Length() const { return std::hypot(x2 - x1, y2 - y1); }
+};
+
+std::vector<Segment> TrackSegments(TTavmorCanvas& canvas, const char* layerName) {
+  const int32_t layer = canvas.LayerFindByName(layerName);
+  std::vector<Segment> segments;
+  for (int32_t id = 1; id < 200000; ++id) {
+    if (!canvas.FindShape(id) || canvas.GetShapeOnLayer(id) != layer) continue;
+    if (const auto* line = dynamic_cast<const TKLine*>(canvas.FindShape(id)))
+      segments.push_back({line->X1, line->Y1, line->X2, line->Y2});
+  }
+  return segments;
+}
+
+}  // namespace
+
+TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
+  const bool ci = qEnvironmentVariable("CI") == "true";
+  if (!HaveTool("cct")) {
+    if (ci) FAIL() << "PROJ cct is needed";
+    GTEST_SKIP() << "PROJ cct not installed";
+  }
+  Sandbox box(2024, 5, 6, 10, 15, 30, 123);
+  QTemporaryDir work;
+  const QString script = work.filePath("nav_survey.vxsim");
+  const QString truth = work.filePath("nav_survey_truth.json");
+  ASSERT_EQ(QProcess::execute("python3", {kSurveyTool, "script", script, truth}), 0);
+
+  QProcess simulator;
+  simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  simulator.start("python3", {QString::fromStdString(kSource + "/tools/vxsim.py"), "run", script,
+                              "--wait-stdin", "--speed", "1", "--linger", "0.3"});
+  ASSERT_TRUE(simulator.waitForStarted(10000));
+  while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
+  }
+  const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
+  const std::string gnssPort = ports.value("gnss").toString().toStdString();
+  const std::string echoPort = ports.value("echo").toString().toStdString();
+  ASSERT_FALSE(gnssPort.empty());
+  box.WriteIni(std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" + gnssPort + "\r\nCOM2=" + echoPort + "\r\n");
+
+  ProgramWindows windows;
+  FNav->show();
+  FNav->OpenWorkingLayers(FNav->fcad);
+  // An event before any fix: at the grid origin with the initial heading.
+  FNav->btEventAddClick();
+
+  // The surveyor confirms the offsets; that saves the layout and starts acquisition.
+  ASSERT_TRUE(Offsets->isVisible());
+  Offsets->time->setText("2024-05-06 101530123");
+  SaveScreenshot(Offsets, "nav_offsets_window");
+  Offsets->BitBtn1Click();
+  ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
+  ASSERT_TRUE(FNav->ZGPS1->Connected());
+  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+
+  const QJsonObject plan = QJsonDocument::fromJson([&] {
+                             QFile file(truth);
+                             file.open(QIODevice::ReadOnly);
+                             return file.readAll();
+                           }()).object();
+  const QJsonArray formats = plan.value("formats").toArray();
+  const double blockStart = plan.value("block_start").toDouble();
+  const double blockPeriod = plan.value("block_period").toDouble();
+  const auto selectFormat = [&](int block) {
+    const std::string name = formats[block].toString().toStdString();
+    FGPS->cSBESMessage->setCurrentText(QString::fromStdString(name));
+    const EchosounderFormat* format = FindEchosounderFormat(name);
+    FGPS->eSBESFormat->setText(name == "OTHER" ? plan.value("other_template").toString()
+                                               : QString::fromUtf8(format->defaultTemplate.data(),
+                                                                   static_cast<int>(format->defaultTemplate.size())));
+  };
+  selectFormat(0);
+
+  simulator.write("go\n");
+  simulator.waitForBytesWritten(1000);
+  QElapsedTimer clock;
+  clock.start();
+  int block = 0;
+  bool mapShot = false, echogramShot = false;
+  while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 90000) {
+    QTest::qWait(10);
+    const double t = clock.elapsed() / 1000.0;
+    // Switch formats in the middle of the pause after a block.
+    if (block + 1 < formats.size() && t > blockStart + block * blockPeriod + 3.25) selectFormat(++block);
+    if (!echogramShot && t > 8 && fWaterfal->isVisible()) {
+      SaveScreenshot(fWaterfal, "nav_echogram_replay");
+      echogramShot = true;
+    }
+    if (!mapShot && t > 30) {
+      FNav->resize(1200, 800);
+      FNav->fcad->WorldSet(FNav->Nav.GridEasting - 200, FNav->Nav.GridNorthing + 150,
+                           FNav->Nav.GridEasting + 200, FNav->Nav.GridNorthing - 450);
+      FNav->Nav.MapFollowsVessel = false;
+      QTest::qWait(300);
+      SaveScreenshot(FNav, "nav_map_replay");
+      mapShot = true;
+    }
+  }
+  ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
+  QTest::qWait(400);  // the last map ticks after the last fix
+  const double lastEasting = FNav->Nav.GridEasting;
+  const double lastNorthing = FNav->Nav.GridNorthing;
+  const double lastHeading = FNav->Nav.VesselHeading;
+  FNav->Realtime->click();
+  ASSERT_EQ(FNav->Nav.RealtimeRunning, 0);
+  FNav->btEventAddClick();
+
+  // Records against the independent computation.
+  const std::string coordinates = CoordinatesCsvPath;
+  const std::string xyz = Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"});
+  const QString expected = work.filePath("expected");
+  QProcess checker;
+  checker.setProcessChannelMode(QProcess::MergedChannels);
+  checker.start("python3", {kSurveyTool, "check", truth, QString::fromStdString(coordinates),
+                            QString::fromStdString(xyz), expected});
+  ASSERT_TRUE(checker.waitForFinished(60000));
+  EXPECT_EQ(checker.exitCode(), 0) << checker.readAll().toStdString();
+  EXPECT_EQ(ReadFile(coordinates), ReadFile((expected + "/Coordinates.csv").toStdString()));
+  EXPECT_EQ(ReadFile(xyz), ReadFile((expected + "/Simple XYZ.csv").toStdString()));
+
+  // Tracks: every segment on a layer of its fix quality, at least one spacing
+  // long and shorter than ten (the jump is never bridged).
+  TTavmorCanvas& canvas = *FNav->fcad;
+  size_t total = 0;
+  for (const char* layer : {"track_fix", "track_float", "track_nofix"}) {
+    const std::vector<Segment> segments = TrackSegments(canvas, layer);
+    EXPECT_FALSE(segments.empty()) << layer;
+    for (const Segment& s : segments) {
+      EXPECT_GE(s.Length(), 20.0) << layer;
+      EXPECT_LT(s.Length(), 200.0) << layer;
+    }
+    total += segments.size();
+  }
+  // At 6 m/s from the first fix at 12 m: 84 m before the stop, 24 m after it,
+  // then 60 m after the jump: eight points of 20 m.
+  EXPECT_GE(total, 7u);
+  EXPECT_LE(total, 9u);
+  const std::vector<Segment> fixed = TrackSegments(canvas, "track_fix");
+  ASSERT_FALSE(fixed.empty());
+  double lowest = fixed.front().y1;
+  for (const Segment& s : fixed) lowest = std::min({lowest, s.y1, s.y2});
+  EXPECT_TRUE(std::any_of(fixed.begin(), fixed.end(), [&](const Segment& s) {
+    return s.y1 - lowest > 350 && s.y2 - lowest > 350;
+  })) << "the track goes on after the jump";
+
+  // Events.log: the entries and the two event records byte for byte.
+  const std::string layout = Paths::Join({SessionLayoutDir, "2024-05-06 101530.vxn"});
+  const std::string stamp = "2024-05-06 101530123";
+  const std::string events = ReadFile(EventsLogPath());
+  std::string expectedEvents =
+      "\r\nEvent No:1,Date & Time:" + stamp +
+      ",Easting:0.00,Northing:0.00,True Depth:" + "---" + ",True Depth:---,Heading:0.00" +
+      "\r\nAuto Event:\t" + stamp + "\tAuto-saved: " + layout;
+  EXPECT_EQ(events.substr(0, expectedEvents.size()), expectedEvents);
+  const std::string lastEvent = "\r\nEvent No:2,Date & Time:" + stamp + ",Easting:" +
+                                FloatToStrF(lastEasting, ffFixed, 18, 2) + ",Northing:" +
+                                FloatToStrF(lastNorthing, ffFixed, 18, 2) + ",True Depth:" +
+                                fRealtime->lDepthHi->text().toStdString() + ",True Depth:" +
+                                fRealtime->lDepthLo->text().toStdString() + ",Heading:" +
+                                FloatToStrF(lastHeading, ffFixed, 18, 2);
+  ASSERT_GE(events.size(), lastEvent.size());
+  EXPECT_EQ(events.substr(events.size() - lastEvent.size()), lastEvent);
+  EXPECT_NE(events.find("\tRealtime STARTED"), std::string::npos);
+  EXPECT_EQ(events.find("Sensor TimeOut."), std::string::npos);
+  // The last fix east of the central meridian: the heading carries a negative convergence.
+  EXPECT_LT(lastHeading, 91.5);
+  EXPECT_GT(lastHeading, 89.5);
+
+  EXPECT_EQ(ReadFile(Paths::Join({SessionLogDir, "2024-05-06 Offsets.log"})),
+            "\r\n\r\nSondarix - offsets essential for post processing\r\n"
+            "Time..............................\t=2024-05-06 101530123\r\n"
+            "Survey Location...................\t=Hali\xE7\r\n"
+            "Survey Boat.......................\t=Tavmor 1\r\n"
+            "Transducer Draft (A)..............\t=0.5\r\n"
+            "Transducer - Antenna Offset (B)...\t=2.8\r\n"
+            "Antenna Height Above Water (C)....\t=2.3\r\n"
+            "Sound Velocity....................\t=1500\r\n"
+            "Tide Height.......................\t=0.45\r\n"
+            "Surveyor..........................\t=Deniz");
+}
