@@ -27,7 +27,7 @@ bool InCi() {
   return ci != nullptr && std::string(ci) == "true";
 }
 
-// Runs a tool with `input` on its standard input; empty optional when the tool is missing.
+// Runs a tool with `input` on its standard input; false when the tool is missing.
 bool RunTool(const QString& program, const QStringList& args, const std::string& input, std::string& output) {
   QProcess process;
   process.start(program, args);
@@ -46,6 +46,21 @@ bool RunTool(const QString& program, const QStringList& args, const std::string&
       if (InCi()) FAIL() << "missing oracle tool " << QString(program).toStdString();   \
       GTEST_SKIP() << "oracle tool not available: " << QString(program).toStdString();  \
     }                                                                                    \
+  } while (false)
+
+// Debian's python3 with numpy, the independent least-squares solver.
+bool NumpyAvailable() {
+  QProcess python;
+  python.start("/usr/bin/python3", {"-c", "import numpy"});
+  return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+#define REQUIRE_NUMPY()                                                  \
+  do {                                                                   \
+    if (!NumpyAvailable()) {                                             \
+      if (InCi()) FAIL() << "missing oracle: python3-numpy";             \
+      GTEST_SKIP() << "python3-numpy not available";                     \
+    }                                                                    \
   } while (false)
 
 std::vector<std::vector<double>> Numbers(const std::string& text) {
@@ -187,6 +202,7 @@ TEST(EstimationOracle, SimilarityFromCctReproducesRotationAndScale) {
 }
 
 TEST(EstimationOracle, NoisyPlanarFitsAgreeWithNumpyLstsq) {
+  REQUIRE_NUMPY();
   struct Case {
     const char* model;
     QStringList pipeline;
@@ -322,6 +338,7 @@ TEST(EstimationOracle, HelmertFromCctFitsToAMillimetre) {
 }
 
 TEST(EstimationOracle, NoisyHelmertAgreesWithNumpyAndItsEllipsoidalReportWithGeographicLib) {
+  REQUIRE_NUMPY();
   Rows rows;
   std::string failure, output;
   if (!HelmertControlPoints(kCoordinateFrame, 0.02, rows, failure)) {
