@@ -28,32 +28,37 @@ bool IsBlank(const std::string& text) {
   return true;
 }
 
-// A cell that is a plain decimal number of at most 15 significant digits
-// already is its angle's general-form text as far as the core reads it, so
-// the common D-form cell skips the angle reading and writing.
-bool IsShortDecimal(const std::string& text) {
+// Significant digits of a plain decimal number ("-12.50", "007"), or -1 for
+// any other text (blanks, exponents and a leading or trailing point included).
+int PlainDecimalDigits(const std::string& text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9' || text.back() == '.') return -1;
   int digits = 0;
-  bool leading = true, point = false, any = false;
+  bool leading = true, point = false;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '.' && !point) {
       point = true;
     } else if (c >= '0' && c <= '9') {
-      any = true;
       if (c != '0') leading = false;
       if (!leading) ++digits;
     } else {
-      return false;
+      return -1;
     }
   }
-  return any && digits <= 15 && text.back() != '.';
+  return digits;
 }
 
+// The strict reader decides only for texts that are not plain decimals.
+bool IsOneNumber(const std::string& text) { return PlainDecimalDigits(text) >= 0 || IsSingleNumber(text); }
+
+// A plain decimal cell of at most 15 significant digits already is its
+// angle's general-form text as far as the core reads it, so the common
+// D-form cell skips the angle reading and writing.
 void AppendAngleForCore(std::string& input, const std::string& cell) {
-  if (IsShortDecimal(cell))
+  const int digits = PlainDecimalDigits(cell);
+  if (digits >= 0 && digits <= 15)
     input += cell;
   else
     input += FloatToStr(ParseDms(cell));
@@ -147,13 +152,13 @@ GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell, 
       input += ' ';
       AppendAngleForCore(input, c2);
     } else {
-      if (!IsSingleNumber(c1) || !IsSingleNumber(c2)) continue;
+      if (!IsOneNumber(c1) || !IsOneNumber(c2)) continue;
       input = c1;
       input += ' ';
       input += c2;
     }
     if (!gridPage) {
-      if (!IsSingleNumber(c3)) continue;
+      if (!IsOneNumber(c3)) continue;
       input += ' ';
       input += c3;
     }
