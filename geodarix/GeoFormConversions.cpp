@@ -22,14 +22,14 @@ namespace {
 
 // The parameter texts of one conversion; empty datums when a box names
 // neither datum (the conversion then writes nothing).
-ConversionParams BuildParams(const QLineEdit* box1, const QLineEdit* box2, bool tmPage) {
+ConversionParams BuildParams(const TGeoForm& form, const QLineEdit* box1, const QLineEdit* box2, bool tmPage) {
   ConversionParams params;
   params.datums = BuildDatumPairParams(fd->TargetDatumName, fd->SourceDatumName, box1, box2,
                                        fd->DatumAEdits(), fd->DatumBEdits());
   if (params.datums.empty() || !tmPage) return params;
   // The projection runs on the ellipsoid of the datum that the grid panel names.
-  params.ellipsoids = BuildEllipsoidPairParams(fd->TargetDatumName, fd->SourceDatumName, GeoForm->Datum6,
-                                               GeoForm->Datum5, fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
+  params.ellipsoids = BuildEllipsoidPairParams(fd->TargetDatumName, fd->SourceDatumName, form.Datum6,
+                                               form.Datum5, fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
   params.tm = BuildTmParams(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE,
                             fTMParameters->FN);
   return params;
@@ -55,13 +55,13 @@ std::string NumbersInput(std::initializer_list<const QLineEdit*> edits) {
 // Builds the input and the parameters (a field that is not one number stops
 // the conversion with a message), runs the core and writes the targets.
 template <typename MakeInput>
-void ConvertSinglePoint(CoreCall call, MakeInput makeInput, const QLineEdit* box1, const QLineEdit* box2,
-                        std::initializer_list<QLineEdit*> targets) {
+void ConvertSinglePoint(const TGeoForm& form, CoreCall call, MakeInput makeInput, const QLineEdit* box1,
+                        const QLineEdit* box2, std::initializer_list<QLineEdit*> targets) {
   std::string input;
   ConversionParams params;
   try {
     input = makeInput();
-    params = BuildParams(box1, box2, ResultCount(call) == 2);
+    params = BuildParams(form, box1, box2, ResultCount(call) == 2);
   } catch (const FieldError& error) {
     ShowMessage(QString::fromStdString(error.what()));
     return;
@@ -76,15 +76,15 @@ void ConvertSinglePoint(CoreCall call, MakeInput makeInput, const QLineEdit* box
   for (QLineEdit* target : targets) target->setText(QString::fromStdString((*result)[i++]));
 }
 
-void ConvertGrid(CoreCall call, TStringGrid* source, TStringGrid* target, const QLineEdit* box1,
-                 const QLineEdit* box2) {
+void ConvertGrid(const TGeoForm& form, CoreCall call, TStringGrid* source, TStringGrid* target,
+                 const QLineEdit* box1, const QLineEdit* box2) {
   ProgressSession progress(fProgressBar);
   ClearGridRows(target);
   const int n = source->RowCount();
   if (n <= 1) return;
   ConversionParams params;
   try {
-    params = BuildParams(box1, box2, ResultCount(call) == 2);
+    params = BuildParams(form, box1, box2, ResultCount(call) == 2);
   } catch (const FieldError& error) {
     ShowMessage(QString::fromStdString(error.what()));
     return;
@@ -114,70 +114,70 @@ void ToggleAndColorBox(QLineEdit* box) {
 }  // namespace
 
 void TGeoForm::SpeedButton1Click() {
-  ConvertSinglePoint(CoreCall::GeographicToEcef, [this] { return GeographicInput(North, East, Height); },
+  ConvertSinglePoint(*this, CoreCall::GeographicToEcef, [this] { return GeographicInput(North, East, Height); },
                      Datum1, Datum2, {ECEFX, ECEFY, ECEFZ});
 }
 
 void TGeoForm::SpeedButton2Click() {
-  ConvertSinglePoint(CoreCall::EcefToGeographic, [this] { return NumbersInput({ECEFX, ECEFY, ECEFZ}); },
+  ConvertSinglePoint(*this, CoreCall::EcefToGeographic, [this] { return NumbersInput({ECEFX, ECEFY, ECEFZ}); },
                      Datum1, Datum2, {North, East, Height});
 }
 
 void TGeoForm::SpeedButton5Click() {
-  ConvertSinglePoint(CoreCall::GeographicToGeographic,
+  ConvertSinglePoint(*this, CoreCall::GeographicToGeographic,
                      [this] { return GeographicInput(North1, East1, Height1); }, Datum3, Datum4,
                      {North2, East2, Height2});
 }
 
 void TGeoForm::SpeedButton6Click() {
-  ConvertSinglePoint(CoreCall::GeographicToGeographic,
+  ConvertSinglePoint(*this, CoreCall::GeographicToGeographic,
                      [this] { return GeographicInput(North2, East2, Height2); }, Datum4, Datum3,
                      {North1, East1, Height1});
 }
 
 void TGeoForm::SpeedButton9Click() {
-  ConvertSinglePoint(CoreCall::GeographicToGrid, [this] { return GeographicInput(North3, East3, nullptr); },
+  ConvertSinglePoint(*this, CoreCall::GeographicToGrid, [this] { return GeographicInput(North3, East3, nullptr); },
                      Datum5, Datum6, {Easting, Northing});
 }
 
 void TGeoForm::SpeedButton10Click() {
-  ConvertSinglePoint(CoreCall::GridToGeographic, [this] { return NumbersInput({Easting, Northing}); },
+  ConvertSinglePoint(*this, CoreCall::GridToGeographic, [this] { return NumbersInput({Easting, Northing}); },
                      Datum6, Datum5, {North3, East3});
 }
 
 void TGeoForm::SpeedButton13Click() {
-  ConvertSinglePoint(CoreCall::EcefToEcef, [this] { return NumbersInput({ecefx2, ecefy2, ecefz2}); },
+  ConvertSinglePoint(*this, CoreCall::EcefToEcef, [this] { return NumbersInput({ecefx2, ecefy2, ecefz2}); },
                      Datum8, Datum7, {ecefx3, ecefy3, ecefz3});
 }
 
 void TGeoForm::SpeedButton14Click() {
-  ConvertSinglePoint(CoreCall::EcefToEcef, [this] { return NumbersInput({ecefx3, ecefy3, ecefz3}); },
+  ConvertSinglePoint(*this, CoreCall::EcefToEcef, [this] { return NumbersInput({ecefx3, ecefy3, ecefz3}); },
                      Datum7, Datum8, {ecefx2, ecefy2, ecefz2});
 }
 
 void TGeoForm::SpeedButton3Click() {
-  ConvertGrid(CoreCall::GeographicToEcef, ecefDMSgrd, ecefECEFgrd, Datum1, Datum2);
+  ConvertGrid(*this, CoreCall::GeographicToEcef, ecefDMSgrd, ecefECEFgrd, Datum1, Datum2);
 }
 
 void TGeoForm::SpeedButton4Click() {
-  ConvertGrid(CoreCall::EcefToGeographic, ecefECEFgrd, ecefDMSgrd, Datum1, Datum2);
+  ConvertGrid(*this, CoreCall::EcefToGeographic, ecefECEFgrd, ecefDMSgrd, Datum1, Datum2);
 }
 
 void TGeoForm::SpeedButton7Click() {
-  ConvertGrid(CoreCall::GeographicToGeographic, datumTrGrid1, datumTrGrid2, Datum3, Datum4);
+  ConvertGrid(*this, CoreCall::GeographicToGeographic, datumTrGrid1, datumTrGrid2, Datum3, Datum4);
 }
 
 void TGeoForm::SpeedButton8Click() {
-  ConvertGrid(CoreCall::GeographicToGeographic, datumTrGrid2, datumTrGrid1, Datum4, Datum3);
+  ConvertGrid(*this, CoreCall::GeographicToGeographic, datumTrGrid2, datumTrGrid1, Datum4, Datum3);
 }
 
-void TGeoForm::SpeedButton11Click() { ConvertGrid(CoreCall::GeographicToGrid, utmDMS, utmEN, Datum5, Datum6); }
+void TGeoForm::SpeedButton11Click() { ConvertGrid(*this, CoreCall::GeographicToGrid, utmDMS, utmEN, Datum5, Datum6); }
 
-void TGeoForm::SpeedButton12Click() { ConvertGrid(CoreCall::GridToGeographic, utmEN, utmDMS, Datum6, Datum5); }
+void TGeoForm::SpeedButton12Click() { ConvertGrid(*this, CoreCall::GridToGeographic, utmEN, utmDMS, Datum6, Datum5); }
 
-void TGeoForm::SpeedButton15Click() { ConvertGrid(CoreCall::EcefToEcef, grdEcef2, grdEcef3, Datum8, Datum7); }
+void TGeoForm::SpeedButton15Click() { ConvertGrid(*this, CoreCall::EcefToEcef, grdEcef2, grdEcef3, Datum8, Datum7); }
 
-void TGeoForm::SpeedButton16Click() { ConvertGrid(CoreCall::EcefToEcef, grdEcef3, grdEcef2, Datum7, Datum8); }
+void TGeoForm::SpeedButton16Click() { ConvertGrid(*this, CoreCall::EcefToEcef, grdEcef3, grdEcef2, Datum7, Datum8); }
 
 void TGeoForm::Datum1Click() { ToggleAndColorBox(Datum1); }
 void TGeoForm::Datum2Click() { ToggleAndColorBox(Datum2); }
