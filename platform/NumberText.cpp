@@ -180,6 +180,8 @@ std::string FormatFloat(const std::string& format, long double value) {
   if (!std::isfinite(value)) return NonFinite(value);
   const int decimals = static_cast<int>(fraction.size());
   const Rounded r = RoundMagnitude(value, kGeneralPrecision, decimals);
+  // More integer digits than the 15 significant ones: the general form.
+  if (r.exponent + 1 > kGeneralPrecision) return GeneralText(value, kGeneralPrecision);
   std::string text = FixedText(r, static_cast<int>(requiredPart.size()));
   const std::size_t point = text.find('.');
   const std::size_t integerDigits = point == std::string::npos ? text.size() : point;

@@ -28,8 +28,8 @@ std::string FloatToStrF(long double value, TFloatFormat format, int precision, i
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 
 // Picture formats "0.#", "0.##", "0.###" ... (optional decimals) and "0.000"
-// (fixed decimals), 15 significant digits at most; other pictures throw
-// std::invalid_argument.
+// (fixed decimals), 15 significant digits at most (the general form beyond
+// 15 integer digits); other pictures throw std::invalid_argument.
 std::string FormatFloat(const std::string& format, long double value);
 
 std::string IntToStr(long long value);

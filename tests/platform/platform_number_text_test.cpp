@@ -115,6 +115,8 @@ TEST(NumberTextFormatFloat, PicturesTable) {
       {"0.###", -0.0625L, "-0.063"},     {"0.###", 250.0L, "250"},
       {"0.000", 2.5L, "2.500"},          {"0.000", -0.0004L, "0.000"},
       {"0", 2.5L, "3"},                  {"00.0#", 1.5L, "01.5"},
+      {"0.#", 123456789012345.0L, "123456789012345"},
+      {"0.#", 1e20L, "1E20"},            {"0.###", 123456789012345678.0L, "1.23456789012346E17"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFloat(c.picture, c.value), c.text) << c.picture << " " << static_cast<double>(c.value);
