@@ -11,7 +11,8 @@ namespace {
 
 using u128 = unsigned __int128;
 
-// value = mantissa * 2^exponent with an odd mantissa (exact for every finite x87 value).
+// value = mantissa * 2^exponent with an odd mantissa (exact for every finite,
+// non-zero x87 value).
 struct BinaryParts {
   std::uint64_t mantissa;
   int exponent;
@@ -57,7 +58,8 @@ std::string U128Text(u128 v) {
   return high + std::string(19 - low.size(), '0') + low;
 }
 
-// Digits of integer part `whole` followed by the binary fraction `fraction` / 2^bits.
+// Digits of integer part `whole` followed by the binary fraction `fraction` / 2^bits;
+// bits <= 124 keeps fraction * 10 within 128 bits.
 DecimalDigits FromWholeAndFraction(const std::string& whole, u128 fraction, int bits, int count) {
   DecimalDigits out;
   int held = 0;
@@ -67,7 +69,7 @@ DecimalDigits FromWholeAndFraction(const std::string& whole, u128 fraction, int 
   } else {
     out.exponent = -1;
   }
-  const u128 mask = bits == 128 ? ~u128{0} : ((u128{1} << bits) - 1);
+  const u128 mask = (u128{1} << bits) - 1;
   while (held < count && fraction != 0) {
     fraction *= 10;
     const auto digit = static_cast<unsigned char>(fraction >> bits);
@@ -122,18 +124,19 @@ DecimalDigits TruncatedDigitsBig(long double value, int count) {
   const BinaryParts parts = Decompose(value);
   BigInt n{static_cast<std::uint32_t>(parts.mantissa), static_cast<std::uint32_t>(parts.mantissa >> 32)};
   while (!n.empty() && n.back() == 0) n.pop_back();
-  int scale = 0;  // value = n / 10^scale
-  // Multiply by 2^e or 5^-e in steps that fit one 32-bit factor (2^31, 5^13).
-  int remaining = parts.exponent >= 0 ? parts.exponent : -parts.exponent;
-  const std::uint32_t base = parts.exponent >= 0 ? 2 : 5;
-  const int step = parts.exponent >= 0 ? 31 : 13;
-  std::uint32_t bigFactor = 1;
-  for (int i = 0; i < step; ++i) bigFactor *= base;
-  if (parts.exponent < 0) scale = -parts.exponent;
-  for (; remaining >= step; remaining -= step) MultiplySmall(n, bigFactor);
-  std::uint32_t factor = 1;
-  for (int i = 0; i < remaining; ++i) factor *= base;
-  MultiplySmall(n, factor);
+  // m * 2^e is the integer m * 2^e for e >= 0, and m * 5^-e / 10^-e below.
+  const bool fraction = parts.exponent < 0;
+  const int scale = fraction ? -parts.exponent : 0;  // value = n / 10^scale
+  const std::uint32_t base = fraction ? 5 : 2;
+  const int step = fraction ? 13 : 31;  // the largest powers that fit one 32-bit factor
+  const auto power = [base](int k) {
+    std::uint32_t p = 1;
+    for (int i = 0; i < k; ++i) p *= base;
+    return p;
+  };
+  int remaining = fraction ? -parts.exponent : parts.exponent;
+  for (; remaining >= step; remaining -= step) MultiplySmall(n, power(step));
+  MultiplySmall(n, power(remaining));
   const std::string text = BigText(n);
   DecimalDigits out;
   out.exponent = static_cast<int>(text.size()) - 1 - scale;
