@@ -7,9 +7,11 @@
 // beside the file formats; they are declared here because they belong to the
 // control's public interface.
 #include <QImage>
+#include <QStaticText>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "sondarix/canvas/NavigationSource.h"
 #include "sondarix/canvas/model/CanvasModel.h"
@@ -132,6 +134,15 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
     bool WasDouble = false;
     bool AwaitingDoubleEvent = false;
   } LastPress;
+
+  // Depth-label texts laid out once and reused by every paint while the label
+  // font stays the same; most labels repeat a few depth values.
+  struct PreparedLabel {
+    QStaticText Text;
+    int Width = 0;
+  };
+  std::unordered_map<QString, PreparedLabel> DepthLabelTexts;
+  QString DepthLabelTextsFont;
 
   QImage BackBitmapImage;
   const NavigationSource* Navigation = nullptr;

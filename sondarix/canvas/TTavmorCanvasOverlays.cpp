@@ -74,14 +74,21 @@ void TTavmorCanvas::DrawDepthLabelsOverlay(TKPainter& canvas) {
   if (!DepthLabelShow || DepthLabels.empty()) return;
   UseFont(canvas, DepthLabelFontName, DepthLabelFontSize, false, DepthLabelColor);
   canvas.Brush.Style = bsClear;
+  const QString font = DepthLabelFontName + QLatin1Char('|') + QString::number(DepthLabelFontSize);
+  if (font != DepthLabelTextsFont || DepthLabelTexts.size() > 20000) {
+    DepthLabelTexts.clear();
+    DepthLabelTextsFont = font;
+  }
   int th = -1;
   for (const DepthLabel& label : DepthLabels) {
     int px, py;
     WorldToScreen(label.X, label.Y, px, py);
     if (px < -50 || px > ViewWidth + 50 || py < -20 || py > ViewHeight + 20) continue;
-    const QString text = Text(FloatToStrF(label.Depth, ffFixed, 10, 1));
+    const QString text = QString::fromStdString(FloatToStrF(label.Depth, ffFixed, 10, 1));
+    auto [it, added] = DepthLabelTexts.try_emplace(text);
+    if (added) it->second = PreparedLabel{canvas.PrepareText(text), canvas.TextWidth(text)};
     if (th < 0) th = canvas.TextHeight(text);
-    canvas.TextOut(px - canvas.TextWidth(text) / 2, py - th / 2, text);
+    canvas.TextOut(px - it->second.Width / 2, py - th / 2, it->second.Text);
   }
 }
 

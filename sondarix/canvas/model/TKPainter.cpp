@@ -320,6 +320,22 @@ void TKPainter::TextOut(int x, int y, const QString& text) {
   PenApplied = BrushApplied = false;
 }
 
+QStaticText TKPainter::PrepareText(const QString& text) {
+  ApplyFont();
+  QStaticText prepared(text);
+  prepared.setTextFormat(Qt::PlainText);
+  prepared.prepare(QTransform(), P.font());
+  return prepared;
+}
+
+void TKPainter::TextOut(int x, int y, const QStaticText& text) {
+  ApplyFont();
+  ApplyMode();
+  P.setPen(RgbOf(Font.Color));
+  PenApplied = false;
+  P.drawStaticText(QPoint(x, y), text);
+}
+
 int TKPainter::TextWidth(const QString& text) {
   ApplyFont();
   return Metrics->horizontalAdvance(text);

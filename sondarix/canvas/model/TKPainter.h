@@ -10,6 +10,7 @@
 #include <optional>
 #include <QPainter>
 #include <QPoint>
+#include <QStaticText>
 #include <QString>
 #include <vector>
 
@@ -63,6 +64,10 @@ class TKPainter {
   void Polyline(const std::vector<QPoint>& points);
   void PolyBezier(const std::vector<QPoint>& points);  // 1 + 3n points
   void TextOut(int x, int y, const QString& text);
+  // TextOut of a text laid out beforehand (PrepareText) for the current font:
+  // much cheaper for texts drawn at every paint, such as labels.
+  QStaticText PrepareText(const QString& text);
+  void TextOut(int x, int y, const QStaticText& text);
   int TextWidth(const QString& text);
   int TextHeight(const QString& text);
   void SetPixel(int x, int y, TColor color);
