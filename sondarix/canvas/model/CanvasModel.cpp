@@ -318,14 +318,14 @@ void CanvasModel::SetShapePointSize(int32_t id, int32_t value) {
 
 // --- Fonts ---
 
-int32_t CanvasModel::FontOpen(const QString& spec) {
+int32_t CanvasModel::FontOpen(const QString& description) {
   TKFont font{QStringLiteral("Arial"), 10, false, false};
-  const int comma = static_cast<int>(spec.indexOf(QLatin1Char(',')));
+  const int comma = static_cast<int>(description.indexOf(QLatin1Char(',')));
   if (comma < 0) {
-    font.Name = spec;
+    font.Name = description;
   } else {
-    font.Name = spec.left(comma);
-    const QString rest = spec.mid(comma + 1);
+    font.Name = description.left(comma);
+    const QString rest = description.mid(comma + 1);
     const int next = static_cast<int>(rest.indexOf(QLatin1Char(',')));
     if (next < 0) {
       font.Size = StrToIntDef(rest.toStdString(), 10);

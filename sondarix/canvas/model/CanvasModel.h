@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -128,7 +129,7 @@ class CanvasModel {
   int32_t GetShapePointSize(int32_t id) const;
   void SetShapePointSize(int32_t id, int32_t value);
 
-  int32_t FontOpen(const QString& spec);
+  int32_t FontOpen(const QString& description);  // "Name,size,styles"
   void CadFontBehaviorReset();
   void LayerFontBehaviorReset(int32_t layer);
   void ShapeFontBehaviorReset(int32_t id);
