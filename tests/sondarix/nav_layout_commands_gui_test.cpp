@@ -1,0 +1,139 @@
+// The main window's layout commands New, Open, Save As, and the echogram
+// window's settings, with scripted answers to the dialogs.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "SondarixTestEnv.h"
+#include "platform/IniFile.h"
+#include "platform/widgets/ScriptedDialogs.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/settings/TfWaterfal.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+int ShapeCount() {
+  int count = 0;
+  for (int32_t id = 1; id < 1000; ++id)
+    if (FNav->fcad->FindShape(id)) ++count;
+  return count;
+}
+
+std::string Events() { return Sandbox::Read(EventsLogPath()); }
+
+struct LayoutTest : ::testing::Test {
+  Sandbox box;
+  std::unique_ptr<ProgramWindows> windows;
+  std::unique_ptr<ScopedScriptedDialogs> dialogs;
+  void SetUp() override {
+    windows = std::make_unique<ProgramWindows>();
+    FNav->show();
+    FNav->OpenWorkingLayers(FNav->fcad);
+    dialogs = std::make_unique<ScopedScriptedDialogs>();
+  }
+  void TearDown() override {
+    dialogs.reset();
+    windows.reset();
+  }
+  ScriptedDialogs& Dialogs() { return **dialogs; }
+};
+
+}  // namespace
+
+TEST_F(LayoutTest, NewAsksAndClearsOnlyOnYes) {
+  TTavmorCanvas& canvas = *FNav->fcad;
+  canvas.DrawLine(0, 0, 10, 10, FNav->UserShapeLayerId);
+  canvas.AddEventLabel(1, 1, 1);
+  Dialogs().QueueAnswer(mrNo);
+  FNav->New1Click();
+  EXPECT_EQ(ShapeCount(), 1);
+  EXPECT_EQ(Dialogs().Calls().back().text, "Entire layout will be cleared! Continue?");
+  EXPECT_EQ(Dialogs().Calls().back().type, TMsgDlgType::mtWarning);
+  Dialogs().QueueAnswer(mrYes);
+  FNav->New1Click();
+  EXPECT_EQ(ShapeCount(), 0);
+  EXPECT_TRUE(canvas.EventLabels.empty());
+  EXPECT_EQ(canvas.GetLayerAction(FNav->UserShapeLayerId), 15);
+  EXPECT_EQ(canvas.LayerFindByName("tavmor_usershape"), FNav->UserShapeLayerId);
+  EXPECT_NE(Events().find("\tNew layout - cleared all shapes"), std::string::npos);
+}
+
+TEST_F(LayoutTest, OpenMergesAndReportsAFileThatDoesNotLoad) {
+  TTavmorCanvas& canvas = *FNav->fcad;
+  canvas.DrawLine(0, 0, 10, 10, FNav->UserShapeLayerId);
+  FNav->Save1Click();
+  const std::string saved = Paths::Join({SessionLayoutDir, "2024-05-06 101530.vxn"});
+  ASSERT_TRUE(Paths::FileExists(saved));
+
+  Dialogs().QueueFile(QString::fromStdString(saved));
+  FNav->Open1Click();
+  EXPECT_EQ(Dialogs().Calls().back().caption, "Dialog Open");
+  EXPECT_EQ(Dialogs().Calls().back().file.filter, "Vextrel [*.vxn]|*.vxn|All Files [*.*]|*.*");
+  EXPECT_EQ(ShapeCount(), 2);  // merged, nothing cleared
+  EXPECT_NE(Events().find("\tOpened file: " + saved), std::string::npos);
+
+  const std::string broken = Paths::Join({SessionLayoutDir, "broken.vxn"});
+  WriteFileAtomic(broken, std::string("VXN1") + "not a compressed layout");
+  Dialogs().QueueFile(QString::fromStdString(broken));
+  FNav->Open1Click();
+  EXPECT_EQ(ShapeCount(), 2);
+  EXPECT_TRUE(Dialogs().Calls().back().text.startsWith("Layout could not be opened: "));
+  EXPECT_EQ(Events().find("\tOpened file: " + broken), std::string::npos);
+
+  // A cancelled dialog changes nothing.
+  const size_t calls = Dialogs().Calls().size();
+  FNav->Open1Click();
+  EXPECT_EQ(Dialogs().Calls().size(), calls + 1);
+  EXPECT_EQ(ShapeCount(), 2);
+}
+
+TEST_F(LayoutTest, SaveAsWritesCaptionAndEventOnly) {
+  FNav->fcad->DrawLine(0, 0, 10, 10, FNav->UserShapeLayerId);
+  const std::string path = Paths::Join({SessionRootDir, "chosen.vxn"});
+  Dialogs().QueueFile(QString::fromStdString(path));
+  FNav->SaveAs1Click();
+  EXPECT_EQ(Dialogs().Calls().back().caption, "Dialog Save");
+  EXPECT_TRUE(Paths::FileExists(path));
+  EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix  <" + path + ">");
+  EXPECT_NE(Events().find("\tSaved As: " + path), std::string::npos);
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), "");
+
+  const std::string unwritable = Paths::Join({SessionRootDir, "no such folder", "x.vxn"});
+  Dialogs().QueueFile(QString::fromStdString(unwritable));
+  FNav->SaveAs1Click();
+  EXPECT_TRUE(Dialogs().Calls().back().text.startsWith("Layout could not be saved: "));
+  EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix  <" + path + ">");
+  EXPECT_EQ(Events().find("x.vxn"), std::string::npos);
+}
+
+TEST_F(LayoutTest, EchogramWindowSettings) {
+  fWaterfal->show();
+  EXPECT_EQ(FNav->tEchogram->interval(), 100);
+  fWaterfal->close();
+  const IniFile ini(Paths::IniPath());
+  EXPECT_EQ(ini.ReadInteger("ECHOGRAM", "DataWidth", 0), 50);
+  EXPECT_EQ(ini.ReadInteger("ECHOGRAM", "Interval", 0), 100);
+
+  // Values outside the echogram's range: no busy timer, no overrun.
+  FNav->tEchogram->setInterval(200);
+  IniFile(Paths::IniPath()).WriteInteger("ECHOGRAM", "Interval", 0);
+  IniFile(Paths::IniPath()).WriteInteger("ECHOGRAM", "DataWidth", 5000);
+  fWaterfal->show();
+  EXPECT_EQ(FNav->tEchogram->interval(), 200);
+  for (int i = 0; i < 5; ++i) FNav->DrawEchogram(10 + i, 0, 50, fWaterfal->DataWidth);
+  EXPECT_EQ(FNav->Echogram.Depth(199), 14);
+  fWaterfal->hide();
+
+  const std::pair<QPoint, int> zones[] = {{{2, 2}, 13},    {{385, 2}, 14},  {{2, 144}, 16},
+                                          {{385, 144}, 17}, {{2, 70}, 10},  {{383, 70}, 11},
+                                          {{190, 5}, 12},  {{190, 141}, 15}, {{190, 70}, 0}};
+  for (const auto& [point, code] : zones)
+    EXPECT_EQ(TfWaterfal::EdgeHitCode(point.x(), point.y(), 388, 147), code) << point.x() << "," << point.y();
+
+  FNav->Echogram1Click();  // the echosounder is not connected
+  EXPECT_EQ(Dialogs().Calls().back().text, "Sensor is not connected. Connect sensor to view waterfall.");
+}
