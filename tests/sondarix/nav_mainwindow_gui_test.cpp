@@ -119,6 +119,13 @@ TEST_F(MainWindowTest, NoProjectionBeforeTheFirstFix) {
   FNav->tMapTimer();
   EXPECT_NEAR(FNav->Nav.GridNorthing - north, 25, 0.5);
   EXPECT_EQ(ShapesOnLayer("track_nofix"), 1);
+
+  // A position the grid chain cannot convert keeps the whole previous grid position.
+  const double easting = FNav->Nav.GridEasting, northing = FNav->Nav.GridNorthing;
+  FNav->Nav.CurrentLatitude = std::nan("");
+  FNav->tMapTimer();
+  EXPECT_EQ(FNav->Nav.GridEasting, easting);
+  EXPECT_EQ(FNav->Nav.GridNorthing, northing);
 }
 
 TEST_F(MainWindowTest, LambertConvergenceHasTheTmSign) {

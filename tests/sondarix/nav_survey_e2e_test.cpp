@@ -163,8 +163,9 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
     }
     if (!mapShot && t > 30) {
       FNav->resize(1200, 800);
-      FNav->fcad->WorldSet(FNav->Nav.GridEasting - 200, FNav->Nav.GridNorthing + 150,
-                           FNav->Nav.GridEasting + 200, FNav->Nav.GridNorthing - 450);
+      // The whole track: 170 m east, the jump of 400 m north.
+      FNav->fcad->WorldSet(FNav->Nav.GridEasting - 220, FNav->Nav.GridNorthing + 80,
+                           FNav->Nav.GridEasting + 80, FNav->Nav.GridNorthing - 470);
       FNav->Nav.MapFollowsVessel = false;
       QTest::qWait(300);
       SaveScreenshot(FNav, "nav_map_replay");
