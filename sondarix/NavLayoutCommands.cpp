@@ -142,11 +142,22 @@ void TFNav::Open1Click() {
   OpenWorkingLayers(fcad);
 }
 
+namespace {
+
+// The grid layer and the vessel symbol are never part of a saved layout.
+// They are found by name: an id from before a layout was loaded in place of
+// the map may name another layer by now.
+void ClearGridAndVessel(TTavmorCanvas& canvas) {
+  canvas.CadClearShapesByLayerName("Tavmor Grid");
+  canvas.CadClearShapesByLayerName("~~Tavmor Vessel");
+}
+
+}  // namespace
+
 void TFNav::Save1Click() {
   const std::string name =
       Paths::Join({SessionLayoutDir, TodayString() + " " + TimeString() + ".vxn"});
-  fcad->CadClearShapes(GridLayerId);
-  fcad->CadClearShapes(Nav.VesselLayerId);
+  ClearGridAndVessel(*fcad);
   if (!fcad->CadSave(Q(name), -1)) {
     // The previous layout and its INI entry stay the ones to reload.
     ShowMessage(Q("Layout could not be saved: " + name + "\n") + fcad->CadFileMessage);
@@ -176,8 +187,7 @@ void TFNav::SaveAs1Click() {
   const FileDialogResult chosen = Dialogs().ExecuteSaveDialog(this, options);
   if (!chosen.Accepted()) return;
   const std::string path = chosen.fileName.toStdString();
-  fcad->CadClearShapes(GridLayerId);
-  fcad->CadClearShapes(Nav.VesselLayerId);
+  ClearGridAndVessel(*fcad);
   if (!fcad->CadSave(chosen.fileName, -1)) {
     ShowMessage(Q("Layout could not be saved: " + path + "\n") + fcad->CadFileMessage);
     return;

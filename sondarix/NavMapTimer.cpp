@@ -115,7 +115,8 @@ void TFNav::MapTick() {
   const bool noPosition =
       Nav.NavNoValidPosition || (Nav.CurrentLatitude == 0 && Nav.CurrentLongitude == 0);
   if (noPosition || !MapGrid.Built()) {
-    if (fcad) fcad->Refresh();
+    // Only the status box changed.
+    if (fcad) fcad->update();
     return;
   }
 
@@ -145,6 +146,12 @@ void TFNav::MapTick() {
   }
 }
 
+int32_t TFNav::VesselLayer() {
+  if (Nav.VesselLayerId < 0 || fcad->LayerFindByName("~~Tavmor Vessel") != Nav.VesselLayerId)
+    OpenWorkingLayers(fcad);
+  return Nav.VesselLayerId;
+}
+
 void TFNav::MapDrawingSteps(int fixQuality) {
   const double E = Nav.GridEasting;
   const double N = Nav.GridNorthing;
@@ -156,14 +163,15 @@ void TFNav::MapDrawingSteps(int fixQuality) {
   else
     fcad->Refresh();
 
-  fcad->CadClearShapes(Nav.VesselLayerId);
+  const int32_t vessel = VesselLayer();
+  fcad->CadClearShapes(vessel);
   if (placed) {
-    fcad->SetLayerPenFg(Nav.VesselLayerId, ControlColor(Navset, "VesselColor", clRed));
-    fcad->SetLayerPenWidth(Nav.VesselLayerId, StrToInt(ControlText(Navset, "VesselWidth", "2")));
+    fcad->SetLayerPenFg(vessel, ControlColor(Navset, "VesselColor", clRed));
+    fcad->SetLayerPenWidth(vessel, StrToInt(ControlText(Navset, "VesselWidth", "2")));
     const VesselSymbolGeometry symbol = MakeVesselSymbol(E, N, Nav.VesselHeading, VesselShape);
     for (const auto& line : symbol.lines)
-      fcad->DrawLine(line[0].x, line[0].y, line[1].x, line[1].y, Nav.VesselLayerId);
-    for (double radius : symbol.radii) fcad->DrawCircle(E, N, radius, Nav.VesselLayerId);
+      fcad->DrawLine(line[0].x, line[0].y, line[1].x, line[1].y, vessel);
+    for (double radius : symbol.radii) fcad->DrawCircle(E, N, radius, vessel);
   }
 
   if (sStatusBar && StatusPanels.size() >= 3) {

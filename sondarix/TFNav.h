@@ -176,6 +176,10 @@ class TFNav : public QMainWindow, public NavigationSource {
   void BuildNavigationControls();
   void MapTick();
   void MapDrawingSteps(int fixQuality);
+  // The vessel layer's id, checked by name first: a layout loaded in place of
+  // the map renumbers the layers, and clearing a stale id every tick would
+  // erase another layer's shapes (an id of -1 even every shape).
+  int32_t VesselLayer();
   // A conversion error of the map settings is shown once, not at every tick.
   std::string mapErrorShown_;
   void EchosounderLine(const std::string& line);

@@ -80,6 +80,7 @@ TOffsets::TOffsets(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowSta
   Surveyor = edit("Surveyor");
   time = new QLabel("Time", this);
   time->setObjectName("time");
+  time->setMinimumWidth(160);
   const std::pair<const char*, QLineEdit*> numbers[] = {
       {"A", OffsetA}, {"B", OffsetB}, {"C", OffsetC}, {"SV", SV}, {"Tide Ht", TideHt}};
   int row = 0;

@@ -128,6 +128,22 @@ TEST_F(MainWindowTest, NoProjectionBeforeTheFirstFix) {
   EXPECT_EQ(FNav->Nav.GridNorthing, northing);
 }
 
+TEST_F(MainWindowTest, StaleVesselLayerIdErasesNothingElse) {
+  TTavmorCanvas& canvas = *FNav->fcad;
+  canvas.DrawLine(0, 0, 10, 10, FNav->UserShapeLayerId);
+  canvas.DrawLine(0, 0, 10, 10, 0);
+  // What a receiver connect leaves behind when the vessel layer was missing.
+  FNav->Nav.VesselLayerId = -1;
+  FNav->Nav.CurrentLatitude = 41;
+  FNav->Nav.CurrentLongitude = 27;
+  FNav->tMapTimer();
+  FNav->tMapTimer();
+  EXPECT_EQ(ShapesOnLayer("tavmor_usershape"), 1);
+  EXPECT_EQ(ShapesOnLayer("Default"), 1);
+  EXPECT_EQ(FNav->Nav.VesselLayerId, canvas.LayerFindByName("~~Tavmor Vessel"));
+  EXPECT_EQ(ShapesOnLayer("~~Tavmor Vessel"), 7);
+}
+
 TEST_F(MainWindowTest, LambertConvergenceHasTheTmSign) {
   FGPS->cbUseLCCProjection->setChecked(true);
   FGPS->cLambert1->setChecked(true);

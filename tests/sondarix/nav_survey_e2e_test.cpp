@@ -164,8 +164,8 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
     if (!mapShot && t > 30) {
       FNav->resize(1200, 800);
       // The whole track: 170 m east, the jump of 400 m north.
-      FNav->fcad->WorldSet(FNav->Nav.GridEasting - 220, FNav->Nav.GridNorthing + 80,
-                           FNav->Nav.GridEasting + 80, FNav->Nav.GridNorthing - 470);
+      FNav->fcad->WorldSet(FNav->Nav.GridEasting - 300, FNav->Nav.GridNorthing + 60,
+                           FNav->Nav.GridEasting + 60, FNav->Nav.GridNorthing - 560);
       FNav->Nav.MapFollowsVessel = false;
       QTest::qWait(300);
       SaveScreenshot(FNav, "nav_map_replay");
