@@ -25,6 +25,7 @@
 #include "sondarix/settings/TFMsg.h"
 #include "sondarix/settings/TOffsets.h"
 #include "sondarix/settings/TfRealtime.h"
+#include "sondarix/settings/TfSVP.h"
 #include "sondarix/settings/TfWaterfal.h"
 
 using sondarix_test::Sandbox;
@@ -222,6 +223,33 @@ TEST_F(MainWindowTest, EchosounderTelegramsRecordsAndAlarm) {
   FNav->ZSENSORNewCommand("$SDDPT,5.0,0.5");
   EXPECT_NE(FNav->fcad->BackColor, TColor(255));
   FNav->Realtime->setChecked(false);
+}
+
+TEST_F(MainWindowTest, ProfileVelocitiesAndDepthsBeyondTheProfile) {
+  // The profile window's switch and column, as that window names them.
+  auto* useProfile = new QCheckBox(fSVP);
+  useProfile->setObjectName("cUseSVP");
+  useProfile->setChecked(true);
+  auto* column = new QPlainTextEdit(fSVP);
+  column->setObjectName("mSVPColumn");
+  QStringList lines;
+  for (int metre = 0; metre <= 20; ++metre) lines << QString::number(1500 + 2 * metre);
+  column->setPlainText(lines.join('\n'));
+  FGPS->cSBESMessage->setCurrentText("Tavmor XDR H/L");
+  FGPS->eSBESFormat->setText("%*8s,%lf,%*8s,%lf");
+  Offsets->OffsetA->setText("0");
+
+  FNav->ZSENSORNewCommand("$SDXDR,D,12.40,M,XDHI,D,12.60,M,XDLO");
+  EXPECT_DOUBLE_EQ(FNav->Nav.TrueDepthHi, 12.4 * 1524 / 1500);
+  EXPECT_DOUBLE_EQ(FNav->Nav.TrueDepthLo, 12.6 * 1526 / 1500);
+  EXPECT_NE(Sandbox::Read(CoordinatesCsvPath).find(",12.4,12.6,Tavmor XDR H/L,1524.00,"), std::string::npos);
+
+  // Beyond the profile: one error, the depths and the records stay as they were.
+  const std::string before = Sandbox::Read(CoordinatesCsvPath);
+  EXPECT_THROW(FNav->ZSENSORNewCommand("$SDXDR,D,12.40,M,XDHI,D,25.00,M,XDLO"), ConversionError);
+  EXPECT_NO_THROW(FNav->ZSENSORNewCommand("$SDXDR,D,12.40,M,XDHI,D,25.00,M,XDLO"));
+  EXPECT_DOUBLE_EQ(FNav->Nav.TrueDepthLo, 12.6 * 1526 / 1500);
+  EXPECT_EQ(Sandbox::Read(CoordinatesCsvPath), before);
 }
 
 TEST_F(MainWindowTest, RecordsRecreateFoldersAndReportOnce) {
