@@ -107,6 +107,8 @@ TEST_F(NavProjectionOracle, LambertOneAndTwoParallels) {
     EXPECT_NEAR(fix.easting, one[i].first, 0.001) << i;
     EXPECT_NEAR(fix.northing, one[i].second, 0.001) << i;
     // East of the central meridian the convergence is negative, as in Transverse Mercator.
-    if (points[i].second > 28.1) EXPECT_LT(fix.convergence, 0) << i;
+    if (points[i].second > 28.1) {
+      EXPECT_LT(fix.convergence, 0) << i;
+    }
   }
 }

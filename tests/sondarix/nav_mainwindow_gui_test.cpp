@@ -63,7 +63,6 @@ int ShapesOnLayer(const char* name) {
   return count;
 }
 
-void Feed(TTavmorSerialGPS& receiver, const std::string& line) { receiver.ReceiveChunk(line + "\r\n"); }
 
 struct MainWindowTest : ::testing::Test {
   Sandbox box;
