@@ -218,7 +218,10 @@ void TFNav::FormShow() {
   try {
     const IniFile ini(Paths::IniPath());
     const std::string lastFile = ini.ReadString("FILE", "Last File Saved", "");
+    OpenWorkingLayers(fcad);
     if (!lastFile.empty() && Paths::FileExists(lastFile)) ReloadLastLayout(lastFile);
+    // The reload renumbers the layers.
+    OpenWorkingLayers(fcad);
     // A reloaded layout brings no stale vessel symbol or grid.
     fcad->CadClearShapesByLayerName("~~Tavmor Vessel");
     fcad->CadClearShapesByLayerName("Tavmor Grid");
