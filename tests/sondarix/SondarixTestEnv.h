@@ -103,4 +103,18 @@ class Sandbox {
   std::shared_ptr<RecordingDialogs> dialogs_;
 };
 
+// The texts of the "Auto Event:" records of an events log, in order (the
+// field after the time stamp).
+inline std::vector<std::string> EventTexts(const std::string& log) {
+  std::vector<std::string> texts;
+  size_t pos = 0;
+  while ((pos = log.find("\r\nAuto Event:\t", pos)) != std::string::npos) {
+    pos += 14;
+    const size_t tab = log.find('\t', pos);
+    const size_t end = log.find("\r\n", tab);
+    texts.push_back(log.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
+  }
+  return texts;
+}
+
 }  // namespace sondarix_test

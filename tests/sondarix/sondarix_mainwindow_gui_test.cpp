@@ -30,6 +30,7 @@
 #include "sondarix/settings/TOffsets.h"
 #include "sondarix/settings/TfRealtime.h"
 
+using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
 
 namespace {
@@ -59,18 +60,6 @@ class PseudoTerminal {
   int slave_ = -1;
   std::string path_;
 };
-
-std::vector<std::string> EventTexts(const std::string& log) {
-  std::vector<std::string> texts;
-  size_t pos = 0;
-  while ((pos = log.find("\r\nAuto Event:\t", pos)) != std::string::npos) {
-    pos += 14;
-    const size_t tab = log.find('\t', pos);
-    const size_t end = log.find("\r\n", tab);
-    texts.push_back(log.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
-  }
-  return texts;
-}
 
 template <class Condition>
 bool WaitFor(Condition condition, int milliseconds = 3000) {

@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <QTabWidget>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "SondarixTestEnv.h"
@@ -24,6 +23,7 @@
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TfRealtime.h"
 
+using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
 
 namespace {
@@ -43,30 +43,11 @@ const char* const kIni =
     "Scale_PPM=0\r\nCentral_Meridian=30\r\nReference_Latitude=0\r\nScale_Factor=1\r\n"
     "False_Easting=500000\r\nFalse_Northing=0\r\nUse Projection=1\r\nUse DTP=1\r\nName of Datum=ED50\r\n";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::string Tool(const QStringList& arguments) {
   QProcess process;
   process.start("python3", QStringList{QString::fromStdString(kSource + "/tools/vxsim.py")} + arguments);
   process.waitForFinished(60000);
   return process.readAllStandardOutput().toStdString();
-}
-
-std::vector<std::string> EventTexts(const std::string& log) {
-  std::vector<std::string> texts;
-  size_t pos = 0;
-  while ((pos = log.find("\r\nAuto Event:\t", pos)) != std::string::npos) {
-    pos += 14;
-    const size_t tab = log.find('\t', pos);
-    const size_t end = log.find("\r\n", tab);
-    texts.push_back(log.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
-  }
-  return texts;
 }
 
 struct TruthFix {
@@ -75,7 +56,7 @@ struct TruthFix {
 
 std::vector<TruthFix> ReadTruth() {
   std::vector<TruthFix> fixes;
-  std::istringstream in(ReadFile(kSource + "/tests/fixtures/survey_short_truth.csv"));
+  std::istringstream in(Sandbox::Read(kSource + "/tests/fixtures/survey_short_truth.csv"));
   std::string row;
   std::getline(in, row);  // header
   while (std::getline(in, row)) {
@@ -153,14 +134,14 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
   // Raw log: the non-empty lines as received (bad checksums included, NUL bytes removed) with CR LF.
   const std::string expectedLog = Tool({"expect-log", QString::fromStdString(kFixture), "--channel", "gnss"});
   ASSERT_FALSE(expectedLog.empty());
-  EXPECT_EQ(ReadFile(Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"})), expectedLog);
+  EXPECT_EQ(Sandbox::Read(Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"})), expectedLog);
 
-  EXPECT_EQ(EventTexts(ReadFile(EventsLogPath())),
+  EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
             (std::vector<std::string>{"Connected to GPS on COM1", "Realtime STARTED", "GPS is idle!",
                                       "Disconnected from GPS on COM1", "Realtime STOPPED"}));
 
-  EXPECT_EQ(ReadFile(Paths::Join({SessionLogDir, "2024-05-06 Geodesy.txt"})),
-            ReadFile(kSource + "/tests/fixtures/sondarix_replay_geodesy.txt"));
+  EXPECT_EQ(Sandbox::Read(Paths::Join({SessionLogDir, "2024-05-06 Geodesy.txt"})),
+            Sandbox::Read(kSource + "/tests/fixtures/sondarix_replay_geodesy.txt"));
 
   // Every decoded position is one of the simulator's true fixes, and nearly all fixes arrived.
   const std::vector<TruthFix> truth = ReadTruth();

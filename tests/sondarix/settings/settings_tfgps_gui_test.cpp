@@ -22,6 +22,7 @@
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TfRealtime.h"
 
+using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
 
 namespace {
@@ -46,18 +47,6 @@ struct Windows {
 
 std::string T(const QComboBox* box) { return box->currentText().toStdString(); }
 std::string T(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-std::vector<std::string> EventTexts(const std::string& log) {
-  std::vector<std::string> texts;
-  size_t pos = 0;
-  while ((pos = log.find("\r\nAuto Event:\t", pos)) != std::string::npos) {
-    pos += 14;
-    const size_t tab = log.find('\t', pos);
-    const size_t end = log.find("\r\n", tab);
-    texts.push_back(log.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
-  }
-  return texts;
-}
 
 }  // namespace
 
