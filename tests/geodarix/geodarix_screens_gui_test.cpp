@@ -10,6 +10,10 @@
 #include <QTabWidget>
 
 #include "geodarix/CaptionTable.h"
+#include "geodarix/TFormUnits.h"
+#include "geodarix/TfTMParameters.h"
+#include "geodarix/Tfc.h"
+#include "geodarix/TformAbout.h"
 #include "geodarix_windows_fixture.h"
 
 namespace {
@@ -55,6 +59,22 @@ TEST_F(GeodarixScreens, EveryPageInBothLanguagesShowsItsCaptionsWhole) {
       const QString file = QString("%1/geodarix_%2_page%3.png").arg(folder, language ? "tr" : "en").arg(page);
       EXPECT_TRUE(form().grab().save(file)) << file.toStdString();
     }
+  }
+}
+
+TEST_F(GeodarixScreens, SmallWindowsShowTheirCaptionsWhole) {
+  Start();
+  const QString folder = QString(VX_BINARY_DIR) + "/screenshots";
+  QDir().mkpath(folder);
+  const std::pair<QWidget*, const char*> windows[] = {
+      {fd, "datum"}, {FormUnits, "units"}, {fTMParameters, "tm"}, {fc, "clipboard"}, {formAbout, "about"}};
+  for (const auto& [window, name] : windows) {
+    window->show();
+    QApplication::processEvents();
+    const QStringList clipped = ClippedCaptions(window);
+    EXPECT_TRUE(clipped.isEmpty()) << name << ": " << clipped.join(", ").toStdString();
+    EXPECT_TRUE(window->grab().save(QString("%1/geodarix_%2.png").arg(folder, name)));
+    window->hide();
   }
 }
 
