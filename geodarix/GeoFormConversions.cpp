@@ -94,6 +94,7 @@ void ConvertGrid(const TGeoForm& form, CoreCall call, TStringGrid* source, TStri
                              WritesDegrees(call) ? std::optional<int>(live.UDeg()) : std::nullopt, live);
   const ScopedPrecisionProvider batchPrecision(fixed);
   progress.SetRange(n);
+  CrowdedCell crowded;
   // The source is read in place: nothing changes it while the batch runs.
   GridColumns converted = ConvertGridRows(
       call, static_cast<size_t>(n - 1),
@@ -101,8 +102,13 @@ void ConvertGrid(const TGeoForm& form, CoreCall call, TStringGrid* source, TStri
         return source->Cell(column, static_cast<int>(index) + 1);
       },
       params, WritesDistances(call) ? fixed.UDist() : 0, WritesDegrees(call) ? fixed.UDeg() : 0,
-      [&progress](int row) { progress.Item(row); });
+      [&progress](int row) { progress.Item(row); }, &crowded);
   WriteGridColumns(target, std::move(converted));
+  if (crowded.row != 0)
+    ShowMessage(QString("Row %1, column %2 holds more than one number ('%3'); that row was left empty.")
+                    .arg(crowded.row)
+                    .arg(crowded.column)
+                    .arg(QString::fromStdString(crowded.text)));
 }
 
 // A click on a datum box: the next datum name, then its colour.

@@ -133,7 +133,15 @@ GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const Conv
 
 GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell, const ConversionParams& params,
                             int distDecimals, int degDecimals,
-                            const std::function<void(int row)>& progress) {
+                            const std::function<void(int row)>& progress, CrowdedCell* crowded) {
+  // A cell refused because it holds several numbers is reported once.
+  auto accept = [&](const std::string& text, int column, size_t index) {
+    if (IsOneNumber(text)) return true;
+    long double values[2];
+    if (crowded != nullptr && crowded->row == 0 && ScanResultNumbers(text, values, 2) == 2)
+      *crowded = {static_cast<int>(index) + 1, column, text};
+    return false;
+  };
   GridColumns target;
   target.Resize(rows);
   const bool geographic = TakesGeographic(call);
@@ -152,13 +160,13 @@ GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell, 
       input += ' ';
       AppendAngleForCore(input, c2);
     } else {
-      if (!IsOneNumber(c1) || !IsOneNumber(c2)) continue;
+      if (!accept(c1, 1, r) || !accept(c2, 2, r)) continue;
       input = c1;
       input += ' ';
       input += c2;
     }
     if (!gridPage) {
-      if (!IsOneNumber(c3)) continue;
+      if (!accept(c3, 3, r)) continue;
       input += ' ';
       input += c3;
     }

@@ -49,6 +49,14 @@ bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionP
                       int distDecimals, int degDecimals, std::string* out);
 
 
+// The first cell of a batch that held more than one number (its row was left
+// empty rather than have its values shifted).
+struct CrowdedCell {
+  int row = 0;  // grid row, 0 when there was none
+  int column = 0;
+  std::string text;
+};
+
 // Converts every data row; failed and skipped rows stay empty in all four
 // target columns. Geographic cells are read with ParseDms and handed on in
 // general form; other coordinate cells are handed on as typed and must each be
@@ -66,4 +74,4 @@ GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const Conv
 using SourceCell = std::function<const std::string&(int column, size_t index)>;
 GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell, const ConversionParams& params,
                             int distDecimals, int degDecimals,
-                            const std::function<void(int row)>& progress = {});
+                            const std::function<void(int row)>& progress = {}, CrowdedCell* crowded = nullptr);

@@ -304,6 +304,32 @@ TEST_F(GeodarixConversions, ProgressWindowIsHiddenAfterAFailingBatch) {
   EXPECT_EQ(form().grdEcef3->Cell(1, 1), "3785141.887");
 }
 
+TEST_F(GeodarixConversions, ACellWithTwoNumbersLeavesItsRowEmptyAndIsNamed) {
+  DefineDatums("WGS84", "ED50", kZero);
+  Select(form().Datum7, true);
+  Select(form().Datum8, true);
+  FillGrid(form().grdEcef2, {{"1", "3785141.887", "2251681.373", "4597944.294"},
+                             {"2", "3785141.887 100", "2251681.373", "4597944.294"},
+                             {"3", "x", "2251681.373", "4597944.294"},
+                             {"4", "3785141.887", "2251681.373", "4597944.294 1"}});
+  dialogs_->Clear();
+  form().SpeedButton15Click();
+  EXPECT_EQ(form().grdEcef3->Cell(1, 1), "3785141.887");
+  EXPECT_EQ(form().grdEcef3->Cell(1, 2), "");
+  EXPECT_EQ(form().grdEcef3->Cell(2, 2), "");
+  EXPECT_EQ(form().grdEcef3->Cell(1, 4), "");
+  ASSERT_EQ(dialogs_->MessageCount(), 1);
+  EXPECT_EQ(dialogs_->Calls().back().text,
+            "Row 2, column 1 holds more than one number ('3785141.887 100'); that row was left empty.");
+  // Cells that are simply not numbers fail quietly, as before.
+  form().grdEcef2->SetCell(1, 2, "3785141.887");
+  form().grdEcef2->SetCell(3, 4, "4597944.294");
+  dialogs_->Clear();
+  form().SpeedButton15Click();
+  EXPECT_EQ(dialogs_->MessageCount(), 0);
+  EXPECT_EQ(form().grdEcef3->Cell(0, 3), "");
+}
+
 TEST(GeodarixProgress, StepMovesTheBarAboutOneHundredTimes) {
   TfProgressBar window;
   {
