@@ -22,6 +22,7 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/settings/TFGPS.h"
+#include "sondarix/settings/TNavset.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ void BM_LongSurveyMemory(benchmark::State& state) {
   const double hours = hoursText ? std::atof(hoursText) : 8.0;
   for (auto _ : state) {
     Program program;
+    // A track point every metre instead of every 20: many points, so their
+    // memory stands out from the allocator's noise.
+    auto* spacing = new QLineEdit("1", Navset);
+    spacing->setObjectName("TrackDistance");
     const long ticks = static_cast<long>(hours * 3600 * 10);
     FNav->Nav.CurrentLatitude = 41;
     FNav->Nav.CurrentLongitude = 29;
