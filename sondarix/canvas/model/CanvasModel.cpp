@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/NumberText.h"
+#include "sondarix/canvas/model/FieldOr.h"
 
 CanvasModel::CanvasModel() {
   LayerOpen(QStringLiteral("Default"));
@@ -214,58 +215,49 @@ int32_t CanvasModel::ShapeAdd(int32_t, int32_t) { return -1; }
 // --- Properties by id ---
 
 int32_t CanvasModel::GetShapeType(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->TypeCode : 0;
+  return FieldOr(FindShape(id), &TKShape::TypeCode, 0);
 }
 int32_t CanvasModel::GetShapePenWidth(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->PenWidth : 1;
+  return FieldOr(FindShape(id), &TKShape::PenWidth, 1);
 }
 void CanvasModel::SetShapePenWidth(int32_t id, int32_t width) {
   if (TKShape* s = FindShape(id)) s->PenWidth = width, Dirty = true;
 }
 TColor CanvasModel::GetShapePenFg(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->PenColor : clBlack;
+  return FieldOr(FindShape(id), &TKShape::PenColor, clBlack);
 }
 void CanvasModel::SetShapePenFg(int32_t id, TColor color) {
   if (TKShape* s = FindShape(id)) s->PenColor = color, Dirty = true;
 }
 int32_t CanvasModel::GetShapePenStyle(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->PenStyle : 0;
+  return FieldOr(FindShape(id), &TKShape::PenStyle, 0);
 }
 void CanvasModel::SetShapePenStyle(int32_t id, int32_t style) {
   if (TKShape* s = FindShape(id)) s->PenStyle = style, Dirty = true;
 }
 TColor CanvasModel::GetShapeBrushFg(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->BrushColor : clWhite;
+  return FieldOr(FindShape(id), &TKShape::BrushColor, clWhite);
 }
 void CanvasModel::SetShapeBrushFg(int32_t id, TColor color) {
   if (TKShape* s = FindShape(id)) s->BrushColor = color, Dirty = true;
 }
 uint8_t CanvasModel::GetShapeBrushStyle(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->BrushStyle : 0;
+  return FieldOr(FindShape(id), &TKShape::BrushStyle, 0);
 }
 void CanvasModel::SetShapeBrushStyle(int32_t id, uint8_t style) {
   if (TKShape* s = FindShape(id)) s->BrushStyle = style, Dirty = true;
 }
 int32_t CanvasModel::GetShapeBrushMode(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->BrushMode : 0;
+  return FieldOr(FindShape(id), &TKShape::BrushMode, 0);
 }
 void CanvasModel::SetShapeBrushMode(int32_t id, int32_t mode) {
   if (TKShape* s = FindShape(id)) s->BrushMode = mode, Dirty = true;
 }
 int32_t CanvasModel::GetShapeOnLayer(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->LayerId : -1;
+  return FieldOr(FindShape(id), &TKShape::LayerId, -1);
 }
 bool CanvasModel::GetShapeIsSelected(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s && s->Selected;
+  return FieldOr(FindShape(id), &TKShape::Selected, false);
 }
 QString CanvasModel::GetShapeText(int32_t id) const {
   const TKShape* s = FindShape(id);
@@ -282,8 +274,7 @@ void CanvasModel::SetShapeNotes(int32_t id, const QString& text) {
   if (TKShape* s = FindShape(id)) s->Notes = text;
 }
 int32_t CanvasModel::GetShapeZOrder(int32_t id) const {
-  const TKShape* s = FindShape(id);
-  return s ? s->ZOrder : 0;
+  return FieldOr(FindShape(id), &TKShape::ZOrder, 0);
 }
 void CanvasModel::SetShapeZOrder(int32_t id, int32_t value) {
   if (TKShape* s = FindShape(id)) s->ZOrder = value, Dirty = true;
@@ -295,22 +286,19 @@ TKPoint* AsPoint(TKShape* s) { return s && s->TypeCode == stPoint ? dynamic_cast
 }  // namespace
 
 int32_t CanvasModel::GetShapeTextAlign(int32_t id) const {
-  const TKText* t = AsText(FindShape(id));
-  return t ? t->Align : 0;
+  return FieldOr(AsText(FindShape(id)), &TKText::Align, 0);
 }
 void CanvasModel::SetShapeTextAlign(int32_t id, int32_t value) {
   if (TKText* t = AsText(FindShape(id))) t->Align = value, Dirty = true;
 }
 int32_t CanvasModel::GetShapeTextJustify(int32_t id) const {
-  const TKText* t = AsText(FindShape(id));
-  return t ? t->Justify : 0;
+  return FieldOr(AsText(FindShape(id)), &TKText::Justify, 0);
 }
 void CanvasModel::SetShapeTextJustify(int32_t id, int32_t value) {
   if (TKText* t = AsText(FindShape(id))) t->Justify = value, Dirty = true;
 }
 int32_t CanvasModel::GetShapePointSize(int32_t id) const {
-  const TKPoint* p = AsPoint(FindShape(id));
-  return p ? p->PointSize : 0;
+  return FieldOr(AsPoint(FindShape(id)), &TKPoint::PointSize, 0);
 }
 void CanvasModel::SetShapePointSize(int32_t id, int32_t value) {
   if (TKPoint* p = AsPoint(FindShape(id))) p->PointSize = value, Dirty = true;

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/canvas/model/FieldOr.h"
 
 int32_t CanvasModel::LayerOpen(const QString& name) {
   int32_t id = LayerFindByName(name);
@@ -107,15 +108,13 @@ void CanvasModel::CadClearShapesByLayerName(const QString& name) {
 }
 
 int32_t CanvasModel::GetLayerAction(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l ? l->Action : 0;
+  return FieldOr(FindLayer(layer), &TKLayer::Action, 0);
 }
 void CanvasModel::SetLayerAction(int32_t layer, int32_t value) {
   if (TKLayer* l = FindLayer(layer)) l->Action = value, Dirty = true;
 }
 TColor CanvasModel::GetLayerPenFg(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l ? l->PenColor : clBlack;
+  return FieldOr(FindLayer(layer), &TKLayer::PenColor, clBlack);
 }
 void CanvasModel::SetLayerPenFg(int32_t layer, TColor color) {
   TKLayer* l = FindLayer(layer);
@@ -127,8 +126,7 @@ void CanvasModel::SetLayerPenFg(int32_t layer, TColor color) {
   InvalidateView();
 }
 int32_t CanvasModel::GetLayerPenWidth(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l ? l->PenWidth : 1;
+  return FieldOr(FindLayer(layer), &TKLayer::PenWidth, 1);
 }
 void CanvasModel::SetLayerPenWidth(int32_t layer, int32_t width) {
   TKLayer* l = FindLayer(layer);
@@ -140,43 +138,37 @@ void CanvasModel::SetLayerPenWidth(int32_t layer, int32_t width) {
   InvalidateView();
 }
 int32_t CanvasModel::GetLayerPenStyle(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l ? l->PenStyle : 0;
+  return FieldOr(FindLayer(layer), &TKLayer::PenStyle, 0);
 }
 void CanvasModel::SetLayerPenStyle(int32_t layer, int32_t style) {
   if (TKLayer* l = FindLayer(layer)) l->PenStyle = style, Dirty = true;
 }
 TColor CanvasModel::GetLayerBrushFg(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l ? l->BrushColor : clWhite;
+  return FieldOr(FindLayer(layer), &TKLayer::BrushColor, clWhite);
 }
 void CanvasModel::SetLayerBrushFg(int32_t layer, TColor color) {
   if (TKLayer* l = FindLayer(layer)) l->BrushColor = color, Dirty = true;
 }
 TColor CanvasModel::GetLayerBrushBg(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l ? l->BrushBackColor : clWhite;
+  return FieldOr(FindLayer(layer), &TKLayer::BrushBackColor, clWhite);
 }
 void CanvasModel::SetLayerBrushBg(int32_t layer, TColor color) {
   if (TKLayer* l = FindLayer(layer)) l->BrushBackColor = color, Dirty = true;
 }
 uint8_t CanvasModel::GetLayerBrushStyle(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l ? l->BrushStyle : 1;
+  return FieldOr(FindLayer(layer), &TKLayer::BrushStyle, 1);
 }
 void CanvasModel::SetLayerBrushStyle(int32_t layer, uint8_t style) {
   if (TKLayer* l = FindLayer(layer)) l->BrushStyle = style, Dirty = true;
 }
 int32_t CanvasModel::GetLayerBrushMode(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l ? l->BrushMode : 0;
+  return FieldOr(FindLayer(layer), &TKLayer::BrushMode, 0);
 }
 void CanvasModel::SetLayerBrushMode(int32_t layer, int32_t mode) {
   if (TKLayer* l = FindLayer(layer)) l->BrushMode = mode, Dirty = true;
 }
 bool CanvasModel::GetLayerVisible(int32_t layer) const {
-  const TKLayer* l = FindLayer(layer);
-  return l && l->Visible;
+  return FieldOr(FindLayer(layer), &TKLayer::Visible, false);
 }
 void CanvasModel::SetLayerVisible(int32_t layer, bool visible) {
   if (TKLayer* l = FindLayer(layer)) l->Visible = visible, Dirty = true;

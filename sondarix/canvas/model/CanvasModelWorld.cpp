@@ -6,6 +6,25 @@
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/canvas/model/PixelMath.h"
 
+namespace {
+
+// Widens the box left..right x bottom..top about its centre, in the one
+// direction that gives it the width-to-height ratio `aspect`.
+void FitToAspect(double& left, double& right, double& bottom, double& top, double aspect) {
+  const double w = right - left, h = top - bottom;
+  if (w / (h <= 0 ? 1 : h) > aspect) {
+    const double cy = (bottom + top) / 2, half = w / aspect / 2;
+    bottom = cy - half;
+    top = cy + half;
+  } else {
+    const double cx = (left + right) / 2, half = h * aspect / 2;
+    left = cx - half;
+    right = cx + half;
+  }
+}
+
+}  // namespace
+
 void CanvasModel::WorldToScreen(double x, double y, int& px, int& py) const {
   const double w = WorldRight - WorldLeft, h = WorldTop - WorldBottom;
   const double sx = ViewWidth / (w == 0 ? 1.0 : w);
@@ -113,23 +132,12 @@ void CanvasModel::WorldExtents() {
   maxX += bw * 0.05;
   minY -= bh * 0.05;
   maxY += bh * 0.05;
-  bw = maxX - minX;
-  bh = maxY - minY;
-  const double aspect = static_cast<double>(ViewWidth) / std::max(ViewHeight, 1);
-  const double r = bw / (bh <= 0 ? 1 : bh);
-  if (r > aspect) {
-    const double cy = (minY + maxY) / 2, half = bw / aspect / 2;
-    minY = cy - half;
-    maxY = cy + half;
-  } else {
-    const double cx = (minX + maxX) / 2, half = bh * aspect / 2;
-    minX = cx - half;
-    maxX = cx + half;
-  }
   WorldLeft = minX;
   WorldRight = maxX;
   WorldBottom = minY;
   WorldTop = maxY;
+  FitToAspect(WorldLeft, WorldRight, WorldBottom, WorldTop,
+              static_cast<double>(ViewWidth) / std::max(ViewHeight, 1));
   Dirty = true;
   InvalidateView();
 }
@@ -137,19 +145,7 @@ void CanvasModel::WorldExtents() {
 void CanvasModel::ResizeView(int width, int height) {
   ViewWidth = width;
   ViewHeight = height;
-  if (width > 0 && height > 0) {
-    const double aspect = static_cast<double>(width) / height;
-    const double w = GetWorldWidth(), h = GetWorldHeight();
-    const double r = w / (h <= 0 ? 1 : h);
-    if (r > aspect) {
-      const double cy = (WorldBottom + WorldTop) / 2, h2 = w / aspect;
-      WorldBottom = cy - h2 / 2;
-      WorldTop = cy + h2 / 2;
-    } else {
-      const double cx = (WorldLeft + WorldRight) / 2, w2 = h * aspect;
-      WorldLeft = cx - w2 / 2;
-      WorldRight = cx + w2 / 2;
-    }
-  }
+  if (width > 0 && height > 0)
+    FitToAspect(WorldLeft, WorldRight, WorldBottom, WorldTop, static_cast<double>(width) / height);
   Dirty = true;
 }

@@ -39,6 +39,31 @@ bool InGrownBox(double x, double y, double minX, double minY, double maxX, doubl
   return x >= minX - t && x <= maxX + t && y >= minY - t && y <= maxY + t;
 }
 
+// Line, rectangle and ellipse are held by two corner points (X1, Y1) and (X2, Y2).
+template <class TwoCornerShape>
+void BoundCorners(TwoCornerShape& s) {
+  s.MinX = std::min(s.X1, s.X2);
+  s.MaxX = std::max(s.X1, s.X2);
+  s.MinY = std::min(s.Y1, s.Y2);
+  s.MaxY = std::max(s.Y1, s.Y2);
+}
+
+template <class TwoCornerShape>
+void TranslateCorners(TwoCornerShape& s, double dx, double dy) {
+  s.X1 += dx;
+  s.X2 += dx;
+  s.Y1 += dy;
+  s.Y2 += dy;
+  s.UpdateBounds();
+}
+
+template <class TwoCornerShape>
+void ScaleCorners(TwoCornerShape& s, double sx, double sy, double cx, double cy) {
+  ScalePoint(s.X1, s.Y1, sx, sy, cx, cy);
+  ScalePoint(s.X2, s.Y2, sx, sy, cx, cy);
+  s.UpdateBounds();
+}
+
 }  // namespace
 
 double DistanceToSegment(double x, double y, double x1, double y1, double x2, double y2) {
@@ -75,24 +100,9 @@ void TKPoint::Rotate(double degrees, double cx, double cy) {
 bool TKLine::HitTest(double x, double y, double t) const {
   return DistanceToSegment(x, y, X1, Y1, X2, Y2) <= t;
 }
-void TKLine::UpdateBounds() {
-  MinX = std::min(X1, X2);
-  MaxX = std::max(X1, X2);
-  MinY = std::min(Y1, Y2);
-  MaxY = std::max(Y1, Y2);
-}
-void TKLine::Translate(double dx, double dy) {
-  X1 += dx;
-  X2 += dx;
-  Y1 += dy;
-  Y2 += dy;
-  UpdateBounds();
-}
-void TKLine::Scale(double sx, double sy, double cx, double cy) {
-  ScalePoint(X1, Y1, sx, sy, cx, cy);
-  ScalePoint(X2, Y2, sx, sy, cx, cy);
-  UpdateBounds();
-}
+void TKLine::UpdateBounds() { BoundCorners(*this); }
+void TKLine::Translate(double dx, double dy) { TranslateCorners(*this, dx, dy); }
+void TKLine::Scale(double sx, double sy, double cx, double cy) { ScaleCorners(*this, sx, sy, cx, cy); }
 void TKLine::Rotate(double degrees, double cx, double cy) {
   const Rotation r(degrees, cx, cy);
   r.Apply(X1, Y1);
@@ -129,24 +139,9 @@ void TKCircle::Rotate(double degrees, double cx, double cy) {
 bool TKRectangle::HitTest(double x, double y, double t) const {
   return InGrownBox(x, y, std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2), t);
 }
-void TKRectangle::UpdateBounds() {
-  MinX = std::min(X1, X2);
-  MaxX = std::max(X1, X2);
-  MinY = std::min(Y1, Y2);
-  MaxY = std::max(Y1, Y2);
-}
-void TKRectangle::Translate(double dx, double dy) {
-  X1 += dx;
-  X2 += dx;
-  Y1 += dy;
-  Y2 += dy;
-  UpdateBounds();
-}
-void TKRectangle::Scale(double sx, double sy, double cx, double cy) {
-  ScalePoint(X1, Y1, sx, sy, cx, cy);
-  ScalePoint(X2, Y2, sx, sy, cx, cy);
-  UpdateBounds();
-}
+void TKRectangle::UpdateBounds() { BoundCorners(*this); }
+void TKRectangle::Translate(double dx, double dy) { TranslateCorners(*this, dx, dy); }
+void TKRectangle::Scale(double sx, double sy, double cx, double cy) { ScaleCorners(*this, sx, sy, cx, cy); }
 void TKRectangle::Rotate(double degrees, double cx, double cy) {
   RotateBoxCentre(X1, Y1, X2, Y2, Rotation(degrees, cx, cy));
   UpdateBounds();
@@ -159,24 +154,9 @@ bool TKEllipse::HitTest(double x, double y, double t) const {
   const double ux = (x - (X1 + X2) / 2) / a, uy = (y - (Y1 + Y2) / 2) / b;
   return std::fabs(ux * ux + uy * uy - 1) <= t / std::min(a, b);
 }
-void TKEllipse::UpdateBounds() {
-  MinX = std::min(X1, X2);
-  MaxX = std::max(X1, X2);
-  MinY = std::min(Y1, Y2);
-  MaxY = std::max(Y1, Y2);
-}
-void TKEllipse::Translate(double dx, double dy) {
-  X1 += dx;
-  X2 += dx;
-  Y1 += dy;
-  Y2 += dy;
-  UpdateBounds();
-}
-void TKEllipse::Scale(double sx, double sy, double cx, double cy) {
-  ScalePoint(X1, Y1, sx, sy, cx, cy);
-  ScalePoint(X2, Y2, sx, sy, cx, cy);
-  UpdateBounds();
-}
+void TKEllipse::UpdateBounds() { BoundCorners(*this); }
+void TKEllipse::Translate(double dx, double dy) { TranslateCorners(*this, dx, dy); }
+void TKEllipse::Scale(double sx, double sy, double cx, double cy) { ScaleCorners(*this, sx, sy, cx, cy); }
 void TKEllipse::Rotate(double degrees, double cx, double cy) {
   RotateBoxCentre(X1, Y1, X2, Y2, Rotation(degrees, cx, cy));
   UpdateBounds();
