@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <string>
 
+#include "bench/canvas_bench_ratio.h"
 #include "bench/canvas_bench_scene.h"
 
 namespace {
@@ -113,8 +113,6 @@ void BM_FindShape(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(m.FindShape(ids[k++ & 4095]));
 }
 
-constexpr int kSmall = 100000, kLarge = 1000000;
-
 BENCHMARK(BM_CreateShapes)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearLayerHalf)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteSelectedShapes)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -122,32 +120,6 @@ BENCHMARK(BM_SelectShapesInPolygon)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Un
 BENCHMARK(BM_GetShapeAtMiss)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldExtents)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindShape)->Arg(kSmall)->Arg(kLarge);
-
-// Collects each run's time so the ratio of the two sizes can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      const size_t slash = name.find('/');
-      if (slash == std::string::npos) continue;
-      const int arg = std::stoi(name.substr(slash + 1));
-      Times[name.substr(0, slash)][arg] = run.GetAdjustedRealTime();
-    }
-  }
-  void PrintRatios() const {
-    std::printf("\n%-28s %14s\n", "operation", "1M/100k time");
-    for (const auto& [family, byArg] : Times) {
-      const auto small = byArg.find(kSmall), large = byArg.find(kLarge);
-      if (small == byArg.end() || large == byArg.end() || small->second <= 0) continue;
-      std::printf("%-28s %14.2f\n", family.c_str(), large->second / small->second);
-    }
-  }
-
- private:
-  std::map<std::string, std::map<int, double>> Times;
-};
 
 }  // namespace
 
@@ -164,10 +136,6 @@ double BytesPerPointShape() {
 int main(int argc, char** argv) {
   std::printf("memory per point shape: %.1f bytes (1,000,000 points, heap growth)\n",
               BytesPerPointShape());
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
+  RunBenchmarksWithRatios(argc, argv);
   return 0;
 }

@@ -6,11 +6,10 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/canvas_bench_ratio.h"
 #include "bench/canvas_bench_scene.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 
@@ -88,44 +87,15 @@ void BM_MapTick(benchmark::State& state) {
   }
 }
 
-constexpr int kSmall = 100000, kLarge = 1000000;
-
 BENCHMARK(BM_FullRender)->Arg(10000)->Arg(kSmall)->Arg(500000)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayOnlyRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapTick)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      const size_t slash = name.find('/');
-      if (slash != std::string::npos)
-        Times[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = run.GetAdjustedRealTime();
-    }
-  }
-  void PrintRatios() const {
-    for (const auto& [family, byArg] : Times) {
-      const auto small = byArg.find(kSmall), large = byArg.find(kLarge);
-      if (small != byArg.end() && large != byArg.end() && small->second > 0)
-        std::printf("%s: 1M/100k time ratio %.2f\n", family.c_str(), large->second / small->second);
-    }
-  }
-
- private:
-  std::map<std::string, std::map<int, double>> Times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
+  RunBenchmarksWithRatios(argc, argv);
   return 0;
 }
