@@ -94,17 +94,6 @@ FileDialogResult RunFileDialog(QWidget* parent, const FileDialogOptions& options
   return result;
 }
 
-FileDialogOptions DialogOptions(const QString& title, const QString& filter, const QString& initialDir,
-                                const QString& defaultExt, const QString& fileName) {
-  FileDialogOptions options;
-  options.title = title;
-  options.filter = filter;
-  options.initialDir = initialDir;
-  options.defaultExt = defaultExt;
-  options.fileName = fileName;
-  return options;
-}
-
 class QtDialogs : public DialogProvider {
  public:
   int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override {
@@ -142,7 +131,7 @@ class QtDialogs : public DialogProvider {
 
   QString OpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initialDir,
                        const QString& defaultExt) override {
-    return RunFileDialog(parent, DialogOptions(title, filter, initialDir, defaultExt, {}), false).fileName;
+    return RunFileDialog(parent, DialogOptions(title, filter, initialDir, defaultExt), false).fileName;
   }
 
   QString SaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initialDir,
@@ -178,6 +167,17 @@ int EscapeResult(TMsgDlgButtons buttons) {
   if (buttons & mbCancel) return mrCancel;
   if (buttons & mbNo) return mrNo;
   return mrOk;
+}
+
+FileDialogOptions DialogOptions(const QString& title, const QString& filter, const QString& initialDir,
+                                const QString& defaultExt, const QString& fileName) {
+  FileDialogOptions options;
+  options.title = title;
+  options.filter = filter;
+  options.initialDir = initialDir;
+  options.defaultExt = defaultExt;
+  options.fileName = fileName;
+  return options;
 }
 
 FileDialogResult DialogProvider::ExecuteOpenDialog(QWidget* parent, const FileDialogOptions& options) {

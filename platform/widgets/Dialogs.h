@@ -39,6 +39,10 @@ struct FileDialogOptions {
   bool fileMustExist = true;    // open dialog: the chosen file must exist
 };
 
+// The options of an open or save dialog with these texts, the rest as defaulted above.
+FileDialogOptions DialogOptions(const QString& title, const QString& filter, const QString& initialDir,
+                                const QString& defaultExt, const QString& fileName = {});
+
 struct FileDialogResult {
   QString fileName;     // empty = cancelled
   int filterIndex = 0;  // 1-based index of the filter in use when the dialog closed

@@ -62,24 +62,13 @@ void ScriptedDialogs::ErrorBox(const QString& text, const QString& caption) {
 
 QString ScriptedDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& filter,
                                       const QString& initialDir, const QString& defaultExt) {
-  FileDialogOptions options;
-  options.title = title;
-  options.filter = filter;
-  options.initialDir = initialDir;
-  options.defaultExt = defaultExt;
-  return ExecuteOpenDialog(parent, options).fileName;
+  return ExecuteOpenDialog(parent, DialogOptions(title, filter, initialDir, defaultExt)).fileName;
 }
 
 QString ScriptedDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                       const QString& initialDir, const QString& defaultExt,
                                       const QString& fileName) {
-  FileDialogOptions options;
-  options.title = title;
-  options.filter = filter;
-  options.initialDir = initialDir;
-  options.defaultExt = defaultExt;
-  options.fileName = fileName;
-  return ExecuteSaveDialog(parent, options).fileName;
+  return ExecuteSaveDialog(parent, DialogOptions(title, filter, initialDir, defaultExt, fileName)).fileName;
 }
 
 FileDialogResult ScriptedDialogs::ExecuteOpenDialog(QWidget*, const FileDialogOptions& options) {
