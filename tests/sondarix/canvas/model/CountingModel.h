@@ -1,5 +1,8 @@
 #pragma once
 // A canvas model that counts its repaint requests instead of painting.
+#include <cstdint>
+#include <vector>
+
 #include "sondarix/canvas/model/CanvasModel.h"
 
 class CountingModel : public CanvasModel {
@@ -17,3 +20,10 @@ class CountingModel : public CanvasModel {
   void InvalidateView() override { ++Invalidations; }
   void RepaintView() override { ++Repaints; }
 };
+
+// The ids of the model's shapes in drawing order.
+inline std::vector<int32_t> Ids(const CanvasModel& m) {
+  std::vector<int32_t> ids;
+  for (const auto& s : m.Shapes) ids.push_back(s->Id);
+  return ids;
+}

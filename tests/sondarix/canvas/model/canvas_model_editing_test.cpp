@@ -6,14 +6,6 @@
 
 #include "tests/sondarix/canvas/model/CountingModel.h"
 
-namespace {
-std::vector<int32_t> Ids(const CanvasModel& m) {
-  std::vector<int32_t> ids;
-  for (const auto& s : m.Shapes) ids.push_back(s->Id);
-  return ids;
-}
-}  // namespace
-
 TEST(CanvasModelEditing, SelectionListKeepsOrderAndRepeats) {
   CountingModel m;
   const int a = m.DrawPoint(0, 0, 0), b = m.DrawPoint(1, 1, 0);

@@ -4,14 +4,6 @@
 
 #include "tests/sondarix/canvas/model/CountingModel.h"
 
-namespace {
-std::vector<int32_t> Ids(const CanvasModel& m) {
-  std::vector<int32_t> ids;
-  for (const auto& s : m.Shapes) ids.push_back(s->Id);
-  return ids;
-}
-}  // namespace
-
 TEST(CanvasModelLayers, OpenFindsExactNameOrCreatesAndMakesCurrent) {
   CountingModel m;
   m.Settle();

@@ -9,12 +9,6 @@
 
 namespace {
 const std::vector<QPointF> kSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-
-std::vector<int32_t> Ids(const CanvasModel& m) {
-  std::vector<int32_t> ids;
-  for (const auto& s : m.Shapes) ids.push_back(s->Id);
-  return ids;
-}
 }  // namespace
 
 TEST(CanvasModelPolygon, InsideTestOnTheSquare) {

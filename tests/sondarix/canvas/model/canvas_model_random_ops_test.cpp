@@ -21,7 +21,9 @@ void CheckInvariants(const CanvasModel& m) {
   }
   for (int32_t id : m.Selection) {
     const TKShape* s = m.FindShape(id);
-    if (s) ASSERT_TRUE(s->Selected);
+    if (s) {
+      ASSERT_TRUE(s->Selected);
+    }
   }
 }
 
