@@ -22,7 +22,8 @@ namespace {
 
 // The parameter texts of one conversion; empty datums when a box names
 // neither datum (the conversion then writes nothing).
-ConversionParams BuildParams(const TGeoForm& form, const QLineEdit* box1, const QLineEdit* box2, bool tmPage) {
+ConversionParams BuildParams(const TGeoForm& form, const QLineEdit* box1, const QLineEdit* box2,
+                             bool tmPage) {
   ConversionParams params;
   params.datums = BuildDatumPairParams(fd->TargetDatumName, fd->SourceDatumName, box1, box2,
                                        fd->DatumAEdits(), fd->DatumBEdits());
@@ -120,12 +121,16 @@ void ToggleAndColorBox(QLineEdit* box) {
 }  // namespace
 
 void TGeoForm::SpeedButton1Click() {
-  ConvertSinglePoint(*this, CoreCall::GeographicToEcef, [this] { return GeographicInput(North, East, Height); },
-                     Datum1, Datum2, {ECEFX, ECEFY, ECEFZ});
+  ConvertSinglePoint(*this, CoreCall::GeographicToEcef,
+                     [this] { return GeographicInput(North, East, Height); }, Datum1, Datum2,
+                     {ECEFX, ECEFY, ECEFZ});
 }
 
 void TGeoForm::SpeedButton2Click() {
-  ConvertSinglePoint(*this, CoreCall::EcefToGeographic, [this] { return NumbersInput({ECEFX, ECEFY, ECEFZ}); },
+  ConvertSinglePoint(*this, CoreCall::EcefToGeographic,
+                     [this] {
+                       return NumbersInput({ECEFX, ECEFY, ECEFZ});
+                     },
                      Datum1, Datum2, {North, East, Height});
 }
 
@@ -142,22 +147,32 @@ void TGeoForm::SpeedButton6Click() {
 }
 
 void TGeoForm::SpeedButton9Click() {
-  ConvertSinglePoint(*this, CoreCall::GeographicToGrid, [this] { return GeographicInput(North3, East3, nullptr); },
-                     Datum5, Datum6, {Easting, Northing});
+  ConvertSinglePoint(*this, CoreCall::GeographicToGrid,
+                     [this] { return GeographicInput(North3, East3, nullptr); }, Datum5, Datum6,
+                     {Easting, Northing});
 }
 
 void TGeoForm::SpeedButton10Click() {
-  ConvertSinglePoint(*this, CoreCall::GridToGeographic, [this] { return NumbersInput({Easting, Northing}); },
+  ConvertSinglePoint(*this, CoreCall::GridToGeographic,
+                     [this] {
+                       return NumbersInput({Easting, Northing});
+                     },
                      Datum6, Datum5, {North3, East3});
 }
 
 void TGeoForm::SpeedButton13Click() {
-  ConvertSinglePoint(*this, CoreCall::EcefToEcef, [this] { return NumbersInput({ecefx2, ecefy2, ecefz2}); },
+  ConvertSinglePoint(*this, CoreCall::EcefToEcef,
+                     [this] {
+                       return NumbersInput({ecefx2, ecefy2, ecefz2});
+                     },
                      Datum8, Datum7, {ecefx3, ecefy3, ecefz3});
 }
 
 void TGeoForm::SpeedButton14Click() {
-  ConvertSinglePoint(*this, CoreCall::EcefToEcef, [this] { return NumbersInput({ecefx3, ecefy3, ecefz3}); },
+  ConvertSinglePoint(*this, CoreCall::EcefToEcef,
+                     [this] {
+                       return NumbersInput({ecefx3, ecefy3, ecefz3});
+                     },
                      Datum7, Datum8, {ecefx2, ecefy2, ecefz2});
 }
 
@@ -177,13 +192,21 @@ void TGeoForm::SpeedButton8Click() {
   ConvertGrid(*this, CoreCall::GeographicToGeographic, datumTrGrid2, datumTrGrid1, Datum4, Datum3);
 }
 
-void TGeoForm::SpeedButton11Click() { ConvertGrid(*this, CoreCall::GeographicToGrid, utmDMS, utmEN, Datum5, Datum6); }
+void TGeoForm::SpeedButton11Click() {
+  ConvertGrid(*this, CoreCall::GeographicToGrid, utmDMS, utmEN, Datum5, Datum6);
+}
 
-void TGeoForm::SpeedButton12Click() { ConvertGrid(*this, CoreCall::GridToGeographic, utmEN, utmDMS, Datum6, Datum5); }
+void TGeoForm::SpeedButton12Click() {
+  ConvertGrid(*this, CoreCall::GridToGeographic, utmEN, utmDMS, Datum6, Datum5);
+}
 
-void TGeoForm::SpeedButton15Click() { ConvertGrid(*this, CoreCall::EcefToEcef, grdEcef2, grdEcef3, Datum8, Datum7); }
+void TGeoForm::SpeedButton15Click() {
+  ConvertGrid(*this, CoreCall::EcefToEcef, grdEcef2, grdEcef3, Datum8, Datum7);
+}
 
-void TGeoForm::SpeedButton16Click() { ConvertGrid(*this, CoreCall::EcefToEcef, grdEcef3, grdEcef2, Datum7, Datum8); }
+void TGeoForm::SpeedButton16Click() {
+  ConvertGrid(*this, CoreCall::EcefToEcef, grdEcef3, grdEcef2, Datum7, Datum8);
+}
 
 void TGeoForm::Datum1Click() { ToggleAndColorBox(Datum1); }
 void TGeoForm::Datum2Click() { ToggleAndColorBox(Datum2); }

@@ -38,16 +38,17 @@ void TGeoForm::RegenerateCells1Click() {
                                 &TGeoForm::datumTrGrid1ColumnMoved);
   datumTrGrid2 = RegenerateGrid(datumTrGrid2, Grdatum02, kLightYellow, &TGeoForm::datumTrGrid2DblClick,
                                 &TGeoForm::datumTrGrid2ColumnMoved);
-  utmDMS = RegenerateGrid(utmDMS, Grutm01, kLightYellow, &TGeoForm::utmDMSDblClick, &TGeoForm::utmDMSColumnMoved);
+  utmDMS =
+      RegenerateGrid(utmDMS, Grutm01, kLightYellow, &TGeoForm::utmDMSDblClick, &TGeoForm::utmDMSColumnMoved);
   utmEN = RegenerateGrid(utmEN, Grutm02, kLightGreen, nullptr, &TGeoForm::utmENColumnMoved);
   grdEcef2 = RegenerateGrid(grdEcef2, Grxyz01, kLightBlue, nullptr, &TGeoForm::grdEcef2ColumnMoved);
   grdEcef3 = RegenerateGrid(grdEcef3, Grxyz02, kLightBlue, nullptr, &TGeoForm::grdEcef3ColumnMoved);
   affInput = RegenerateGrid(affInput, Graffine01, kLightGreen, nullptr, &TGeoForm::affInputColumnMoved);
   affOutput = RegenerateGrid(affOutput, Graffine02, kLightGreen, nullptr, &TGeoForm::affOutputColumnMoved);
-  SimilSourGrd = RegenerateGrid(SimilSourGrd, Grsimilarity01, kLightGreen, nullptr,
-                                &TGeoForm::SimilSourGrdColumnMoved);
-  SimilTargGrd = RegenerateGrid(SimilTargGrd, Grsimilarity02, kLightGreen, nullptr,
-                                &TGeoForm::SimilTargGrdColumnMoved);
+  SimilSourGrd =
+      RegenerateGrid(SimilSourGrd, Grsimilarity01, kLightGreen, nullptr, &TGeoForm::SimilSourGrdColumnMoved);
+  SimilTargGrd =
+      RegenerateGrid(SimilTargGrd, Grsimilarity02, kLightGreen, nullptr, &TGeoForm::SimilTargGrdColumnMoved);
 
   SetGridHeaders(datumTrGrid1, "No Latitude  Longitude Height");
   SetGridHeaders(datumTrGrid2, "No Latitude  Longitude Height");

@@ -10,14 +10,18 @@ namespace {
 
 std::string CallCore(CoreCall call, const std::string& input, const ConversionParams& params) {
   switch (call) {
-    case CoreCall::GeographicToEcef: return TransformGeographic("XYZ", input, params.datums);
-    case CoreCall::EcefToGeographic: return TransformEcef("BLH", input, params.datums);
-    case CoreCall::GeographicToGeographic: return TransformGeographic("BLH", input, params.datums);
+    case CoreCall::GeographicToEcef:
+      return TransformGeographic("XYZ", input, params.datums);
+    case CoreCall::EcefToGeographic:
+      return TransformEcef("BLH", input, params.datums);
+    case CoreCall::GeographicToGeographic:
+      return TransformGeographic("BLH", input, params.datums);
     case CoreCall::GeographicToGrid:
       return GeographicToGrid(input, params.datums, params.tm, params.ellipsoids);
     case CoreCall::GridToGeographic:
       return GridToGeographic(input, params.datums, params.tm, params.ellipsoids);
-    case CoreCall::EcefToEcef: return TransformEcef("XYZ", input, params.datums);
+    case CoreCall::EcefToEcef:
+      return TransformEcef("XYZ", input, params.datums);
   }
   return {};
 }
@@ -114,25 +118,24 @@ bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionP
 }
 
 std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const std::string& input,
-                                                         const ConversionParams& params,
-                                                         int distDecimals, int degDecimals) {
+                                                         const ConversionParams& params, int distDecimals,
+                                                         int degDecimals) {
   std::vector<std::string> out(static_cast<size_t>(ResultCount(call)));
   if (!ConvertPointInto(call, input, params, distDecimals, degDecimals, out.data())) return std::nullopt;
   return out;
 }
 
 GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const ConversionParams& params,
-                            int distDecimals, int degDecimals,
-                            const std::function<void(int row)>& progress) {
+                            int distDecimals, int degDecimals, const std::function<void(int row)>& progress) {
   const std::vector<std::string>* columns[4] = {&source.c0, &source.c1, &source.c2, &source.c3};
   return ConvertGridRows(
       call, source.Rows(),
-      [&columns](int column, size_t index) -> const std::string& { return (*columns[column])[index]; }, params,
-      distDecimals, degDecimals, progress);
+      [&columns](int column, size_t index) -> const std::string& { return (*columns[column])[index]; },
+      params, distDecimals, degDecimals, progress);
 }
 
-GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell, const ConversionParams& params,
-                            int distDecimals, int degDecimals,
+GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell,
+                            const ConversionParams& params, int distDecimals, int degDecimals,
                             const std::function<void(int row)>& progress, CrowdedCell* crowded) {
   // A cell refused because it holds several numbers is reported once.
   auto accept = [&](const std::string& text, int column, size_t index) {

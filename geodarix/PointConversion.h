@@ -42,12 +42,11 @@ int ScanResultNumbers(const std::string& text, long double* out, int max);
 // angles with `degDecimals`, heights with `distDecimals`. nullopt when the core
 // result does not hold the expected count of numbers.
 std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const std::string& input,
-                                                         const ConversionParams& params,
-                                                         int distDecimals, int degDecimals);
+                                                         const ConversionParams& params, int distDecimals,
+                                                         int degDecimals);
 // The same into out[0 .. ResultCount(call) - 1]; false when the core refused the point.
 bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionParams& params,
                       int distDecimals, int degDecimals, std::string* out);
-
 
 // The first cell of a batch that held more than one number (its row was left
 // empty rather than have its values shifted).
@@ -72,6 +71,7 @@ GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const Conv
 // columns 0..3 and data-row indexes 0..rows-1 (the source must not change
 // while the batch runs).
 using SourceCell = std::function<const std::string&(int column, size_t index)>;
-GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell, const ConversionParams& params,
-                            int distDecimals, int degDecimals,
-                            const std::function<void(int row)>& progress = {}, CrowdedCell* crowded = nullptr);
+GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell,
+                            const ConversionParams& params, int distDecimals, int degDecimals,
+                            const std::function<void(int row)>& progress = {},
+                            CrowdedCell* crowded = nullptr);

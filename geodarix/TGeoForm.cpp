@@ -81,8 +81,7 @@ QToolButton* NewArrow(QWidget* parent, const char* name, bool toRight, const QSt
   return button;
 }
 
-QToolButton* NewGlyph(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap,
-                      const QString& hint) {
+QToolButton* NewGlyph(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap, const QString& hint) {
   auto* button = Named(new QToolButton(parent), name);
   button->setIcon(parent->style()->standardIcon(pixmap));
   button->setToolTip(hint);
@@ -124,6 +123,69 @@ QVBoxLayout* GridGroupLayout(QGroupBox* group, TStringGrid* grid, std::initializ
   row->addStretch();
   layout->addLayout(row);
   return layout;
+}
+
+// One single-point field: its label (kept in a field when the window names
+// it), its edit with the start text, and the unit beside it.
+struct EditRow {
+  QLabel** label;
+  const char* labelName;
+  const char* caption;
+  QLineEdit** edit;
+  const char* editName;
+  const char* start;
+  const char* unit;
+};
+
+// The datum box of a conversion panel in its "Datum Name" group.
+QGroupBox* NewDatumGroup(QWidget* panel, const char* name, TClickableEdit*& box, const char* boxName) {
+  QGroupBox* group = NewGroup(panel, name, "Datum Name");
+  group->setToolTip("Toggle datum name");
+  auto* layout = new QHBoxLayout(group);
+  box = NewDatumBox(group, boxName);
+  layout->addWidget(box);
+  return group;
+}
+
+// The single point of a conversion panel: its fields and buttons.
+QGroupBox* NewPointGroup(QWidget* panel, const char* name, const QString& caption,
+                         std::initializer_list<EditRow> rows, std::initializer_list<QWidget*> buttons) {
+  QGroupBox* group = NewGroup(panel, name, caption);
+  auto* layout = new QGridLayout(group);
+  int line = 0;
+  for (const EditRow& row : rows) {
+    QLabel* label = NewLabel(group, row.labelName, row.caption);
+    if (row.label != nullptr) *row.label = label;
+    *row.edit = NewEdit(group, row.editName, row.start, QString(row.caption).remove(':'));
+    layout->addWidget(label, line, 0);
+    layout->addWidget(*row.edit, line, 1);
+    layout->addWidget(new QLabel(row.unit, group), line, 2);
+    ++line;
+  }
+  auto* buttonRow = new QHBoxLayout;
+  for (QWidget* button : buttons) buttonRow->addWidget(button);
+  buttonRow->addStretch();
+  layout->addLayout(buttonRow, line, 0, 1, 3);
+  layout->setColumnStretch(1, 1);
+  return group;
+}
+
+// The grid of a conversion panel with the button that converts it.
+QGroupBox* NewGridGroup(QWidget* panel, const char* name, const QString& caption, TStringGrid*& grid,
+                        const char* gridName, QWidget* button) {
+  QGroupBox* group = NewGroup(panel, name, caption);
+  grid = Named(CreateConversionGrid(group), gridName);
+  GridGroupLayout(group, grid, {button});
+  return group;
+}
+
+// A conversion panel from top to bottom: datum box, single point, grid.
+void StackPanel(QWidget* panel, QGroupBox* datum, QGroupBox* point, QGroupBox* grid) {
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(datum);
+  layout->addWidget(point);
+  layout->addWidget(grid, 1);
 }
 
 constexpr const char* kControlPointHint = "Right click to open the control  point file";
@@ -348,56 +410,6 @@ void TGeoForm::BuildMenus() {
 }
 
 void TGeoForm::BuildConversionPages() {
-  struct EditRow {
-    QLabel** label;
-    const char* labelName;
-    const char* caption;
-    QLineEdit** edit;
-    const char* editName;
-    const char* start;
-    const char* unit;
-  };
-  // One conversion panel: datum box group, the single point's edits with its
-  // buttons, and the grid group with the grid's button.
-  auto buildPanel = [this](QWidget* panel, QGroupBox** datumGroup, const char* datumGroupName,
-                           TClickableEdit** box, const char* boxName, QGroupBox** pointGroup,
-                           const char* pointGroupName, const QString& pointCaption,
-                           std::initializer_list<EditRow> rows, std::initializer_list<QWidget*> pointButtons,
-                           QGroupBox** gridGroup, const char* gridGroupName, const QString& gridCaption,
-                           TStringGrid** grid, const char* gridName, QWidget* gridButton) {
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(2, 2, 2, 2);
-    *datumGroup = NewGroup(panel, datumGroupName, "Datum Name");
-    (*datumGroup)->setToolTip("Toggle datum name");
-    auto* datumLayout = new QHBoxLayout(*datumGroup);
-    *box = NewDatumBox(*datumGroup, boxName);
-    datumLayout->addWidget(*box);
-    layout->addWidget(*datumGroup);
-
-    *pointGroup = NewGroup(panel, pointGroupName, pointCaption);
-    auto* pointLayout = new QGridLayout(*pointGroup);
-    int line = 0;
-    for (const EditRow& row : rows) {
-      QLabel* label = NewLabel(*pointGroup, row.labelName, row.caption);
-      if (row.label != nullptr) *row.label = label;
-      *row.edit = NewEdit(*pointGroup, row.editName, row.start, QString(row.caption).remove(':'));
-      pointLayout->addWidget(label, line, 0);
-      pointLayout->addWidget(*row.edit, line, 1);
-      pointLayout->addWidget(new QLabel(row.unit, *pointGroup), line, 2);
-      ++line;
-    }
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* button : pointButtons) buttons->addWidget(button);
-    buttons->addStretch();
-    pointLayout->addLayout(buttons, line, 0, 1, 3);
-    pointLayout->setColumnStretch(1, 1);
-    layout->addWidget(*pointGroup);
-
-    *gridGroup = NewGroup(panel, gridGroupName, gridCaption);
-    *grid = Named(CreateConversionGrid(*gridGroup), gridName);
-    GridGroupLayout(*gridGroup, *grid, {gridButton});
-    layout->addWidget(*gridGroup, 1);
-  };
   auto split = [](QWidget* page, QWidget* left, QWidget* right) {
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -417,22 +429,27 @@ void TGeoForm::BuildConversionPages() {
   BitBtn1->setToolTip(toggleHint);
   SpeedButton1 = NewArrow(EcefPanel1, "SpeedButton1", true, pointHint);
   SpeedButton3 = NewArrow(EcefPanel1, "SpeedButton3", true, gridHint);
-  buildPanel(EcefPanel1, &ECEFDatum, "ECEFDatum", &Datum1, "Datum1", &GroupBox10, "GroupBox10",
-             "Ellipsoidal Coordinates",
-             {{&Label80, "Label80", "Latitude:", &North, "North", "46  25  30.255", "d/dm/dms"},
-              {&Label79, "Label79", "Longitude:", &East, "East", "-30  44  55.876", "d/dm/dms"},
-              {&Label78, "Label78", "Height:", &Height, "Height", "10.123", "m"}},
-             {BitBtn1, SpeedButton1}, &Grecef01, "Grecef01", "Geographic coordinates", &ecefDMSgrd,
-             "ecefDMSgrd", SpeedButton3);
+  ECEFDatum = NewDatumGroup(EcefPanel1, "ECEFDatum", Datum1, "Datum1");
+  GroupBox10 =
+      NewPointGroup(EcefPanel1, "GroupBox10", "Ellipsoidal Coordinates",
+                    {{&Label80, "Label80", "Latitude:", &North, "North", "46  25  30.255", "d/dm/dms"},
+                     {&Label79, "Label79", "Longitude:", &East, "East", "-30  44  55.876", "d/dm/dms"},
+                     {&Label78, "Label78", "Height:", &Height, "Height", "10.123", "m"}},
+                    {BitBtn1, SpeedButton1});
+  Grecef01 =
+      NewGridGroup(EcefPanel1, "Grecef01", "Geographic coordinates", ecefDMSgrd, "ecefDMSgrd", SpeedButton3);
+  StackPanel(EcefPanel1, ECEFDatum, GroupBox10, Grecef01);
   SpeedButton2 = NewArrow(EcefPanel2, "SpeedButton2", false, pointHint);
   SpeedButton4 = NewArrow(EcefPanel2, "SpeedButton4", false, gridHint);
-  buildPanel(EcefPanel2, &GroupBox11, "GroupBox11", &Datum2, "Datum2", &GroupBox12, "GroupBox12",
-             "ECEF Coordinates",
-             {{&Label99, "Label99", "X:", &ECEFX, "ECEFX", "", "m"},
-              {&Label100, "Label100", "Y:", &ECEFY, "ECEFY", "", "m"},
-              {&Label101, "Label101", "Z:", &ECEFZ, "ECEFZ", "", "m"}},
-             {SpeedButton2}, &Grecef02, "Grecef02", "ECEF Coordinates", &ecefECEFgrd, "ecefECEFgrd",
-             SpeedButton4);
+  GroupBox11 = NewDatumGroup(EcefPanel2, "GroupBox11", Datum2, "Datum2");
+  GroupBox12 = NewPointGroup(EcefPanel2, "GroupBox12", "ECEF Coordinates",
+                             {{&Label99, "Label99", "X:", &ECEFX, "ECEFX", "", "m"},
+                              {&Label100, "Label100", "Y:", &ECEFY, "ECEFY", "", "m"},
+                              {&Label101, "Label101", "Z:", &ECEFZ, "ECEFZ", "", "m"}},
+                             {SpeedButton2});
+  Grecef02 =
+      NewGridGroup(EcefPanel2, "Grecef02", "ECEF Coordinates", ecefECEFgrd, "ecefECEFgrd", SpeedButton4);
+  StackPanel(EcefPanel2, GroupBox11, GroupBox12, Grecef02);
 
   // Page 1: datum to datum.
   DatumPanel1 = NewPanel(TabDatumTr, "DatumPanel1");
@@ -442,24 +459,29 @@ void TGeoForm::BuildConversionPages() {
   BitBtn5->setToolTip(toggleHint);
   SpeedButton5 = NewArrow(DatumPanel1, "SpeedButton5", true, pointHint);
   SpeedButton7 = NewArrow(DatumPanel1, "SpeedButton7", true, gridHint);
-  buildPanel(DatumPanel1, &GroupBox13, "GroupBox13", &Datum3, "Datum3", &GroupBox14, "GroupBox14",
-             "Ellipsoidal Coordinates",
-             {{&Label74, "Label74", "Latitude:", &North1, "North1", "-40.123456789", "d/dm/dms"},
-              {&Label73, "Label73", "Longitude:", &East1, "East1", "30.123456789", "d/dm/dms"},
-              {&Label72, "Label72", "Height:", &Height1, "Height1", "10.123", "m"}},
-             {BitBtn5, SpeedButton5}, &Grdatum01, "Grdatum01", "Geographic coordinates",
-             &datumTrGrid1, "datumTrGrid1", SpeedButton7);
+  GroupBox13 = NewDatumGroup(DatumPanel1, "GroupBox13", Datum3, "Datum3");
+  GroupBox14 =
+      NewPointGroup(DatumPanel1, "GroupBox14", "Ellipsoidal Coordinates",
+                    {{&Label74, "Label74", "Latitude:", &North1, "North1", "-40.123456789", "d/dm/dms"},
+                     {&Label73, "Label73", "Longitude:", &East1, "East1", "30.123456789", "d/dm/dms"},
+                     {&Label72, "Label72", "Height:", &Height1, "Height1", "10.123", "m"}},
+                    {BitBtn5, SpeedButton5});
+  Grdatum01 = NewGridGroup(DatumPanel1, "Grdatum01", "Geographic coordinates", datumTrGrid1, "datumTrGrid1",
+                           SpeedButton7);
+  StackPanel(DatumPanel1, GroupBox13, GroupBox14, Grdatum01);
   BitBtn8 = Named(new QPushButton("Calculate", DatumPanel2), "BitBtn8");
   BitBtn8->setToolTip(toggleHint);
   SpeedButton6 = NewArrow(DatumPanel2, "SpeedButton6", false, pointHint);
   SpeedButton8 = NewArrow(DatumPanel2, "SpeedButton8", false, gridHint);
-  buildPanel(DatumPanel2, &GroupBox16, "GroupBox16", &Datum4, "Datum4", &GroupBox17, "GroupBox17",
-             "Ellipsoidal Coordinates",
-             {{nullptr, "Label75", "Latitude:", &North2, "North2", "", "d/dm/dms"},
-              {nullptr, "Label76", "Longitude:", &East2, "East2", "", "d/dm/dms"},
-              {nullptr, "Label77", "Height:", &Height2, "Height2", "", "m"}},
-             {BitBtn8, SpeedButton6}, &Grdatum02, "Grdatum02", "Geographic coordinates",
-             &datumTrGrid2, "datumTrGrid2", SpeedButton8);
+  GroupBox16 = NewDatumGroup(DatumPanel2, "GroupBox16", Datum4, "Datum4");
+  GroupBox17 = NewPointGroup(DatumPanel2, "GroupBox17", "Ellipsoidal Coordinates",
+                             {{nullptr, "Label75", "Latitude:", &North2, "North2", "", "d/dm/dms"},
+                              {nullptr, "Label76", "Longitude:", &East2, "East2", "", "d/dm/dms"},
+                              {nullptr, "Label77", "Height:", &Height2, "Height2", "", "m"}},
+                             {BitBtn8, SpeedButton6});
+  Grdatum02 = NewGridGroup(DatumPanel2, "Grdatum02", "Geographic coordinates", datumTrGrid2, "datumTrGrid2",
+                           SpeedButton8);
+  StackPanel(DatumPanel2, GroupBox16, GroupBox17, Grdatum02);
 
   // Page 2: geographic <-> Transverse Mercator grid.
   TMPanel1 = NewPanel(TabUTM, "TMPanel1");
@@ -469,23 +491,26 @@ void TGeoForm::BuildConversionPages() {
   BitBtn9->setToolTip(toggleHint);
   SpeedButton9 = NewArrow(TMPanel1, "SpeedButton9", true, pointHint);
   SpeedButton11 = NewArrow(TMPanel1, "SpeedButton11", true, gridHint);
-  buildPanel(TMPanel1, &GroupBox18, "GroupBox18", &Datum5, "Datum5", &GroupBox21, "GroupBox21",
-             "Ellipsoidal Coordinates",
-             {{nullptr, "Label66", "Latitude:", &North3, "North3", "46   12.123456789", "d/dm/dms"},
-              {nullptr, "Label67", "Longitude:", &East3, "East3", "52   55   33.233", "d/dm/dms"},
-              {nullptr, "Label68", "Height:", &Height3, "Height3", "", "m"}},
-             {BitBtn9, SpeedButton9}, &Grutm01, "Grutm01", "Geographic coordinates", &utmDMS,
-             "utmDMS", SpeedButton11);
+  GroupBox18 = NewDatumGroup(TMPanel1, "GroupBox18", Datum5, "Datum5");
+  GroupBox21 =
+      NewPointGroup(TMPanel1, "GroupBox21", "Ellipsoidal Coordinates",
+                    {{nullptr, "Label66", "Latitude:", &North3, "North3", "46   12.123456789", "d/dm/dms"},
+                     {nullptr, "Label67", "Longitude:", &East3, "East3", "52   55   33.233", "d/dm/dms"},
+                     {nullptr, "Label68", "Height:", &Height3, "Height3", "", "m"}},
+                    {BitBtn9, SpeedButton9});
+  Grutm01 = NewGridGroup(TMPanel1, "Grutm01", "Geographic coordinates", utmDMS, "utmDMS", SpeedButton11);
+  StackPanel(TMPanel1, GroupBox18, GroupBox21, Grutm01);
   Height3->setEnabled(false);
   Height3->setFocusPolicy(Qt::NoFocus);
   SpeedButton10 = NewArrow(TMPanel2, "SpeedButton10", false, pointHint);
   SpeedButton12 = NewArrow(TMPanel2, "SpeedButton12", false, gridHint);
-  buildPanel(TMPanel2, &GroupBox19, "GroupBox19", &Datum6, "Datum6", &GroupBox20, "GroupBox20",
-             "Transverse Mercator Coordinates",
-             {{&Label70, "Label70", "Easting:", &Easting, "Easting", "", "m"},
-              {&Label71, "Label71", "Northing:", &Northing, "Northing", "", "m"}},
-             {SpeedButton10}, &Grutm02, "Grutm02", "Projected Coordinates", &utmEN, "utmEN",
-             SpeedButton12);
+  GroupBox19 = NewDatumGroup(TMPanel2, "GroupBox19", Datum6, "Datum6");
+  GroupBox20 = NewPointGroup(TMPanel2, "GroupBox20", "Transverse Mercator Coordinates",
+                             {{&Label70, "Label70", "Easting:", &Easting, "Easting", "", "m"},
+                              {&Label71, "Label71", "Northing:", &Northing, "Northing", "", "m"}},
+                             {SpeedButton10});
+  Grutm02 = NewGridGroup(TMPanel2, "Grutm02", "Projected Coordinates", utmEN, "utmEN", SpeedButton12);
+  StackPanel(TMPanel2, GroupBox19, GroupBox20, Grutm02);
   GrPar = Named(new TClickableLabel(GroupBox20), "GrPar");
   GrPar->setText("CM:51 RL:0 SF:1 FE:9500000 FN:0 (Click to Edit)");
   static_cast<QGridLayout*>(GroupBox20->layout())->addWidget(GrPar, 3, 0, 1, 3);
@@ -496,22 +521,24 @@ void TGeoForm::BuildConversionPages() {
   split(TabXYZ, XYZPanel1, XYZPanel2);
   SpeedButton13 = NewArrow(XYZPanel1, "SpeedButton13", true, pointHint);
   SpeedButton15 = NewArrow(XYZPanel1, "SpeedButton15", true, gridHint);
-  buildPanel(XYZPanel1, &GroupBox30, "GroupBox30", &Datum7, "Datum7", &GroupBox33, "GroupBox33",
-             "ECEF Coordinates",
-             {{nullptr, "Label93", "X:", &ecefx2, "ecefx2", "3785141.887", "m"},
-              {nullptr, "Label94", "Y:", &ecefy2, "ecefy2", "2251681.373", "m"},
-              {nullptr, "Label95", "Z:", &ecefz2, "ecefz2", "4597944.294", "m"}},
-             {SpeedButton13}, &Grxyz01, "Grxyz01", "ECEF Coordinates", &grdEcef2, "grdEcef2",
-             SpeedButton15);
+  GroupBox30 = NewDatumGroup(XYZPanel1, "GroupBox30", Datum7, "Datum7");
+  GroupBox33 = NewPointGroup(XYZPanel1, "GroupBox33", "ECEF Coordinates",
+                             {{nullptr, "Label93", "X:", &ecefx2, "ecefx2", "3785141.887", "m"},
+                              {nullptr, "Label94", "Y:", &ecefy2, "ecefy2", "2251681.373", "m"},
+                              {nullptr, "Label95", "Z:", &ecefz2, "ecefz2", "4597944.294", "m"}},
+                             {SpeedButton13});
+  Grxyz01 = NewGridGroup(XYZPanel1, "Grxyz01", "ECEF Coordinates", grdEcef2, "grdEcef2", SpeedButton15);
+  StackPanel(XYZPanel1, GroupBox30, GroupBox33, Grxyz01);
   SpeedButton14 = NewArrow(XYZPanel2, "SpeedButton14", false, pointHint);
   SpeedButton16 = NewArrow(XYZPanel2, "SpeedButton16", false, gridHint);
-  buildPanel(XYZPanel2, &GroupBox31, "GroupBox31", &Datum8, "Datum8", &GroupBox32, "GroupBox32",
-             "ECEF Coordinates",
-             {{nullptr, "Label96", "X:", &ecefx3, "ecefx3", "", "m"},
-              {nullptr, "Label97", "Y:", &ecefy3, "ecefy3", "", "m"},
-              {nullptr, "Label98", "Z:", &ecefz3, "ecefz3", "", "m"}},
-             {SpeedButton14}, &Grxyz02, "Grxyz02", "ECEF Coordinates", &grdEcef3, "grdEcef3",
-             SpeedButton16);
+  GroupBox31 = NewDatumGroup(XYZPanel2, "GroupBox31", Datum8, "Datum8");
+  GroupBox32 = NewPointGroup(XYZPanel2, "GroupBox32", "ECEF Coordinates",
+                             {{nullptr, "Label96", "X:", &ecefx3, "ecefx3", "", "m"},
+                              {nullptr, "Label97", "Y:", &ecefy3, "ecefy3", "", "m"},
+                              {nullptr, "Label98", "Z:", &ecefz3, "ecefz3", "", "m"}},
+                             {SpeedButton14});
+  Grxyz02 = NewGridGroup(XYZPanel2, "Grxyz02", "ECEF Coordinates", grdEcef3, "grdEcef3", SpeedButton16);
+  StackPanel(XYZPanel2, GroupBox31, GroupBox32, Grxyz02);
 }
 
 void TGeoForm::BuildEstimationPages() {
@@ -520,9 +547,12 @@ void TGeoForm::BuildEstimationPages() {
   GBaffine = NewControlPointGroup(Panel7, "GBaffine", AffineGr, "AffineGr", SpeedButton54, "SpeedButton54",
                                   SpeedButton17, "SpeedButton17");
   affTransPar = NewParameterGroup(Panel7, "affTransPar",
-                                  {{La0, "La0", "A0:", A0, "A0"}, {La1, "La1", "A1:", A1, "A1"},
-                                   {La2, "La2", "A2:", A2, "A2"}, {Lb0, "Lb0", "B0:", B0, "B0"},
-                                   {Lb1, "Lb1", "B1:", B1, "B1"}, {Lb2, "Lb2", "B2:", B2, "B2"}},
+                                  {{La0, "La0", "A0:", A0, "A0"},
+                                   {La1, "La1", "A1:", A1, "A1"},
+                                   {La2, "La2", "A2:", A2, "A2"},
+                                   {Lb0, "Lb0", "B0:", B0, "B0"},
+                                   {Lb1, "Lb1", "B1:", B1, "B1"},
+                                   {Lb2, "Lb2", "B2:", B2, "B2"}},
                                   AffFileName, "AffFileName", ChkBoxAfn, "ChkBoxAfn");
   AffinPanel1 = NewApplyPanel(Tab2DAffineParTr, "AffinPanel1", Graffine01, "Graffine01", "SOURCE Coordinates",
                               affInput, "affInput", SpeedButton18, "SpeedButton18", true);
@@ -541,12 +571,12 @@ void TGeoForm::BuildEstimationPages() {
                                        {Lbb0, "Lbb0", "Rotation:", bb0, "bb0"},
                                        {Lbb1, "Lbb1", "Scale:", bb1, "bb1"}},
                                       SimilFileName, "SimilFileName", ChkBoxSml, "ChkBoxSml");
-  SimilarityPanel1 = NewApplyPanel(TabSimilarity, "SimilarityPanel1", Grsimilarity01, "Grsimilarity01",
-                                   "SOURCE Coordinates", SimilSourGrd, "SimilSourGrd", SpeedButton21,
-                                   "SpeedButton21", true);
-  SimilarityPanel2 = NewApplyPanel(TabSimilarity, "SimilarityPanel2", Grsimilarity02, "Grsimilarity02",
-                                   "TARGET Coordinates", SimilTargGrd, "SimilTargGrd", SpeedButton22,
-                                   "SpeedButton22", false);
+  SimilarityPanel1 =
+      NewApplyPanel(TabSimilarity, "SimilarityPanel1", Grsimilarity01, "Grsimilarity01", "SOURCE Coordinates",
+                    SimilSourGrd, "SimilSourGrd", SpeedButton21, "SpeedButton21", true);
+  SimilarityPanel2 =
+      NewApplyPanel(TabSimilarity, "SimilarityPanel2", Grsimilarity02, "Grsimilarity02", "TARGET Coordinates",
+                    SimilTargGrd, "SimilTargGrd", SpeedButton22, "SpeedButton22", false);
   LayOutPlanarPage(TabSimilarity, Panel14, GBSimil, SimilTransParam, SimilarityPanel1, SimilarityPanel2);
 
   // Page 6: inverse three-dimensional Helmert estimation.
@@ -556,8 +586,8 @@ void TGeoForm::BuildEstimationPages() {
   panelLayout->setContentsMargins(0, 0, 0, 0);
   GroupBox2 = NewGroup(Panel19, "GroupBox2", "Coordinates of Common Points in SOURCE and TARGET system");
   auto* outer = new QVBoxLayout(GroupBox2);
-  GroupBox1 = NewGroup(GroupBox2, "GroupBox1",
-                       "WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates");
+  GroupBox1 =
+      NewGroup(GroupBox2, "GroupBox1", "WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates");
   helmStrGrd = Named(new TStringGrid(GroupBox1, 7, 4), "helmStrGrd");
   helmStrGrd->SetEditable(false);
   helmStrGrd->setToolTip(kControlPointHint);
@@ -584,8 +614,8 @@ void TGeoForm::BuildEstimationPages() {
   NewParameters->setToolTip("Calculated Transformation Parameters");
   auto* estimated = new QGridLayout(NewParameters);
   const std::tuple<QLabel**, const char*, const char*> boxes[] = {
-      {&rx, "rx", "X Rotation"}, {&ry, "ry", "Y Rotation"}, {&rz, "rz", "Z Rotation"},
-      {&dx, "dx", "X Shifting"}, {&dy, "dy", "Y Shifting"}, {&dz, "dz", "Z Shifting"},
+      {&rx, "rx", "X Rotation"},       {&ry, "ry", "Y Rotation"}, {&rz, "rz", "Z Rotation"},
+      {&dx, "dx", "X Shifting"},       {&dy, "dy", "Y Shifting"}, {&dz, "dz", "Z Shifting"},
       {&scale, "scale", "Scale Diff."}};
   int line = 0;
   for (const auto& [field, name, caption] : boxes) {
@@ -599,9 +629,9 @@ void TGeoForm::BuildEstimationPages() {
   ChkBoxHlm->setChecked(true);
   ChkBoxHlm->setEnabled(false);
   side->addWidget(ChkBoxHlm);
-  BitBtnHelmert = Named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), "Set as new datum",
-                                        Tab3DRevHelmTr),
-                        "BitBtnHelmert");
+  BitBtnHelmert = Named(
+      new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), "Set as new datum", Tab3DRevHelmTr),
+      "BitBtnHelmert");
   BitBtnHelmert->setEnabled(false);
   side->addWidget(BitBtnHelmert);
   side->addStretch();
@@ -691,8 +721,7 @@ void TGeoForm::ConnectHandlers() {
   connect(OpenSourceDatum1, &QAction::triggered, this, &TGeoForm::OpenSourceDatum1Click);
   connect(OpenTargetDatum1, &QAction::triggered, this, &TGeoForm::OpenTargetDatum1Click);
   connect(hemeSelection1, &QAction::triggered, this, &TGeoForm::hemeSelection1Click);
-  connect(PurgeTransformationCells1, &QAction::triggered, this,
-          &TGeoForm::PurgeAllConversionTables1Click);
+  connect(PurgeTransformationCells1, &QAction::triggered, this, &TGeoForm::PurgeAllConversionTables1Click);
   connect(EarthCenteredEarthFixedCoordinateTransformation1, &QAction::triggered, this,
           &TGeoForm::EarthCenteredEarthFixedCoordinateTransformation1Click);
   connect(DatumTransformation2, &QAction::triggered, this, &TGeoForm::DatumTransformation2Click);
@@ -711,30 +740,44 @@ void TGeoForm::ConnectHandlers() {
   for (int page = 0; page < TabDatum->count(); ++page) TabDatum->widget(page)->installEventFilter(this);
 
   const std::pair<TClickableEdit*, void (TGeoForm::*)()> boxes[] = {
-      {Datum1, &TGeoForm::Datum1Click}, {Datum2, &TGeoForm::Datum2Click},
-      {Datum3, &TGeoForm::Datum3Click}, {Datum4, &TGeoForm::Datum4Click},
-      {Datum5, &TGeoForm::Datum5Click}, {Datum6, &TGeoForm::Datum6Click},
+      {Datum1, &TGeoForm::Datum1Click}, {Datum2, &TGeoForm::Datum2Click}, {Datum3, &TGeoForm::Datum3Click},
+      {Datum4, &TGeoForm::Datum4Click}, {Datum5, &TGeoForm::Datum5Click}, {Datum6, &TGeoForm::Datum6Click},
       {Datum7, &TGeoForm::Datum7Click}, {Datum8, &TGeoForm::Datum8Click}};
   for (const auto& [box, handler] : boxes) connect(box, &TClickableEdit::Click, this, handler);
   connect(GrPar, &TClickableLabel::Click, this, &TGeoForm::GrParDblClick);
   connect(lUTMParametersShort, &TClickableLabel::Click, this, &TGeoForm::GrParDblClick);
 
   const std::pair<QAbstractButton*, void (TGeoForm::*)()> buttons[] = {
-      {SpeedButton1, &TGeoForm::SpeedButton1Click},   {SpeedButton2, &TGeoForm::SpeedButton2Click},
-      {SpeedButton3, &TGeoForm::SpeedButton3Click},   {SpeedButton4, &TGeoForm::SpeedButton4Click},
-      {SpeedButton5, &TGeoForm::SpeedButton5Click},   {SpeedButton6, &TGeoForm::SpeedButton6Click},
-      {SpeedButton7, &TGeoForm::SpeedButton7Click},   {SpeedButton8, &TGeoForm::SpeedButton8Click},
-      {SpeedButton9, &TGeoForm::SpeedButton9Click},   {SpeedButton10, &TGeoForm::SpeedButton10Click},
-      {SpeedButton11, &TGeoForm::SpeedButton11Click}, {SpeedButton12, &TGeoForm::SpeedButton12Click},
-      {SpeedButton13, &TGeoForm::SpeedButton13Click}, {SpeedButton14, &TGeoForm::SpeedButton14Click},
-      {SpeedButton15, &TGeoForm::SpeedButton15Click}, {SpeedButton16, &TGeoForm::SpeedButton16Click},
-      {BitBtn1, &TGeoForm::BitBtn1Click},             {BitBtn5, &TGeoForm::BitBtn5Click},
-      {BitBtn8, &TGeoForm::BitBtn8Click},             {BitBtn9, &TGeoForm::BitBtn9Click},
-      {SpeedButton54, &TGeoForm::SpeedButton54Click}, {SpeedButton17, &TGeoForm::SpeedButton17Click},
-      {SpeedButton53, &TGeoForm::SpeedButton53Click}, {SpeedButton20, &TGeoForm::SpeedButton20Click},
-      {SpeedButton18, &TGeoForm::SpeedButton18Click}, {SpeedButton19, &TGeoForm::SpeedButton19Click},
-      {SpeedButton21, &TGeoForm::SpeedButton21Click}, {SpeedButton22, &TGeoForm::SpeedButton22Click},
-      {SpeedButton52, &TGeoForm::SpeedButton52Click}, {SpeedButton23, &TGeoForm::SpeedButton23Click},
+      {SpeedButton1, &TGeoForm::SpeedButton1Click},
+      {SpeedButton2, &TGeoForm::SpeedButton2Click},
+      {SpeedButton3, &TGeoForm::SpeedButton3Click},
+      {SpeedButton4, &TGeoForm::SpeedButton4Click},
+      {SpeedButton5, &TGeoForm::SpeedButton5Click},
+      {SpeedButton6, &TGeoForm::SpeedButton6Click},
+      {SpeedButton7, &TGeoForm::SpeedButton7Click},
+      {SpeedButton8, &TGeoForm::SpeedButton8Click},
+      {SpeedButton9, &TGeoForm::SpeedButton9Click},
+      {SpeedButton10, &TGeoForm::SpeedButton10Click},
+      {SpeedButton11, &TGeoForm::SpeedButton11Click},
+      {SpeedButton12, &TGeoForm::SpeedButton12Click},
+      {SpeedButton13, &TGeoForm::SpeedButton13Click},
+      {SpeedButton14, &TGeoForm::SpeedButton14Click},
+      {SpeedButton15, &TGeoForm::SpeedButton15Click},
+      {SpeedButton16, &TGeoForm::SpeedButton16Click},
+      {BitBtn1, &TGeoForm::BitBtn1Click},
+      {BitBtn5, &TGeoForm::BitBtn5Click},
+      {BitBtn8, &TGeoForm::BitBtn8Click},
+      {BitBtn9, &TGeoForm::BitBtn9Click},
+      {SpeedButton54, &TGeoForm::SpeedButton54Click},
+      {SpeedButton17, &TGeoForm::SpeedButton17Click},
+      {SpeedButton53, &TGeoForm::SpeedButton53Click},
+      {SpeedButton20, &TGeoForm::SpeedButton20Click},
+      {SpeedButton18, &TGeoForm::SpeedButton18Click},
+      {SpeedButton19, &TGeoForm::SpeedButton19Click},
+      {SpeedButton21, &TGeoForm::SpeedButton21Click},
+      {SpeedButton22, &TGeoForm::SpeedButton22Click},
+      {SpeedButton52, &TGeoForm::SpeedButton52Click},
+      {SpeedButton23, &TGeoForm::SpeedButton23Click},
       {BitBtnHelmert, &TGeoForm::BitBtnHelmertClick}};
   for (const auto& [button, handler] : buttons) connect(button, &QAbstractButton::clicked, this, handler);
   connect(AffFileName, &QLineEdit::textChanged, this, &TGeoForm::AffFileNameChange);
@@ -743,22 +786,28 @@ void TGeoForm::ConnectHandlers() {
   connect(AffineGr, &TStringGrid::ColumnMoved, this, &TGeoForm::AffineGrColumnMoved);
   connect(SimilarityGrd, &TStringGrid::ColumnMoved, this, &TGeoForm::SimilarityGrdColumnMoved);
 
-  WatchResizeAndShow(ECEF, [this] { ECEFResize(); }, [this] { ECEFShow(); });
+  WatchResizeAndShow(
+      ECEF, [this] { ECEFResize(); }, [this] { ECEFShow(); });
   WatchResizeAndShow(EcefPanel1, [this] { EcefPanel1Resize(); }, {});
-  WatchResizeAndShow(TabDatumTr, [this] { TabDatumTrResize(); }, [this] { TabDatumTrShow(); });
+  WatchResizeAndShow(
+      TabDatumTr, [this] { TabDatumTrResize(); }, [this] { TabDatumTrShow(); });
   WatchResizeAndShow(DatumPanel1, [this] { DatumPanel1Resize(); }, {});
-  WatchResizeAndShow(TabUTM, [this] { TabUTMResize(); }, [this] { TabUTMShow(); });
+  WatchResizeAndShow(
+      TabUTM, [this] { TabUTMResize(); }, [this] { TabUTMShow(); });
   WatchResizeAndShow(TMPanel1, [this] { TMPanel1Resize(); }, {});
-  WatchResizeAndShow(TabXYZ, [this] { TabXYZResize(); }, [this] { TabXYZShow(); });
+  WatchResizeAndShow(
+      TabXYZ, [this] { TabXYZResize(); }, [this] { TabXYZShow(); });
   WatchResizeAndShow(XYZPanel1, [this] { XYZPanel1Resize(); }, {});
-  WatchResizeAndShow(Tab2DAffineParTr, [this] { Tab2DAffineParTrResize(); },
-                     [this] { Tab2DAffineParTrShow(); });
+  WatchResizeAndShow(
+      Tab2DAffineParTr, [this] { Tab2DAffineParTrResize(); }, [this] { Tab2DAffineParTrShow(); });
   WatchResizeAndShow(AffinPanel1, [this] { AffinPanel1Resize(); }, {});
   WatchResizeAndShow(Panel7, [this] { Panel7Resize(); }, {});
-  WatchResizeAndShow(TabSimilarity, [this] { TabSimilarityResize(); }, [this] { TabSimilarityShow(); });
+  WatchResizeAndShow(
+      TabSimilarity, [this] { TabSimilarityResize(); }, [this] { TabSimilarityShow(); });
   WatchResizeAndShow(SimilarityPanel1, [this] { SimilarityPanel1Resize(); }, {});
   WatchResizeAndShow(Panel14, [this] { Panel14Resize(); }, {});
-  WatchResizeAndShow(Tab3DRevHelmTr, [this] { Tab3DRevHelmTrResize(); }, [this] { Tab3DRevHelmTrShow(); });
+  WatchResizeAndShow(
+      Tab3DRevHelmTr, [this] { Tab3DRevHelmTrResize(); }, [this] { Tab3DRevHelmTrShow(); });
   WatchResizeAndShow(Panel19, [this] { Panel19Resize(); }, {});
 }
 
@@ -791,8 +840,8 @@ void TGeoForm::FormShow() {
 
 void TGeoForm::UpdateTmSummaryLabels() {
   if (fTMParameters == nullptr) return;
-  GrPar->setText(TmSummaryText(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF,
-                               fTMParameters->FE, fTMParameters->FN));
+  GrPar->setText(TmSummaryText(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE,
+                               fTMParameters->FN));
   lUTMParametersShort->setText(GrPar->text());
 }
 
@@ -965,16 +1014,28 @@ void TGeoForm::StatusResize() {
   Status->SetPanelWidth(2, std::max(50, Status->width() - others - 20));
 }
 
-void TGeoForm::ECEFResize() { FitGridColumns(ecefDMSgrd); FitGridColumns(ecefECEFgrd); }
+void TGeoForm::ECEFResize() {
+  FitGridColumns(ecefDMSgrd);
+  FitGridColumns(ecefECEFgrd);
+}
 void TGeoForm::ECEFShow() { ECEFResize(); }
 void TGeoForm::EcefPanel1Resize() { ECEFResize(); }
-void TGeoForm::TabDatumTrResize() { FitGridColumns(datumTrGrid1); FitGridColumns(datumTrGrid2); }
+void TGeoForm::TabDatumTrResize() {
+  FitGridColumns(datumTrGrid1);
+  FitGridColumns(datumTrGrid2);
+}
 void TGeoForm::TabDatumTrShow() { TabDatumTrResize(); }
 void TGeoForm::DatumPanel1Resize() { TabDatumTrResize(); }
-void TGeoForm::TabUTMResize() { FitGridColumns(utmDMS); FitGridColumns(utmEN); }
+void TGeoForm::TabUTMResize() {
+  FitGridColumns(utmDMS);
+  FitGridColumns(utmEN);
+}
 void TGeoForm::TabUTMShow() { TabUTMResize(); }
 void TGeoForm::TMPanel1Resize() { TabUTMResize(); }
-void TGeoForm::TabXYZResize() { FitGridColumns(grdEcef2); FitGridColumns(grdEcef3); }
+void TGeoForm::TabXYZResize() {
+  FitGridColumns(grdEcef2);
+  FitGridColumns(grdEcef3);
+}
 void TGeoForm::TabXYZShow() { TabXYZResize(); }
 void TGeoForm::XYZPanel1Resize() { TabXYZResize(); }
 void TGeoForm::Tab2DAffineParTrResize() {
@@ -983,7 +1044,10 @@ void TGeoForm::Tab2DAffineParTrResize() {
   FitGridColumns(affOutput);
 }
 void TGeoForm::Tab2DAffineParTrShow() { Tab2DAffineParTrResize(); }
-void TGeoForm::AffinPanel1Resize() { FitGridColumns(affInput); FitGridColumns(affOutput); }
+void TGeoForm::AffinPanel1Resize() {
+  FitGridColumns(affInput);
+  FitGridColumns(affOutput);
+}
 void TGeoForm::Panel7Resize() { FitGridColumns(AffineGr); }
 void TGeoForm::TabSimilarityResize() {
   FitGridColumns(SimilarityGrd);
@@ -991,7 +1055,10 @@ void TGeoForm::TabSimilarityResize() {
   FitGridColumns(SimilTargGrd);
 }
 void TGeoForm::TabSimilarityShow() { TabSimilarityResize(); }
-void TGeoForm::SimilarityPanel1Resize() { FitGridColumns(SimilSourGrd); FitGridColumns(SimilTargGrd); }
+void TGeoForm::SimilarityPanel1Resize() {
+  FitGridColumns(SimilSourGrd);
+  FitGridColumns(SimilTargGrd);
+}
 void TGeoForm::Panel14Resize() { FitGridColumns(SimilarityGrd); }
 void TGeoForm::Tab3DRevHelmTrResize() { FitGridColumns(helmStrGrd); }
 void TGeoForm::Tab3DRevHelmTrShow() { Tab3DRevHelmTrResize(); }

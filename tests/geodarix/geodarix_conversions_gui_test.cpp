@@ -83,7 +83,8 @@ TEST_F(GeodarixConversions, EmptyAndEqualNamesBehaveAsTheBoxesCompareThem) {
   // Equal names always pair as (A, B).
   const std::string params = BuildDatumPairParams(fd->TargetDatumName, fd->SourceDatumName, form().Datum3,
                                                   form().Datum4, fd->DatumAEdits(), fd->DatumBEdits());
-  EXPECT_EQ(params.substr(params.find(" 6378388")), " 6378388 0.00336700336700337 1.5 0.1 0.2 0.3 -84 -107 -120");
+  EXPECT_EQ(params.substr(params.find(" 6378388")),
+            " 6378388 0.00336700336700337 1.5 0.1 0.2 0.3 -84 -107 -120");
 }
 
 TEST_F(GeodarixConversions, ParameterTextsOfTheExample) {
@@ -94,10 +95,12 @@ TEST_F(GeodarixConversions, ParameterTextsOfTheExample) {
     return BuildDatumPairParams(fd->TargetDatumName, fd->SourceDatumName, one, two, fd->DatumAEdits(),
                                 fd->DatumBEdits());
   };
-  EXPECT_EQ(pair(form().Datum1, form().Datum2),
-            "6378137 0.00335281066474748 0 0 0 0 0 0 0 6378388 0.00336700336700337 1.5 0.1 0.2 0.3 -84 -107 -120");
-  EXPECT_EQ(pair(form().Datum2, form().Datum1),
-            "6378388 0.00336700336700337 1.5 0.1 0.2 0.3 -84 -107 -120 6378137 0.00335281066474748 0 0 0 0 0 0 0");
+  EXPECT_EQ(
+      pair(form().Datum1, form().Datum2),
+      "6378137 0.00335281066474748 0 0 0 0 0 0 0 6378388 0.00336700336700337 1.5 0.1 0.2 0.3 -84 -107 -120");
+  EXPECT_EQ(
+      pair(form().Datum2, form().Datum1),
+      "6378388 0.00336700336700337 1.5 0.1 0.2 0.3 -84 -107 -120 6378137 0.00335281066474748 0 0 0 0 0 0 0");
   EXPECT_EQ(pair(form().Datum1, form().Datum1),
             "6378137 0.00335281066474748 0 0 0 0 0 0 0 6378137 0.00335281066474748 0 0 0 0 0 0 0");
   EXPECT_EQ(BuildEllipsoidPairParams(fd->TargetDatumName, fd->SourceDatumName, form().Datum1, form().Datum2,
@@ -134,7 +137,8 @@ TEST_F(GeodarixConversions, AParameterHoldingTwoNumbersIsRefusedByName) {
   form().SpeedButton1Click();
   EXPECT_EQ(form().ECEFX->text(), "keep");
   ASSERT_EQ(dialogs_->MessageCount(), 1);
-  EXPECT_TRUE(dialogs_->Calls().back().text.contains("Datum B X Shift")) << dialogs_->Calls().back().text.toStdString();
+  EXPECT_TRUE(dialogs_->Calls().back().text.contains("Datum B X Shift"))
+      << dialogs_->Calls().back().text.toStdString();
   // So does a coordinate field.
   fd->LOCdx->setText("-84");
   Select(form().Datum1, true);
@@ -144,7 +148,8 @@ TEST_F(GeodarixConversions, AParameterHoldingTwoNumbersIsRefusedByName) {
   form().SpeedButton1Click();
   EXPECT_EQ(form().ECEFX->text(), "keep");
   ASSERT_EQ(dialogs_->MessageCount(), 1);
-  EXPECT_TRUE(dialogs_->Calls().back().text.contains("Height")) << dialogs_->Calls().back().text.toStdString();
+  EXPECT_TRUE(dialogs_->Calls().back().text.contains("Height"))
+      << dialogs_->Calls().back().text.toStdString();
 }
 
 TEST_F(GeodarixConversions, SinglePointEdgeCases) {
@@ -225,9 +230,15 @@ TEST_F(GeodarixConversions, GridBatchesKeepRowsInPlace) {
   EXPECT_EQ(target->Cell(1, 0), "X");
 
   source->SetRowCount(10);
-  FillGrid(source, {{"P1", "40", "30", "10"}, {"", "", "", ""}, {"P3", "41 30", "29 30 0", "0"},
-                    {"bad", "40", "30", "1 2"}, {"noh", "40", "30", ""}, {"", "", "", ""},
-                    {"P7", "-10.5", "-170", "-20.5"}, {"", "", "", ""}, {"", "", "", ""}});
+  FillGrid(source, {{"P1", "40", "30", "10"},
+                    {"", "", "", ""},
+                    {"P3", "41 30", "29 30 0", "0"},
+                    {"bad", "40", "30", "1 2"},
+                    {"noh", "40", "30", ""},
+                    {"", "", "", ""},
+                    {"P7", "-10.5", "-170", "-20.5"},
+                    {"", "", "", ""},
+                    {"", "", "", ""}});
   form().SpeedButton3Click();
   ASSERT_EQ(target->RowCount(), 10);
   for (int r : {1, 3, 7}) {
@@ -258,7 +269,9 @@ TEST_F(GeodarixConversions, TmBatchesSkipOnlyEmptyRowsAndPassHeightsThrough) {
   fTMParameters->FN->setText("0");
   TStringGrid* geo = form().utmDMS;
   TStringGrid* grid = form().utmEN;
-  FillGrid(geo, {{"origin", "0", "0", "h0"}, {"", "", "", ""}, {"p", "1", "1", "not a number"},
+  FillGrid(geo, {{"origin", "0", "0", "h0"},
+                 {"", "", "", ""},
+                 {"p", "1", "1", "not a number"},
                  {"half", "1", "", "x"}});
   form().SpeedButton11Click();
   ASSERT_EQ(grid->RowCount(), 5);

@@ -24,13 +24,13 @@ bool ToolAvailable(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-#define REQUIRE_TOOL(tool)                                                      \
-  do {                                                                          \
-    if (!ToolAvailable(tool)) {                                                 \
-      const char* ci = std::getenv("CI");                                       \
+#define REQUIRE_TOOL(tool)                                                       \
+  do {                                                                           \
+    if (!ToolAvailable(tool)) {                                                  \
+      const char* ci = std::getenv("CI");                                        \
       if (ci != nullptr && std::string(ci) == "true") FAIL() << tool " missing"; \
-      GTEST_SKIP() << tool " is not installed";                                 \
-    }                                                                           \
+      GTEST_SKIP() << tool " is not installed";                                  \
+    }                                                                            \
   } while (0)
 
 // Runs `command` with `input` on its standard input; one vector of numbers per output line.
@@ -65,7 +65,8 @@ struct Datum {
   const char* params[7];  // ds (ppm), rx, ry, rz (arc-seconds), dx, dy, dz (m)
 };
 
-const Datum kA = {"WGS84 LOCAL", "6378137", "298.257223563", {"0.8", "0.25", "-0.31", "0.42", "12.5", "-20.25", "31"}};
+const Datum kA = {
+    "WGS84 LOCAL", "6378137", "298.257223563", {"0.8", "0.25", "-0.31", "0.42", "12.5", "-20.25", "31"}};
 const Datum kB = {"ED50", "6378388", "297", {"-1.2", "0.15", "0.2", "-0.35", "-84", "-107", "-120"}};
 
 std::string Cart(const Datum& d) { return std::string(" +step +proj=cart +a=") + d.a + " +rf=" + d.rf; }
@@ -104,9 +105,9 @@ std::string Fixed(long double value, int decimals) { return FloatToStrF(value, f
 // Compares in extended precision (EXPECT_NEAR would round to double).
 ::testing::AssertionResult Near(long double value, long double expected, long double tolerance) {
   if (std::fabs(value - expected) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << FloatToStr(value) << " differs from " << FloatToStr(expected) << " by "
-                                       << FloatToStr(std::fabs(value - expected)) << ", more than "
-                                       << FloatToStr(tolerance);
+  return ::testing::AssertionFailure()
+         << FloatToStr(value) << " differs from " << FloatToStr(expected) << " by "
+         << FloatToStr(std::fabs(value - expected)) << ", more than " << FloatToStr(tolerance);
 }
 
 class GeodarixConversionOracle : public GeodarixWindowsTest {
@@ -122,15 +123,18 @@ class GeodarixConversionOracle : public GeodarixWindowsTest {
     fTMParameters->FE->setText("500000");
     fTMParameters->FN->setText("100");
     // Panel 1 on datum A, panel 2 on datum B, on every page.
-    for (TClickableEdit* box : {form().Datum1, form().Datum3, form().Datum5, form().Datum7}) Select(box, true);
-    for (TClickableEdit* box : {form().Datum2, form().Datum4, form().Datum6, form().Datum8}) Select(box, false);
+    for (TClickableEdit* box : {form().Datum1, form().Datum3, form().Datum5, form().Datum7})
+      Select(box, true);
+    for (TClickableEdit* box : {form().Datum2, form().Datum4, form().Datum6, form().Datum8})
+      Select(box, false);
   }
   void Define(const Datum& d, bool datumA) {
     const DatumEdits edits = datumA ? fd->DatumAEdits() : fd->DatumBEdits();
     (datumA ? fd->TargetDatumName : fd->SourceDatumName)->setText(d.name);
     const_cast<QLineEdit*>(edits[0])->setText(d.a);
     const_cast<QLineEdit*>(edits[1])->setText(d.rf);
-    for (int i = 0; i < 7; ++i) const_cast<QLineEdit*>(edits[static_cast<size_t>(i) + 2])->setText(d.params[i]);
+    for (int i = 0; i < 7; ++i)
+      const_cast<QLineEdit*>(edits[static_cast<size_t>(i) + 2])->setText(d.params[i]);
   }
   void Select(TClickableEdit* box, bool datumA) {
     MarkDatumUnselected(box);
@@ -138,7 +142,9 @@ class GeodarixConversionOracle : public GeodarixWindowsTest {
     if (!datumA) emit box->Click();
   }
   static long double Number(const QLineEdit* edit) { return StrToFloat(edit->text().toStdString()); }
-  static long double Cell(const TStringGrid* grid, int col, int row) { return StrToFloat(grid->Cell(col, row)); }
+  static long double Cell(const TStringGrid* grid, int col, int row) {
+    return StrToFloat(grid->Cell(col, row));
+  }
 };
 
 // Tolerances: ECEF and grid 1 mm, angles half a unit of the 8th decimal, heights of the 3rd.
@@ -165,8 +171,8 @@ TEST_F(GeodarixConversionOracle, SinglePointHandlers) {
   }
   const auto geoA = RunTool(Pipeline(Shift(kB, kA) + InvCart(kA)), ecefText);
   const auto ecefA = RunTool(Pipeline(Shift(kB, kA)), ecefText);
-  const auto gridBack = RunTool(Pipeline(" +step +inv" + Tmerc(kB).substr(6) + Cart(kB) + Shift(kB, kA) + InvCart(kA)),
-                                gridText);
+  const auto gridBack = RunTool(
+      Pipeline(" +step +inv" + Tmerc(kB).substr(6) + Cart(kB) + Shift(kB, kA) + InvCart(kA)), gridText);
   ASSERT_EQ(gridBack.size(), points.size());
 
   for (size_t i = 0; i < points.size(); ++i) {
@@ -218,7 +224,8 @@ TEST_F(GeodarixConversionOracle, SinglePointHandlers) {
     // Angles from the grid: the written decimals plus the grid's 1 mm.
     const long double mm = 1e-3L / 111000;
     EXPECT_TRUE(Near(Number(form().North3), gridBack[i][1], kDegree + mm));
-    EXPECT_TRUE(Near(Number(form().East3), gridBack[i][0], kDegree + mm / std::cos(p.lat * 3.14159265358979L / 180)));
+    EXPECT_TRUE(
+        Near(Number(form().East3), gridBack[i][0], kDegree + mm / std::cos(p.lat * 3.14159265358979L / 180)));
     // SpeedButton13 and 14: ECEF on A <-> ECEF on B.
     form().ecefx3->setText(QString::fromStdString(Fixed(ecefB[i][0], 4)));
     form().ecefy3->setText(QString::fromStdString(Fixed(ecefB[i][1], 4)));
@@ -251,8 +258,8 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   const auto gridB = RunTool(Pipeline(Cart(kA) + Shift(kA, kB) + InvCart(kB) + Tmerc(kB)), geoFlat);
   std::string gridText;
   for (const auto& g : gridB) gridText += Fixed(g[0], 4) + " " + Fixed(g[1], 4) + " 0\n";
-  const auto gridBack =
-      RunTool(Pipeline(" +step +inv" + Tmerc(kB).substr(6) + Cart(kB) + Shift(kB, kA) + InvCart(kA)), gridText);
+  const auto gridBack = RunTool(
+      Pipeline(" +step +inv" + Tmerc(kB).substr(6) + Cart(kB) + Shift(kB, kA) + InvCart(kA)), gridText);
   const auto ecefAtoB = RunTool(Pipeline(Shift(kA, kB)), [&] {
     std::string text;
     for (const auto& e : ecefA) text += Fixed(e[0], 4) + " " + Fixed(e[1], 4) + " " + Fixed(e[2], 4) + "\n";
@@ -286,7 +293,10 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   ASSERT_EQ(form().ecefECEFgrd->RowCount(), static_cast<int>(n) + 1);
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
-    if (failing(i)) { expectEmpty(form().ecefECEFgrd, r); continue; }
+    if (failing(i)) {
+      expectEmpty(form().ecefECEFgrd, r);
+      continue;
+    }
     EXPECT_EQ(form().ecefECEFgrd->Cell(0, r), "P" + std::to_string(i));
     for (int c = 0; c < 3; ++c)
       EXPECT_TRUE(Near(Cell(form().ecefECEFgrd, c + 1, r), ecefB[i][static_cast<size_t>(c)], kGrid));
@@ -303,7 +313,10 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   form().SpeedButton4Click();
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
-    if (failing(i)) { expectEmpty(form().ecefDMSgrd, r); continue; }
+    if (failing(i)) {
+      expectEmpty(form().ecefDMSgrd, r);
+      continue;
+    }
     EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 1, r), writtenBack[i][1], kAngle));
     EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 2, r), writtenBack[i][0], kAngle));
     EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 3, r), writtenBack[i][2], kHeight));
@@ -314,7 +327,10 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   form().SpeedButton7Click();
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
-    if (failing(i)) { expectEmpty(form().datumTrGrid2, r); continue; }
+    if (failing(i)) {
+      expectEmpty(form().datumTrGrid2, r);
+      continue;
+    }
     EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 1, r), geoB[i][1], kAngle));
     EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 2, r), geoB[i][0], kAngle));
     EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 3, r), geoB[i][2], kHeight + 1e-5L));
@@ -323,7 +339,10 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   form().SpeedButton8Click();
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
-    if (failing(i)) { expectEmpty(form().datumTrGrid1, r); continue; }
+    if (failing(i)) {
+      expectEmpty(form().datumTrGrid1, r);
+      continue;
+    }
     EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 1, r), geoBA[i][1], kAngle));
     EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 2, r), geoBA[i][0], kAngle));
     EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 3, r), geoBA[i][2], kHeight + 1e-5L));
@@ -350,7 +369,8 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
     const int r = static_cast<int>(i) + 1;
     const long double mm = 1e-3L / 111000;
     EXPECT_TRUE(Near(Cell(form().utmDMS, 1, r), gridBack[i][1], kAngle + mm));
-    EXPECT_TRUE(Near(Cell(form().utmDMS, 2, r), gridBack[i][0], kAngle + mm / std::cos(points[i].lat * 3.14159265358979L / 180)));
+    EXPECT_TRUE(Near(Cell(form().utmDMS, 2, r), gridBack[i][0],
+                     kAngle + mm / std::cos(points[i].lat * 3.14159265358979L / 180)));
   }
 
   // SpeedButton16 (A -> B, boxes Datum7, Datum8) and SpeedButton15 (B -> A).
@@ -366,14 +386,22 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   form().SpeedButton15Click();
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
-    if (failing(i)) { expectEmpty(form().grdEcef3, r); continue; }
-    for (int c = 0; c < 3; ++c) EXPECT_TRUE(Near(Cell(form().grdEcef3, c + 1, r), ecefAtoB[i][static_cast<size_t>(c)], kMetre));
+    if (failing(i)) {
+      expectEmpty(form().grdEcef3, r);
+      continue;
+    }
+    for (int c = 0; c < 3; ++c)
+      EXPECT_TRUE(Near(Cell(form().grdEcef3, c + 1, r), ecefAtoB[i][static_cast<size_t>(c)], kMetre));
   }
   form().SpeedButton16Click();
   for (size_t i = 0; i < n; ++i) {
     const int r = static_cast<int>(i) + 1;
-    if (failing(i)) { expectEmpty(left, r); continue; }
-    for (int c = 0; c < 3; ++c) EXPECT_TRUE(Near(Cell(left, c + 1, r), ecefA[i][static_cast<size_t>(c)], kMetre));
+    if (failing(i)) {
+      expectEmpty(left, r);
+      continue;
+    }
+    for (int c = 0; c < 3; ++c)
+      EXPECT_TRUE(Near(Cell(left, c + 1, r), ecefA[i][static_cast<size_t>(c)], kMetre));
   }
 }
 
