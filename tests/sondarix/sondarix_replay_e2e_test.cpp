@@ -96,7 +96,7 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
 
   ProgramWindows windows;
   FNav->show();
-  // The recorded silence lasts 7 s, 3.5 s at this speed: a watchdog of 1.5 s
+  // The recorded silence lasts 22 s, 11 s at this speed: a watchdog of 1.5 s
   // must see it (a silence of two intervals always does), while the 0.1 s
   // after the last line, until Stop, stays shorter than one interval.
   FNav->ZGPS1->IdleInterval = 1500;
