@@ -45,18 +45,17 @@ CHANNELS = ("gnss", "echo")
 # ---------------------------------------------------------------- escaping
 
 
+# The one-letter escapes of a payload and the characters they stand for.
+LETTER_ESCAPES = {"\\": "\\", "r": "\r", "n": "\n", "t": "\t"}
+ESCAPE_LETTERS = {c: letter for letter, c in LETTER_ESCAPES.items()}
+
+
 def escape(data: bytes) -> str:
     out = []
     for i, b in enumerate(data):
         c = chr(b)
-        if c == "\\":
-            out.append("\\\\")
-        elif c == "\r":
-            out.append("\\r")
-        elif c == "\n":
-            out.append("\\n")
-        elif c == "\t":
-            out.append("\\t")
+        if c in ESCAPE_LETTERS:
+            out.append("\\" + ESCAPE_LETTERS[c])
         elif b < 32 or b >= 127 or (c == " " and i == len(data) - 1):
             out.append("\\x%02X" % b)
         else:
@@ -74,17 +73,8 @@ def unescape(text: str) -> bytes:
             i += 1
             continue
         nxt = text[i + 1] if i + 1 < len(text) else ""
-        if nxt == "\\":
-            out.append(0x5C)
-            i += 2
-        elif nxt == "r":
-            out.append(13)
-            i += 2
-        elif nxt == "n":
-            out.append(10)
-            i += 2
-        elif nxt == "t":
-            out.append(9)
+        if nxt in LETTER_ESCAPES:
+            out.append(ord(LETTER_ESCAPES[nxt]))
             i += 2
         elif nxt == "x":
             out.append(int(text[i + 2:i + 4], 16))
@@ -418,6 +408,15 @@ def noise_sentences(tod, date, i):
     return out
 
 
+def with_fields(text, changes):
+    """The sentence `text` with the fields numbered in `changes` (0 is the
+    address) replaced and its checksum made to fit again."""
+    body = text[1:text.index("*")].split(",")
+    for index, value in changes.items():
+        body[index] = value
+    return sentence(",".join(body))
+
+
 def emit_with_defect(w, t, text, defects, epoch, index, rnd):
     """Writes one sentence, damaged in the way the defect schedule asks.
     Returns the extra time the writing took (a pause inside a split sentence)."""
@@ -436,19 +435,12 @@ def emit_with_defect(w, t, text, defects, epoch, index, rnd):
         w.line(t, "gnss", text[:text.index("*")])
         return 0.0
     if "void" in defects and kind == "RMC" and slot == 15:
-        body = text[1:text.index("*")].split(",")
-        body[2] = "V"
-        body[7] = "99.900"
-        body[8] = "123.45"
         w.comment("void RMC with a wild speed and course")
-        w.line(t, "gnss", sentence(",".join(body)))
+        w.line(t, "gnss", with_fields(text, {2: "V", 7: "99.900", 8: "123.45"}))
         return 0.0
     if "empty" in defects and kind == "GGA" and slot == 19:
-        body = text[1:text.index("*")].split(",")
-        body[6] = ""
-        body[7] = ""
         w.comment("GGA with empty quality and satellite fields")
-        w.line(t, "gnss", sentence(",".join(body)))
+        w.line(t, "gnss", with_fields(text, {6: "", 7: ""}))
         return 0.0
     if "split" in defects and kind == "GGA" and slot == 23:
         cut = len(text) // 2
