@@ -219,25 +219,20 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
     return s.y1 - lowest > 350 && s.y2 - lowest > 350;
   })) << "the track goes on after the jump";
 
-  // Events.log: the entries and the two event records byte for byte.
+  // Events.log byte for byte: the event before Start, the layout saved by the
+  // confirmation, the receiver and acquisition entries, the event after Stop.
   const std::string layout = Paths::Join({SessionLayoutDir, "2024-05-06 101530.vxn"});
   const std::string stamp = "2024-05-06 101530123";
-  const std::string events = ReadFile(EventsLogPath());
-  std::string expectedEvents =
-      "\r\nEvent No:1,Date & Time:" + stamp +
-      ",Easting:0.00,Northing:0.00,True Depth:" + "---" + ",True Depth:---,Heading:0.00" +
-      "\r\nAuto Event:\t" + stamp + "\tAuto-saved: " + layout;
-  EXPECT_EQ(events.substr(0, expectedEvents.size()), expectedEvents);
-  const std::string lastEvent = "\r\nEvent No:2,Date & Time:" + stamp + ",Easting:" +
-                                FloatToStrF(lastEasting, ffFixed, 18, 2) + ",Northing:" +
-                                FloatToStrF(lastNorthing, ffFixed, 18, 2) + ",True Depth:" +
-                                fRealtime->lDepthHi->text().toStdString() + ",True Depth:" +
-                                fRealtime->lDepthLo->text().toStdString() + ",Heading:" +
-                                FloatToStrF(lastHeading, ffFixed, 18, 2);
-  ASSERT_GE(events.size(), lastEvent.size());
-  EXPECT_EQ(events.substr(events.size() - lastEvent.size()), lastEvent);
-  EXPECT_NE(events.find("\tRealtime STARTED"), std::string::npos);
-  EXPECT_EQ(events.find("Sensor TimeOut."), std::string::npos);
+  const auto entry = [&](const std::string& text) { return "\r\nAuto Event:\t" + stamp + "\t" + text; };
+  const std::string expectedEvents =
+      "\r\nEvent No:1,Date & Time:" + stamp + ",Easting:0.00,Northing:0.00,True Depth:---,True Depth:---,Heading:0.00" +
+      entry("Auto-saved: " + layout) + entry("Connected to GPS on COM1") + entry("Realtime STARTED") +
+      entry("Disconnected from GPS on COM1") + entry("Realtime STOPPED") +
+      "\r\nEvent No:2,Date & Time:" + stamp + ",Easting:" + FloatToStrF(lastEasting, ffFixed, 18, 2) +
+      ",Northing:" + FloatToStrF(lastNorthing, ffFixed, 18, 2) + ",True Depth:" +
+      fRealtime->lDepthHi->text().toStdString() + ",True Depth:" + fRealtime->lDepthLo->text().toStdString() +
+      ",Heading:" + FloatToStrF(lastHeading, ffFixed, 18, 2);
+  EXPECT_EQ(ReadFile(EventsLogPath()), expectedEvents);
   // The last fix east of the central meridian: the heading carries a negative convergence.
   EXPECT_LT(lastHeading, 91.5);
   EXPECT_GT(lastHeading, 89.5);
