@@ -34,6 +34,9 @@ int SetGridHeaders(TStringGrid* grid, const std::string& headers) {
 
 TStringGrid* CreateConversionGrid(QWidget* owner) {
   auto* grid = new TStringGrid(owner, 4, 10);
+  // A grid made after its page was laid out gets no page resize, so it fits
+  // its columns whenever it is itself resized.
+  QObject::connect(grid, &TStringGrid::Resized, grid, [grid] { FitGridColumns(grid); });
   FitGridColumns(grid);
   return grid;
 }

@@ -49,6 +49,11 @@ void TStringGrid::SetEditable(bool editable) {
                            : QAbstractItemView::NoEditTriggers);
 }
 
+void TStringGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  emit Resized();
+}
+
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
   emit DblClick();

@@ -40,9 +40,11 @@ class TStringGrid : public QTableView {
   // After a column drag: the data has moved from index `from` to index `to`.
   void ColumnMoved(int from, int to);
   void DblClick();
+  void Resized();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void OnSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
