@@ -72,9 +72,6 @@ class TKPainter {
   int TextHeight(const QString& text);
   void SetPixel(int x, int y, TColor color);
 
-  int ClientWidth() const { return Width; }
-  int ClientHeight() const { return Height; }
-
  private:
   void ApplyPen();
   void ApplyBrush();

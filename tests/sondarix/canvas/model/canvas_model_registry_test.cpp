@@ -136,7 +136,7 @@ TEST(CanvasModelRegistry, TextTakesFontTableEntryOrDefaults) {
 
 TEST(CanvasModelRegistry, FontOpenParsesNameSizeAndStyles) {
   struct Case {
-    const char* spec;
+    const char* description;
     const char* name;
     int size;
     bool bold, italic;
@@ -151,8 +151,8 @@ TEST(CanvasModelRegistry, FontOpenParsesNameSizeAndStyles) {
   };
   CanvasModel m;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
-    const int index = m.FontOpen(c.spec);
+    SCOPED_TRACE(c.description);
+    const int index = m.FontOpen(c.description);
     EXPECT_EQ(index, static_cast<int>(m.Fonts.size()) - 1);
     const TKFont& f = m.Fonts.back();
     EXPECT_EQ(f.Name, c.name);
