@@ -1,5 +1,7 @@
 #include "geodarix/GeodarixWindows.h"
 
+#include <utility>
+
 #include "geodarix/Globals.h"
 #include "geodarix/PrecisionWindowProvider.h"
 #include "geodarix/TFormUnits.h"
@@ -22,46 +24,47 @@ TfTMParameters* fTMParameters = nullptr;
 TfProgressBar* fProgressBar = nullptr;
 TFormOutput* FormOutput = nullptr;
 
+namespace {
+
+// A window is published through its global only while it exists.
+template <class Window, class... Args>
+void OpenWindow(std::unique_ptr<Window>& owner, Window*& global, Args&&... args) {
+  owner = std::make_unique<Window>(std::forward<Args>(args)...);
+  global = owner.get();
+}
+
+template <class Window>
+void CloseWindow(std::unique_ptr<Window>& owner, Window*& global) {
+  global = nullptr;
+  owner.reset();
+}
+
+}  // namespace
+
 GeodarixWindows::GeodarixWindows() {
   // The small windows are children of the main window so they stay above it
   // and open over it; they are destroyed here before it.
-  geoForm_ = std::make_unique<TGeoForm>();
-  GeoForm = geoForm_.get();
-  fd_ = std::make_unique<Tfd>(GeoForm);
-  fd = fd_.get();
-  formUnits_ = std::make_unique<TFormUnits>(GeoForm);
-  FormUnits = formUnits_.get();
+  OpenWindow(geoForm_, GeoForm);
+  OpenWindow(fd_, fd, GeoForm);
+  OpenWindow(formUnits_, FormUnits, GeoForm);
   precision_ = std::make_unique<PrecisionWindowProvider>(FormUnits);
   InstallPrecisionProvider(precision_.get());
-  fc_ = std::make_unique<Tfc>(GeoForm);
-  fc = fc_.get();
-  formAbout_ = std::make_unique<TformAbout>(GeoForm);
-  formAbout = formAbout_.get();
-  fSV_ = std::make_unique<TfSV>(GeoForm);
-  fSV = fSV_.get();
-  fTMParameters_ = std::make_unique<TfTMParameters>(GeoForm);
-  fTMParameters = fTMParameters_.get();
-  fProgressBar_ = std::make_unique<TfProgressBar>(GeoForm);
-  fProgressBar = fProgressBar_.get();
+  OpenWindow(fc_, fc, GeoForm);
+  OpenWindow(formAbout_, formAbout, GeoForm);
+  OpenWindow(fSV_, fSV, GeoForm);
+  OpenWindow(fTMParameters_, fTMParameters, GeoForm);
+  OpenWindow(fProgressBar_, fProgressBar, GeoForm);
 }
 
 GeodarixWindows::~GeodarixWindows() {
-  fProgressBar = nullptr;
-  fProgressBar_.reset();
-  fTMParameters = nullptr;
-  fTMParameters_.reset();
-  fSV = nullptr;
-  fSV_.reset();
-  formAbout = nullptr;
-  formAbout_.reset();
-  fc = nullptr;
-  fc_.reset();
+  CloseWindow(fProgressBar_, fProgressBar);
+  CloseWindow(fTMParameters_, fTMParameters);
+  CloseWindow(fSV_, fSV);
+  CloseWindow(formAbout_, formAbout);
+  CloseWindow(fc_, fc);
   InstallPrecisionProvider(nullptr);
   precision_.reset();
-  FormUnits = nullptr;
-  formUnits_.reset();
-  fd = nullptr;
-  fd_.reset();
-  GeoForm = nullptr;
-  geoForm_.reset();
+  CloseWindow(formUnits_, FormUnits);
+  CloseWindow(fd_, fd);
+  CloseWindow(geoForm_, GeoForm);
 }

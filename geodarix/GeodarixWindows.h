@@ -6,15 +6,9 @@
 // destroys them in reverse order.
 #include <memory>
 
+#include "geodarix/Globals.h"
+
 class PrecisionWindowProvider;
-class TGeoForm;
-class Tfd;
-class TFormUnits;
-class Tfc;
-class TformAbout;
-class TfSV;
-class TfTMParameters;
-class TfProgressBar;
 
 class GeodarixWindows {
  public:
