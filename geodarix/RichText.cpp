@@ -67,8 +67,21 @@ QString RtfToPlainText(const std::string& rtf) {
     text += QString::fromStdString(Cp1254ToUtf8(pendingBytes));
     pendingBytes.clear();
   };
+  // Decoded bytes come before the text that follows them.
+  auto append = [&](QChar ch) {
+    flushBytes();
+    text += ch;
+  };
   int skipFallback = 0;
   bool groupStart = false;
+  // A character of the document; the first ones after \uN are its fallback and dropped.
+  auto literal = [&](char ch) {
+    groupStart = false;
+    if (skipFallback > 0)
+      --skipFallback;
+    else if (!stack.back().skip)
+      append(QLatin1Char(ch));
+  };
   const size_t n = rtf.size();
   for (size_t i = 0; i < n;) {
     const char c = rtf[i];
@@ -92,13 +105,7 @@ QString RtfToPlainText(const std::string& rtf) {
       continue;
     }
     if (c != '\\') {
-      groupStart = false;
-      if (skipFallback > 0) {
-        --skipFallback;
-      } else if (!state.skip) {
-        flushBytes();
-        text += QLatin1Char(c);
-      }
+      literal(c);
       ++i;
       continue;
     }
@@ -106,19 +113,13 @@ QString RtfToPlainText(const std::string& rtf) {
     if (i + 1 >= n) break;
     const char next = rtf[i + 1];
     if (next == '\\' || next == '{' || next == '}') {
-      groupStart = false;
-      if (skipFallback > 0) {
-        --skipFallback;
-      } else if (!state.skip) {
-        flushBytes();
-        text += QLatin1Char(next);
-      }
+      literal(next);
       i += 2;
       continue;
     }
     if (next == '\'') {
       groupStart = false;
-      if (i + 3 < n + 0 && std::isxdigit(static_cast<unsigned char>(rtf[i + 2])) &&
+      if (i + 3 < n && std::isxdigit(static_cast<unsigned char>(rtf[i + 2])) &&
           std::isxdigit(static_cast<unsigned char>(rtf[i + 3]))) {
         const int byte = static_cast<int>(std::strtol(rtf.substr(i + 2, 2).c_str(), nullptr, 16));
         if (skipFallback > 0)
@@ -138,10 +139,7 @@ QString RtfToPlainText(const std::string& rtf) {
     }
     if (!std::isalpha(static_cast<unsigned char>(next))) {
       // Other control symbols (\~ non-breaking space, \- optional hyphen, ...).
-      if (next == '~' && !state.skip) {
-        flushBytes();
-        text += QChar(0x00A0);
-      }
+      if (next == '~' && !state.skip) append(QChar(0x00A0));
       i += 2;
       continue;
     }
@@ -175,23 +173,18 @@ QString RtfToPlainText(const std::string& rtf) {
     }
     if (state.skip) continue;
     if (word == "par" || word == "line") {
-      flushBytes();
-      text += QLatin1Char('\n');
+      append(QLatin1Char('\n'));
     } else if (word == "tab") {
-      flushBytes();
-      text += QLatin1Char('\t');
+      append(QLatin1Char('\t'));
     } else if (word == "uc" && hasParam) {
       state.unicodeSkip = static_cast<int>(param);
     } else if (word == "u" && hasParam) {
-      flushBytes();
-      text += QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+      append(QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param)));
       skipFallback = state.unicodeSkip;
     } else if (word == "emdash") {
-      flushBytes();
-      text += QChar(0x2014);
+      append(QChar(0x2014));
     } else if (word == "endash") {
-      flushBytes();
-      text += QChar(0x2013);
+      append(QChar(0x2013));
     }
   }
   flushBytes();
