@@ -63,6 +63,15 @@ bool NumpyAvailable() {
     }                                                                    \
   } while (false)
 
+// Control points come from cct; `failure` names the tool that could not run.
+#define REQUIRE_CONTROL_POINTS(made, failure)                 \
+  do {                                                        \
+    if (!(made)) {                                            \
+      if (InCi()) FAIL() << "missing oracle tool " << failure; \
+      GTEST_SKIP() << failure << " not available";            \
+    }                                                         \
+  } while (false)
+
 std::vector<std::vector<double>> Numbers(const std::string& text) {
   std::vector<std::vector<double>> rows;
   std::istringstream lines(text);
@@ -166,10 +175,7 @@ TEST(EstimationOracle, AffineFromCctReproducesItsParameters) {
   std::string failure;
   const QStringList pipeline{"+proj=affine", "+xoff=-1234.5", "+yoff=987.25", "+s11=0.99987", "+s12=0.0123",
                              "+s21=-0.0125", "+s22=1.00021"};
-  if (!PlanarControlPoints(RandomPlanarPoints(10, 1), pipeline, 0, 0, rows, failure)) {
-    if (InCi()) FAIL() << "missing oracle tool " << failure;
-    GTEST_SKIP() << failure << " not available";
-  }
+  REQUIRE_CONTROL_POINTS(PlanarControlPoints(RandomPlanarPoints(10, 1), pipeline, 0, 0, rows, failure), failure);
   StringGridModel grid(5, 1);
   FillGrid(grid, rows);
   const PlanarFit fit = EstimateAffine(grid);
@@ -186,10 +192,7 @@ TEST(EstimationOracle, SimilarityFromCctReproducesRotationAndScale) {
   std::string failure;
   // theta in arc-seconds (1.5 degrees), s the scale factor.
   const QStringList pipeline{"+proj=helmert", "+x=-1234.5", "+y=987.25", "+theta=5400", "+s=1.0002"};
-  if (!PlanarControlPoints(RandomPlanarPoints(8, 2), pipeline, 0, 0, rows, failure)) {
-    if (InCi()) FAIL() << "missing oracle tool " << failure;
-    GTEST_SKIP() << failure << " not available";
-  }
+  REQUIRE_CONTROL_POINTS(PlanarControlPoints(RandomPlanarPoints(8, 2), pipeline, 0, 0, rows, failure), failure);
   StringGridModel grid(5, 1);
   FillGrid(grid, rows);
   const PlanarFit fit = EstimateSimilarity(grid);
@@ -213,10 +216,7 @@ TEST(EstimationOracle, NoisyPlanarFitsAgreeWithNumpyLstsq) {
   for (const Case& c : cases) {
     Rows rows;
     std::string failure, output;
-    if (!PlanarControlPoints(RandomPlanarPoints(25, 3), c.pipeline, 0.03, 4, rows, failure)) {
-      if (InCi()) FAIL() << "missing oracle tool " << failure;
-      GTEST_SKIP() << failure << " not available";
-    }
+    REQUIRE_CONTROL_POINTS(PlanarControlPoints(RandomPlanarPoints(25, 3), c.pipeline, 0.03, 4, rows, failure), failure);
     RUN_TOOL("/usr/bin/python3", (QStringList{"-c", kPlanarLstsq, c.model}), GridInput(rows, 1, 4), output);
     const auto numpy = Numbers(output);
     StringGridModel grid(5, 1);
@@ -317,10 +317,7 @@ const QStringList kCoordinateFrame{"+proj=helmert", "+convention=coordinate_fram
 TEST(EstimationOracle, HelmertFromCctFitsToAMillimetre) {
   Rows rows;
   std::string failure;
-  if (!HelmertControlPoints(kCoordinateFrame, 0, rows, failure)) {
-    if (InCi()) FAIL() << "missing oracle tool " << failure;
-    GTEST_SKIP() << failure << " not available";
-  }
+  REQUIRE_CONTROL_POINTS(HelmertControlPoints(kCoordinateFrame, 0, rows, failure), failure);
   StringGridModel grid(7, 1);
   FillGrid(grid, rows);
   const auto points = ReadHelmertControlPoints(grid);
@@ -341,10 +338,7 @@ TEST(EstimationOracle, NoisyHelmertAgreesWithNumpyAndItsEllipsoidalReportWithGeo
   REQUIRE_NUMPY();
   Rows rows;
   std::string failure, output;
-  if (!HelmertControlPoints(kCoordinateFrame, 0.02, rows, failure)) {
-    if (InCi()) FAIL() << "missing oracle tool " << failure;
-    GTEST_SKIP() << failure << " not available";
-  }
+  REQUIRE_CONTROL_POINTS(HelmertControlPoints(kCoordinateFrame, 0.02, rows, failure), failure);
   RUN_TOOL("/usr/bin/python3", (QStringList{"-c", kHelmertLstsq}), GridInput(rows, 1, 6), output);
   StringGridModel grid(7, 1);
   FillGrid(grid, rows);

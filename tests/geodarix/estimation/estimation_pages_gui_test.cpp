@@ -13,13 +13,9 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
-#include <cstdlib>
-#include <memory>
 
-#include "geodarix/GeodarixWindows.h"
 #include "geodarix/Globals.h"
 #include "geodarix/TClickableEdit.h"
 #include "geodarix/TFormOutput.h"
@@ -30,47 +26,31 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "tests/geodarix/geodarix_windows_fixture.h"
 
 namespace {
 
-class EstimationPages : public ::testing::Test {
+class EstimationPages : public GeodarixWindowsTest {
  protected:
   void SetUp() override {
-    setenv("GEODARIX_PROGRAM_DIR", dir_.path().toUtf8().constData(), 1);
-    Paths::Init(dir_.filePath("geodarix").toStdString(), "GEODARIX_PROGRAM_DIR");
-    SetDialogProvider(dialogs_);
+    GeodarixWindowsTest::SetUp();
+    StartUnticked();
+  }
+  // The report boxes start ticked; tests that do not look at reports untick them.
+  void StartUnticked() {
     Start();
-  }
-  void TearDown() override {
-    windows_.reset();
-    SetDialogProvider(nullptr);
-  }
-  void Start() {
-    windows_ = std::make_unique<GeodarixWindows>();
-    form().show();
-    // The report boxes start ticked; tests that do not look at reports untick them.
     for (QCheckBox* box : {form().ChkBoxAfn, form().ChkBoxSml, form().ChkBoxHlm}) box->setChecked(false);
   }
   void Restart() {
     form().FormCloseQuery();
     windows_.reset();
-    Start();
-  }
-  TGeoForm& form() { return windows_->MainWindow(); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-    EXPECT_TRUE(WriteFileAtomic(path, bytes));
-    return path;
+    StartUnticked();
   }
   QString LastMessage() const {
     for (auto it = dialogs_->Calls().rbegin(); it != dialogs_->Calls().rend(); ++it)
       if (it->kind == DialogCall::kShowMessage || it->kind == DialogCall::kMessageDlg) return it->text;
     return {};
   }
-
-  QTemporaryDir dir_;
-  std::shared_ptr<ScriptedDialogs> dialogs_ = std::make_shared<ScriptedDialogs>();
-  std::unique_ptr<GeodarixWindows> windows_;
 };
 
 const char* const kAffineFile =
