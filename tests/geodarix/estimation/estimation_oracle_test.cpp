@@ -249,13 +249,17 @@ TEST(EstimationOracle, GridApplicationAgreesWithCctBothWays) {
   };
   for (const Case& c : cases) {
     std::string forward, inverse;
+    auto apply = [&c](GridDirection direction, StringGridModel& source, StringGridModel& target) {
+      if (c.affine)
+        ApplyAffineToGrid(direction, nullptr, source, target,
+                          {c.labels[0], c.labels[1], c.labels[2], c.labels[3], c.labels[4], c.labels[5]});
+      else
+        ApplySimilarityToGrid(direction, nullptr, source, target, {c.labels[0], c.labels[1], c.labels[2], c.labels[3]});
+    };
     RUN_TOOL("cct", (QStringList{"-d", "6"} + c.pipeline), input, forward);
     StringGridModel from(4, 1), to(4, 9);
     FillGrid(from, source);
-    if (c.affine)
-      ApplyAffineToGrid(kForward, nullptr, from, to, {c.labels[0], c.labels[1], c.labels[2], c.labels[3], c.labels[4], c.labels[5]});
-    else
-      ApplySimilarityToGrid(kForward, nullptr, from, to, {c.labels[0], c.labels[1], c.labels[2], c.labels[3]});
+    apply(kForward, from, to);
     const auto expected = Numbers(forward);
     ASSERT_EQ(expected.size(), points.size());
     std::string targets;
@@ -267,10 +271,7 @@ TEST(EstimationOracle, GridApplicationAgreesWithCctBothWays) {
     }
     RUN_TOOL("cct", (QStringList{"-d", "6", "-I"} + c.pipeline), targets, inverse);
     StringGridModel back(4, 9);
-    if (c.affine)
-      ApplyAffineToGrid(kInverse, nullptr, back, to, {c.labels[0], c.labels[1], c.labels[2], c.labels[3], c.labels[4], c.labels[5]});
-    else
-      ApplySimilarityToGrid(kInverse, nullptr, back, to, {c.labels[0], c.labels[1], c.labels[2], c.labels[3]});
+    apply(kInverse, back, to);
     const auto expectedBack = Numbers(inverse);
     ASSERT_EQ(expectedBack.size(), points.size());
     for (size_t i = 0; i < expectedBack.size(); ++i) {
