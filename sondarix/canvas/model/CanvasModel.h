@@ -269,5 +269,8 @@ class CanvasModel {
   enum class SelectionAfter { Prune, Cleared };
   void RemoveShapes(const std::function<bool(const TKShape&)>& doomed, SelectionAfter selection);
   void RemoveFromSelection(int32_t id);
+  // Marks every shape `hit` picks as selected and appends its id to
+  // Selection, in drawing order.
+  void SelectShapes(const std::function<bool(const TKShape&)>& hit);
   void ResetWorld();
 };

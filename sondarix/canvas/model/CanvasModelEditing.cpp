@@ -7,6 +7,14 @@ void CanvasModel::ClearSelection() {
   Selection.clear();
 }
 
+void CanvasModel::SelectShapes(const std::function<bool(const TKShape&)>& hit) {
+  for (const auto& s : Shapes) {
+    if (!hit(*s)) continue;
+    s->Selected = true;
+    Selection.push_back(s->Id);
+  }
+}
+
 void CanvasModel::ShapeSelect(int32_t id, bool add) {
   if (!add) ClearSelection();
   if (TKShape* s = FindShape(id)) {

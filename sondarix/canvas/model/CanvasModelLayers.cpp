@@ -39,11 +39,7 @@ void CanvasModel::LayerCopy(int32_t from, int32_t to, int32_t mode) {
 
 void CanvasModel::LayerSelectShapes(int32_t layer, bool add) {
   if (!add) ClearSelection();
-  for (const auto& s : Shapes) {
-    if (s->LayerId != layer) continue;
-    s->Selected = true;
-    Selection.push_back(s->Id);
-  }
+  SelectShapes([layer](const TKShape& s) { return s.LayerId == layer; });
   Dirty = true;
 }
 

@@ -53,11 +53,7 @@ bool AnyVertexInside(const TKPolyline& p, const PolygonTest& inside) {
 void CanvasModel::SelectShapesOnLayers(const std::vector<int32_t>& layers) {
   ClearSelection();
   const std::unordered_set<int32_t> wanted(layers.begin(), layers.end());
-  for (const auto& s : Shapes) {
-    if (!wanted.count(s->LayerId)) continue;
-    s->Selected = true;
-    Selection.push_back(s->Id);
-  }
+  SelectShapes([&wanted](const TKShape& s) { return wanted.count(s.LayerId) > 0; });
   Dirty = true;
   InvalidateView();
 }
@@ -68,21 +64,14 @@ void CanvasModel::SelectShapesInPolygon(const std::vector<QPointF>& polygon,
   if (polygon.size() < 3 || layers.empty()) return;
   const std::unordered_set<int32_t> wanted(layers.begin(), layers.end());
   const PolygonTest inside(polygon);
-  for (const auto& s : Shapes) {
-    if (!wanted.count(s->LayerId)) continue;
-    bool hit;
-    if (const auto* line = dynamic_cast<const TKLine*>(s.get()))
-      hit = inside(line->X1, line->Y1) || inside(line->X2, line->Y2);
-    else if (const auto* poly = dynamic_cast<const TKPolyline*>(s.get()))
-      hit = AnyVertexInside(*poly, inside);
-    else if (const auto* point = dynamic_cast<const TKPoint*>(s.get()))
-      hit = inside(point->X, point->Y);
-    else
-      hit = inside((s->MinX + s->MaxX) / 2, (s->MinY + s->MaxY) / 2);
-    if (!hit) continue;
-    s->Selected = true;
-    Selection.push_back(s->Id);
-  }
+  SelectShapes([&wanted, &inside](const TKShape& s) {
+    if (!wanted.count(s.LayerId)) return false;
+    if (const auto* line = dynamic_cast<const TKLine*>(&s))
+      return inside(line->X1, line->Y1) || inside(line->X2, line->Y2);
+    if (const auto* poly = dynamic_cast<const TKPolyline*>(&s)) return AnyVertexInside(*poly, inside);
+    if (const auto* point = dynamic_cast<const TKPoint*>(&s)) return inside(point->X, point->Y);
+    return inside((s.MinX + s.MaxX) / 2, (s.MinY + s.MaxY) / 2);
+  });
   Dirty = true;
   InvalidateView();
 }
@@ -92,32 +81,23 @@ void CanvasModel::SelectAllShapesInPolygon(const std::vector<QPointF>& polygon) 
   if (polygon.size() < 3) return;
   const int32_t selectLayer = LayerFindByName(QStringLiteral("Tavmor_SelectPoly"));
   const PolygonTest inside(polygon);
-  for (const auto& s : Shapes) {
-    if (s->LayerId == selectLayer) continue;
-    bool hit = false;
-    const TKShape* shape = s.get();
-    if (const auto* point = dynamic_cast<const TKPoint*>(shape)) {
-      hit = inside(point->X, point->Y);
-    } else if (const auto* line = dynamic_cast<const TKLine*>(shape)) {
-      hit = inside(line->X1, line->Y1) || inside(line->X2, line->Y2);
-    } else if (const auto* poly = dynamic_cast<const TKPolyline*>(shape)) {
-      hit = AnyVertexInside(*poly, inside);
-    } else if (const auto* r = dynamic_cast<const TKRectangle*>(shape)) {
-      hit = inside(r->X1, r->Y1) || inside(r->X2, r->Y2) || inside(r->X1, r->Y2) ||
-            inside(r->X2, r->Y1) || inside((r->X1 + r->X2) / 2, (r->Y1 + r->Y2) / 2);
-    } else if (const auto* c = dynamic_cast<const TKCircle*>(shape)) {
-      hit = inside(c->CenterX, c->CenterY);
-    } else if (const auto* e = dynamic_cast<const TKEllipse*>(shape)) {
-      hit = inside((e->X1 + e->X2) / 2, (e->Y1 + e->Y2) / 2);
-    } else if (const auto* t = dynamic_cast<const TKText*>(shape)) {
-      hit = inside(t->X, t->Y);
-    } else if (const auto* a = dynamic_cast<const TKArc*>(shape)) {
-      hit = inside(a->X1, a->Y1) || inside(a->X2, a->Y2) || inside(a->X3, a->Y3);
-    }
-    if (!hit) continue;
-    s->Selected = true;
-    Selection.push_back(s->Id);
-  }
+  SelectShapes([selectLayer, &inside](const TKShape& shape) {
+    if (shape.LayerId == selectLayer) return false;
+    if (const auto* point = dynamic_cast<const TKPoint*>(&shape)) return inside(point->X, point->Y);
+    if (const auto* line = dynamic_cast<const TKLine*>(&shape))
+      return inside(line->X1, line->Y1) || inside(line->X2, line->Y2);
+    if (const auto* poly = dynamic_cast<const TKPolyline*>(&shape)) return AnyVertexInside(*poly, inside);
+    if (const auto* r = dynamic_cast<const TKRectangle*>(&shape))
+      return inside(r->X1, r->Y1) || inside(r->X2, r->Y2) || inside(r->X1, r->Y2) ||
+             inside(r->X2, r->Y1) || inside((r->X1 + r->X2) / 2, (r->Y1 + r->Y2) / 2);
+    if (const auto* c = dynamic_cast<const TKCircle*>(&shape)) return inside(c->CenterX, c->CenterY);
+    if (const auto* e = dynamic_cast<const TKEllipse*>(&shape))
+      return inside((e->X1 + e->X2) / 2, (e->Y1 + e->Y2) / 2);
+    if (const auto* t = dynamic_cast<const TKText*>(&shape)) return inside(t->X, t->Y);
+    if (const auto* a = dynamic_cast<const TKArc*>(&shape))
+      return inside(a->X1, a->Y1) || inside(a->X2, a->Y2) || inside(a->X3, a->Y3);
+    return false;
+  });
   Dirty = true;
   InvalidateView();
 }

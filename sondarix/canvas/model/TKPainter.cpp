@@ -109,6 +109,12 @@ void TKPainter::ApplyFont() {
 int TKPainter::ClampX(int x) const { return std::clamp(x, -kGuard, Width + kGuard); }
 int TKPainter::ClampY(int y) const { return std::clamp(y, -kGuard, Height + kGuard); }
 
+void TKPainter::OrderAndClampBox(int& x1, int& y1, int& x2, int& y2) const {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  x1 = ClampX(x1), x2 = ClampX(x2), y1 = ClampY(y1), y2 = ClampY(y2);
+}
+
 bool TKPainter::ClipSegment(double& x1, double& y1, double& x2, double& y2) const {
   // Liang-Barsky against the guard box.
   const double minX = -kGuard, maxX = Width + kGuard, minY = -kGuard, maxY = Height + kGuard;
@@ -180,9 +186,7 @@ void TKPainter::LineTo(int x, int y) {
 }
 
 void TKPainter::Rectangle(int x1, int y1, int x2, int y2) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  x1 = ClampX(x1), x2 = ClampX(x2), y1 = ClampY(y1), y2 = ClampY(y2);
+  OrderAndClampBox(x1, y1, x2, y2);
   if (BrushVisible()) {
     ApplyMode();
     P.fillRect(QRect(x1, y1, x2 - x1, y2 - y1),
@@ -201,9 +205,7 @@ void TKPainter::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TKPainter::FillRect(int x1, int y1, int x2, int y2) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  x1 = ClampX(x1), x2 = ClampX(x2), y1 = ClampY(y1), y2 = ClampY(y2);
+  OrderAndClampBox(x1, y1, x2, y2);
   ApplyMode();
   P.fillRect(QRect(x1, y1, x2 - x1, y2 - y1),
              QBrush(RgbOf(Brush.Color), Brush.Style == bsClear ? Qt::SolidPattern
@@ -211,9 +213,7 @@ void TKPainter::FillRect(int x1, int y1, int x2, int y2) {
 }
 
 void TKPainter::Ellipse(int x1, int y1, int x2, int y2) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  x1 = ClampX(x1), x2 = ClampX(x2), y1 = ClampY(y1), y2 = ClampY(y2);
+  OrderAndClampBox(x1, y1, x2, y2);
   if (x2 - x1 < 1 || y2 - y1 < 1) return;
   // Traced as a polygon through the pixel centres of the box's edge pixels, so
   // the outline stays inside the box, right and bottom edges excluded.
@@ -247,9 +247,7 @@ void TKPainter::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 void TKPainter::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  x1 = ClampX(x1), x2 = ClampX(x2), y1 = ClampY(y1), y2 = ClampY(y2);
+  OrderAndClampBox(x1, y1, x2, y2);
   if (x2 - x1 < 1 || y2 - y1 < 1) return;
   ApplyPen();
   ApplyBrush();

@@ -81,6 +81,8 @@ class TKPainter {
   bool BrushVisible() const { return Brush.Style != bsClear; }
   int ClampX(int x) const;
   int ClampY(int y) const;
+  // Puts (x1, y1) at the top left of the box and clamps both corners.
+  void OrderAndClampBox(int& x1, int& y1, int& x2, int& y2) const;
   // Clips the segment to the guard box; false when nothing of it remains.
   bool ClipSegment(double& x1, double& y1, double& x2, double& y2) const;
   std::vector<QPointF> ClipPolygon(const std::vector<QPoint>& points) const;
