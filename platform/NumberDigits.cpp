@@ -1,6 +1,7 @@
 #include "platform/NumberDigits.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -43,44 +44,132 @@ void AppendDigits(DecimalDigits& out, int& held, int count, const char* text, st
   }
 }
 
-// Decimal text of a 128-bit integer, without leading zeros ("" for 0).
-std::string U128Text(u128 v) {
-  constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
-  char buffer[48];
-  if (v <= UINT64_MAX) {
-    if (v == 0) return {};
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(v));
-    return std::string(buffer, r.ptr);
+constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
+
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (auto& entry : powers) {
+    entry = p;
+    p *= 10;
   }
-  const std::string high = U128Text(v / kTen19);
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(v % kTen19));
-  std::string low(buffer, r.ptr);
-  return high + std::string(19 - low.size(), '0') + low;
+  return powers;
+}();
+
+// How many decimal digits of a binary fraction with `bits` bits one 128-bit
+// multiplication yields: fraction * 10^k stays below 2^128 while
+// bits + bitlength(10^k) <= 128 (and the digits fit one 64-bit word).
+constexpr auto kDigitsPerStep = [] {
+  std::array<unsigned char, 125> steps{};
+  for (int bits = 1; bits <= 124; ++bits) {
+    int k = 1;
+    while (k < 19) {
+      int length = 0;
+      for (std::uint64_t p = kPowersOfTen[static_cast<std::size_t>(k + 1)]; p != 0; p >>= 1) ++length;
+      if (bits + length > 128) break;
+      ++k;
+    }
+    steps[static_cast<std::size_t>(bits)] = static_cast<unsigned char>(k);
+  }
+  return steps;
+}();
+
+// Writes the `width` lowest decimal digits of `v` (leading zeros included) as
+// digit values 0..9 ending just before `end`; two digits per division keeps
+// the chain of dependent divisions short.
+void WriteDigits(std::uint64_t v, unsigned char* end, int width) {
+  for (; width >= 2; width -= 2) {
+    const auto pair = static_cast<unsigned>(v % 100);
+    v /= 100;
+    *--end = static_cast<unsigned char>(pair % 10);
+    *--end = static_cast<unsigned char>(pair / 10);
+  }
+  if (width == 1) *--end = static_cast<unsigned char>(v % 10);
 }
 
-// Digits of integer part `whole` followed by the binary fraction `fraction` / 2^bits;
-// bits <= 124 keeps fraction * 10 within 128 bits.
-DecimalDigits FromWholeAndFraction(const std::string& whole, u128 fraction, int bits, int count) {
+int DigitCount(std::uint64_t v) {
+  int n = 1;
+  while (n < 20 && v >= kPowersOfTen[static_cast<std::size_t>(n)]) ++n;
+  return n;
+}
+
+// Digit buffer for a whole part (at most 39 digits for 128 bits).
+struct WholeDigits {
+  std::array<unsigned char, 40> digits{};
+  int length = 0;  // 0 for a zero whole part
+};
+
+WholeDigits WholeText(u128 v) {
+  WholeDigits out;
+  if (v == 0) return out;
+  if (v <= UINT64_MAX) {
+    out.length = DigitCount(static_cast<std::uint64_t>(v));
+    WriteDigits(static_cast<std::uint64_t>(v), out.digits.data() + out.length, out.length);
+    return out;
+  }
+  const u128 high = v / kTen19;
+  const auto low = static_cast<std::uint64_t>(v % kTen19);
+  const WholeDigits head = WholeText(high);
+  out = head;
+  out.length = head.length + 19;
+  WriteDigits(low, out.digits.data() + out.length, 19);
+  return out;
+}
+
+// Digits of the whole part followed by the binary fraction `fraction` / 2^bits
+// (bits <= 124), several digits per 128-bit multiplication.
+DecimalDigits FromWholeAndFraction(const WholeDigits& whole, u128 fraction, int bits, int count) {
   DecimalDigits out;
   int held = 0;
-  if (!whole.empty()) {
-    out.exponent = static_cast<int>(whole.size()) - 1;
-    AppendDigits(out, held, count, whole.data(), whole.size());
+  if (whole.length > 0) {
+    out.exponent = whole.length - 1;
+    for (int i = 0; i < whole.length && held < count; ++i) out.digits[static_cast<std::size_t>(held++)] = whole.digits[static_cast<std::size_t>(i)];
   } else {
     out.exponent = -1;
   }
   const u128 mask = (u128{1} << bits) - 1;
+  const int fullStep = kDigitsPerStep[static_cast<std::size_t>(bits)];
   while (held < count && fraction != 0) {
-    fraction *= 10;
-    const auto digit = static_cast<unsigned char>(fraction >> bits);
+    // Once a digit is held, only the missing ones are worth generating.
+    const int step = held == 0 ? fullStep : std::min(fullStep, count - held);
+    fraction *= kPowersOfTen[static_cast<std::size_t>(step)];
+    const auto chunk = static_cast<std::uint64_t>(fraction >> bits);
     fraction &= mask;
-    if (held == 0 && digit == 0) {
-      --out.exponent;  // leading zero of a value below 1
-      continue;
+    std::array<unsigned char, 20> chunkDigits{};
+    WriteDigits(chunk, chunkDigits.data() + step, step);
+    int i = 0;
+    if (held == 0) {  // leading zeros of a value below 1 move the exponent
+      while (i < step && chunkDigits[static_cast<std::size_t>(i)] == 0) ++i;
+      out.exponent -= i;
     }
-    out.digits[static_cast<std::size_t>(held++)] = digit;
+    for (; i < step && held < count; ++i) out.digits[static_cast<std::size_t>(held++)] = chunkDigits[static_cast<std::size_t>(i)];
   }
   return out;  // digits past the end of the expansion stay 0
+}
+
+// The first `count` (<= 19) digits in one step when the value scaled to
+// `count` integer digits is floor(m * 10^k * 2^e) with 0 <= k <= 19: the
+// product fits 128 bits and the shift drops exactly the digits past the last.
+// False when the value lies outside that range.
+bool ScaledDigits(const BinaryParts& parts, int count, DecimalDigits& out) {
+  const int bitLength = 64 - __builtin_clzll(parts.mantissa);
+  const int binaryExponent = bitLength - 1 + parts.exponent;  // 2^b <= value < 2^(b+1)
+  // floor(b * log10 2): 78913 / 2^18 gives it exactly for |b| <= 1650, and
+  // only exponents far smaller pass the range check below. The decimal
+  // exponent of the value is this or one more.
+  const int estimate = (binaryExponent * 78913) >> 18;
+  const int k = count - 1 - estimate;
+  if (k < 0 || k > 19 || parts.exponent <= -128) return false;
+  u128 scaled = u128{parts.mantissa} * kPowersOfTen[static_cast<std::size_t>(k)];
+  // Below 10^(count + 1) < 2^67 either way, so the left shift cannot overflow.
+  scaled = parts.exponent >= 0 ? scaled << parts.exponent : scaled >> -parts.exponent;
+  out.exponent = estimate;
+  if (scaled >= kPowersOfTen[static_cast<std::size_t>(count)]) {
+    scaled /= 10;  // floor(floor(x) / 10) == floor(x / 10): still truncated
+    ++out.exponent;
+  }
+  WriteDigits(static_cast<std::uint64_t>(scaled), out.digits.data() + count, count);
+  return true;
 }
 
 // Little-endian base-2^32 big integer, just enough for the exact expansion.
@@ -147,17 +236,20 @@ DecimalDigits TruncatedDigitsBig(long double value, int count) {
 
 DecimalDigits TruncatedDigits(long double value, int count) {
   const BinaryParts parts = Decompose(value);
+  if (count <= 19) {
+    DecimalDigits out;
+    if (ScaledDigits(parts, count, out)) return out;
+  }
   const int bitLength = 64 - __builtin_clzll(parts.mantissa);
   if (parts.exponent >= 0) {
     if (bitLength + parts.exponent <= 128) {
-      const std::string whole = U128Text(u128{parts.mantissa} << parts.exponent);
-      return FromWholeAndFraction(whole, 0, 1, count);
+      return FromWholeAndFraction(WholeText(u128{parts.mantissa} << parts.exponent), 0, 1, count);
     }
   } else if (-parts.exponent <= 124) {
     const int bits = -parts.exponent;
     const std::uint64_t whole = bits >= 64 ? 0 : parts.mantissa >> bits;
     const u128 fraction = u128{parts.mantissa} & ((u128{1} << bits) - 1);
-    return FromWholeAndFraction(U128Text(whole), fraction, bits, count);
+    return FromWholeAndFraction(WholeText(whole), fraction, bits, count);
   }
   return TruncatedDigitsBig(value, count);
 }

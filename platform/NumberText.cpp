@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -73,40 +74,46 @@ std::string NonFinite(long double value) {
   return value < 0 ? "-INF" : "INF";
 }
 
-// "d.dddE-5" with the exponent written without "+" and without leading zeros.
-std::string ExponentText(const Rounded& r) {
-  std::string text(1, r.digits[0]);
-  if (r.count > 1) {
-    text += '.';
-    text.append(r.digits.data() + 1, static_cast<std::size_t>(r.count - 1));
-  }
-  text += 'E';
-  text += std::to_string(r.exponent);
-  return text;
-}
+// True when the text needs a minus sign: only when something non-zero is
+// left after rounding.
+bool NeedsSign(long double value, const Rounded& r) { return std::signbit(value) && r.count > 0; }
 
-// A minus sign only when something non-zero is left after rounding.
-std::string Signed(long double value, const Rounded& r, std::string text) {
-  if (std::signbit(value) && r.count > 0) text.insert(text.begin(), '-');
-  return text;
+// "d.dddE-5" with the exponent written without "+" and without leading zeros.
+std::string ExponentText(const Rounded& r, bool negative) {
+  std::array<char, DecimalDigits::kMaxDigits + 16> buffer{};
+  char* out = buffer.data();
+  if (negative) *out++ = '-';
+  *out++ = r.digits[0];
+  if (r.count > 1) {
+    *out++ = '.';
+    out = std::copy_n(r.digits.data() + 1, r.count - 1, out);
+  }
+  *out++ = 'E';
+  out = std::to_chars(out, buffer.data() + buffer.size(), r.exponent).ptr;
+  return std::string(buffer.data(), out);
 }
 
 char DigitAt(const Rounded& r, int index) {
   return index >= 0 && index < r.count ? r.digits[static_cast<std::size_t>(index)] : '0';
 }
 
-// Plain decimal text with at least `minDecimals` decimals and every digit held.
-std::string FixedText(const Rounded& r, int minDecimals) {
-  std::string text;
-  if (r.count == 0 || r.exponent < 0) {
-    text.push_back('0');
-  } else {
-    for (int i = 0; i <= r.exponent; ++i) text += DigitAt(r, i);
-  }
+// Plain decimal text with at least `minDecimals` decimals and every digit
+// held, built in place at its final length.
+std::string FixedText(const Rounded& r, int minDecimals, bool negative) {
+  const int integerDigits = r.count == 0 || r.exponent < 0 ? 1 : r.exponent + 1;
   const int decimals = std::max(minDecimals, r.count - 1 - r.exponent);
+  const int length = (negative ? 1 : 0) + integerDigits + (decimals > 0 ? decimals + 1 : 0);
+  std::string text(static_cast<std::size_t>(length), '0');
+  char* out = text.data();
+  if (negative) *out++ = '-';
+  if (r.count > 0 && r.exponent >= 0) {
+    for (int i = 0; i <= r.exponent; ++i) *out++ = DigitAt(r, i);
+  } else {
+    ++out;  // the single "0" already in place
+  }
   if (decimals > 0) {
-    text += '.';
-    for (int p = 1; p <= decimals; ++p) text += DigitAt(r, r.exponent + p);
+    *out++ = '.';
+    for (int p = 1; p <= decimals; ++p) *out++ = DigitAt(r, r.exponent + p);
   }
   return text;
 }
@@ -117,7 +124,8 @@ std::string GeneralText(long double value, int precision) {
   const Rounded r = RoundMagnitude(value, precision, INT_MAX / 2);
   if (r.count == 0) return "0";
   const bool fixed = r.exponent >= -4 && r.exponent < precision;
-  return Signed(value, r, fixed ? FixedText(r, 0) : ExponentText(r));
+  const bool negative = NeedsSign(value, r);
+  return fixed ? FixedText(r, 0, negative) : ExponentText(r, negative);
 }
 
 [[noreturn]] void ThrowNotFloat(const std::string& text) {
@@ -154,7 +162,7 @@ std::string FloatToStrF(long double value, TFloatFormat format, int precision, i
   if (format == ffFixed) {
     const Rounded r = RoundMagnitude(value, precision, digits);
     // An integer part wider than the precision falls back to the general form.
-    if (r.exponent + 1 <= precision) return Signed(value, r, FixedText(r, digits));
+    if (r.exponent + 1 <= precision) return FixedText(r, digits, NeedsSign(value, r));
   }
   return GeneralText(value, precision);
 }
@@ -182,11 +190,12 @@ std::string FormatFloat(const std::string& format, long double value) {
   const Rounded r = RoundMagnitude(value, kGeneralPrecision, decimals);
   // More integer digits than the 15 significant ones: the general form.
   if (r.exponent + 1 > kGeneralPrecision) return GeneralText(value, kGeneralPrecision);
-  std::string text = FixedText(r, static_cast<int>(requiredPart.size()));
+  std::string text = FixedText(r, static_cast<int>(requiredPart.size()), false);
   const std::size_t point = text.find('.');
   const std::size_t integerDigits = point == std::string::npos ? text.size() : point;
   if (integerDigits < whole.size()) text.insert(0, whole.size() - integerDigits, '0');
-  return Signed(value, r, text);
+  if (NeedsSign(value, r)) text.insert(text.begin(), '-');
+  return text;
 }
 
 std::string IntToStr(long long value) { return std::to_string(value); }
