@@ -23,6 +23,13 @@ void UseFont(TKPainter& canvas, const QString& name, int size, bool bold, TColor
   canvas.Font.Color = color;
 }
 
+// Where a label at world (x, y) lands in the client area; false when it is
+// too far off-screen for any of it to show.
+bool LabelOnScreen(const CanvasModel& model, double x, double y, int& px, int& py) {
+  model.WorldToScreen(x, y, px, py);
+  return px >= -50 && px <= model.ViewWidth + 50 && py >= -20 && py <= model.ViewHeight + 20;
+}
+
 QFont StatusFont() {
   QFont font(QStringLiteral("Consolas"));
   font.setPixelSize(FontPixelSize(12));
@@ -82,8 +89,7 @@ void TTavmorCanvas::DrawDepthLabelsOverlay(TKPainter& canvas) {
   int th = -1;
   for (const DepthLabel& label : DepthLabels) {
     int px, py;
-    WorldToScreen(label.X, label.Y, px, py);
-    if (px < -50 || px > ViewWidth + 50 || py < -20 || py > ViewHeight + 20) continue;
+    if (!LabelOnScreen(*this, label.X, label.Y, px, py)) continue;
     const QString text = QString::fromStdString(FloatToStrF(label.Depth, ffFixed, 10, 1));
     auto [it, added] = DepthLabelTexts.try_emplace(text);
     if (added) it->second = PreparedLabel{canvas.PrepareText(text), canvas.TextWidth(text)};
@@ -99,8 +105,7 @@ void TTavmorCanvas::DrawEventLabelsOverlay(TKPainter& canvas) {
   canvas.Brush.Style = bsClear;
   for (const EventLabel& label : EventLabels) {
     int px, py;
-    WorldToScreen(label.X, label.Y, px, py);
-    if (px < -50 || px > ViewWidth + 50 || py < -20 || py > ViewHeight + 20) continue;
+    if (!LabelOnScreen(*this, label.X, label.Y, px, py)) continue;
     const QString text = Text(IntToStr(label.Number));
     canvas.TextOut(px - canvas.TextWidth(text) / 2, py - canvas.TextHeight(text) / 2, text);
   }
