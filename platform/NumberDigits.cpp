@@ -235,21 +235,24 @@ DecimalDigits TruncatedDigitsBig(long double value, int count) {
 }
 
 DecimalDigits TruncatedDigits(long double value, int count) {
+  // One result object for every way, so it is built in place: a copy of
+  // freshly written digits would wait on their stores.
+  DecimalDigits out;
   const BinaryParts parts = Decompose(value);
-  if (count <= 19) {
-    DecimalDigits out;
-    if (ScaledDigits(parts, count, out)) return out;
-  }
+  if (count <= 19 && ScaledDigits(parts, count, out)) return out;
   const int bitLength = 64 - __builtin_clzll(parts.mantissa);
   if (parts.exponent >= 0) {
     if (bitLength + parts.exponent <= 128) {
-      return FromWholeAndFraction(WholeText(u128{parts.mantissa} << parts.exponent), 0, 1, count);
+      out = FromWholeAndFraction(WholeText(u128{parts.mantissa} << parts.exponent), 0, 1, count);
+      return out;
     }
   } else if (-parts.exponent <= 124) {
     const int bits = -parts.exponent;
     const std::uint64_t whole = bits >= 64 ? 0 : parts.mantissa >> bits;
     const u128 fraction = u128{parts.mantissa} & ((u128{1} << bits) - 1);
-    return FromWholeAndFraction(WholeText(whole), fraction, bits, count);
+    out = FromWholeAndFraction(WholeText(whole), fraction, bits, count);
+    return out;
   }
-  return TruncatedDigitsBig(value, count);
+  out = TruncatedDigitsBig(value, count);
+  return out;
 }

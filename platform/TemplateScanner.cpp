@@ -32,6 +32,15 @@ struct Directive {
   void AddToSet(unsigned byte) { set[byte >> 6] |= std::uint64_t{1} << (byte & 63); }
 };
 
+// One piece of a compiled template: a run of white space, a literal byte, or
+// a conversion directive.
+struct Step {
+  enum class Kind { Space, Literal, Convert };
+  Kind kind = Kind::Space;
+  char literal = 0;
+  Directive directive;
+};
+
 // Reads a %[...] set starting just after "[" at templ[i]; leaves i after "]".
 bool CompileSet(std::string_view templ, std::size_t& i, Directive& d) {
   bool negate = false;
@@ -64,8 +73,7 @@ bool CompileSet(std::string_view templ, std::size_t& i, Directive& d) {
 }
 
 // Reads the conversion directive whose "%" is templ[i] into `d` and moves i
-// past it; false for an unsupported one. A template is read once to check it
-// and once for each scan; scanning reads literals and white space itself.
+// past it; false for an unsupported one.
 bool ReadDirective(std::string_view templ, std::size_t& i, Directive& d) {
   d = Directive{};
   ++i;
@@ -144,23 +152,20 @@ class Scanner {
  public:
   Scanner(std::string_view text, std::span<const ScanSlot> slots) : input_(text), slot_(slots.data()) {}
 
-  // Runs a template that ScanTemplate has checked.
-  int Run(std::string_view templ) {
-    Directive d;
-    for (std::size_t i = 0; i < templ.size();) {
-      const auto c = static_cast<unsigned char>(templ[i]);
+  // Runs the steps of a template that ScanTemplate has checked.
+  int Run(std::span<const Step> steps) {
+    for (const Step& step : steps) {
       Outcome outcome = Outcome::Ok;
-      if (IsSpace(c)) {
-        skipSpace_ = true;
-        ++i;
-        continue;
-      }
-      if (c != '%') {
-        outcome = Literal(static_cast<char>(c));
-        ++i;
-      } else {
-        ReadDirective(templ, i, d);
-        outcome = Convert(d);
+      switch (step.kind) {
+        case Step::Kind::Space:
+          skipSpace_ = true;
+          continue;
+        case Step::Kind::Literal:
+          outcome = Literal(step.literal);
+          break;
+        case Step::Kind::Convert:
+          outcome = Convert(step.directive);
+          break;
       }
       if (outcome == Outcome::InputFailure) return done_ == 0 ? kEof : done_;
       if (outcome == Outcome::MatchingFailure) return done_;
@@ -346,38 +351,51 @@ class Scanner {
   bool skipSpace_ = false;
 };
 
-// A checked template: whether the scanner supports it and what it assigns.
+// A checked template: whether the scanner supports it, what it assigns, and
+// its steps, so a scan does not read the template text again.
 struct CheckedTemplate {
+  bool filled = false;
   std::string text;
   bool supported = false;
   std::vector<Conversion> conversions;
+  std::vector<Step> steps;
 };
 
 CheckedTemplate Check(std::string_view templ) {
-  CheckedTemplate checked{std::string(templ), true, {}};
-  Directive d;
+  CheckedTemplate checked{true, std::string(templ), true, {}, {}};
   for (std::size_t i = 0; i < templ.size();) {
-    if (templ[i] != '%') {  // literals and white space need no check
+    const auto c = static_cast<unsigned char>(templ[i]);
+    Step step;
+    if (IsSpace(c)) {
       ++i;
-      continue;
+    } else if (c != '%') {
+      step.kind = Step::Kind::Literal;
+      step.literal = static_cast<char>(c);
+      ++i;
+    } else {
+      step.kind = Step::Kind::Convert;
+      if (!ReadDirective(templ, i, step.directive)) {
+        checked.supported = false;
+        checked.steps.clear();
+        break;
+      }
+      if (!step.directive.suppress) checked.conversions.push_back(step.directive.conversion);
     }
-    if (!ReadDirective(templ, i, d)) {
-      checked.supported = false;
-      break;
-    }
-    if (!d.suppress) checked.conversions.push_back(d.conversion);
+    checked.steps.push_back(step);
   }
   return checked;
 }
 
 // The checks of the last few templates used on this thread: programs read
-// many lines with a handful of templates, and a check costs more than a look-up.
+// many lines with a handful of templates, and a check costs more than a
+// look-up. Unsupported templates are kept too, so a repeated one does not
+// push the others out.
 const CheckedTemplate& Checked(std::string_view templ) {
   constexpr std::size_t kKept = 8;
   thread_local std::array<CheckedTemplate, kKept> kept;
   thread_local std::size_t next = 0;
   for (const CheckedTemplate& entry : kept) {
-    if (entry.supported && entry.text == templ) return entry;
+    if (entry.filled && entry.text == templ) return entry;
   }
   CheckedTemplate& entry = kept[next];
   next = (next + 1) % kKept;
@@ -386,8 +404,7 @@ const CheckedTemplate& Checked(std::string_view templ) {
 }
 
 // True when the scanner supports the template and the slots take what it assigns.
-bool SlotsFit(std::string_view templ, std::span<const ScanSlot> slots) {
-  const CheckedTemplate& checked = Checked(templ);
+bool SlotsFit(const CheckedTemplate& checked, std::span<const ScanSlot> slots) {
   if (!checked.supported || checked.conversions.size() > slots.size()) return false;
   for (std::size_t i = 0; i < checked.conversions.size(); ++i) {
     if (!SlotFits(checked.conversions[i], slots[i].kind())) return false;
@@ -402,8 +419,9 @@ int ScanTemplate(std::string_view text, std::string_view templ, std::initializer
 }
 
 int ScanTemplate(std::string_view text, std::string_view templ, std::span<const ScanSlot> slots) {
-  if (!SlotsFit(templ, slots)) return 0;
+  const CheckedTemplate& checked = Checked(templ);
+  if (!SlotsFit(checked, slots)) return 0;
   const std::size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
-  return Scanner(text, slots).Run(templ);
+  return Scanner(text, slots).Run(checked.steps);
 }
