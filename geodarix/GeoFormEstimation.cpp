@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "geodarix/Globals.h"
 #include "geodarix/TFormOutput.h"
@@ -92,51 +94,93 @@ void RunGridApplication(TStringGrid* written, Apply apply) {
 
 std::string Text(const QLabel* label) { return label->text().toStdString(); }
 
+// The controls of one two-dimensional estimation page.
+struct PlanarPage {
+  TStringGrid* controlPoints;
+  std::vector<QLabel*> parameters;  // in the order the estimation's texts come
+  QLineEdit* fileName;
+  TStringGrid* source;
+  TStringGrid* target;
+  QCheckBox* report;
+  int minimum;  // control points the estimation needs
+};
+
+PlanarPage AffinePage(TGeoForm& form) {
+  return {.controlPoints = form.AffineGr,
+          .parameters = {form.A0, form.A1, form.A2, form.B0, form.B1, form.B2},
+          .fileName = form.AffFileName,
+          .source = form.affInput,
+          .target = form.affOutput,
+          .report = form.ChkBoxAfn,
+          .minimum = 3};
+}
+
+PlanarPage SimilarityPage(TGeoForm& form) {
+  return {.controlPoints = form.SimilarityGrd,
+          .parameters = {form.aa0, form.aa1, form.bb0, form.bb1},
+          .fileName = form.SimilFileName,
+          .source = form.SimilSourGrd,
+          .target = form.SimilTargGrd,
+          .report = form.ChkBoxSml,
+          .minimum = 2};
+}
+
+// Asks for a control point file and shows it on the page; the parameters and
+// grids of an earlier file are cleared.
+void LoadPlanarControlPoints(TGeoForm* form, const PlanarPage& page) {
+  const QString path = ChooseControlPointFile(form);
+  if (path.isEmpty()) return;
+  // The loader leaves the grid untouched when the file cannot be opened; then
+  // nothing on the page changes and the path is not shown as loaded.
+  if (LoadControlPoints2D(path.toStdString(), *page.controlPoints->Model()) == ControlPointLoad::kNotOpened) {
+    ShowMessage(CannotOpen(path));
+    return;
+  }
+  form->Status->SetPanelText(2, path);
+  SetGridHeaders(page.controlPoints, "No X(E)old Y(N)old  X(E)new Y(N)new");
+  for (QLabel* label : page.parameters) label->setText(QString());
+  page.fileName->setText(path);
+  ClearGridRows(page.target);
+  ClearGridRows(page.source);
+  // The grid's first row holds the headers.
+  const int points = page.controlPoints->RowCount() - 1;
+  if (points == page.minimum)
+    ShowMessage(kSingleSolution);
+  else if (points < page.minimum)
+    ShowMessage(kIncorrectFile);
+}
+
+// Estimates the page's parameters, shows them and, when asked, the report.
+template <auto Estimate, auto Report, auto ParameterTexts>
+void EstimatePlanar(TGeoForm* form, const PlanarPage& page) {
+  if (page.controlPoints->RowCount() - 1 < page.minimum) {
+    ShowMessage(NoSolution(page.minimum));
+    return;
+  }
+  ReportWindow report(form);
+  ClearGridRows(page.source);
+  ClearGridRows(page.target);
+  decltype(ParameterTexts(std::declval<const PlanarFit&>())) texts;
+  try {
+    const PlanarFit fit = Estimate(*page.controlPoints->Model());
+    report.SetText(Report(*page.controlPoints->Model(), fit));
+    texts = ParameterTexts(fit);
+  } catch (const std::exception&) {
+    ShowMessage(PossiblyIncorrect(page.minimum));
+    return;
+  }
+  for (size_t k = 0; k < texts.size(); ++k) page.parameters[k]->setText(QString::fromStdString(texts[k]));
+  report.ShowWhenTicked(page.report);
+}
+
 }  // namespace
 
 // ---- page 4: affine -------------------------------------------------------------------
 
-void TGeoForm::SpeedButton54Click() {
-  const QString path = ChooseControlPointFile(this);
-  if (path.isEmpty()) return;
-  // The loader leaves the grid untouched when the file cannot be opened; then
-  // nothing on the page changes and the path is not shown as loaded.
-  if (LoadControlPoints2D(path.toStdString(), *AffineGr->Model()) == ControlPointLoad::kNotOpened) {
-    ShowMessage(CannotOpen(path));
-    return;
-  }
-  Status->SetPanelText(2, path);
-  SetGridHeaders(AffineGr, "No X(E)old Y(N)old  X(E)new Y(N)new");
-  for (QLabel* label : {A0, A1, A2, B0, B1, B2}) label->setText(QString());
-  AffFileName->setText(path);
-  ClearGridRows(affOutput);
-  ClearGridRows(affInput);
-  if (AffineGr->RowCount() == 4)
-    ShowMessage(kSingleSolution);
-  else if (AffineGr->RowCount() < 4)
-    ShowMessage(kIncorrectFile);
-}
+void TGeoForm::SpeedButton54Click() { LoadPlanarControlPoints(this, AffinePage(*this)); }
 
 void TGeoForm::SpeedButton17Click() {
-  if (AffineGr->RowCount() < 4) {
-    ShowMessage(NoSolution(3));
-    return;
-  }
-  ReportWindow report(this);
-  ClearGridRows(affInput);
-  ClearGridRows(affOutput);
-  std::array<std::string, kAffineUnknowns> texts;
-  try {
-    const PlanarFit fit = EstimateAffine(*AffineGr->Model());
-    report.SetText(AffineReport(*AffineGr->Model(), fit));
-    texts = AffineParameterTexts(fit);
-  } catch (const std::exception&) {
-    ShowMessage(PossiblyIncorrect(3));
-    return;
-  }
-  QLabel* labels[kAffineUnknowns] = {A0, A1, A2, B0, B1, B2};
-  for (int k = 0; k < kAffineUnknowns; ++k) labels[k]->setText(QString::fromStdString(texts[k]));
-  report.ShowWhenTicked(ChkBoxAfn);
+  EstimatePlanar<EstimateAffine, AffineReport, AffineParameterTexts>(this, AffinePage(*this));
 }
 
 void TGeoForm::SpeedButton18Click() {
@@ -158,45 +202,10 @@ void TGeoForm::AffFileNameChange() { AffFileName->selectAll(); }
 
 // ---- page 5: similarity ------------------------------------------------------------------
 
-void TGeoForm::SpeedButton53Click() {
-  const QString path = ChooseControlPointFile(this);
-  if (path.isEmpty()) return;
-  if (LoadControlPoints2D(path.toStdString(), *SimilarityGrd->Model()) == ControlPointLoad::kNotOpened) {
-    ShowMessage(CannotOpen(path));
-    return;
-  }
-  Status->SetPanelText(2, path);
-  SetGridHeaders(SimilarityGrd, "No X(E)old Y(N)old  X(E)new Y(N)new");
-  for (QLabel* label : {aa0, aa1, bb0, bb1}) label->setText(QString());
-  SimilFileName->setText(path);
-  ClearGridRows(SimilSourGrd);
-  ClearGridRows(SimilTargGrd);
-  if (SimilarityGrd->RowCount() == 3)
-    ShowMessage(kSingleSolution);
-  else if (SimilarityGrd->RowCount() < 3)
-    ShowMessage(kIncorrectFile);
-}
+void TGeoForm::SpeedButton53Click() { LoadPlanarControlPoints(this, SimilarityPage(*this)); }
 
 void TGeoForm::SpeedButton20Click() {
-  if (SimilarityGrd->RowCount() < 3) {
-    ShowMessage(NoSolution(2));
-    return;
-  }
-  ReportWindow report(this);
-  ClearGridRows(SimilSourGrd);
-  ClearGridRows(SimilTargGrd);
-  std::array<std::string, kSimilarityUnknowns> texts;
-  try {
-    const PlanarFit fit = EstimateSimilarity(*SimilarityGrd->Model());
-    report.SetText(SimilarityReport(*SimilarityGrd->Model(), fit));
-    texts = SimilarityParameterTexts(fit);
-  } catch (const std::exception&) {
-    ShowMessage(PossiblyIncorrect(2));
-    return;
-  }
-  QLabel* labels[kSimilarityUnknowns] = {aa0, aa1, bb0, bb1};
-  for (int k = 0; k < kSimilarityUnknowns; ++k) labels[k]->setText(QString::fromStdString(texts[k]));
-  report.ShowWhenTicked(ChkBoxSml);
+  EstimatePlanar<EstimateSimilarity, SimilarityReport, SimilarityParameterTexts>(this, SimilarityPage(*this));
 }
 
 void TGeoForm::SpeedButton21Click() {
