@@ -286,20 +286,43 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   };
   // DMS cells carry 6 decimals of seconds: at most 0.15e-9 degrees (0.02 mm) from the exact value.
   constexpr long double kAngle = kDegree + 2e-10L, kGrid = kMetre + 2e-5L;
+  // A converted grid: rows that failed stay empty, the others agree with the
+  // oracle's rows (geographic ones longitude first).
+  auto expectGeographic = [&](const TStringGrid* grid, const auto& expected, long double heightTolerance) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    for (size_t i = 0; i < n; ++i) {
+      const int r = static_cast<int>(i) + 1;
+      if (failing(i)) {
+        expectEmpty(grid, r);
+        continue;
+      }
+      EXPECT_TRUE(Near(Cell(grid, 1, r), expected[i][1], kAngle));
+      EXPECT_TRUE(Near(Cell(grid, 2, r), expected[i][0], kAngle));
+      EXPECT_TRUE(Near(Cell(grid, 3, r), expected[i][2], heightTolerance));
+    }
+  };
+  auto expectEcef = [&](const TStringGrid* grid, const auto& expected, long double tolerance) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    for (size_t i = 0; i < n; ++i) {
+      const int r = static_cast<int>(i) + 1;
+      if (failing(i)) {
+        expectEmpty(grid, r);
+        continue;
+      }
+      for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(Near(Cell(grid, c + 1, r), expected[i][static_cast<size_t>(c)], tolerance));
+    }
+  };
 
   // SpeedButton3: geographic on A -> ECEF on B; SpeedButton4 back.
   fillGeo(form().ecefDMSgrd);
   form().SpeedButton3Click();
   ASSERT_EQ(form().ecefECEFgrd->RowCount(), static_cast<int>(n) + 1);
+  expectEcef(form().ecefECEFgrd, ecefB, kGrid);
   for (size_t i = 0; i < n; ++i) {
-    const int r = static_cast<int>(i) + 1;
-    if (failing(i)) {
-      expectEmpty(form().ecefECEFgrd, r);
-      continue;
+    if (!failing(i)) {
+      EXPECT_EQ(form().ecefECEFgrd->Cell(0, static_cast<int>(i) + 1), "P" + std::to_string(i));
     }
-    EXPECT_EQ(form().ecefECEFgrd->Cell(0, r), "P" + std::to_string(i));
-    for (int c = 0; c < 3; ++c)
-      EXPECT_TRUE(Near(Cell(form().ecefECEFgrd, c + 1, r), ecefB[i][static_cast<size_t>(c)], kGrid));
   }
   std::string written;
   for (size_t i = 0; i < n; ++i) {
@@ -311,42 +334,15 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   const auto writtenBack = RunTool(Pipeline(Shift(kB, kA) + InvCart(kA)), written);
   ASSERT_EQ(writtenBack.size(), n);
   form().SpeedButton4Click();
-  for (size_t i = 0; i < n; ++i) {
-    const int r = static_cast<int>(i) + 1;
-    if (failing(i)) {
-      expectEmpty(form().ecefDMSgrd, r);
-      continue;
-    }
-    EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 1, r), writtenBack[i][1], kAngle));
-    EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 2, r), writtenBack[i][0], kAngle));
-    EXPECT_TRUE(Near(Cell(form().ecefDMSgrd, 3, r), writtenBack[i][2], kHeight));
-  }
+  expectGeographic(form().ecefDMSgrd, writtenBack, kHeight);
 
   // SpeedButton7 (A -> B), then SpeedButton8 (B -> A) on the same source points.
   fillGeo(form().datumTrGrid1);
   form().SpeedButton7Click();
-  for (size_t i = 0; i < n; ++i) {
-    const int r = static_cast<int>(i) + 1;
-    if (failing(i)) {
-      expectEmpty(form().datumTrGrid2, r);
-      continue;
-    }
-    EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 1, r), geoB[i][1], kAngle));
-    EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 2, r), geoB[i][0], kAngle));
-    EXPECT_TRUE(Near(Cell(form().datumTrGrid2, 3, r), geoB[i][2], kHeight + 1e-5L));
-  }
+  expectGeographic(form().datumTrGrid2, geoB, kHeight + 1e-5L);
   fillGeo(form().datumTrGrid2);
   form().SpeedButton8Click();
-  for (size_t i = 0; i < n; ++i) {
-    const int r = static_cast<int>(i) + 1;
-    if (failing(i)) {
-      expectEmpty(form().datumTrGrid1, r);
-      continue;
-    }
-    EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 1, r), geoBA[i][1], kAngle));
-    EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 2, r), geoBA[i][0], kAngle));
-    EXPECT_TRUE(Near(Cell(form().datumTrGrid1, 3, r), geoBA[i][2], kHeight + 1e-5L));
-  }
+  expectGeographic(form().datumTrGrid1, geoBA, kHeight + 1e-5L);
 
   // SpeedButton11: geographic on A -> grid on B; heights pass through, also the failing ones.
   fillGeo(form().utmDMS);
@@ -384,25 +380,9 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
     left->SetCell(3, r, Fixed(ecefA[i][2], 4));
   }
   form().SpeedButton15Click();
-  for (size_t i = 0; i < n; ++i) {
-    const int r = static_cast<int>(i) + 1;
-    if (failing(i)) {
-      expectEmpty(form().grdEcef3, r);
-      continue;
-    }
-    for (int c = 0; c < 3; ++c)
-      EXPECT_TRUE(Near(Cell(form().grdEcef3, c + 1, r), ecefAtoB[i][static_cast<size_t>(c)], kMetre));
-  }
+  expectEcef(form().grdEcef3, ecefAtoB, kMetre);
   form().SpeedButton16Click();
-  for (size_t i = 0; i < n; ++i) {
-    const int r = static_cast<int>(i) + 1;
-    if (failing(i)) {
-      expectEmpty(left, r);
-      continue;
-    }
-    for (int c = 0; c < 3; ++c)
-      EXPECT_TRUE(Near(Cell(left, c + 1, r), ecefA[i][static_cast<size_t>(c)], kMetre));
-  }
+  expectEcef(left, ecefA, kMetre);
 }
 
 TEST(GeodarixAngleOracle, TogglesAgreeWithGeoConvert) {
