@@ -101,26 +101,23 @@ void Measure(benchmark::State& state, StringGridModel& grid, Run run) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void Affine(benchmark::State& state) {
+// The affine and similarity runs differ only in the model.
+template <auto Estimate, auto Report, auto ParameterTexts>
+void Planar(benchmark::State& state) {
   StringGridModel grid(5, 1);
   FillPlanar(grid, static_cast<int>(state.range(0)));
   const bool report = state.range(1) != 0;
   Measure(state, grid, [report](const StringGridModel& g) {
-    const PlanarFit fit = EstimateAffine(g);
-    if (report) benchmark::DoNotOptimize(AffineReport(g, fit));
-    benchmark::DoNotOptimize(AffineParameterTexts(fit));
+    const PlanarFit fit = Estimate(g);
+    if (report) benchmark::DoNotOptimize(Report(g, fit));
+    benchmark::DoNotOptimize(ParameterTexts(fit));
   });
 }
 
+void Affine(benchmark::State& state) { Planar<EstimateAffine, AffineReport, AffineParameterTexts>(state); }
+
 void Similarity(benchmark::State& state) {
-  StringGridModel grid(5, 1);
-  FillPlanar(grid, static_cast<int>(state.range(0)));
-  const bool report = state.range(1) != 0;
-  Measure(state, grid, [report](const StringGridModel& g) {
-    const PlanarFit fit = EstimateSimilarity(g);
-    if (report) benchmark::DoNotOptimize(SimilarityReport(g, fit));
-    benchmark::DoNotOptimize(SimilarityParameterTexts(fit));
-  });
+  Planar<EstimateSimilarity, SimilarityReport, SimilarityParameterTexts>(state);
 }
 
 void Helmert(benchmark::State& state) {
