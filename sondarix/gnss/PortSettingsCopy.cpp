@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "platform/NumberText.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
@@ -69,14 +70,13 @@ PortSettingsCopyResult CopyPortSettings(const PortSettingsBoxes& boxes,
   } catch (const ConversionError& error) {
     return Stopped("Delay", error.what());
   }
-  if (!CopyBool(boxes.nmeaLog, receiver.NMEALog)) return Stopped("NMEALog", NotBoolean(boxes.nmeaLog));
-  if (!CopyBool(boxes.logTime, receiver.LogTime)) return Stopped("LogTime", NotBoolean(boxes.logTime));
-  if (!CopyBool(boxes.enableDTR, receiver.EnableDTR)) {
-    return Stopped("EnableDTR", NotBoolean(boxes.enableDTR));
-  }
-  if (!CopyBool(boxes.enableRTS, receiver.EnableRTS)) {
-    return Stopped("EnableRTS", NotBoolean(boxes.enableRTS));
-  }
+  const std::tuple<const char*, const std::string&, bool&> flags[] = {
+      {"NMEALog", boxes.nmeaLog, receiver.NMEALog},
+      {"LogTime", boxes.logTime, receiver.LogTime},
+      {"EnableDTR", boxes.enableDTR, receiver.EnableDTR},
+      {"EnableRTS", boxes.enableRTS, receiver.EnableRTS}};
+  for (const auto& [box, text, member] : flags)
+    if (!CopyBool(text, member)) return Stopped(box, NotBoolean(text));
   receiver.LogFileName = logFileName;
   return {};
 }

@@ -212,26 +212,20 @@ void TTavmorSerialGPS::ParseRMC(const std::vector<std::string>& fields) {
   if (fields.size() < 8) return;
   // A void fix (status V) carries no usable speed or course.
   if (fields[2] == "V") return;
-  if (!fields[7].empty()) {
-    const auto speed = static_cast<double>(NmeaNumber(fields[7]) * kKnotsToKmh);
-    if (speed != speed_) {
-      speed_ = speed;
-      if (OnSpeedChange) OnSpeedChange(speed_);
-    }
-  }
+  if (!fields[7].empty()) ChangeSpeed(static_cast<double>(NmeaNumber(fields[7]) * kKnotsToKmh));
   if (fields.size() > 8 && !fields[8].empty()) course_ = static_cast<double>(NmeaNumber(fields[8]));
 }
 
 void TTavmorSerialGPS::ParseVTG(const std::vector<std::string>& fields) {
   if (fields.size() < 8) return;
   if (!fields[1].empty()) course_ = static_cast<double>(NmeaNumber(fields[1]));
-  if (!fields[7].empty()) {
-    const auto speed = static_cast<double>(NmeaNumber(fields[7]));
-    if (speed != speed_) {
-      speed_ = speed;
-      if (OnSpeedChange) OnSpeedChange(speed_);
-    }
-  }
+  if (!fields[7].empty()) ChangeSpeed(static_cast<double>(NmeaNumber(fields[7])));
+}
+
+void TTavmorSerialGPS::ChangeSpeed(double speed) {
+  if (speed == speed_) return;
+  speed_ = speed;
+  if (OnSpeedChange) OnSpeedChange(speed_);
 }
 
 void TTavmorSerialGPS::ResetDecodedValues() {

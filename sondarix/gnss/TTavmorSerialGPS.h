@@ -102,6 +102,8 @@ class TTavmorSerialGPS {
   void ParseGGA(const std::vector<std::string>& fields);
   void ParseRMC(const std::vector<std::string>& fields);
   void ParseVTG(const std::vector<std::string>& fields);
+  // Stores a decoded speed in km/h and raises OnSpeedChange when it differs.
+  void ChangeSpeed(double speed);
   void ResetDecodedValues();
 
   std::unique_ptr<SerialPortLink> port_;
