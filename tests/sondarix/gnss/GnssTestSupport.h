@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/Paths.h"
+#include "sondarix/gnss/NmeaSentence.h"
 
 namespace gnsstest {
 
@@ -106,6 +107,9 @@ class ScratchDir {
  private:
   std::string path_;
 };
+
+// "$<body>*<checksum>": a sentence whose checksum fits.
+inline std::string WithChecksum(const std::string& body) { return "$" + body + "*" + NmeaChecksumText(body); }
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "GnssTestSupport.h"
 #include "sondarix/gnss/NmeaSentence.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 
 namespace {
 
-std::string WithChecksum(const std::string& body) {
-  return "$" + body + "*" + NmeaChecksumText(body);
-}
+using gnsstest::WithChecksum;
 
 TEST(GnssNmeaText, SplitFieldsKeepsEmptyFields) {
   EXPECT_EQ(SplitFields("$GPGGA,,1,", ','), (std::vector<std::string>{"$GPGGA", "", "1", ""}));

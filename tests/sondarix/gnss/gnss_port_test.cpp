@@ -3,6 +3,7 @@
 // byte, the silence watchdog and a replay of the recorded survey fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -18,10 +19,6 @@ namespace {
 
 using namespace gnsstest;
 using namespace std::string_literals;
-
-std::string WithChecksum(const std::string& body) {
-  return "$" + body + "*" + NmeaChecksumText(body);
-}
 
 const std::string kGga =
     WithChecksum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
@@ -40,6 +37,8 @@ class GnssPort : public ::testing::Test {
     gps.OnPosition3DChange = [this](long double, long double, long double) { ++positions; };
     gps.OnSpeedChange = [this](long double) { ++speeds; };
   }
+
+  auto IdleCount() const { return std::count(log.begin(), log.end(), "idle"); }
 
   ScratchDir scratch;
   PtyPair pty;
@@ -177,17 +176,17 @@ TEST_F(GnssPort, IdleOncePerSilenceAndPositionRaisedAgainAfterIt) {
   gps.IdleWatchdog();  // data seen in this interval
   gps.IdleWatchdog();  // a whole interval of silence
   gps.IdleWatchdog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 1);
+  EXPECT_EQ(IdleCount(), 1);
   EXPECT_EQ(gps.GetLatitude(), 0);
   // The receiver resumes at the same place: the owner hears of it again.
   gps.ReceiveChunk(kGga + "\r\n");
   EXPECT_EQ(positions, 2);
   gps.IdleWatchdog();
   gps.IdleWatchdog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 2);
+  EXPECT_EQ(IdleCount(), 2);
   gps.Close();
   gps.IdleWatchdog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 2);
+  EXPECT_EQ(IdleCount(), 2);
 }
 
 TEST_F(GnssPort, TimersPollAndWatchAtTheirIntervals) {
@@ -197,13 +196,13 @@ TEST_F(GnssPort, TimersPollAndWatchAtTheirIntervals) {
   ASSERT_TRUE(gps.Connected());
   pty.Write(kGga + "\r\n");
   ASSERT_TRUE(RunUntil([&] { return lines.size() == 1; }));
-  ASSERT_TRUE(RunUntil([&] { return std::count(log.begin(), log.end(), "idle") == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return IdleCount() == 1; }));
   RunFor(400);  // the silence goes on: no second idle
-  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 1);
+  EXPECT_EQ(IdleCount(), 1);
   pty.Write(kGga + "\r\n");
   ASSERT_TRUE(RunUntil([&] { return lines.size() == 2; }));
   EXPECT_EQ(positions, 2);
-  EXPECT_TRUE(RunUntil([&] { return std::count(log.begin(), log.end(), "idle") == 2; }));
+  EXPECT_TRUE(RunUntil([&] { return IdleCount() == 2; }));
 }
 
 TEST_F(GnssPort, OneTickReadsAtMost1023Bytes) {
@@ -228,7 +227,7 @@ TEST_F(GnssPort, DeviceThatGoesAwayFallsSilentWithoutHanging) {
   gps.Send("$PVXCMD,1\r\n");  // a failed write is not reported
   gps.IdleWatchdog();
   gps.IdleWatchdog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "idle"), 1);
+  EXPECT_EQ(IdleCount(), 1);
   EXPECT_TRUE(gps.Connected());
   gps.Close();
   EXPECT_EQ(log.back(), "disconnect 3");
