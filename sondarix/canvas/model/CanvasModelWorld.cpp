@@ -136,8 +136,10 @@ void CanvasModel::WorldExtents() {
   WorldRight = maxX;
   WorldBottom = minY;
   WorldTop = maxY;
-  FitToAspect(WorldLeft, WorldRight, WorldBottom, WorldTop,
-              static_cast<double>(ViewWidth) / std::max(ViewHeight, 1));
+  // A view with no area yet (hidden, collapsed) has no aspect to fit: keep the
+  // box, and the next resize fits it.
+  if (ViewWidth > 0 && ViewHeight > 0)
+    FitToAspect(WorldLeft, WorldRight, WorldBottom, WorldTop, static_cast<double>(ViewWidth) / ViewHeight);
   Dirty = true;
   InvalidateView();
 }

@@ -171,3 +171,17 @@ TEST(CanvasModelWorld, ResizeGrowsTheWindowToTheNewAspect) {
   EXPECT_TRUE(m.Dirty);
   EXPECT_EQ(m.Invalidations, 0);
 }
+
+TEST(CanvasModelWorld, ExtentsInAViewWithoutAreaStayFinite) {
+  for (auto [w, h] : {std::pair{0, 300}, {400, 0}, {0, 0}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    CanvasModel m;
+    m.DrawRectangle(500000, 4500000, 501000, 4500500, 0);
+    m.ResizeView(w, h);
+    m.WorldExtents();
+    EXPECT_TRUE(std::isfinite(m.WorldLeft) && std::isfinite(m.WorldRight));
+    EXPECT_TRUE(std::isfinite(m.WorldBottom) && std::isfinite(m.WorldTop));
+    EXPECT_NEAR((m.WorldLeft + m.WorldRight) / 2, 500500, 1e-6);
+    EXPECT_NEAR((m.WorldBottom + m.WorldTop) / 2, 4500250, 1e-6);
+  }
+}
