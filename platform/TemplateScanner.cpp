@@ -140,6 +140,13 @@ class Input {
   }
   std::size_t position() const { return pos_; }
   std::string_view since(std::size_t start) const { return text_.substr(start, pos_ - start); }
+  // The unread text, at most `width` bytes of it (-1: no limit), for readers
+  // that walk a field themselves and then move past what they took.
+  std::string_view field(int width) const {
+    const std::string_view rest = text_.substr(pos_);
+    return width < 0 ? rest : rest.substr(0, static_cast<std::size_t>(width));
+  }
+  void advance(std::size_t count) { pos_ += count; }
 
  private:
   std::string_view text_;
@@ -280,49 +287,46 @@ class Scanner {
 
   // The characters of a number are taken exactly as glibc takes them (sign,
   // digits, one ".", an exponent letter after a digit and its sign), so the
-  // position after the field is the same; hex, inf and nan are not numbers here.
+  // position after the field is the same; hex, inf and nan are not numbers
+  // here. The field is walked in place: no byte-by-byte reads with width
+  // bookkeeping, as every number of every line passes here.
   Outcome Floating(const Directive& d) {
     const std::size_t start = input_.position();
-    int width = d.width;
-    int c = input_.inchar();
-    if (width > 0) --width;
-    if (c == kEof) return Outcome::InputFailure;
-    bool gotDigit = false, gotDot = false, gotE = false;
+    const std::string_view field = input_.field(d.width);
+    if (field.empty()) return Outcome::InputFailure;
+    const std::size_t n = field.size();
+    std::size_t i = 0;
     DecimalParts parts;  // the value, gathered while the characters are taken
-    int significant = 0;
-    bool exponentNegative = false, exponentDigits = false;
-    long exponent = 0;
-    int previous = 0;
-    if (c == '-' || c == '+') {
-      parts.negative = c == '-';
-      if (width == 0) return Outcome::MatchingFailure;
-      c = input_.inchar();
-      if (c == kEof) return Outcome::MatchingFailure;
-      if (width > 0) --width;
+    if (field[0] == '-' || field[0] == '+') {
+      parts.negative = field[0] == '-';
+      if (n == 1) return Outcome::MatchingFailure;  // a sign filling the field or ending the text
+      i = 1;
     }
-    while (true) {
+    bool gotDigit = false, gotDot = false, gotE = false;
+    int significant = 0;
+    for (; i < n; ++i) {
+      const char c = field[i];
       if (IsDigit(c)) {
         gotDigit = true;
-        if (!gotE) {
-          AddMantissaDigit(parts, c - '0', gotDot, significant);
-        } else {
-          exponentDigits = true;
-          if (exponent < 1000000) exponent = exponent * 10 + (c - '0');
-        }
-      } else if (gotE && (previous == 'e' || previous == 'E') && (c == '-' || c == '+')) {
-        exponentNegative = c == '-';
-      } else if (gotDigit && !gotE && (c == 'e' || c == 'E')) {
-        gotE = gotDot = true;
+        AddMantissaDigit(parts, c - '0', gotDot, significant);
       } else if (c == '.' && !gotDot) {
         gotDot = true;
       } else {
-        input_.ungetc(c);
         break;
       }
-      previous = c;
-      if (width == 0 || (c = input_.inchar()) == kEof) break;
-      if (width > 0) --width;
     }
+    bool exponentNegative = false, exponentDigits = false;
+    long exponent = 0;
+    if (gotDigit && i < n && (field[i] == 'e' || field[i] == 'E')) {
+      gotE = true;
+      ++i;
+      if (i < n && (field[i] == '-' || field[i] == '+')) exponentNegative = field[i++] == '-';
+      for (; i < n && IsDigit(field[i]); ++i) {
+        exponentDigits = true;
+        if (exponent < 1000000) exponent = exponent * 10 + (field[i] - '0');
+      }
+    }
+    input_.advance(i);
     // Without a digit ("", "-", ".", "+.") there is no number, as strtod finds.
     if (!gotDigit) return Outcome::MatchingFailure;
     if (d.suppress) return Outcome::Ok;
