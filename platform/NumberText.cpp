@@ -93,12 +93,9 @@ std::string ExponentText(const Rounded& r, bool negative) {
   return std::string(buffer.data(), out);
 }
 
-char DigitAt(const Rounded& r, int index) {
-  return index >= 0 && index < r.count ? r.digits[static_cast<std::size_t>(index)] : '0';
-}
-
 // Plain decimal text with at least `minDecimals` decimals and every digit
-// held, built in place at its final length.
+// held, built in place at its final length: the text starts as all zeros and
+// the held digits are copied over their places.
 std::string FixedText(const Rounded& r, int minDecimals, bool negative) {
   const int integerDigits = r.count == 0 || r.exponent < 0 ? 1 : r.exponent + 1;
   const int decimals = std::max(minDecimals, r.count - 1 - r.exponent);
@@ -106,14 +103,15 @@ std::string FixedText(const Rounded& r, int minDecimals, bool negative) {
   std::string text(static_cast<std::size_t>(length), '0');
   char* out = text.data();
   if (negative) *out++ = '-';
-  if (r.count > 0 && r.exponent >= 0) {
-    for (int i = 0; i <= r.exponent; ++i) *out++ = DigitAt(r, i);
-  } else {
-    ++out;  // the single "0" already in place
-  }
+  // Digit i stands at 10^(exponent - i): the integer part takes digits
+  // 0..exponent, the decimals the ones after.
+  const int inInteger = std::clamp(r.exponent + 1, 0, r.count);
+  std::copy_n(r.digits.data(), inInteger, out + integerDigits - (r.exponent + 1 > 0 ? r.exponent + 1 : 1));
+  out += integerDigits;
   if (decimals > 0) {
     *out++ = '.';
-    for (int p = 1; p <= decimals; ++p) *out++ = DigitAt(r, r.exponent + p);
+    const int zerosAfterPoint = std::max(0, -(r.exponent + 1));
+    std::copy_n(r.digits.data() + inInteger, r.count - inInteger, out + zerosAfterPoint);
   }
   return text;
 }
