@@ -167,26 +167,24 @@ def sentence(body: str) -> str:
     return "$%s*%s" % (body, checksum(body))
 
 
-def nmea_lat(lat: float) -> tuple:
-    hemi = "N" if lat >= 0 else "S"
-    a = abs(lat)
+def nmea_angle(value: float, degree_digits: int, positive: str, negative: str) -> tuple:
+    """Degrees then minutes with seven decimals, and the hemisphere letter."""
+    hemi = positive if value >= 0 else negative
+    a = abs(value)
     d = int(a)
     m = (a - d) * 60.0
-    text = "%02d%010.7f" % (d, m)
-    if text[2:4] == "60":  # minutes rounded up to 60
-        text = "%02d%010.7f" % (d + 1, 0.0)
+    text = "%0*d%010.7f" % (degree_digits, d, m)
+    if text[degree_digits:degree_digits + 2] == "60":  # minutes rounded up to 60
+        text = "%0*d%010.7f" % (degree_digits, d + 1, 0.0)
     return text, hemi
+
+
+def nmea_lat(lat: float) -> tuple:
+    return nmea_angle(lat, 2, "N", "S")
 
 
 def nmea_lon(lon: float) -> tuple:
-    hemi = "E" if lon >= 0 else "W"
-    a = abs(lon)
-    d = int(a)
-    m = (a - d) * 60.0
-    text = "%03d%010.7f" % (d, m)
-    if text[3:5] == "60":
-        text = "%03d%010.7f" % (d + 1, 0.0)
-    return text, hemi
+    return nmea_angle(lon, 3, "E", "W")
 
 
 def utc_text(seconds_of_day: float) -> str:
