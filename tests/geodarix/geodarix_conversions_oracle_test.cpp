@@ -175,51 +175,63 @@ TEST_F(GeodarixConversionOracle, SinglePointHandlers) {
       Pipeline(" +step +inv" + Tmerc(kB).substr(6) + Cart(kB) + Shift(kB, kA) + InvCart(kA)), gridText);
   ASSERT_EQ(gridBack.size(), points.size());
 
+  auto setText = [](QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); };
+  auto enterPoint = [&](QLineEdit* north, QLineEdit* east, QLineEdit* height, const Point& p) {
+    setText(north, Fixed(p.lat, 12));
+    setText(east, Fixed(p.lon, 12));
+    setText(height, Fixed(p.h, 3));
+  };
+  auto enterEcef = [&](QLineEdit* x, QLineEdit* y, QLineEdit* z, const auto& row) {
+    setText(x, Fixed(row[0], 4));
+    setText(y, Fixed(row[1], 4));
+    setText(z, Fixed(row[2], 4));
+  };
+  auto expectEcef = [](const QLineEdit* x, const QLineEdit* y, const QLineEdit* z, const auto& row) {
+    EXPECT_TRUE(Near(Number(x), row[0], kMetre));
+    EXPECT_TRUE(Near(Number(y), row[1], kMetre));
+    EXPECT_TRUE(Near(Number(z), row[2], kMetre));
+  };
+  // The oracle's geographic rows come longitude first.
+  auto expectGeographic = [](const QLineEdit* north, const QLineEdit* east, const QLineEdit* height,
+                             const auto& row) {
+    EXPECT_TRUE(Near(Number(north), row[1], kDegree));
+    EXPECT_TRUE(Near(Number(east), row[0], kDegree));
+    EXPECT_TRUE(Near(Number(height), row[2], kHeight));
+  };
+
   for (size_t i = 0; i < points.size(); ++i) {
     const Point& p = points[i];
     SCOPED_TRACE(i);
     // SpeedButton1: geographic on A -> ECEF on B.
-    form().North->setText(QString::fromStdString(Fixed(p.lat, 12)));
-    form().East->setText(QString::fromStdString(Fixed(p.lon, 12)));
-    form().Height->setText(QString::fromStdString(Fixed(p.h, 3)));
+    enterPoint(form().North, form().East, form().Height, p);
     form().SpeedButton1Click();
-    EXPECT_TRUE(Near(Number(form().ECEFX), ecefB[i][0], kMetre));
-    EXPECT_TRUE(Near(Number(form().ECEFY), ecefB[i][1], kMetre));
-    EXPECT_TRUE(Near(Number(form().ECEFZ), ecefB[i][2], kMetre));
+    expectEcef(form().ECEFX, form().ECEFY, form().ECEFZ, ecefB[i]);
     // SpeedButton2: ECEF on B -> geographic on A.
-    form().ECEFX->setText(QString::fromStdString(Fixed(ecefB[i][0], 4)));
-    form().ECEFY->setText(QString::fromStdString(Fixed(ecefB[i][1], 4)));
-    form().ECEFZ->setText(QString::fromStdString(Fixed(ecefB[i][2], 4)));
+    enterEcef(form().ECEFX, form().ECEFY, form().ECEFZ, ecefB[i]);
     form().SpeedButton2Click();
-    EXPECT_TRUE(Near(Number(form().North), geoA[i][1], kDegree));
-    EXPECT_TRUE(Near(Number(form().East), geoA[i][0], kDegree));
-    EXPECT_TRUE(Near(Number(form().Height), geoA[i][2], kHeight));
+    expectGeographic(form().North, form().East, form().Height, geoA[i]);
     // SpeedButton5 and 6: geographic A <-> B.
-    form().North1->setText(QString::fromStdString(Fixed(p.lat, 12)));
-    form().East1->setText(QString::fromStdString(Fixed(p.lon, 12)));
-    form().Height1->setText(QString::fromStdString(Fixed(p.h, 3)));
+    enterPoint(form().North1, form().East1, form().Height1, p);
     form().SpeedButton5Click();
-    EXPECT_TRUE(Near(Number(form().North2), geoB[i][1], kDegree));
-    EXPECT_TRUE(Near(Number(form().East2), geoB[i][0], kDegree));
-    EXPECT_TRUE(Near(Number(form().Height2), geoB[i][2], kHeight));
-    form().North2->setText(QString::fromStdString(Fixed(geoB[i][1], 12)));
-    form().East2->setText(QString::fromStdString(Fixed(geoB[i][0], 12)));
-    form().Height2->setText(QString::fromStdString(Fixed(geoB[i][2], 4)));
+    expectGeographic(form().North2, form().East2, form().Height2, geoB[i]);
+    setText(form().North2, Fixed(geoB[i][1], 12));
+    setText(form().East2, Fixed(geoB[i][0], 12));
+    setText(form().Height2, Fixed(geoB[i][2], 4));
     form().SpeedButton6Click();
     EXPECT_TRUE(Near(Number(form().North1), p.lat, kDegree + 1e-9L));
     EXPECT_TRUE(Near(Number(form().East1), p.lon, kDegree + 1e-9L));
     EXPECT_TRUE(Near(Number(form().Height1), p.h, kHeight + 1e-4L));
     // SpeedButton9 and 10: geographic on A <-> TM grid on B.
-    form().North3->setText(QString::fromStdString(Fixed(p.lat, 12)));
-    form().East3->setText(QString::fromStdString(Fixed(p.lon, 12)));
+    setText(form().North3, Fixed(p.lat, 12));
+    setText(form().East3, Fixed(p.lon, 12));
     // Grid values compared with six decimals, so that 1 mm measures the projection, not the rounding.
     FormUnits->UDist->setText("6");
     form().SpeedButton9Click();
     FormUnits->UDist->setText("3");
     EXPECT_TRUE(Near(Number(form().Easting), gridB[i][0], kMetre));
     EXPECT_TRUE(Near(Number(form().Northing), gridB[i][1], kMetre));
-    form().Easting->setText(QString::fromStdString(Fixed(gridB[i][0], 4)));
-    form().Northing->setText(QString::fromStdString(Fixed(gridB[i][1], 4)));
+    setText(form().Easting, Fixed(gridB[i][0], 4));
+    setText(form().Northing, Fixed(gridB[i][1], 4));
     form().SpeedButton10Click();
     // Angles from the grid: the written decimals plus the grid's 1 mm.
     const long double mm = 1e-3L / 111000;
@@ -227,17 +239,11 @@ TEST_F(GeodarixConversionOracle, SinglePointHandlers) {
     EXPECT_TRUE(
         Near(Number(form().East3), gridBack[i][0], kDegree + mm / std::cos(p.lat * 3.14159265358979L / 180)));
     // SpeedButton13 and 14: ECEF on A <-> ECEF on B.
-    form().ecefx3->setText(QString::fromStdString(Fixed(ecefB[i][0], 4)));
-    form().ecefy3->setText(QString::fromStdString(Fixed(ecefB[i][1], 4)));
-    form().ecefz3->setText(QString::fromStdString(Fixed(ecefB[i][2], 4)));
+    enterEcef(form().ecefx3, form().ecefy3, form().ecefz3, ecefB[i]);
     form().SpeedButton14Click();
-    EXPECT_TRUE(Near(Number(form().ecefx2), ecefA[i][0], kMetre));
-    EXPECT_TRUE(Near(Number(form().ecefy2), ecefA[i][1], kMetre));
-    EXPECT_TRUE(Near(Number(form().ecefz2), ecefA[i][2], kMetre));
+    expectEcef(form().ecefx2, form().ecefy2, form().ecefz2, ecefA[i]);
     form().SpeedButton13Click();
-    EXPECT_TRUE(Near(Number(form().ecefx3), ecefB[i][0], kMetre));
-    EXPECT_TRUE(Near(Number(form().ecefy3), ecefB[i][1], kMetre));
-    EXPECT_TRUE(Near(Number(form().ecefz3), ecefB[i][2], kMetre));
+    expectEcef(form().ecefx3, form().ecefy3, form().ecefz3, ecefB[i]);
   }
 }
 
