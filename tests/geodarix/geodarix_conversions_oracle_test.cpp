@@ -17,6 +17,7 @@
 #include "geodarix_windows_fixture.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
+#include "tests/geodesy/OracleTool.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ bool ToolAvailable(const char* tool) {
 #define REQUIRE_TOOL(tool)                                                       \
   do {                                                                           \
     if (!ToolAvailable(tool)) {                                                  \
-      const char* ci = std::getenv("CI");                                        \
-      if (ci != nullptr && std::string(ci) == "true") FAIL() << tool " missing"; \
+      if (oracle::InCi()) FAIL() << tool " missing";                             \
       GTEST_SKIP() << tool " is not installed";                                  \
     }                                                                            \
   } while (0)

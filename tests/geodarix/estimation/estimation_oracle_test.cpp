@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <cmath>
-#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -19,13 +18,11 @@
 #include "geodarix/estimation/SimilarityEstimation.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
+#include "tests/geodesy/OracleTool.h"
 
 namespace {
 
-bool InCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
+using oracle::InCi;
 
 // Runs a tool with `input` on its standard input; false when the tool is missing.
 bool RunTool(const QString& program, const QStringList& args, const std::string& input, std::string& output) {

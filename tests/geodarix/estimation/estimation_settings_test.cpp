@@ -5,11 +5,11 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "geodarix/GeodarixSettings.h"
 #include "platform/IniFile.h"
 #include "platform/TextFiles.h"
+#include "tests/geodesy/OracleTool.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ for s in c.sections():
   QProcess python;
   python.start("python3", {"-c", script, QString::fromStdString(path)});
   if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit) {
-    if (std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true") FAIL() << "python3 is missing";
+    if (oracle::InCi()) FAIL() << "python3 is missing";
     GTEST_SKIP() << "python3 is not available";
   }
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
