@@ -37,6 +37,19 @@ std::array<QLineEdit*, 10> SettingsFileDatumEdits(bool datumA) {
           fd->LOCry,           fd->LOCrz, fd->LOCdx,  fd->LOCdy, fd->LOCdz};
 }
 
+// The controls the settings file keeps as lists, in file order.
+std::array<QLabel*, 6> AffineLabels(const TGeoForm& f) { return {f.A0, f.A1, f.A2, f.B0, f.B1, f.B2}; }
+
+std::array<TClickableEdit*, 8> DatumNameBoxes(const TGeoForm& f) {
+  return {f.Datum1, f.Datum2, f.Datum3, f.Datum4, f.Datum5, f.Datum6, f.Datum7, f.Datum8};
+}
+
+std::array<QLineEdit*, 23> TransformedValueEdits(const TGeoForm& f) {
+  return {f.North,    f.East,   f.Height, f.ECEFX,   f.ECEFY,  f.ECEFZ,  f.North1,  f.East1,
+          f.Height1,  f.North2, f.East2,  f.Height2, f.North3, f.East3,  f.Height3, f.Easting,
+          f.Northing, f.ecefx2, f.ecefy2, f.ecefz2,  f.ecefx3, f.ecefy3, f.ecefz3};
+}
+
 std::array<std::string*, 10> DatumFields(GeodarixDatumSettings& d) {
   return {&d.datumName, &d.semiMajorAxis, &d.inverseFlattening, &d.scaleDifference, &d.xRotation,
           &d.yRotation, &d.zRotation,     &d.xShift,            &d.yShift,          &d.zShift};
@@ -52,7 +65,7 @@ void TGeoForm::LoadSettingsFile() {
        {std::pair{La0, "A0:"}, {La1, "A1:"}, {La2, "A2:"}, {Lb0, "B0:"}, {Lb1, "B1:"}, {Lb2, "B2:"}})
     label->setText(caption);
   AffFileName->setText(Q(s.affineFileName));
-  const std::array<QLabel*, 6> affine{A0, A1, A2, B0, B1, B2};
+  const auto affine = AffineLabels(*this);
   for (size_t k = 0; k < affine.size(); ++k) affine[k]->setText(Q(s.affine[k]));
 
   for (const auto& [label, caption] : {std::pair{Laa0, "Xsour. orj.:"}, {Laa1, "Ysour. orj.:"},
@@ -77,7 +90,7 @@ void TGeoForm::LoadSettingsFile() {
     UpdateTmSummaryLabels();
   }
 
-  const std::array<TClickableEdit*, 8> boxes{Datum1, Datum2, Datum3, Datum4, Datum5, Datum6, Datum7, Datum8};
+  const auto boxes = DatumNameBoxes(*this);
   for (size_t k = 0; k < boxes.size(); ++k) boxes[k]->setText(Q(s.datumBoxes[k]));
   eDatum7->setText(Q(s.kmzToDxfDatum));
   SetEditColor(eDatum7, static_cast<TColor>(s.kmzToDxfColor));
@@ -94,9 +107,7 @@ void TGeoForm::LoadSettingsFile() {
   Splitter3->setStretchFactor(1, 1);
   Splitter3->setSizes({s.splitter3Position, std::max(Splitter3->width() - s.splitter3Position, 1)});
 
-  const std::array<QLineEdit*, 23> values{North,  East,   Height, ECEFX,  ECEFY,  ECEFZ,   North1,   East1,
-                                          Height1, North2, East2,  Height2, North3, East3,   Height3,  Easting,
-                                          Northing, ecefx2, ecefy2, ecefz2, ecefx3, ecefy3, ecefz3};
+  const auto values = TransformedValueEdits(*this);
   for (size_t k = 0; k < values.size(); ++k) values[k]->setText(Q(s.transformedValues[k]));
 
   SetActivePageIndex(s.activePageIndex);
@@ -108,7 +119,7 @@ void TGeoForm::LoadSettingsFile() {
 void TGeoForm::SaveSettingsFile() {
   GeodarixSettings s;
   s.affineFileName = S(AffFileName->text());
-  const std::array<QLabel*, 6> affine{A0, A1, A2, B0, B1, B2};
+  const auto affine = AffineLabels(*this);
   for (size_t k = 0; k < affine.size(); ++k) s.affine[k] = S(affine[k]->text());
   s.similarityFileName = S(SimilFileName->text());
   s.xOrigin = S(aa0->text());
@@ -122,15 +133,13 @@ void TGeoForm::SaveSettingsFile() {
       for (size_t k = 0; k < edits.size(); ++k) *fields[k] = S(edits[k]->text());
     }
   }
-  const std::array<TClickableEdit*, 8> boxes{Datum1, Datum2, Datum3, Datum4, Datum5, Datum6, Datum7, Datum8};
+  const auto boxes = DatumNameBoxes(*this);
   for (size_t k = 0; k < boxes.size(); ++k) s.datumBoxes[k] = S(boxes[k]->text());
   s.kmzToDxfDatum = S(eDatum7->text());
   s.kmzToDxfColor = static_cast<int>(EditColor(eDatum7));
   s.splitter3Position = Splitter3->sizes().value(0, Panel1->width());
   s.styleName = S(CurrentThemeName());
-  const std::array<const QLineEdit*, 23> values{North,  East,   Height, ECEFX,  ECEFY,  ECEFZ,   North1,   East1,
-                                                Height1, North2, East2,  Height2, North3, East3,   Height3,  Easting,
-                                                Northing, ecefx2, ecefy2, ecefz2, ecefx3, ecefy3, ecefz3};
+  const auto values = TransformedValueEdits(*this);
   for (size_t k = 0; k < values.size(); ++k) s.transformedValues[k] = S(values[k]->text());
   s.sensorStringFormat = S(SensorFormatString->currentText());
   s.zeroDepthClean = S(ZeroDepth->currentText());
