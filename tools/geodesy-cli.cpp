@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,7 @@ MatrixText ReadMatrix(const std::string& text) {
   flush();
   const int rowCount = static_cast<int>(rows.size());
   const int columnCount = static_cast<int>(rows.front().size());
+  if (columnCount == 0) throw std::invalid_argument("matrix without numbers: '" + text + "'");
   for (const auto& row : rows)
     if (static_cast<int>(row.size()) != columnCount)
       throw std::invalid_argument("matrix rows differ in length: '" + text + "'");
@@ -109,9 +111,15 @@ std::string WriteMatrix(LongMatrix m, int rows, int columns) {
 
 using BinaryMatrixRoutine = LongMatrix (*)(LongMatrix, int, int, LongMatrix, int, int);
 
+// The library leaves shapes unchecked (its callers know them); typed matrices
+// are checked here, so a mistyped one gives a message instead of reading past a row.
 std::string BinaryMatrix(const Args& a, BinaryMatrixRoutine routine, bool productShape) {
   const MatrixText x = ReadMatrix(a[0]);
   const MatrixText y = ReadMatrix(a[1]);
+  if (productShape ? x.columns != y.rows : (x.rows != y.rows || x.columns != y.columns))
+    throw std::invalid_argument("matrix shapes do not fit: " + IntToStr(x.rows) + " x " +
+                                IntToStr(x.columns) + " and " + IntToStr(y.rows) + " x " +
+                                IntToStr(y.columns));
   const ScopedMatrix result(routine(x.matrix.get(), x.rows, x.columns, y.matrix.get(), y.rows,
                                     y.columns),
                             x.rows);
@@ -155,6 +163,9 @@ const std::map<std::string, Routine>& Routines() {
        }}},
       {"MatrixInvert", {1, "matrix", [](const Args& a) {
          const MatrixText m = ReadMatrix(a[0]);
+         if (m.rows != m.columns)
+           throw std::invalid_argument("matrix is not square: " + IntToStr(m.rows) + " x " +
+                                       IntToStr(m.columns));
          bool pivotFailed = false;
          MatrixInvert(m.matrix.get(), m.rows, &pivotFailed);
          return pivotFailed ? std::string("zero pivot") : WriteMatrix(m.matrix.get(), m.rows, m.columns);
