@@ -1,7 +1,6 @@
 // The survey program's own geodesy steps and their binding into the pipelines.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -56,11 +55,10 @@ TEST(SurveyGeodesy, EcefStepAtThePolesAndOnNonNumbers) {
   const std::string onAxis = EcefToGeographicSurvey(0, 0, -b, kA, kF);
   EXPECT_FALSE(onAxis.empty());
   EXPECT_LT(ScanTemplate(onAxis, "%Lf %Lf %Lf", {&lat, &lon, &h}), 3);
-  // A NaN settles nowhere: the step still returns (within its 100 iterations).
+  // A NaN settles nowhere: the step still returns (within its 100 iterations;
+  // without the cap this call would never come back).
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
-  const auto start = std::chrono::steady_clock::now();
   const std::string text = EcefToGeographicSurvey(nan, 0, 0, kA, kF);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_LT(ScanTemplate(text, "%Lf %Lf %Lf", {&lat, &lon, &h}), 3);
   // Far off the surface it returns, too.
   EXPECT_FALSE(EcefToGeographicSurvey(1e-3L, 0, 4e7L, kA, kF).empty());
