@@ -32,6 +32,8 @@ TEST(SurveyLambertOracle, ForwardAndInverseMatchProj) {
       {"+a=6378137 +rf=298.257223563", 6378137, wgsF, 38, 35, 36, 42, 1, 500000, 0, true},
       {"+a=6378388 +rf=297", 6378388, intlF, 46.5, 3, 44, 49, 1, 700000, 6600000, true},
       {"+a=6378137 +rf=298.257223563", 6378137, wgsF, -30, -60, -25, -40, 1, 1000000, 8000000, true},
+      // Equal parallels away from the origin latitude: the origin stays at the false origin.
+      {"+a=6378137 +rf=298.257223563", 6378137, wgsF, 40, 10, 45, 45, 1, 100, 200, true},
   };
   std::mt19937_64 random(1772);
   std::uniform_real_distribution<double> offset(-12, 12);
