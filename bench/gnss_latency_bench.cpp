@@ -136,32 +136,43 @@ void Report(benchmark::State& state, const Replay& replay, const char* channel, 
   state.counters[prefix + "max_ms"] = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
 }
 
+// The scripts, logs and program folder of one benchmark, removed afterwards.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const char* name) : path_(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::create_directories(path_);
+    Paths::Init((path_ / "sondarix").string(), "");
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 void BM_Survey20HzGnss50HzEcho(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "gnss_bench";
-  std::filesystem::create_directories(folder);
-  Paths::Init((folder / "sondarix").string(), "");
+  const ScratchFolder folder("gnss_bench");
   for (auto _ : state) {
     const Replay replay = Run({"survey", "--duration", QString::number(ReplaySeconds()), "--rate", "20",
                                "--echo-format", "NMEA DPT", "--echo-rate", "50"},
-                              folder);
+                              folder.path());
     Report(state, replay, "gnss", "gnss_");
     Report(state, replay, "echo", "echo_");
     state.counters["cpu_pct"] = replay.cpuShare * 100;
   }
-  std::filesystem::remove_all(folder);
 }
 
 void BM_Flood115200Baud(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "gnss_bench_flood";
-  std::filesystem::create_directories(folder);
-  Paths::Init((folder / "sondarix").string(), "");
+  const ScratchFolder folder("gnss_bench_flood");
   for (auto _ : state) {
-    const Replay replay =
-        Run({"flood", "--duration", QString::number(std::max(5, ReplaySeconds() / 3)), "--baud", "115200"}, folder);
+    const Replay replay = Run(
+        {"flood", "--duration", QString::number(std::max(5, ReplaySeconds() / 3)), "--baud", "115200"}, folder.path());
     Report(state, replay, "gnss", "");
     state.counters["cpu_pct"] = replay.cpuShare * 100;
   }
-  std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(BM_Survey20HzGnss50HzEcho)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
