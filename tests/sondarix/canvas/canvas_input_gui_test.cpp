@@ -216,6 +216,25 @@ TEST_F(InputFixture, PointToolEndsAfterEachPointAndClickSelects) {
   EXPECT_FALSE(canvas.GetShapeIsSelected(1));
 }
 
+TEST_F(InputFixture, TextToolLeavesThePressToTheOwnerAndSelectionToolSelects) {
+  const int point = canvas.DrawPoint(100, 200, 0);
+  canvas.DrawAction = 11;
+  Click(100, 100);
+  Click(200, 100);
+  EXPECT_EQ(Take(), (Log{"down b1 s0 a11 100.00,200.00", "down b1 s0 a11 200.00,200.00"}))
+      << "no draw events and no selection";
+  EXPECT_EQ(canvas.Shapes.size(), 1u);
+  EXPECT_TRUE(canvas.Selection.empty());
+  EXPECT_FALSE(canvas.ToolEngaged || canvas.ShapeInProgress);
+  EXPECT_EQ(canvas.DrawAction, 11) << "the owner decides when the text tool ends";
+
+  canvas.DrawAction = -1;
+  Click(100, 100);
+  EXPECT_EQ(Take(), (Log{"down b1 s0 a-1 100.00,200.00", "selected 17 #" + std::to_string(point)}));
+  EXPECT_EQ(canvas.Selection, (std::vector<int32_t>{point}));
+  EXPECT_EQ(canvas.DrawAction, -1);
+}
+
 TEST_F(InputFixture, CircleToolNeedsARadius) {
   canvas.DrawAction = 19;
   Click(100, 100);
