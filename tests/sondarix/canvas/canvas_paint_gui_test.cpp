@@ -71,6 +71,23 @@ TEST_F(PaintFixture, DensePointsThinAgainstTheLastDrawnPoint) {
   EXPECT_EQ(canvas.ShapeCount, 20);
 }
 
+TEST_F(PaintFixture, ShapesWhoseBoxLiesOutsideTheWindowAreCulled) {
+  // Points just outside the window with a 20-pixel marker, which would reach
+  // 6 pixels into the view: their stored box (3 units about the point) decides.
+  auto widePoint = [this](double x, double y) {
+    canvas.SetShapePenWidth(canvas.DrawPoint(x, y, 0), 20);
+  };
+  widePoint(-4, 150);
+  widePoint(404, 150);
+  widePoint(200, 304);
+  widePoint(100, 50);  // inside: drawn
+  const QImage image = Bitmap();
+  EXPECT_EQ(CountColor(image, clBlack, QRect(0, 140, 10, 20)), 0);
+  EXPECT_EQ(CountColor(image, clBlack, QRect(390, 140, 10, 20)), 0);
+  EXPECT_EQ(CountColor(image, clBlack, QRect(190, 0, 20, 10)), 0);
+  EXPECT_GT(CountColor(image, clBlack, QRect(90, 240, 20, 20)), 50);
+}
+
 TEST_F(PaintFixture, TinyShapesAreSkippedButNotLines) {
   canvas.DrawCircle(100, 150, 0.2, 0);
   canvas.DrawLine(300, 150, 300.2, 150, 0);

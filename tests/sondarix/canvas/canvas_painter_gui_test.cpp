@@ -154,6 +154,46 @@ TEST(CanvasPainter, TextPaleColourRuleAndSizes) {
   EXPECT_EQ(FontPixelSize(12), 16);
 }
 
+TEST(CanvasPainter, TextSizeIgnoresZoomAndIsClamped) {
+  // Compared with each other, so no glyph width is assumed.
+  auto drawn = [](double height) {
+    TKText text;
+    text.X = 5, text.Y = 145, text.Content = "Wg", text.Height = height;
+    QImage image(300, 150, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    TKPainter canvas(p, 300, 150);
+    text.Draw(canvas, 0, 300, 150, 0, 300, 150);
+    return image;
+  };
+  const QImage ten = drawn(10);
+  EXPECT_GT(CountColor(ten, clBlack), 10);
+  EXPECT_NE(drawn(20), ten) << "the comparison sees a size change";
+  struct Case {
+    double height, sameAs;
+  } cases[] = {{0, 10}, {-3, 10}, {2.5, 4}, {3.9, 4}, {10.9, 10}, {100, 72}, {1e300, 72}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    EXPECT_EQ(drawn(c.height), drawn(c.sameAs));
+  }
+}
+
+TEST(CanvasPainter, CurveTypeWithOtherThanThreeVerticesDrawsAsPolyline) {
+  TKPolyline curve;
+  curve.TypeCode = stArc;
+  curve.PenColor = clBlue;
+  curve.BrushStyle = bsSolid, curve.BrushColor = clYellow;
+  for (auto [x, y] : {std::pair{10.0, 50.0}, {50.0, 50.0}, {50.0, 10.0}, {10.0, 10.0}}) curve.AddPoint(x, y);
+  const QImage open = DrawOne(curve);
+  EXPECT_EQ(ColorAt(open, 30, 10), clBlue) << "straight segments through the vertices";
+  EXPECT_EQ(ColorAt(open, 50, 30), clBlue);
+  EXPECT_EQ(ColorAt(open, 10, 30), clWhite) << "open: no closing edge";
+  curve.Closed = true;
+  const QImage closed = DrawOne(curve);
+  EXPECT_EQ(ColorAt(closed, 10, 30), clBlue);
+  EXPECT_EQ(ColorAt(closed, 30, 30), clYellow) << "closed: a filled polygon";
+}
+
 TEST(CanvasPainter, FarAndNonFiniteGeometryIsClippedSafely) {
   TKLine line;
   line.X1 = -1e300, line.Y1 = 30, line.X2 = 1e300, line.Y2 = 30, line.PenColor = clBlue;
