@@ -85,11 +85,13 @@ TEST(CanvasModelPolygon, SelectAllUsesDefiningPointsAndSkipsTheSelectionLayer) {
   const int circleOut = m.DrawCircle(15, 5, 6, 0);
   const int hiddenPoint = m.DrawPoint(3, 3, 0);
   m.FindShape(hiddenPoint)->Visible = false;
+  const int lineIn = m.DrawLine(50, 50, 5, 5, 0);  // second end inside
+  const int lineOut = m.DrawLine(-5, 5, 5, -5, 0);  // crosses a corner, both ends outside
   m.SelectAllShapesInPolygon(kSquare);
   EXPECT_EQ(m.GetShapeSelectNumbers(),
-            (std::vector<int32_t>{rectCorner, rectAround, ellipse, text, arc, hiddenPoint}));
+            (std::vector<int32_t>{rectCorner, rectAround, ellipse, text, arc, hiddenPoint, lineIn}));
   EXPECT_FALSE(m.GetShapeIsSelected(selector));
-  (void)circleOut;
+  (void)circleOut, (void)lineOut;
 }
 
 TEST(CanvasModelPolygon, DeleteSelectedKeepsOrderAndCounts) {

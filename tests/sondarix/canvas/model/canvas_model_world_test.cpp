@@ -117,6 +117,19 @@ TEST(CanvasModelWorld, ExtentsWithoutCountableShapesGiveDefaultWindow) {
   EXPECT_EQ(m.WorldTop, 1000) << "hidden shapes and NaN boxes count for nothing";
 }
 
+TEST(CanvasModelWorld, ExtentsCountShapesOnHiddenOrMissingLayers) {
+  CanvasModel m;
+  const int hidden = m.LayerOpen("Hidden");
+  m.DrawRectangle(0, 0, 400, 300, 0);
+  m.DrawPoint(2000, 300, hidden);
+  const int orphan = m.DrawPoint(-1000, 300, 0);
+  m.ShapeToLayer(orphan, 42);
+  m.SetLayerVisible(hidden, false);
+  m.WorldExtents();
+  EXPECT_LT(m.WorldLeft, -1000);
+  EXPECT_GT(m.WorldRight, 2000);
+}
+
 TEST(CanvasModelWorld, ExtentsOfStripFitsTheControl) {
   CanvasModel m;
   m.DrawRectangle(0, 0, 1000, 100, 0);
