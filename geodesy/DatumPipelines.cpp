@@ -17,7 +17,10 @@ constexpr const char* kEighteenExtended =
 template <typename Number>
 std::string ParameterTail(const Number* seven) {
   std::string tail;
-  for (int i = 0; i < 7; ++i) tail += " " + FloatToStr(seven[i]);
+  for (int i = 0; i < 7; ++i) {
+    tail += ' ';
+    tail += FloatToStr(seven[i]);
+  }
   return tail;
 }
 
@@ -73,9 +76,10 @@ std::string TransformGeographic(std::string mode, std::string coordinates, std::
   const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
   if (!pair.valid) return IntegerText(0);
 
-  const std::string datum1Ecef = GeographicToEcef(lat, lon, h, pair.p[0], pair.p[1]);
-  const std::string wgs = SevenParameterTransform("WGS", datum1Ecef + pair.tail1);
-  const std::string local = SevenParameterTransform("Local", wgs + pair.tail2);
+  // Each text grows in place by its parameter tail on its way to the next step.
+  std::string wgs =
+      SevenParameterTransform("WGS", GeographicToEcef(lat, lon, h, pair.p[0], pair.p[1]) + pair.tail1);
+  const std::string local = SevenParameterTransform("Local", std::move(wgs) + pair.tail2);
   if (local == "0") return IntegerText(0);
   if (mode == "XYZ") return local;
   return GeographicResult(local, pair.p[9], pair.p[10], finalStep);

@@ -21,7 +21,7 @@ std::string GeographicToEcef(long double lat, long double lon, long double h, lo
   const long double x = (n + h) * cosLat * std::cos(lon);
   const long double y = (n + h) * cosLat * std::sin(lon);
   const long double z = (n * (1 - e2) + h) * sinLat;
-  return FloatToStr(x) + "\t" + FloatToStr(y) + "\t" + FloatToStr(z);
+  return FloatToStrJoined({x, y, z}, '\t');
 }
 
 namespace geodesy_detail {

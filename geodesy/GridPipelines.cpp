@@ -1,4 +1,6 @@
 // Datum step joined to the Transverse Mercator projection.
+#include <utility>
+
 #include "geodesy/EcefIteration.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
@@ -13,8 +15,8 @@ std::string EcefToGeographicUnrounded(long double x, long double y, long double 
                                       long double f) {
   const auto point = geodesy_detail::EcefToGeographicRadians(x, y, z, a, f);
   if (!point) return "";
-  return FloatToStr(ConvertAngle(point->latitude, "D")) + "\t" +
-         FloatToStr(ConvertAngle(point->longitude, "D")) + "\t" + FloatToStr(point->height);
+  return FloatToStrJoined(
+      {ConvertAngle(point->latitude, "D"), ConvertAngle(point->longitude, "D"), point->height}, '\t');
 }
 
 }  // namespace
@@ -26,17 +28,18 @@ const GridSteps& CoreGridSteps() {
 
 std::string GeographicToGrid(std::string point, std::string datums, std::string tm,
                              std::string ellipsoids, const GridSteps& steps) {
-  const std::string shifted = TransformGeographic("BLH", point + " 0", datums, steps.ecefToGeographic);
+  const std::string shifted =
+      TransformGeographic("BLH", std::move(point) + " 0", std::move(datums), steps.ecefToGeographic);
   long double lat = 0, lon = 0;
   if (ScanTemplate(shifted, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
-  return steps.forwardProjection(FloatToStr(lat) + " " + FloatToStr(lon), tm, ellipsoids);
+  return steps.forwardProjection(FloatToStrJoined({lat, lon}, ' '), std::move(tm), std::move(ellipsoids));
 }
 
 std::string GridToGeographic(std::string gridPoint, std::string datums, std::string tm,
                              std::string ellipsoids) {
-  const std::string geographic = TmToGeographic(gridPoint, tm, ellipsoids);
-  const std::string shifted = TransformGeographic("BLH", geographic + " 0", datums);
+  std::string geographic = TmToGeographic(std::move(gridPoint), std::move(tm), std::move(ellipsoids));
+  const std::string shifted = TransformGeographic("BLH", std::move(geographic) + " 0", std::move(datums));
   long double lat = 0, lon = 0;
   if (ScanTemplate(shifted, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
-  return FloatToStr(lat) + " " + FloatToStr(lon);
+  return FloatToStrJoined({lat, lon}, ' ');
 }

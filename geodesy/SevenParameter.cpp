@@ -90,5 +90,5 @@ std::string SevenParameterTransform(std::string mode, std::string text) {
       out[i] = sum;
     }
   }
-  return FloatToStr(out[0]) + "\t" + FloatToStr(out[1]) + "\t" + FloatToStr(out[2]);
+  return FloatToStrJoined({out[0], out[1], out[2]}, '\t');
 }

@@ -107,7 +107,7 @@ std::string geodesy_detail::TmForwardText(long double lat, long double lon, cons
               n * tanLat *
                   (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24 +
                    (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720));
-  return FloatToStr(easting) + " " + FloatToStr(northing);
+  return FloatToStrJoined({easting, northing}, ' ');
 }
 
 std::string TmToGeographic(std::string gridPoint, std::string tm, std::string ellipsoids) {
@@ -149,5 +149,5 @@ std::string TmToGeographic(std::string gridPoint, std::string tm, std::string el
       (d - (1 + 2 * t1 + c1) * d3 / 6 +
        (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) * d5 / 120) /
           cos1;
-  return FloatToStr(ConvertAngle(lat, "D")) + " " + FloatToStr(ConvertAngle(lon, "D"));
+  return FloatToStrJoined({ConvertAngle(lat, "D"), ConvertAngle(lon, "D")}, ' ');
 }

@@ -69,7 +69,7 @@ Rounded RoundMagnitude(long double value, int maxDigits, int decimals) {
   return out;
 }
 
-std::string NonFinite(long double value) {
+const char* NonFinite(long double value) {
   if (std::isnan(value)) return "NAN";
   return value < 0 ? "-INF" : "INF";
 }
@@ -79,7 +79,7 @@ std::string NonFinite(long double value) {
 bool NeedsSign(long double value, const Rounded& r) { return std::signbit(value) && r.count > 0; }
 
 // "d.dddE-5" with the exponent written without "+" and without leading zeros.
-std::string ExponentText(const Rounded& r, bool negative) {
+void AppendExponentText(std::string& text, const Rounded& r, bool negative) {
   std::array<char, DecimalDigits::kMaxDigits + 16> buffer{};
   char* out = buffer.data();
   if (negative) *out++ = '-';
@@ -90,18 +90,19 @@ std::string ExponentText(const Rounded& r, bool negative) {
   }
   *out++ = 'E';
   out = std::to_chars(out, buffer.data() + buffer.size(), r.exponent).ptr;
-  return std::string(buffer.data(), out);
+  text.append(buffer.data(), out);
 }
 
 // Plain decimal text with at least `minDecimals` decimals and every digit
-// held, built in place at its final length: the text starts as all zeros and
-// the held digits are copied over their places.
-std::string FixedText(const Rounded& r, int minDecimals, bool negative) {
+// held, appended in place at its final length: the new part starts as all
+// zeros and the held digits are copied over their places.
+void AppendFixedText(std::string& text, const Rounded& r, int minDecimals, bool negative) {
   const int integerDigits = r.count == 0 || r.exponent < 0 ? 1 : r.exponent + 1;
   const int decimals = std::max(minDecimals, r.count - 1 - r.exponent);
   const int length = (negative ? 1 : 0) + integerDigits + (decimals > 0 ? decimals + 1 : 0);
-  std::string text(static_cast<std::size_t>(length), '0');
-  char* out = text.data();
+  const std::size_t start = text.size();
+  text.resize(start + static_cast<std::size_t>(length), '0');
+  char* out = text.data() + start;
   if (negative) *out++ = '-';
   // Digit i stands at 10^(exponent - i): the integer part takes digits
   // 0..exponent, the decimals the ones after.
@@ -113,17 +114,44 @@ std::string FixedText(const Rounded& r, int minDecimals, bool negative) {
     const int zerosAfterPoint = std::max(0, -(r.exponent + 1));
     std::copy_n(r.digits.data() + inInteger, r.count - inInteger, out + zerosAfterPoint);
   }
+}
+
+std::string FixedText(const Rounded& r, int minDecimals, bool negative) {
+  std::string text;
+  AppendFixedText(text, r, minDecimals, negative);
   return text;
 }
 
 // General form with `precision` significant digits: fixed notation from
 // 0.0001 up to `precision` integer digits, exponent form outside.
-std::string GeneralText(long double value, int precision) {
+void AppendGeneralText(std::string& text, long double value, int precision) {
   const Rounded r = RoundMagnitude(value, precision, INT_MAX / 2);
-  if (r.count == 0) return "0";
+  if (r.count == 0) {
+    text += '0';
+    return;
+  }
   const bool fixed = r.exponent >= -4 && r.exponent < precision;
   const bool negative = NeedsSign(value, r);
-  return fixed ? FixedText(r, 0, negative) : ExponentText(r, negative);
+  if (fixed) {
+    AppendFixedText(text, r, 0, negative);
+  } else {
+    AppendExponentText(text, r, negative);
+  }
+}
+
+std::string GeneralText(long double value, int precision) {
+  std::string text;
+  AppendGeneralText(text, value, precision);
+  return text;
+}
+
+// FloatToStr appended to `text`.
+void AppendFloatToStr(std::string& text, long double value) {
+  if (!std::isfinite(value)) {
+    text += NonFinite(value);
+  } else {
+    AppendGeneralText(text, value, kGeneralPrecision);
+  }
 }
 
 [[noreturn]] void ThrowNotFloat(const std::string& text) {
@@ -144,11 +172,26 @@ std::string_view TrimBlanks(std::string_view text) {
 }  // namespace
 
 std::string FloatToStr(long double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  return GeneralText(value, kGeneralPrecision);
+  std::string text;
+  AppendFloatToStr(text, value);
+  return text;
 }
 
 std::string FloatToStr(double value) { return FloatToStr(static_cast<long double>(value)); }
+
+std::string FloatToStrJoined(std::initializer_list<long double> values, char separator) {
+  // Room for the longest general texts, so the joined text is allocated once.
+  constexpr std::size_t kLongestText = 24;
+  std::string text;
+  text.reserve(values.size() * (kLongestText + 1));
+  bool first = true;
+  for (const long double value : values) {
+    if (!first) text += separator;
+    first = false;
+    AppendFloatToStr(text, value);
+  }
+  return text;
+}
 
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
   if (format != ffFixed && format != ffGeneral) {

@@ -2,6 +2,7 @@
 // Numbers to text and back, independent of the process locale.
 // Text forms follow the class library the survey files were first written with,
 // so stored files and reports stay byte-identical.
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,9 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 // 0.0001 <= |x| < 1e15 ("1E-5", "1.5E20"); "NAN", "INF", "-INF"; -0 -> "0".
 std::string FloatToStr(long double value);
 std::string FloatToStr(double value);
+// FloatToStr of each value, joined by `separator` ("1.5\t-2\t3E-5"), built
+// as one string instead of one string per number.
+std::string FloatToStrJoined(std::initializer_list<long double> values, char separator);
 
 // ffFixed: exactly `digits` decimals (0..18), half away from zero on the exact
 // decimal expansion, at most `precision` significant digits (1..18); a result
