@@ -124,6 +124,26 @@ TEST(NumberTextFormatFloat, PicturesTable) {
   EXPECT_THROW(FormatFloat("#,##0.00", 1.0L), std::invalid_argument);
 }
 
+// A joined text is exactly the separate texts with the separator between
+// them, whatever forms they take.
+TEST(NumberTextFloatToStrJoined, SameAsSeparateTexts) {
+  const long double values[] = {4412345.67890123456L, -0.0L, 1e-5L, -1.5e20L, 0.1L + 0.2L,
+                                std::numeric_limits<long double>::infinity(),
+                                std::numeric_limits<long double>::quiet_NaN(), -123456789012345.678L};
+  std::string expected;
+  for (const long double v : values) {
+    if (!expected.empty()) expected += '\t';
+    expected += FloatToStr(v);
+  }
+  EXPECT_EQ(FloatToStrJoined({values[0], values[1], values[2], values[3], values[4], values[5], values[6],
+                              values[7]},
+                             '\t'),
+            expected);
+  EXPECT_EQ(FloatToStrJoined({38.5L, 26.25L}, ' '), "38.5 26.25");
+  EXPECT_EQ(FloatToStrJoined({-1E-5L}, ' '), "-1E-5");
+  EXPECT_EQ(FloatToStrJoined({}, ' '), "");
+}
+
 TEST(NumberTextIntToStr, Extremes) {
   EXPECT_EQ(IntToStr(0), "0");
   EXPECT_EQ(IntToStr(-42), "-42");
