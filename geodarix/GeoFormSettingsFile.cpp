@@ -61,9 +61,7 @@ void TGeoForm::LoadSettingsFile() {
   const IniFile ini(Paths::IniPath());
   GeodarixSettings s = ReadGeodarixSettings(ini);
 
-  for (const auto& [label, caption] :
-       {std::pair{La0, "A0:"}, {La1, "A1:"}, {La2, "A2:"}, {Lb0, "B0:"}, {Lb1, "B1:"}, {Lb2, "B2:"}})
-    label->setText(caption);
+  SetAffineParameterCaptions();
   AffFileName->setText(Q(s.affineFileName));
   const auto affine = AffineLabels(*this);
   for (size_t k = 0; k < affine.size(); ++k) affine[k]->setText(Q(s.affine[k]));

@@ -816,6 +816,10 @@ void TGeoForm::FormCreate() {
   SetLanguageIndex(ReadLanguageFile());
   Status->SetPanelText(3, GetLanguageIndex() == 1 ? "TR" : "EN");
   SetGridHeaders(grdKMZ, "Type Name FeatureID Longitude Latitude Altitude");
+  SetAffineParameterCaptions();
+}
+
+void TGeoForm::SetAffineParameterCaptions() {
   for (const auto& [label, caption] :
        {std::pair{La0, "A0:"}, {La1, "A1:"}, {La2, "A2:"}, {Lb0, "B0:"}, {Lb1, "B1:"}, {Lb2, "B2:"}})
     label->setText(caption);

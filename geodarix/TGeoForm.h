@@ -463,6 +463,7 @@ class TGeoForm : public QMainWindow {
   TStringGrid* RegenerateGrid(TStringGrid* old, QGroupBox* host, TColor color,
                               void (TGeoForm::*dblClick)(), void (TGeoForm::*columnMoved)());
   void ApplyPanelSplit(QWidget* left, QWidget* page);
+  void SetAffineParameterCaptions();
 
   int helpContext_ = 0;
   bool programPageChange_ = false;
