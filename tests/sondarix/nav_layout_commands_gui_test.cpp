@@ -2,6 +2,8 @@
 // window's settings, with scripted answers to the dialogs.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include "SondarixTestEnv.h"
@@ -10,6 +12,7 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/settings/TfSVP.h"
 #include "sondarix/settings/TfWaterfal.h"
 
 using sondarix_test::Sandbox;
@@ -108,6 +111,37 @@ TEST_F(LayoutTest, SaveAsWritesCaptionAndEventOnly) {
   EXPECT_TRUE(Dialogs().Calls().back().text.startsWith("Layout could not be saved: "));
   EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix  <" + path + ">");
   EXPECT_EQ(Events().find("x.vxn"), std::string::npos);
+}
+
+TEST_F(LayoutTest, SaveAfterMidnightAndProfileCopies) {
+  // The profile window's switch and memos, as that window names them.
+  auto* useProfile = new QCheckBox(fSVP);
+  useProfile->setObjectName("cUseSVP");
+  const char* const memos[] = {"mRawSVData", "mRawSVExtracted", "mSortedAveragedSV", "mSVPColumn"};
+  for (const char* memo : memos) {
+    auto* edit = new QPlainTextEdit(fSVP);
+    edit->setObjectName(memo);
+    edit->setPlainText(QString(memo) + "\n1500");
+  }
+  const auto copyPath = [](const std::string& day, const char* memo) {
+    return Paths::Join({SessionSvpDir, day + " " + memo + ".INI"});
+  };
+
+  // Unticked: the layout only.
+  FNav->Save1Click();
+  EXPECT_TRUE(Paths::FileExists(Paths::Join({SessionLayoutDir, "2024-05-06 101530.vxn"})));
+  for (const char* memo : memos) EXPECT_FALSE(Paths::FileExists(copyPath("2024-05-06", memo))) << memo;
+
+  // The next day's save keeps the start date's folders and takes the new day's name.
+  useProfile->setChecked(true);
+  box.SetAt(2024, 5, 7, 0, 10, 5, 0);
+  FNav->Save1Click();
+  const std::string name = Paths::Join({SessionLayoutDir, "2024-05-07 001005.vxn"});
+  EXPECT_NE(name.find("2024-05-06"), std::string::npos);
+  EXPECT_TRUE(Paths::FileExists(name));
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), name);
+  for (const char* memo : memos)
+    EXPECT_EQ(Sandbox::Read(copyPath("2024-05-07", memo)), std::string(memo) + "\r\n1500\r\n") << memo;
 }
 
 TEST_F(LayoutTest, EchogramWindowSettings) {
