@@ -3,6 +3,8 @@
 // handlers with a sandboxed program folder, session root, clock and dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,10 +19,12 @@
 #include "SondarixTestEnv.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/settings/EchosounderFormats.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
 #include "sondarix/settings/TOffsets.h"
@@ -224,6 +228,43 @@ TEST_F(MainWindowTest, EchosounderTelegramsRecordsAndAlarm) {
   FNav->Realtime->setChecked(false);
 }
 
+TEST_F(MainWindowTest, FormatsUnderTheirDefaultTemplatesAndWhichTelegramsAreRecorded) {
+  Offsets->OffsetA->setText("0");
+  FNav->Nav.SoundVelocity = 1500;
+  const auto recordCount = [] {
+    const std::string csv = Sandbox::Read(CoordinatesCsvPath);
+    return csv.empty() ? 0 : static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) - 1;
+  };
+  const struct {
+    const char* format;
+    const char* line;
+    const char* labelHi;  // the high-frequency depth label after the line ("12.80" before it)
+    double trueLo;
+    int records;  // records added
+  } cases[] = {
+      {"NMEA DBT", "$SDDBT,40.4,f,12.3,M,6.7,F*07", "12.30", 0, 1},  // the metres field
+      {"Tavmor SMT", "$SDSMT,D,12.40,7.75", "12.40", 0, 1},
+      {"Tavmor SMT", "$SDDPT,12.3,0.5*62", "12.80", 0, 0},  // no "SMT": dropped
+      {"Tavmor XDR HI", "$SDXDR,D,12.40,M,XDHI", "12.40", 0, 1},
+      // Only the low frequency: no raw high-frequency depth, so no record.
+      {"Tavmor XDR LO", "$SDXDR,D,12.40,M,XDHI,D,12.60,M,XDLO", "0.00", 12.6, 0},
+      // The second value is missing: not read, no depths, no record.
+      {"Tavmor XDR H/L", "$SDXDR,D,12.40,M,XDHI,D,,M,XDLO", "--.-", 0, 0},
+      {"Tavmor XDR H/L", "$SDXDR,D,12.40,M,XDHI", "12.80", 0, 0},  // no "XDLO": dropped
+  };
+  for (const auto& c : cases) {
+    FGPS->cSBESMessage->setCurrentText(c.format);
+    FGPS->eSBESFormat->setText(QString::fromUtf8(FindEchosounderFormat(c.format)->defaultTemplate.data()));
+    fRealtime->lDepthHi->setText("12.80");
+    FNav->Nav.TrueDepthLo = 0;
+    const int before = recordCount();
+    FNav->ZSENSORNewCommand(c.line);
+    EXPECT_EQ(fRealtime->lDepthHi->text().toStdString(), c.labelHi) << c.format << " " << c.line;
+    EXPECT_DOUBLE_EQ(FNav->Nav.TrueDepthLo, c.trueLo) << c.format << " " << c.line;
+    EXPECT_EQ(recordCount() - before, c.records) << c.format << " " << c.line;
+  }
+}
+
 TEST_F(MainWindowTest, ProfileVelocitiesAndDepthsBeyondTheProfile) {
   // The profile window's switch and column, as that window names them.
   auto* useProfile = new QCheckBox(fSVP);
@@ -326,6 +367,33 @@ TEST_F(MainWindowTest, EventsNumberedRecordedAndReset) {
   ASSERT_TRUE(WriteFileAtomic(SessionLogDir, "not a folder"));
   FNav->btEventAddClick();
   EXPECT_NE(dialogs.shown.back().toStdString().find("Event 3 could not be written"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, EventResetOnYesRestartsTheNumbersAndKeepsTheLabels) {
+  ScopedScriptedDialogs dialogs;
+  // Before the first map tick the event sits at the world origin.
+  FNav->btEventAddClick();
+  FNav->btEventAddClick();
+  FNav->btEventAddClick();
+  dialogs->QueueAnswer(mrYes);
+  FNav->btEventResetClick();
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadInteger("EVENTS", "Event Number", -1), 0);
+  // After midnight the next event goes into the new day's log of the start date's folder.
+  box.SetAt(2024, 5, 7, 0, 10, 5, 0);
+  FNav->btEventAddClick();
+
+  std::vector<int32_t> numbers;
+  for (const auto& label : FNav->fcad->EventLabels) numbers.push_back(label.Number);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3, 1}));
+  const std::string firstDay = Sandbox::Read(Paths::Join({SessionLogDir, "2024-05-06 Events.log"}));
+  EXPECT_NE(firstDay.find("\r\nEvent No:1,Date & Time:2024-05-06 101530123,Easting:0.00,Northing:0.00,"),
+            std::string::npos);
+  EXPECT_NE(firstDay.find("\r\nEvent No:3,"), std::string::npos);
+  EXPECT_EQ(sondarix_test::EventTexts(firstDay), std::vector<std::string>{"Event number was reset."});
+  EXPECT_LT(firstDay.find("Event No:3,"), firstDay.find("Event number was reset."));
+  const std::string nextDay = Sandbox::Read(Paths::Join({SessionLogDir, "2024-05-07 Events.log"}));
+  EXPECT_EQ(nextDay.rfind("\r\nEvent No:1,Date & Time:2024-05-07 001005000,", 0), 0u) << nextDay;
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadInteger("EVENTS", "Event Number", 0), 1);
 }
 
 TEST_F(MainWindowTest, SaveWritesLayoutIniAndCaption) {
