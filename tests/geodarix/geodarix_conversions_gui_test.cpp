@@ -27,12 +27,6 @@ class GeodarixConversions : public GeodarixWindowsTest {
     GeodarixWindowsTest::SetUp();
     Start();
   }
-  // Sets a box to a datum's name by clicking it (A first, B second).
-  void Select(TClickableEdit* box, bool datumA) {
-    MarkDatumUnselected(box);
-    emit box->Click();
-    if (!datumA) emit box->Click();
-  }
   void FillGrid(TStringGrid* grid, const std::vector<std::vector<std::string>>& rows) {
     grid->SetRowCount(static_cast<int>(rows.size()) + 1);
     for (size_t r = 0; r < rows.size(); ++r)

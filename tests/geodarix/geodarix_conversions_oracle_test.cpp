@@ -136,11 +136,6 @@ class GeodarixConversionOracle : public GeodarixWindowsTest {
     for (int i = 0; i < 7; ++i)
       const_cast<QLineEdit*>(edits[static_cast<size_t>(i) + 2])->setText(d.params[i]);
   }
-  void Select(TClickableEdit* box, bool datumA) {
-    MarkDatumUnselected(box);
-    emit box->Click();
-    if (!datumA) emit box->Click();
-  }
   static long double Number(const QLineEdit* edit) { return StrToFloat(edit->text().toStdString()); }
   static long double Cell(const TStringGrid* grid, int col, int row) {
     return StrToFloat(grid->Cell(col, row));

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "geodarix/DatumBoxes.h"
 #include "geodarix/GeodarixWindows.h"
 #include "geodarix/Globals.h"
+#include "geodarix/TClickableEdit.h"
 #include "geodarix/TGeoForm.h"
 #include "geodarix/estimation/DatumWindow.h"
 #include "platform/Paths.h"
@@ -60,6 +62,12 @@ class GeodarixWindowsTest : public ::testing::Test {
     fd->LOCf_1->setText("297");
     QLineEdit* b[7] = {fd->LOCm, fd->LOCrx, fd->LOCry, fd->LOCrz, fd->LOCdx, fd->LOCdy, fd->LOCdz};
     for (int i = 0; i < 7; ++i) b[i]->setText(paramsB[i]);
+  }
+  // Sets a box to a datum's name by clicking it (A first, B second).
+  void Select(TClickableEdit* box, bool datumA) {
+    MarkDatumUnselected(box);
+    emit box->Click();
+    if (!datumA) emit box->Click();
   }
 
   QTemporaryDir dir_;
