@@ -21,18 +21,6 @@
 
 namespace {
 
-bool ToolAvailable(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-#define REQUIRE_TOOL(tool)                                                       \
-  do {                                                                           \
-    if (!ToolAvailable(tool)) {                                                  \
-      if (oracle::InCi()) FAIL() << tool " missing";                             \
-      GTEST_SKIP() << tool " is not installed";                                  \
-    }                                                                            \
-  } while (0)
-
 // Runs `command` with `input` on its standard input; one vector of numbers per output line.
 std::vector<std::vector<long double>> RunTool(const std::string& command, const std::string& input) {
   QTemporaryFile file;
@@ -146,7 +134,7 @@ class GeodarixConversionOracle : public GeodarixWindowsTest {
 constexpr long double kMetre = 1e-3L, kDegree = 0.5e-8L + 1e-12L, kHeight = 0.5e-3L + 1e-9L;
 
 TEST_F(GeodarixConversionOracle, SinglePointHandlers) {
-  REQUIRE_TOOL("cct");
+  REQUIRE_ORACLE("cct");
   // Within 3 degrees of the central meridian, where the grid must agree to 1 mm.
   const std::vector<Point> points = SeededPoints(60, 60, 33, 3);
   std::string geo, geoFlat;
@@ -243,7 +231,7 @@ TEST_F(GeodarixConversionOracle, SinglePointHandlers) {
 }
 
 TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
-  REQUIRE_TOOL("cct");
+  REQUIRE_ORACLE("cct");
   const std::vector<Point> points = SeededPoints(400, 60, 33, 3);
   const size_t n = points.size();
   auto failing = [](size_t i) { return i % 37 == 5; };  // rows whose height is not a number
@@ -387,7 +375,7 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
 }
 
 TEST(GeodarixAngleOracle, TogglesAgreeWithGeoConvert) {
-  REQUIRE_TOOL("GeoConvert");
+  REQUIRE_ORACLE("GeoConvert");
   std::mt19937 random(7);
   std::uniform_real_distribution<double> lat(-89.9, 89.9), lon(-179.9, 179.9);
   struct Case {
