@@ -275,32 +275,30 @@ TEST_F(GeodarixConversionOracle, GridBatchesWithFailedRowsInPlace) {
   };
   // DMS cells carry 6 decimals of seconds: at most 0.15e-9 degrees (0.02 mm) from the exact value.
   constexpr long double kAngle = kDegree + 2e-10L, kGrid = kMetre + 2e-5L;
-  // A converted grid: rows that failed stay empty, the others agree with the
-  // oracle's rows (geographic ones longitude first).
-  auto expectGeographic = [&](const TStringGrid* grid, const auto& expected, long double heightTolerance) {
+  // A converted grid: rows that failed stay empty, `check` sees the others.
+  auto expectRows = [&](const TStringGrid* grid, const auto& check) {
     SCOPED_TRACE(grid->objectName().toStdString());
     for (size_t i = 0; i < n; ++i) {
       const int r = static_cast<int>(i) + 1;
-      if (failing(i)) {
+      if (failing(i))
         expectEmpty(grid, r);
-        continue;
-      }
+      else
+        check(i, r);
+    }
+  };
+  // The oracle's geographic rows come longitude first.
+  auto expectGeographic = [&](const TStringGrid* grid, const auto& expected, long double heightTolerance) {
+    expectRows(grid, [&](size_t i, int r) {
       EXPECT_TRUE(Near(Cell(grid, 1, r), expected[i][1], kAngle));
       EXPECT_TRUE(Near(Cell(grid, 2, r), expected[i][0], kAngle));
       EXPECT_TRUE(Near(Cell(grid, 3, r), expected[i][2], heightTolerance));
-    }
+    });
   };
   auto expectEcef = [&](const TStringGrid* grid, const auto& expected, long double tolerance) {
-    SCOPED_TRACE(grid->objectName().toStdString());
-    for (size_t i = 0; i < n; ++i) {
-      const int r = static_cast<int>(i) + 1;
-      if (failing(i)) {
-        expectEmpty(grid, r);
-        continue;
-      }
+    expectRows(grid, [&](size_t i, int r) {
       for (int c = 0; c < 3; ++c)
         EXPECT_TRUE(Near(Cell(grid, c + 1, r), expected[i][static_cast<size_t>(c)], tolerance));
-    }
+    });
   };
 
   // SpeedButton3: geographic on A -> ECEF on B; SpeedButton4 back.
