@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // Pixel coordinates never leave this range; anything beyond is far off-screen.
-constexpr int kPixelLimit = 1 << 30;
+// It leaves room in an int for the sums drawing makes of a few such values
+// (a centre plus a radius, a spline's mirrored end neighbours).
+constexpr int kPixelLimit = 1 << 28;
 
 // Truncation toward zero that saturates instead of overflowing: out-of-range
 // values clamp to +-kPixelLimit and NaN goes far off-screen to -kPixelLimit.

@@ -32,6 +32,10 @@ void UseShapeBrush(TKPainter& c, const TKShape& s) {
 
 QPoint Trunc(double x, double y) { return QPoint(TruncPixel(x), TruncPixel(y)); }
 
+// Half the marker size of a point drawn with pen width `w` (1 or more), kept
+// within the pixel range whatever width a file carried.
+int MarkerHalf(int32_t w) { return static_cast<int>(std::min<int64_t>((w + int64_t{1}) / 2, kPixelLimit)); }
+
 }  // namespace
 
 void TKPoint::Draw(TKPainter& c, double l, double r, double t, double b, int w, int h) const {
@@ -46,14 +50,14 @@ void TKPoint::Draw(TKPainter& c, double l, double r, double t, double b, int w, 
     c.SetPixel(p.x(), p.y() + 1, color);
     c.SetPixel(p.x() + 1, p.y() + 1, color);
   } else if (PenWidth <= 3) {
-    const int half = (PenWidth + 1) / 2;
+    const int half = MarkerHalf(PenWidth);
     c.Brush.Color = color;
     c.Brush.Style = bsSolid;
     c.Pen.Style = psClear;
     c.FillRect(p.x() - half, p.y() - half, p.x() + half + 1, p.y() + half + 1);
     c.Pen.Style = psSolid;
   } else {
-    const int half = (PenWidth + 1) / 2;
+    const int half = MarkerHalf(PenWidth);
     c.Pen.Color = color;
     c.Pen.Width = 1;
     c.Pen.Style = psSolid;
@@ -151,9 +155,9 @@ void TKPolyline::Draw(TKPainter& c, double l, double r, double t, double b, int 
     bez.reserve(3 * n + 1);
     bez.push_back(px[0]);
     for (size_t i = 0; i + 1 < n; ++i) {
-      const QPointF p0 = i == 0 ? QPointF(2 * px[0] - px[1]) : QPointF(px[i - 1]);
       const QPointF p1 = px[i], p2 = px[i + 1];
-      const QPointF p3 = i + 2 < n ? QPointF(px[i + 2]) : QPointF(2 * px[i + 1] - px[i]);
+      const QPointF p0 = i == 0 ? 2 * p1 - p2 : QPointF(px[i - 1]);
+      const QPointF p3 = i + 2 < n ? QPointF(px[i + 2]) : 2 * p2 - p1;
       const QPointF c1 = p1 + (p2 - p0) / 6, c2 = p2 - (p3 - p1) / 6;
       bez.push_back(Trunc(c1.x(), c1.y()));
       bez.push_back(Trunc(c2.x(), c2.y()));

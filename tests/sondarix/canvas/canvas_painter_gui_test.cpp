@@ -202,6 +202,32 @@ TEST(CanvasPainter, FarAndNonFiniteGeometryIsClippedSafely) {
   TKCircle huge;
   huge.CenterX = 30, huge.CenterY = 30, huge.Radius = 1e200, huge.PenColor = clBlue;
   DrawOne(huge);
+  // Centre and radius both beyond the pixel range: their sum must not overflow.
+  huge.CenterX = 1e200;
+  DrawOne(huge);
+  huge.CenterX = -1e200;
+  DrawOne(huge);
+  // A spline whose end vertices lie beyond the pixel range: the mirrored
+  // neighbours reach twice as far.
+  TKPolyline farSpline;
+  farSpline.TypeCode = stSpline;
+  farSpline.PenColor = clBlue;
+  for (auto [x, y] : {std::pair{1e200, 30.0}, {20.0, 30.0}, {40.0, 30.0}, {-1e200, 30.0}})
+    farSpline.AddPoint(x, y);
+  EXPECT_GT(CountColor(DrawOne(farSpline), clBlue), 0);
+  // Marker sizes from any pen width a file may carry.
+  for (int32_t width : {3, std::numeric_limits<int32_t>::max()}) {
+    TKPoint point;
+    point.X = 1e200, point.Y = 30, point.PenWidth = width;
+    DrawOne(point);
+    TKLine wide;
+    wide.X1 = 10, wide.Y1 = 10, wide.X2 = 50, wide.Y2 = 50, wide.PenWidth = width;
+    DrawOne(wide);
+    TKPolyline wideSpline;
+    wideSpline.TypeCode = stSpline, wideSpline.PenWidth = width;
+    for (auto [x, y] : {std::pair{10.0, 10.0}, {30.0, 50.0}, {50.0, 10.0}}) wideSpline.AddPoint(x, y);
+    DrawOne(wideSpline);
+  }
   TKPolyline poly;
   poly.AddPoint(std::numeric_limits<double>::quiet_NaN(), 0);
   poly.AddPoint(30, 30);
