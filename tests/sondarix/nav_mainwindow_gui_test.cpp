@@ -248,6 +248,7 @@ TEST_F(MainWindowTest, FormatsUnderTheirDefaultTemplatesAndWhichTelegramsAreReco
       {"Tavmor XDR HI", "$SDXDR,D,12.40,M,XDHI", "12.40", 0, 1},
       // Only the low frequency: no raw high-frequency depth, so no record.
       {"Tavmor XDR LO", "$SDXDR,D,12.40,M,XDHI,D,12.60,M,XDLO", "0.00", 12.6, 0},
+      {"Tavmor XDR LO", "$SDXDR,D,12.60,M,XDLO", "12.80", 0, 0},  // no "XDHI": dropped
       // The second value is missing: not read, no depths, no record.
       {"Tavmor XDR H/L", "$SDXDR,D,12.40,M,XDHI,D,,M,XDLO", "--.-", 0, 0},
       {"Tavmor XDR H/L", "$SDXDR,D,12.40,M,XDHI", "12.80", 0, 0},  // no "XDLO": dropped
