@@ -85,6 +85,19 @@ TEST(CanvasModelRandomOps, InvariantsHoldOverSeededSequences) {
         EXPECT_EQ(m.GetShapePenWidth(id), 1);
         EXPECT_EQ(m.GetShapeBrushFg(id), clWhite);
         EXPECT_EQ(m.ShapePointGetX(id, 0), 0);
+        // Setters of a missing id change nothing, not even Dirty.
+        ASSERT_EQ(m.FindShape(id), nullptr);
+        const std::vector<int32_t> before = Ids(m);
+        m.Settle();
+        m.SetShapePenWidth(id, 7);
+        m.SetShapeText(id, "x");
+        m.ShapeTranslate(id, 1, 1);
+        m.ShapeRotate(id, 90, 0, 0);
+        m.ShapeToLayer(id, 2);
+        m.ShapePointSet(id, 0, 1, 1);
+        m.SetShapeTextAlign(id, 1);
+        EXPECT_FALSE(m.Dirty);
+        EXPECT_EQ(Ids(m), before);
       }
       CheckInvariants(m);
       if (HasFatalFailure()) return;
