@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/FileAppend.h"
 #include "platform/TextFiles.h"
 
 namespace {
@@ -36,6 +37,21 @@ TEST_F(TextFilesTest, AppendLineAddsOneCrLfRecordPerCall) {
   ASSERT_TRUE(AppendLine(path, std::string_view("with\0nul", 8)));
   EXPECT_EQ(Read(path), std::string("first\r\n\r\nwith\0nul\r\n", 19));
   EXPECT_FALSE(AppendLine(In("missing/dir/Events.log"), "x"));
+}
+
+TEST_F(TextFilesTest, AppendBytesAddsExactlyTheGivenBytes) {
+  const std::string path = In("Events.log");
+  ASSERT_TRUE(AppendBytes(path, "\r\nAuto Event:\tfirst"));
+  ASSERT_TRUE(AppendBytes(path, ""));
+  ASSERT_TRUE(AppendBytes(path, "\r\nAuto Event:\tsecond"));
+  EXPECT_EQ(Read(path), "\r\nAuto Event:\tfirst\r\nAuto Event:\tsecond");
+  EXPECT_FALSE(AppendBytes(In("missing/dir/Events.log"), "x"));
+  EXPECT_FALSE(AppendBytes(dir_.path().toStdString(), "x"));
+  if (::geteuid() != 0) {  // root writes through the missing permission
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(AppendBytes(path, "lost"));
+    EXPECT_EQ(Read(path), "\r\nAuto Event:\tfirst\r\nAuto Event:\tsecond");
+  }
 }
 
 TEST_F(TextFilesTest, WriteFileAtomicReplacesTheWholeFileAndKeepsItsPermissions) {
