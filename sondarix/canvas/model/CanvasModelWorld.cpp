@@ -77,9 +77,11 @@ void CanvasModel::WorldZoom(int, double factor, double x, double y) {
   double w = GetWorldWidth(), h = GetWorldHeight();
   if (w <= 0) w = 1;
   if (h <= 0) h = 1;
-  const double aspect = static_cast<double>(ViewWidth) / std::max(ViewHeight, 1);
   const double w2 = w * e;
-  const double h2 = w2 / aspect;
+  // A view with no area (hidden, collapsed) has no aspect to take: the window
+  // keeps its own, and the next resize fits it.
+  const bool hasArea = ViewWidth > 0 && ViewHeight > 0;
+  const double h2 = hasArea ? w2 / (static_cast<double>(ViewWidth) / ViewHeight) : h * e;
   const double fx = (x - WorldLeft) / w, fy = (y - WorldBottom) / h;
   WorldLeft = x - w2 * fx;
   WorldRight = x + w2 * (1 - fx);

@@ -140,6 +140,21 @@ TEST(CanvasModelWorld, ExtentsOfStripFitsTheControl) {
   EXPECT_NEAR((m.WorldTop + m.WorldBottom) / 2, 50, 1e-9);
 }
 
+TEST(CanvasModelWorld, ZoomInAViewWithoutAreaKeepsAFiniteWindow) {
+  for (auto [w, h] : {std::pair{0, 300}, {400, 0}, {0, 0}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    CanvasModel m;
+    m.ResizeView(w, h);
+    m.WorldZoom(0, 0.2, 500, 500);
+    EXPECT_NEAR(m.GetWorldWidth(), 800, 1e-9);
+    EXPECT_NEAR(m.GetWorldHeight(), 800, 1e-9) << "the window's own ratio";
+    EXPECT_NEAR((m.WorldLeft + m.WorldRight) / 2, 500, 1e-9);
+    EXPECT_NEAR((m.WorldBottom + m.WorldTop) / 2, 500, 1e-9);
+    m.ResizeView(400, 300);
+    EXPECT_NEAR(m.GetWorldWidth() / m.GetWorldHeight(), 400 / 300.0, 1e-9);
+  }
+}
+
 TEST(CanvasModelWorld, ExtentsOfDegenerateBoxesShowTheSurveyArea) {
   struct Case {
     const char* what;
