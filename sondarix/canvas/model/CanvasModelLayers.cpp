@@ -83,6 +83,9 @@ void CanvasModel::CadClearShapes(int32_t layer) {
     Selection.clear();
     NextShapeId = 1;
     ShapeCount = 0;
+    // A polyline still being drawn keeps going, under an id the restarted
+    // numbering will not give out again.
+    if (PendingPolyline) PendingPolyline->Id = NextShapeId++;
   } else {
     RemoveShapes([layer](const TKShape& s) { return s.LayerId == layer; }, SelectionAfter::Prune);
   }

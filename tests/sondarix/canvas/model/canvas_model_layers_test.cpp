@@ -2,6 +2,8 @@
 // deletion of a layer's shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/sondarix/canvas/model/CountingModel.h"
 
 TEST(CanvasModelLayers, OpenFindsExactNameOrCreatesAndMakesCurrent) {
@@ -130,6 +132,22 @@ TEST(CanvasModelLayers, ClearAllShapesRestartsIds) {
   EXPECT_EQ(m.ShapeCount, 0);
   EXPECT_EQ(m.DrawPoint(0, 0, 0), 1);
   EXPECT_NE(m.FindShape(1), nullptr);
+}
+
+TEST(CanvasModelLayers, ClearAllShapesRenumbersAPolylineBeingDrawn) {
+  CountingModel m;
+  for (int i = 0; i < 4; ++i) m.DrawPoint(i, 0, 0);
+  m.PendingPolyline = std::make_unique<TKPolyline>();
+  m.PendingPolyline->Id = m.NextShapeId++;  // 5
+  m.CadClearShapes(-1);
+  EXPECT_EQ(m.PendingPolyline->Id, 1);
+  for (int i = 0; i < 6; ++i) EXPECT_NE(m.DrawPoint(i, 0, 0), 1);
+  m.PendingPolyline->AddPoint(0, 0);
+  m.PendingPolyline->AddPoint(1, 1);
+  m.AppendShape(std::move(m.PendingPolyline));
+  std::vector<int32_t> ids = Ids(m);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "ids stay unique";
 }
 
 TEST(CanvasModelLayers, ClearByNameComparesUnicodeExactly) {
