@@ -147,31 +147,6 @@ DecimalDigits FromWholeAndFraction(const WholeDigits& whole, u128 fraction, int 
   return out;  // digits past the end of the expansion stay 0
 }
 
-// The first `count` (<= 19) digits in one step when the value scaled to
-// `count` integer digits is floor(m * 10^k * 2^e) with 0 <= k <= 19: the
-// product fits 128 bits and the shift drops exactly the digits past the last.
-// False when the value lies outside that range.
-bool ScaledDigits(const BinaryParts& parts, int count, DecimalDigits& out) {
-  const int bitLength = 64 - __builtin_clzll(parts.mantissa);
-  const int binaryExponent = bitLength - 1 + parts.exponent;  // 2^b <= value < 2^(b+1)
-  // floor(b * log10 2): 78913 / 2^18 gives it exactly for |b| <= 1650, and
-  // only exponents far smaller pass the range check below. The decimal
-  // exponent of the value is this or one more.
-  const int estimate = (binaryExponent * 78913) >> 18;
-  const int k = count - 1 - estimate;
-  if (k < 0 || k > 19 || parts.exponent <= -128) return false;
-  u128 scaled = u128{parts.mantissa} * kPowersOfTen[static_cast<std::size_t>(k)];
-  // Below 10^(count + 1) < 2^67 either way, so the left shift cannot overflow.
-  scaled = parts.exponent >= 0 ? scaled << parts.exponent : scaled >> -parts.exponent;
-  out.exponent = estimate;
-  if (scaled >= kPowersOfTen[static_cast<std::size_t>(count)]) {
-    scaled /= 10;  // floor(floor(x) / 10) == floor(x / 10): still truncated
-    ++out.exponent;
-  }
-  WriteDigits(static_cast<std::uint64_t>(scaled), out.digits.data() + count, count);
-  return true;
-}
-
 // Little-endian base-2^32 big integer, just enough for the exact expansion.
 using BigInt = std::vector<std::uint32_t>;
 
@@ -234,12 +209,41 @@ DecimalDigits TruncatedDigitsBig(long double value, int count) {
   return out;
 }
 
+bool TruncatedDigitsInteger(long double value, int count, std::uint64_t& digits, int& exponent) {
+  // floor(value * 10^k) with k = count - 1 - (decimal exponent) is the
+  // wanted digits; for 0 <= k <= 19 it is floor(m * 10^k * 2^e) for the
+  // binary parts, whose product fits 128 bits, and the shift drops exactly
+  // the digits past the last.
+  const BinaryParts parts = Decompose(value);
+  const int bitLength = 64 - __builtin_clzll(parts.mantissa);
+  const int binaryExponent = bitLength - 1 + parts.exponent;  // 2^b <= value < 2^(b+1)
+  // floor(b * log10 2): 78913 / 2^18 gives it exactly for |b| <= 1650, and
+  // only exponents far smaller pass the range check below. The decimal
+  // exponent of the value is this or one more.
+  const int estimate = (binaryExponent * 78913) >> 18;
+  const int k = count - 1 - estimate;
+  if (count < 1 || count > 19 || k < 0 || k > 19 || parts.exponent <= -128) return false;
+  u128 scaled = u128{parts.mantissa} * kPowersOfTen[static_cast<std::size_t>(k)];
+  // Below 10^(count + 1) < 2^67 either way, so the left shift cannot overflow.
+  scaled = parts.exponent >= 0 ? scaled << parts.exponent : scaled >> -parts.exponent;
+  exponent = estimate;
+  if (scaled >= kPowersOfTen[static_cast<std::size_t>(count)]) {
+    scaled /= 10;  // floor(floor(x) / 10) == floor(x / 10): still truncated
+    ++exponent;
+  }
+  digits = static_cast<std::uint64_t>(scaled);
+  return true;
+}
+
 DecimalDigits TruncatedDigits(long double value, int count) {
   // One result object for every way, so it is built in place: a copy of
   // freshly written digits would wait on their stores.
   DecimalDigits out;
+  if (std::uint64_t digits = 0; TruncatedDigitsInteger(value, count, digits, out.exponent)) {
+    WriteDigits(digits, out.digits.data() + count, count);
+    return out;
+  }
   const BinaryParts parts = Decompose(value);
-  if (count <= 19 && ScaledDigits(parts, count, out)) return out;
   const int bitLength = 64 - __builtin_clzll(parts.mantissa);
   if (parts.exponent >= 0) {
     if (bitLength + parts.exponent <= 128) {

@@ -4,6 +4,7 @@
 // finite decimal expansion; rounding "half away from zero on the exact value"
 // only needs the digits up to one past the last kept one.
 #include <array>
+#include <cstdint>
 
 struct DecimalDigits {
   static constexpr int kMaxDigits = 40;
@@ -16,6 +17,12 @@ struct DecimalDigits {
 // The first `count` (1..kMaxDigits) significant decimal digits of the finite,
 // non-zero magnitude `value`, truncated (not rounded).
 DecimalDigits TruncatedDigits(long double value, int count);
+
+// The same digits as one integer, 10^(count-1) <= digits < 10^count, with the
+// decimal exponent of the first, for `count` 1..19 and values from about
+// 10^(count-20) up to 10^count, where one 128-bit scaling holds them; false
+// otherwise, and then TruncatedDigits has the answer.
+bool TruncatedDigitsInteger(long double value, int count, std::uint64_t& digits, int& exponent);
 
 // The same, computed the slow and obvious way with big integers; used for the
 // values outside the 128-bit fast range and by the tests as the reference.

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,63 @@ struct Rounded {
   int count = 0;
   int exponent = 0;
 };
+
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (auto& entry : powers) {
+    entry = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// Writes the `width` lowest decimal digits of `v` as characters ending just
+// before `end`.
+void WriteDigitChars(std::uint64_t v, char* end, int width) {
+  for (int i = 0; i < width; ++i) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+}
+
+// The rounding below done on the digits as one integer, for the magnitudes
+// TruncatedDigitsInteger covers (nearly every coordinate and measurement);
+// false for the others. Same rule: the first dropped digit alone decides.
+bool RoundFromInteger(long double magnitude, int maxDigits, int decimals, Rounded& out) {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  if (!TruncatedDigitsInteger(magnitude, maxDigits + 1, digits, exponent)) return false;
+  const int keep = std::min(maxDigits, exponent + 1 + decimals);
+  if (keep < 0) return true;  // zero
+  const int drop = maxDigits + 1 - keep;  // at least the one past the last kept
+  // The general form drops just the one digit: no division by a variable.
+  const std::uint64_t upToDecider = drop == 1 ? digits : digits / kPowersOfTen[static_cast<std::size_t>(drop - 1)];
+  std::uint64_t kept = upToDecider / 10;
+  const auto decider = upToDecider % 10;
+  int count = keep;
+  if (decider >= 5 && ++kept == kPowersOfTen[static_cast<std::size_t>(keep)]) {
+    kept = 1;  // carried out of the first digit: 99.96 -> 100.0, or 0.006 -> 0.01
+    count = 1;
+    ++exponent;
+  }
+  while (count > 0 && kept % 10 == 0) {
+    kept /= 10;
+    --count;
+  }
+  if (count == 0) return true;  // zero
+  out.count = count;
+  out.exponent = exponent;
+  // Two independent halves, so the chains of divisions by ten run side by side.
+  char* end = out.digits.data() + count;
+  if (count > 8) {
+    WriteDigitChars(kept % 100000000, end, 8);
+    WriteDigitChars(kept / 100000000, end - 8, count - 8);
+  } else {
+    WriteDigitChars(kept, end, count);
+  }
+  return true;
+}
 
 // Rounds |value| half away from zero so that its last kept digit stands at
 // 10^-decimals, keeping at most `maxDigits` significant digits. Only the one
@@ -46,6 +104,7 @@ Rounded RoundMagnitude(long double value, int maxDigits, int decimals) {
   if (decimals + 1 < static_cast<int>(kTenths.size()) && magnitude < kTenths[static_cast<std::size_t>(decimals + 1)]) {
     return out;
   }
+  if (RoundFromInteger(magnitude, maxDigits, decimals, out)) return out;
   const DecimalDigits exact = TruncatedDigits(magnitude, maxDigits + 1);
   const int keep = std::min(maxDigits, exact.exponent + 1 + decimals);
   if (keep < 0) return out;
@@ -76,7 +135,9 @@ const char* NonFinite(long double value) {
 
 // True when the text needs a minus sign: only when something non-zero is
 // left after rounding.
-bool NeedsSign(long double value, const Rounded& r) { return std::signbit(value) && r.count > 0; }
+// (With something left the value is not zero, so a plain comparison tells
+// its sign, and costs less than reading the sign bit of an x87 value.)
+bool NeedsSign(long double value, const Rounded& r) { return r.count > 0 && value < 0; }
 
 // "d.dddE-5" with the exponent written without "+" and without leading zeros.
 void AppendExponentText(std::string& text, const Rounded& r, bool negative) {

@@ -73,6 +73,60 @@ TEST(NumberDigitsDifferential, DecimalTiesAndPowersOfTen) {
   }
 }
 
+// The significant digits of a general text ("-1.2300E-5" -> "123"), or of a
+// fixed one ("0.0012" -> "12").
+std::string SignificantDigits(const std::string& text) {
+  std::string digits;
+  for (const char c : text.substr(0, text.find('E'))) {
+    if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+// `precision` significant digits of |value| rounded half away from zero on
+// the exact expansion, trailing zeros dropped: the plain way, on the
+// big-integer digits.
+std::string ReferenceDigits(long double value, int precision) {
+  const DecimalDigits exact = TruncatedDigitsBig(std::fabs(value), precision + 1);
+  std::string digits;
+  for (int i = 0; i < precision; ++i) digits += static_cast<char>('0' + exact.digits[static_cast<std::size_t>(i)]);
+  if (exact.digits[static_cast<std::size_t>(precision)] >= 5) {
+    int i = precision - 1;
+    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0) {
+      ++digits[static_cast<std::size_t>(i)];
+    } else {
+      digits.insert(digits.begin(), '1');
+    }
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+// Every precision the general form takes, on both types and a wide range:
+// the rounded digits match the plain rounding of the exact expansion, and
+// the fixed form with all 18 decimals agrees where it keeps them all.
+TEST(NumberDigitsDifferential, RoundedTextsMatchTheExactExpansion) {
+  std::mt19937_64 random(4242);
+  for (int i = 0; i < 1000000; ++i) {
+    const bool asDouble = i % 2 == 1;
+    const std::uint64_t bits = random() | (std::uint64_t{1} << 63);
+    const long double mantissa = static_cast<long double>(asDouble ? bits >> 11 << 11 : bits) / 18446744073709551616.0L;
+    long double value = std::ldexp(mantissa, static_cast<int>(random() % 160) - 80);
+    if (asDouble) value = static_cast<double>(value);
+    if (i % 3 == 0) value = -value;
+    const int precision = 1 + static_cast<int>(random() % 18);
+    ASSERT_EQ(SignificantDigits(FloatToStrF(value, ffGeneral, precision, 0)), ReferenceDigits(value, precision))
+        << FloatToStrF(value, ffGeneral, 18, 0) << " at " << precision << " digits";
+    if (std::fabs(value) >= 1 && std::fabs(value) < 1e18L) {
+      // 18 significant digits with as many decimals as they reach.
+      ASSERT_EQ(SignificantDigits(FloatToStrF(value, ffFixed, 18, 18)), ReferenceDigits(value, 18))
+          << FloatToStrF(value, ffGeneral, 18, 0);
+    }
+  }
+}
+
 // The texts the fast digits feed, at the tie points themselves: half away
 // from zero on the exact binary value, so 0.5 at the cut rounds up only when
 // the binary value really is at or above it.
