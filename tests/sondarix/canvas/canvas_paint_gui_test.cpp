@@ -6,6 +6,7 @@
 #include "sondarix/canvas/DisplaySettings.h"
 #include "sondarix/canvas/model/NiceStep.h"
 #include "sondarix/canvas/model/OverlayTexts.h"
+#include "sondarix/canvas/model/TKPainter.h"
 #include "tests/sondarix/canvas/CanvasTestSupport.h"
 
 namespace {
@@ -126,6 +127,17 @@ TEST_F(PaintFixture, GridLinesLabelsAndOrigin) {
   // Labels sit on white boxes at the bottom and the left edge.
   EXPECT_GT(CountColor(image, clWhite, QRect(90, 280, 20, 18)), 10);
   EXPECT_GT(CountColor(image, clBlack, QRect(90, 280, 20, 18)), 3);
+
+  // A filled rectangle over the line x = 200 hides it, unless the grid is on top.
+  const int cover = canvas.DrawRectangle(150, 250, 250, 150, 0);
+  canvas.SetShapeBrushStyle(cover, bsSolid);
+  canvas.SetShapeBrushFg(cover, clYellow);
+  const QRect covered(200, 60, 1, 80);
+  EXPECT_EQ(CountColor(Bitmap(), clBlue, covered), 0) << "grid under the shapes";
+  canvas.GridOnTop = 1;
+  canvas.Update();
+  EXPECT_GT(CountColor(Bitmap(), clBlue, covered), 30) << "grid over the shapes";
+  canvas.ShapeDelete(cover);
 
   canvas.GridOnTop = 2;
   canvas.Update();
