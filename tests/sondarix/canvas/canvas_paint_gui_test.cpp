@@ -278,6 +278,15 @@ TEST_F(PaintFixture, DepthBoxCornersAndColours) {
   }
   canvas.SetCurrentDepth(0, 0, false);
   EXPECT_EQ(CountColor(Render(canvas), clNavy), 0);
+  // The speed alone still gets its box.
+  DisplaySettings.OverlaySpeedColor = clPurple;
+  canvas.DepthSpeedDisplayMode = 0;
+  canvas.SetCurrentSpeed(0, true);
+  const QImage speedOnly = Render(canvas);
+  EXPECT_TRUE(QRect(0, 150, 200, 150).contains(ColorBox(speedOnly, clPurple)));
+  EXPECT_GT(CountColor(speedOnly, clPurple), 20);
+  EXPECT_EQ(CountColor(speedOnly, clNavy), 0);
+  DisplaySettings.OverlaySpeedColor = clBlack;
 }
 
 TEST_F(PaintFixture, StatusBoxCornersColoursAndHitTest) {
@@ -297,7 +306,15 @@ TEST_F(PaintFixture, StatusBoxCornersColoursAndHitTest) {
     const QImage image = Render(canvas);
     EXPECT_EQ(ColorAt(image, 4, 12), c.colour) << "box corner 0 from (2, 2)";
   }
+  // Without a position the box says so, in white on red, whatever the status line.
+  nav.NoPosition = true;
+  const QImage noPosition = Render(canvas);
+  EXPECT_GT(CountColor(noPosition, clWhite, QRect(0, 0, 400, 40)), 20);
   nav.NoPosition = false;
+  nav.Quality = 0;
+  nav.Status = "NO VALID POSITION RECEIVED";
+  EXPECT_EQ(Render(canvas), noPosition);
+  nav.Status = "GGA 4 Sats:12 THdg: 123.4";
   nav.Quality = 4;
   // Corners: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left, others as 0.
   struct Corner {
