@@ -315,7 +315,11 @@ TEST_F(MainWindowTest, RecordsRecreateFoldersAndReportOnce) {
 TEST_F(MainWindowTest, WatchdogReportsSilenceOnce) {
   auto ticks = std::make_shared<FakeTicks>();
   SetTickSource(ticks);
+  FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+  Offsets->OffsetA->setText("0");
   FNav->Nav.SensorStartTick = ticks->now;
+  FNav->ZSENSORNewCommand("$SDDPT,12.3,0.5*62");  // shows the echogram
+  ASSERT_TRUE(fWaterfal->isVisible());
   ticks->now += 5000;
   FNav->tEchogramTimer();
   EXPECT_FALSE(FNav->Nav.SensorTimeoutShown);
@@ -325,6 +329,14 @@ TEST_F(MainWindowTest, WatchdogReportsSilenceOnce) {
   EXPECT_TRUE(FNav->Nav.SensorTimeoutShown);
   EXPECT_EQ(FMsg->Msg->toPlainText().count("Sensor TimeOut."), 1);
   EXPECT_EQ(FNav->Nav.NavMessageText, "Sensor TimeOut.");
+  // The silence hides the echogram; the next telegram brings it and the depth frame back.
+  EXPECT_FALSE(fWaterfal->isVisible());
+  fRealtime->DepthFrameHi->hide();
+  FNav->ZSENSORNewCommand("$SDDPT,12.3,0.5*62");
+  EXPECT_TRUE(fWaterfal->isVisible());
+  EXPECT_FALSE(fRealtime->DepthFrameHi->isHidden());
+  EXPECT_FALSE(FNav->Nav.SensorTimeoutShown);
+  fWaterfal->hide();
   // A wrapped tick count still measures the silence right.
   FNav->Nav.SensorTimeoutShown = false;
   FNav->Nav.LastSensorTick = 0xFFFFF000u;
