@@ -35,13 +35,26 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
+// "00" "01" ... "99": two digit characters per division by a hundred.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // Writes the `width` lowest decimal digits of `v` as characters ending just
 // before `end`.
 void WriteDigitChars(std::uint64_t v, char* end, int width) {
-  for (int i = 0; i < width; ++i) {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
+  for (; width >= 2; width -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(v % 100);
+    v /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
   }
+  if (width == 1) *--end = static_cast<char>('0' + v % 10);
 }
 
 // The rounding below done on the digits as one integer, for the magnitudes
