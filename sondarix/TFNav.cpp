@@ -169,11 +169,18 @@ void TFNav::FormCreate() {
     setWindowIcon(programIcon);
   }
 
+  std::string language;
   {
     const IniFile ini(Paths::IniPath());
+    language = ini.ReadString("SETTINGS", "Language", "en");
     DisplaySettings.OverlayFontSize =
         StrToIntDef(ini.ReadString("OVERLAY_SETTINGS", "FontSize", "40"), 40);
   }
+  // The stored code is the language the program runs in, shown as typed but in capitals.
+  QLabel* languagePanel = StatusPanels[4];
+  languagePanel->setText(Q(language).toUpper());
+  languagePanel->setMinimumWidth(0);
+  languagePanel->setFixedWidth(languagePanel->fontMetrics().horizontalAdvance("EN") + 16);
 
   ZGPS1 = std::make_unique<TTavmorSerialGPS>();
   ZSENSOR = std::make_unique<TTavmorSerialGPS>();

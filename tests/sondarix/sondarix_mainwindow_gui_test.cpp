@@ -101,6 +101,7 @@ TEST(MainWindow, FirstRunWithoutSettingsFile) {
   EXPECT_TRUE(FNav->ShowRawSentences);
   EXPECT_FALSE(FNav->tMap->isActive());
   EXPECT_EQ(FNav->tMap->interval(), 200);
+  EXPECT_EQ(FNav->StatusPanels[4]->text(), "EN");
 }
 
 TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
@@ -108,7 +109,7 @@ TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
   box.WriteIni(
       "[SCREENSHOT]\r\nInterval=0\r\n[FILE]\r\nLast File Saved=/nowhere/gone.vxn\r\n"
       "[CANVAS]\r\nPlanWorldLeft=100.5\r\nPlanWorldRight=abc\r\nPlanWorldTop=900\r\nPlanWorldBottom=-20\r\n"
-      "GridAutoScale=0\r\nDepthSpeedDisplayMode=2\r\nGGAOverlayPosition=3\r\n");
+      "GridAutoScale=0\r\nDepthSpeedDisplayMode=2\r\nGGAOverlayPosition=3\r\n[SETTINGS]\r\nLanguage=tr\r\n");
   ProgramWindows windows;
   FNav->show();
   EXPECT_EQ(FNav->windowTitle(), "Sondarix - /nowhere/gone.vxn");
@@ -118,6 +119,7 @@ TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
   EXPECT_FALSE(FNav->fcad->GridAutoScale);
   EXPECT_EQ(FNav->fcad->DepthSpeedDisplayMode, 2);
   EXPECT_EQ(FNav->fcad->GGAOverlayPosition, 3);
+  EXPECT_EQ(FNav->StatusPanels[4]->text(), "TR");
   EXPECT_EQ(FGPS->eScreenshotInterval->text(), "0");
   EXPECT_FALSE(FNav->tScreenshot->isActive());
   // Typing an interval into the settings runs the timer; 0 stops it again.
