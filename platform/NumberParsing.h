@@ -35,6 +35,27 @@ inline void AddMantissaDigit(DecimalParts& parts, int digit, bool fraction, int&
   }
 }
 
+// Adds the run of digits that starts at text[i] (after the decimal point when
+// `fraction`), as AddMantissaDigit would one by one, and returns the index
+// just past the run. Readers of long lines of numbers call it for every field.
+inline std::size_t AddMantissaDigits(DecimalParts& parts, std::string_view text, std::size_t i, bool fraction,
+                                     int& significantDigits) {
+  const std::size_t n = text.size();
+  const std::size_t start = i;
+  if (significantDigits == 0) {
+    while (i < n && text[i] == '0') ++i;  // leading zeros only move the exponent
+  }
+  for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (++significantDigits <= 19) {
+      parts.mantissa = parts.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    } else {
+      parts.exact = false;
+    }
+  }
+  if (fraction) parts.exponent10 -= static_cast<long>(i - start);
+  return i;
+}
+
 // The value of `text`, a decimal number as above whose parts are `parts`:
 // short numbers convert from the parts, long ones from the text. False on
 // overflow to infinity.

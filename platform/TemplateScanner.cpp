@@ -302,18 +302,15 @@ class Scanner {
       if (n == 1) return Outcome::MatchingFailure;  // a sign filling the field or ending the text
       i = 1;
     }
-    bool gotDigit = false, gotDot = false, gotE = false;
+    // Digits, then one "." and more digits.
     int significant = 0;
-    for (; i < n; ++i) {
-      const char c = field[i];
-      if (IsDigit(c)) {
-        gotDigit = true;
-        AddMantissaDigit(parts, c - '0', gotDot, significant);
-      } else if (c == '.' && !gotDot) {
-        gotDot = true;
-      } else {
-        break;
-      }
+    const std::size_t integerStart = i;
+    i = AddMantissaDigits(parts, field, i, false, significant);
+    bool gotDigit = i > integerStart, gotE = false;
+    if (i < n && field[i] == '.') {
+      const std::size_t fractionStart = ++i;
+      i = AddMantissaDigits(parts, field, i, true, significant);
+      gotDigit = gotDigit || i > fractionStart;
     }
     bool exponentNegative = false, exponentDigits = false;
     long exponent = 0;
