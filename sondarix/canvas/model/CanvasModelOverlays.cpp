@@ -1,6 +1,7 @@
 // Overlay state: distance measure, depth and event labels, current depth and
 // speed, box corners. Changing it asks for a paint without re-rendering shapes.
 #include <cmath>
+#include <cstdint>
 
 #include "sondarix/canvas/model/CanvasModel.h"
 
@@ -73,13 +74,19 @@ void CanvasModel::SetCurrentSpeed(double knots, bool show) {
   InvalidateView();
 }
 
+namespace {
+// The corner after `corner`, 0..3; widened first, since the stored value comes
+// from the settings file unchecked and may be the largest integer.
+int32_t NextCorner(int32_t corner) { return static_cast<int32_t>((int64_t{corner} + 1) % 4); }
+}  // namespace
+
 void CanvasModel::ToggleDepthSpeedDisplayMode() {
-  DepthSpeedDisplayMode = (DepthSpeedDisplayMode + 1) % 4;
+  DepthSpeedDisplayMode = NextCorner(DepthSpeedDisplayMode);
   InvalidateView();
 }
 
 void CanvasModel::ToggleGGAOverlayPosition() {
-  GGAOverlayPosition = (GGAOverlayPosition + 1) % 4;
+  GGAOverlayPosition = NextCorner(GGAOverlayPosition);
   InvalidateView();
 }
 

@@ -2,6 +2,8 @@
 // the measure; none of it asks for a re-render of the shapes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/sondarix/canvas/model/CountingModel.h"
 
 TEST(CanvasModelOverlay, DepthLabelSpacing) {
@@ -38,6 +40,14 @@ TEST(CanvasModelOverlay, CornersCycleAndValuesAreStored) {
   EXPECT_EQ(m.GGAOverlayPosition, 0);
   m.ToggleDepthSpeedDisplayMode();
   EXPECT_EQ(m.DepthSpeedDisplayMode, 1);
+  // Stored values come from the settings file unchecked.
+  m.GGAOverlayPosition = INT32_MAX;
+  m.ToggleGGAOverlayPosition();
+  EXPECT_EQ(m.GGAOverlayPosition, 0);
+  m.DepthSpeedDisplayMode = INT32_MAX;
+  m.ToggleDepthSpeedDisplayMode();
+  EXPECT_EQ(m.DepthSpeedDisplayMode, 0);
+  m.DepthSpeedDisplayMode = 1;
   m.SetCurrentDepth(12.34, 12.56, true);
   m.SetCurrentSpeed(4.5, true);
   m.SetHeadingValid(false);
