@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -32,7 +33,12 @@ bool SamePen(const TKPainter::PenState& a, const TKPainter::PenState& b) {
 
 }  // namespace
 
-int FontPixelSize(int points) { return points > 0 ? (points * 96 + 36) / 72 : 1; }
+int FontPixelSize(int points) {
+  // Sizes come from settings edits and files unchecked; beyond a million
+  // pixels a glyph is far larger than any screen anyway.
+  constexpr int64_t kLargest = 1 << 20;
+  return points > 0 ? static_cast<int>(std::min((int64_t{points} * 96 + 36) / 72, kLargest)) : 1;
+}
 
 TKPainter::TKPainter(QPainter& painter, int width, int height)
     : P(painter), Width(std::max(width, 0)), Height(std::max(height, 0)) {

@@ -21,7 +21,8 @@ enum TPenMode { pmCopy = 0, pmXor };
 enum TBrushStyle { bsSolid = 0, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal,
                    bsCross, bsDiagCross };
 
-// Size in pixels of a font of `points` at the screen's 96 dots per inch.
+// Size in pixels of a font of `points` at the screen's 96 dots per inch, at
+// most 2^20.
 int FontPixelSize(int points);
 
 class TKPainter {

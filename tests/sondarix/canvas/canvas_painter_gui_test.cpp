@@ -178,6 +178,19 @@ TEST(CanvasPainter, TextSizeIgnoresZoomAndIsClamped) {
   }
 }
 
+TEST(CanvasPainter, AnyFontSizeASettingsFileMayCarryIsSafe) {
+  for (int size : {-5, 0, 500, 1 << 20, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(size);
+    QImage image = Blank();
+    QPainter p(&image);
+    TKPainter canvas(p, 60, 60);
+    canvas.Font.Size = size;
+    canvas.TextOut(0, 0, "W");
+    EXPECT_GE(canvas.TextWidth("W"), 0);
+    EXPECT_GT(FontPixelSize(size), 0);
+  }
+}
+
 TEST(CanvasPainter, CurveTypeWithOtherThanThreeVerticesDrawsAsPolyline) {
   TKPolyline curve;
   curve.TypeCode = stArc;
