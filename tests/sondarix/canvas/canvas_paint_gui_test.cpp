@@ -372,6 +372,20 @@ TEST_F(PaintFixture, MeasureAndLabelsOverlays) {
   EXPECT_TRUE(QRect(70, 170, 60, 60).contains(ColorBox(Render(canvas), clFuchsia)));
 }
 
+TEST_F(PaintFixture, OverlaysOfFarOrNonFinitePointsStayDefined) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  canvas.StartDistanceMeasure(1e300, -1e300);
+  canvas.UpdateDistanceMeasure(200, 150, 1e300, 45);
+  canvas.AddDepthLabel(nan, 150, 3);
+  canvas.AddDepthLabel(-1e300, 1e300, 3);
+  canvas.AddEventLabel(nan, nan, 1);
+  const QImage image = Render(canvas);
+  EXPECT_GT(CountColor(image, clBlue), 0) << "the measure line reaches its end on screen";
+  canvas.StartDistanceMeasure(nan, 0);
+  canvas.UpdateDistanceMeasure(200, 150, nan, nan);
+  Render(canvas);
+}
+
 TEST_F(PaintFixture, AtMostHalfAMillionShapesPerRender) {
   canvas.Shapes.reserve(500002);
   for (int i = 0; i < 500000; ++i) canvas.DrawLine(10, 290, 12, 290, 0);
