@@ -144,6 +144,12 @@ TEST(CanvasModelEditing, VertexTransformsAgreeWithQTransform) {
     for (int i = 0; i < 6; ++i) pts.emplace_back(coord(rng), coord(rng));
     const int id = m.DrawPolyline(pts, 0, false);
     auto* poly = dynamic_cast<TKPolyline*>(m.FindShape(id));
+    // The classes that turn every defining point, on the same points.
+    auto* line =
+        dynamic_cast<TKLine*>(m.FindShape(m.DrawLine(pts[0].x(), pts[0].y(), pts[1].x(), pts[1].y(), 0)));
+    auto* arc = dynamic_cast<TKArc*>(m.FindShape(
+        m.DrawThreePointArc(pts[2].x(), pts[2].y(), pts[3].x(), pts[3].y(), pts[4].x(), pts[4].y(), 0)));
+    auto* point = dynamic_cast<TKPoint*>(m.FindShape(m.DrawPoint(pts[5].x(), pts[5].y(), 0)));
     const double dx = coord(rng), dy = coord(rng), sx = factor(rng), sy = factor(rng);
     const double cx = coord(rng), cy = coord(rng), deg = angle(rng);
     QTransform t;
@@ -153,13 +159,19 @@ TEST(CanvasModelEditing, VertexTransformsAgreeWithQTransform) {
     t.translate(-cx, -cy);
     t.translate(dx, dy);
     // Qt applies the last-specified first: translate, then scale, then rotate.
-    m.ShapeTranslate(id, dx, dy);
-    m.ShapeScale(id, cx, cy, sx, sy);
-    m.ShapeRotate(id, deg, cx, cy);
+    for (const auto& s : m.Shapes) {
+      m.ShapeTranslate(s->Id, dx, dy);
+      m.ShapeScale(s->Id, cx, cy, sx, sy);
+      m.ShapeRotate(s->Id, deg, cx, cy);
+    }
+    const std::vector<QPointF> others{{line->X1, line->Y1}, {line->X2, line->Y2}, {arc->X1, arc->Y1},
+                                      {arc->X2, arc->Y2},   {arc->X3, arc->Y3},   {point->X, point->Y}};
     for (size_t i = 0; i < pts.size(); ++i) {
       const QPointF want = t.map(pts[i]);
       EXPECT_NEAR(poly->Vertices[i].x(), want.x(), 1e-6);
       EXPECT_NEAR(poly->Vertices[i].y(), want.y(), 1e-6);
+      EXPECT_NEAR(others[i].x(), want.x(), 1e-6);
+      EXPECT_NEAR(others[i].y(), want.y(), 1e-6);
     }
   }
 }
