@@ -46,16 +46,6 @@ void AppendDigits(DecimalDigits& out, int& held, int count, const char* text, st
 
 constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
 
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t p = 1;
-  for (auto& entry : powers) {
-    entry = p;
-    p *= 10;
-  }
-  return powers;
-}();
-
 // How many decimal digits of a binary fraction with `bits` bits one 128-bit
 // multiplication yields: fraction * 10^k stays below 2^128 while
 // bits + bitlength(10^k) <= 128 (and the digits fit one 64-bit word).

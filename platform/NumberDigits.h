@@ -6,6 +6,17 @@
 #include <array>
 #include <cstdint>
 
+// 10^0 .. 10^19: every power of ten a 64-bit digit integer can hold.
+inline constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (auto& entry : powers) {
+    entry = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
 struct DecimalDigits {
   static constexpr int kMaxDigits = 40;
   // digits[0] is the first significant digit (never 0 for a non-zero value);

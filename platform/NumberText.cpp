@@ -25,16 +25,6 @@ struct Rounded {
   int exponent = 0;
 };
 
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t p = 1;
-  for (auto& entry : powers) {
-    entry = p;
-    p *= 10;
-  }
-  return powers;
-}();
-
 // "00" "01" ... "99": two digit characters per division by a hundred.
 constexpr auto kDigitPairs = [] {
   std::array<char, 200> pairs{};
