@@ -18,7 +18,7 @@
 
 #include "platform/Paths.h"
 #include "sondarix/ProgramWindows.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/settings/TFGPS.h"

@@ -23,7 +23,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "sondarix/ProgramWindows.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 

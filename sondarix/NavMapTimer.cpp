@@ -11,7 +11,7 @@
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/Colors.h"
-#include "sondarix/MapStatusTexts.h"
+#include "sondarix/survey/MapStatusTexts.h"
 #include "sondarix/NavWindowControls.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/DisplaySettings.h"

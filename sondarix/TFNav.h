@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "sondarix/EchogramPicture.h"
-#include "sondarix/GnssLineHandler.h"
-#include "sondarix/MapProjection.h"
-#include "sondarix/NavigationState.h"
-#include "sondarix/TrackRecorder.h"
-#include "sondarix/VesselSymbol.h"
+#include "sondarix/survey/EchogramPicture.h"
+#include "sondarix/survey/GnssLineHandler.h"
+#include "sondarix/survey/MapProjection.h"
+#include "sondarix/survey/NavigationState.h"
+#include "sondarix/survey/TrackRecorder.h"
+#include "sondarix/survey/VesselSymbol.h"
 #include "sondarix/canvas/NavigationSource.h"
 
 class QAction;

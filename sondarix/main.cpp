@@ -8,7 +8,7 @@
 #include "platform/widgets/ErrorBridge.h"
 #include "platform/widgets/Themes.h"
 #include "sondarix/ProgramWindows.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/SessionPaths.h"
 #include "sondarix/StartupSettings.h"
 #include "sondarix/TFNav.h"
 

@@ -17,8 +17,8 @@
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/NavWindowControls.h"
-#include "sondarix/OffsetsLog.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/OffsetsLog.h"
+#include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/settings/TfSVP.h"
 

@@ -14,7 +14,7 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/FormPosition.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TNavset.h"

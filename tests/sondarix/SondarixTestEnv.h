@@ -14,7 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/SessionPaths.h"
 
 namespace sondarix_test {
 

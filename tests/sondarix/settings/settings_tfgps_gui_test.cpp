@@ -12,7 +12,7 @@
 
 #include "../SondarixTestEnv.h"
 #include "platform/IniFile.h"
-#include "sondarix/AutoEvent.h"
+#include "sondarix/survey/AutoEvent.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"

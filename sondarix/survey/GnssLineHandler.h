@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/widgets/Colors.h"
-#include "sondarix/NavigationState.h"
+#include "sondarix/survey/NavigationState.h"
 
 // The texts of the offsets window's four edits.
 struct OffsetTexts {

@@ -1,4 +1,4 @@
-#include "sondarix/EventRecord.h"
+#include "sondarix/survey/EventRecord.h"
 
 #include "platform/NumberText.h"
 

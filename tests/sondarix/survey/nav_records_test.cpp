@@ -7,8 +7,8 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
-#include "sondarix/DepthCorrection.h"
-#include "sondarix/SoundingRecords.h"
+#include "sondarix/survey/DepthCorrection.h"
+#include "sondarix/survey/SoundingRecords.h"
 
 namespace {
 

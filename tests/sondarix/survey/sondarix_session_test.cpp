@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "SondarixTestEnv.h"
+#include "../SondarixTestEnv.h"
 #include "platform/Paths.h"
-#include "sondarix/AutoEvent.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/AutoEvent.h"
+#include "sondarix/survey/SessionPaths.h"
 
 using sondarix_test::Sandbox;
 

@@ -1,4 +1,4 @@
-#include "sondarix/TrackRecorder.h"
+#include "sondarix/survey/TrackRecorder.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "sondarix/MapStatusTexts.h"
-#include "sondarix/TrackRecorder.h"
-#include "sondarix/VesselSymbol.h"
+#include "sondarix/survey/MapStatusTexts.h"
+#include "sondarix/survey/TrackRecorder.h"
+#include "sondarix/survey/VesselSymbol.h"
 
 TEST(NavTrack, SpacingRuleAndJumps) {
   TrackRecorder track;

@@ -2,7 +2,7 @@
 // RTK antenna height and tide, offsets, map-timer start and GPS box colour.
 #include <gtest/gtest.h>
 
-#include "sondarix/GnssLineHandler.h"
+#include "sondarix/survey/GnssLineHandler.h"
 
 namespace {
 

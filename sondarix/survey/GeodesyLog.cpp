@@ -1,11 +1,11 @@
-#include "sondarix/GeodesyLog.h"
+#include "sondarix/survey/GeodesyLog.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/SessionPaths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sondarix/AutoEvent.h"
+#include "sondarix/survey/AutoEvent.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTime.h"

@@ -5,7 +5,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
-#include "sondarix/OffsetsLog.h"
+#include "sondarix/survey/OffsetsLog.h"
 
 namespace {
 

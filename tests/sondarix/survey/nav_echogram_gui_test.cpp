@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "platform/widgets/Colors.h"
-#include "sondarix/EchogramPicture.h"
+#include "sondarix/survey/EchogramPicture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sondarix/MapStatusTexts.h"
+#include "sondarix/survey/MapStatusTexts.h"
 
 #include <cmath>
 

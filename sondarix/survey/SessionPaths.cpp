@@ -1,4 +1,4 @@
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/SessionPaths.h"
 
 #include <QString>
 #include <filesystem>

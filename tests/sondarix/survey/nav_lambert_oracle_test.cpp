@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "sondarix/MapProjection.h"
+#include "sondarix/survey/MapProjection.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "SondarixTestEnv.h"
+#include "../SondarixTestEnv.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "sondarix/GeodesyLog.h"
-#include "sondarix/SessionPaths.h"
+#include "sondarix/survey/GeodesyLog.h"
+#include "sondarix/survey/SessionPaths.h"
 
 using sondarix_test::Sandbox;
 

@@ -1,4 +1,4 @@
-#include "sondarix/MapProjection.h"
+#include "sondarix/survey/MapProjection.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "sondarix/DepthCorrection.h"
+#include "sondarix/survey/DepthCorrection.h"
 
 #include <cmath>
 

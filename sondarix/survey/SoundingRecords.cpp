@@ -1,4 +1,4 @@
-#include "sondarix/SoundingRecords.h"
+#include "sondarix/survey/SoundingRecords.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "sondarix/VesselSymbol.h"
+#include "sondarix/survey/VesselSymbol.h"
 
 #include <cmath>
 

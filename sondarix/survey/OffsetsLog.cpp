@@ -1,4 +1,4 @@
-#include "sondarix/OffsetsLog.h"
+#include "sondarix/survey/OffsetsLog.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "sondarix/GnssLineHandler.h"
+#include "sondarix/survey/GnssLineHandler.h"
 
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"

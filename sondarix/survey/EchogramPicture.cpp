@@ -1,4 +1,4 @@
-#include "sondarix/EchogramPicture.h"
+#include "sondarix/survey/EchogramPicture.h"
 
 #include <QFont>
 #include <QPainter>
