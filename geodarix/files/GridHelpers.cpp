@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/TStringGrid.h"
 
 void FitGridColumns(TStringGrid* grid) {
@@ -39,4 +40,10 @@ TStringGrid* CreateConversionGrid(QWidget* owner) {
   QObject::connect(grid, &TStringGrid::Resized, grid, [grid] { FitGridColumns(grid); });
   FitGridColumns(grid);
   return grid;
+}
+
+void RenumberGridRows(StringGridModel& grid) {
+  grid.BeginUpdate();
+  for (int r = 1; r < grid.RowCount(); ++r) grid.SetCell(0, r, std::to_string(r));
+  grid.EndUpdate();
 }

@@ -19,3 +19,7 @@ int SetGridHeaders(TStringGrid* grid, const std::string& headers);
 // A new conversion grid: 4 columns, 10 rows (header + 9), editable, columns
 // movable, default width fitted to the owner. The caller places, colours and binds it.
 TStringGrid* CreateConversionGrid(QWidget* owner);
+
+class StringGridModel;
+// Writes the row number into column 0 of every row from 1 on, empty rows too.
+void RenumberGridRows(StringGridModel& grid);

@@ -1,0 +1,90 @@
+#include "geodarix/files/CoordinateFields.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/TemplateScanner.h"
+
+namespace {
+
+// "%s %lf %lf ..." and "%lf %lf ..." with 0 .. kMaxLayoutNumbers numbers.
+std::string Template(bool named, int numbers) {
+  std::string text = named ? "%s" : "";
+  for (int k = 0; k < numbers; ++k) text += text.empty() ? "%lf" : " %lf";
+  return text;
+}
+
+const std::string& NamedTemplate(int numbers) {
+  static const auto templates = [] {
+    std::array<std::string, kMaxLayoutNumbers + 1> all;
+    for (int k = 0; k <= kMaxLayoutNumbers; ++k) all[k] = Template(true, k);
+    return all;
+  }();
+  return templates[std::clamp(numbers, 0, kMaxLayoutNumbers)];
+}
+
+const std::string& NumbersTemplate(int numbers) {
+  static const auto templates = [] {
+    std::array<std::string, kMaxLayoutNumbers + 1> all;
+    for (int k = 0; k <= kMaxLayoutNumbers; ++k) all[k] = Template(false, k);
+    return all;
+  }();
+  return templates[std::clamp(numbers, 0, kMaxLayoutNumbers)];
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithWord(std::string_view field, std::string_view word) {
+  if (field.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (Lower(field[i]) != word[i]) return false;
+  return true;
+}
+
+bool IsRefusedNumber(std::string_view field) {
+  if (!field.empty() && (field[0] == '+' || field[0] == '-')) field.remove_prefix(1);
+  if (StartsWithWord(field, "nan") || StartsWithWord(field, "inf") || StartsWithWord(field, "0x")) return true;
+  // A decimal number that the scanner refuses although it begins like one overflows.
+  const bool numeric = !field.empty() && (IsDigit(field[0]) || (field[0] == '.' && field.size() > 1 && IsDigit(field[1])));
+  double value = 0;
+  return numeric && ScanTemplate(field, "%lf", {&value}) != 1;
+}
+
+}  // namespace
+
+void BlankSeparators(std::string& line) {
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
+}
+
+int ReadNamedFields(std::string_view line, int numbers, std::string& name, double* values) {
+  numbers = std::clamp(numbers, 0, kMaxLayoutNumbers);
+  std::array<ScanSlot, kMaxLayoutNumbers + 1> slots{
+      &name, &values[0], &values[0], &values[0], &values[0], &values[0], &values[0], &values[0]};
+  for (int k = 0; k < numbers; ++k) slots[k + 1] = ScanSlot(&values[k]);
+  const int read = ScanTemplate(line, NamedTemplate(numbers), std::span<const ScanSlot>(slots.data(), numbers + 1));
+  return std::max(read, 0);
+}
+
+int ReadNumberFields(std::string_view line, int numbers, double* values) {
+  numbers = std::clamp(numbers, 0, kMaxLayoutNumbers);
+  std::array<ScanSlot, kMaxLayoutNumbers> slots{&values[0], &values[0], &values[0], &values[0],
+                                                &values[0], &values[0], &values[0]};
+  for (int k = 0; k < numbers; ++k) slots[k] = ScanSlot(&values[k]);
+  const int read = ScanTemplate(line, NumbersTemplate(numbers), std::span<const ScanSlot>(slots.data(), numbers));
+  return std::max(read, 0);
+}
+
+bool HasRefusedNumber(std::string_view line, int fields) {
+  size_t at = 0;
+  for (int index = 0; index <= fields; ++index) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    if (at >= line.size()) return false;
+    size_t end = at;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    if (index > 0 && IsRefusedNumber(line.substr(at, end - at))) return true;
+    at = end;
+  }
+  return false;
+}

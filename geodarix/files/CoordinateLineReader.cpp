@@ -1,0 +1,90 @@
+#include "geodarix/files/CoordinateLineReader.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace {
+constexpr size_t kBufferSize = 64 * 1024;
+}
+
+CoordinateLineReader::CoordinateLineReader(const std::string& path) : buffer_(kBufferSize) {
+  file_.reset(std::fopen(path.c_str(), "rb"));
+  struct stat info {};
+  if (file_ && (fstat(fileno(file_.get()), &info) != 0 || S_ISDIR(info.st_mode))) file_.reset();
+}
+
+bool CoordinateLineReader::Fill() {
+  position_ = 0;
+  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+  return end_ > 0;
+}
+
+CoordinateLineReader::Line CoordinateLineReader::Next(std::string& text) {
+  text.clear();
+  if (!file_) return Line::kEnd;
+  bool any = false;
+  bool tooLong = false;
+  for (;;) {
+    if (position_ == end_ && !Fill()) break;
+    any = true;
+    const char* start = buffer_.data() + position_;
+    const size_t available = end_ - position_;
+    const void* lineFeed = std::memchr(start, '\n', available);
+    const size_t piece = lineFeed ? static_cast<size_t>(static_cast<const char*>(lineFeed) - start) : available;
+    if (!tooLong) {
+      if (text.size() + piece > kMaxLineLength + 1) {  // + 1: a CR before the LF is not part of the line
+        tooLong = true;
+        text.clear();
+        text.shrink_to_fit();
+      } else {
+        text.append(start, piece);
+      }
+    }
+    position_ += piece;
+    if (lineFeed) {
+      ++position_;
+      break;
+    }
+  }
+  if (!any) return Line::kEnd;
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (tooLong || text.size() > kMaxLineLength) {
+    text.clear();
+    return Line::kTooLong;
+  }
+  text.resize(strnlen(text.data(), text.size()));
+  return Line::kText;
+}
+
+long CoordinateLineReader::CountLines() {
+  long lines = 0;
+  if (!file_) return lines;
+  bool open = false;  // bytes read since the last line feed
+  for (;;) {
+    if (position_ == end_ && !Fill()) break;
+    const char* at = buffer_.data() + position_;
+    const char* stop = buffer_.data() + end_;
+    while (at < stop) {
+      const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(stop - at));
+      if (!lineFeed) {
+        open = true;
+        break;
+      }
+      ++lines;
+      open = false;
+      at = static_cast<const char*>(lineFeed) + 1;
+    }
+    position_ = end_;
+  }
+  if (open) ++lines;
+  Rewind();
+  return lines;
+}
+
+void CoordinateLineReader::Rewind() {
+  if (!file_) return;
+  std::clearerr(file_.get());
+  std::rewind(file_.get());
+  position_ = end_ = 0;
+}

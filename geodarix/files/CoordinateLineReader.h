@@ -1,0 +1,43 @@
+#pragma once
+// Reads a coordinate text file line by line with a fixed buffer, so that a
+// file of any size, and a line of any length, costs no more memory than the
+// buffer and the longest line a layout can use.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CoordinateLineReader {
+ public:
+  // No coordinate layout needs more than this; a longer line is passed over
+  // without being held in memory.
+  static constexpr size_t kMaxLineLength = 64 * 1024;
+
+  enum class Line { kEnd, kText, kTooLong };
+
+  explicit CoordinateLineReader(const std::string& path);
+
+  // False when the file could not be opened for reading (a folder included).
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // The next line without its line end (LF or CR LF). Its text ends at its
+  // first NUL byte, as the text of a C string does. kTooLong: the line was
+  // longer than kMaxLineLength and `text` is empty. A read error ends the file.
+  Line Next(std::string& text);
+
+  // The number of lines from the current position to the end of the file (a
+  // last line without a line end counts), then back to the start of the file.
+  long CountLines();
+  void Rewind();
+
+ private:
+  bool Fill();
+
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+  std::vector<char> buffer_;
+  size_t position_ = 0;
+  size_t end_ = 0;
+};

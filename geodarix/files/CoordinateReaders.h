@@ -1,0 +1,30 @@
+#pragma once
+// Readers of plain coordinate files (one point a line) into the conversion
+// grids: geographic (latitude, longitude, height in decimal degrees, d m or
+// d m s form), grid (easting, northing, height) and ECEF (X, Y, Z).
+// Lines that fit no layout (headers, empty lines, comments) are skipped
+// without a message, as are lines holding "nan", "inf", hexadecimal or
+// out-of-range numbers and lines longer than the line reader takes. Lines are
+// read whole and names may be of any length.
+//
+// Every reader sets 4 columns, writes point r into row r from row 1 (row 0,
+// the header, is not touched) and leaves RowCount = points + 1. Cells a
+// layout does not fill keep their text, so callers clear the grid first.
+// Numbers are written in fixed notation with the decimals of the output
+// precision (UDist for metres, UDeg for degrees), read when the reader runs.
+#include <string>
+
+class StringGridModel;
+
+enum class CoordinateFileLoad {
+  kNotOpened,           // the file could not be opened; the grid is untouched
+  kLoaded,
+  kLooksNotGeographic,  // geographic reader: the last point's second number is over 60
+};
+
+CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid);
+CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid);
+CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid);
+
+// The geographic reader's warning.
+extern const char* const kNotGeographicWarning;
