@@ -31,7 +31,6 @@
 namespace {
 
 const char* const kOpenTitle = "OPEN ASCII FILE";
-const char* const kOpenFilter = "Text files [*.txt]|*.txt|All files [*.*]|*.*";
 const char* const kSingleSolution = "This is a single solution. No adjustment can be done.";
 const char* const kIncorrectFile =
     "Warning: Incorrect coordinate file; \nThe file does not contain sufficient amount of points required.";
@@ -47,10 +46,6 @@ QString PossiblyIncorrect(int minimum) {
 }
 
 QString CannotOpen(const QString& path) { return "Error: The file could not be opened:\n" + path; }
-
-QString ChooseControlPointFile(QWidget* parent) {
-  return Dialogs().OpenFileName(parent, kOpenTitle, kOpenFilter, QString(), "*.txt");
-}
 
 // The report window of one estimation: published in FormOutput while the
 // handler runs, freed (and unpublished) on every way out.
@@ -128,7 +123,7 @@ PlanarPage SimilarityPage(TGeoForm& form) {
 // Asks for a control point file and shows it on the page; the parameters and
 // grids of an earlier file are cleared.
 void LoadPlanarControlPoints(TGeoForm* form, const PlanarPage& page) {
-  const QString path = ChooseControlPointFile(form);
+  const QString path = form->ExecuteOpenDialog1(kOpenTitle);
   if (path.isEmpty()) return;
   // The loader leaves the grid untouched when the file cannot be opened; then
   // nothing on the page changes and the path is not shown as loaded.
@@ -227,7 +222,7 @@ void TGeoForm::SimilFileNameChange() { SimilFileName->selectAll(); }
 // ---- page 6: inverse Helmert ---------------------------------------------------------------
 
 void TGeoForm::SpeedButton52Click() {
-  const QString path = ChooseControlPointFile(this);
+  const QString path = ExecuteOpenDialog1(kOpenTitle);
   if (path.isEmpty()) return;
   if (LoadControlPoints3D(path.toStdString(), *helmStrGrd->Model()) == ControlPointLoad::kNotOpened) {
     ShowMessage(CannotOpen(path));

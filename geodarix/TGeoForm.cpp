@@ -287,6 +287,7 @@ TGeoForm::TGeoForm(QWidget* parent) : QMainWindow(parent) {
   BuildConversionPages();
   BuildEstimationPages();
   BuildHostPages();
+  BuildFileButtons();
   ConnectHandlers();
   FormCreate();
 }

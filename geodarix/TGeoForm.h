@@ -11,10 +11,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/Dialogs.h"
 
 class QAction;
 class QCheckBox;
@@ -35,7 +37,9 @@ class QToolButton;
 class TClickableEdit;
 class TClickableLabel;
 class TStatusBar;
+class StringGridModel;
 class TStringGrid;
+enum class CoordinateFileLoad;
 
 class TGeoForm : public QMainWindow {
   Q_OBJECT
@@ -303,6 +307,74 @@ class TGeoForm : public QMainWindow {
   // Hidden work memo of the file tools.
   QPlainTextEdit* TempMemo;
 
+  // ---- file buttons of the conversion panels (GeoFormFiles.cpp) ---------------------
+  // A row under each conversion grid: open a coordinate file, save the grid,
+  // renumber its points; the projected panel of the TM page also saves a
+  // thinned copy of its points.
+  QToolButton* sGeoFileOpen3;   // ECEF page, geographic
+  QToolButton* bECEFFileOpen;   // ECEF page, ECEF
+  QToolButton* sGeoFileOpen1;   // datum page, left
+  QToolButton* sGeoFileOpen2;   // datum page, right
+  QToolButton* sGeoFileOpen;    // TM page, geographic
+  QToolButton* sUTMFileOpen;    // TM page, projected
+  QToolButton* bECEFFileOpen1;  // 3-D page, left
+  QToolButton* bECEFFileOpen2;  // 3-D page, right
+  QToolButton* sUTMFileOpen1;   // affine page, source
+  QToolButton* sUTMFileOpen2;   // affine page, target
+  QToolButton* sUTMFileOpen3;   // similarity page, source
+  QToolButton* sUTMFileOpen4;   // similarity page, target
+  QToolButton* Save1;
+  QToolButton* Save2;
+  QToolButton* Save3;
+  QToolButton* Save4;
+  QToolButton* Save5;
+  QToolButton* Save6;
+  QToolButton* Save7;
+  QToolButton* Save8;
+  QToolButton* Save9;
+  QToolButton* Save10;
+  QToolButton* Save11;
+  QToolButton* Save12;
+  QCheckBox* cSpacing;
+  QLineEdit* eSpacing;
+  QToolButton* SpeedButton67;  // renumber ecefDMSgrd
+  QToolButton* SpeedButton68;  // renumber ecefECEFgrd
+  QToolButton* SpeedButton69;  // renumber datumTrGrid1
+  QToolButton* SpeedButton70;  // renumber datumTrGrid2
+  QToolButton* SpeedButton71;  // renumber utmDMS
+  QToolButton* SpeedButton80;  // renumber utmEN
+  QToolButton* SpeedButton74;  // renumber grdEcef2
+  QToolButton* SpeedButton73;  // renumber grdEcef3
+  QToolButton* SpeedButton75;  // renumber affInput
+  QToolButton* SpeedButton77;  // renumber affOutput
+  QToolButton* SpeedButton76;  // renumber SimilSourGrd
+  QToolButton* SpeedButton78;  // renumber SimilTargGrd
+  // Copy and Paste of the single-point panels through the clipboard window.
+  QToolButton* SpeedButton38;  // ECEF page, geographic: copy
+  QToolButton* SpeedButton37;  //   paste
+  QToolButton* SpeedButton40;  // ECEF page, ECEF: copy
+  QToolButton* SpeedButton39;  //   paste
+  QToolButton* SpeedButton42;  // datum page, left: copy
+  QToolButton* SpeedButton41;  //   paste
+  QToolButton* SpeedButton44;  // datum page, right: copy
+  QToolButton* SpeedButton43;  //   paste
+  QToolButton* SpeedButton24;  // TM page, geographic: copy
+  QToolButton* SpeedButton25;  //   paste
+  QToolButton* SpeedButton36;  // TM page, projected: copy
+  QToolButton* SpeedButton35;  //   paste
+  QToolButton* SpeedButton46;  // 3-D page, left: copy
+  QToolButton* SpeedButton45;  //   paste
+  QToolButton* SpeedButton48;  // 3-D page, right: copy
+  QToolButton* SpeedButton47;  //   paste
+
+  // The shared open dialog: its file name is the last file opened through it,
+  // by the file buttons and the control-point buttons alike.
+  FileDialogOptions OpenDialog1;
+  // The save dialog of the grids; its filter index is the DelimiterCode + 1.
+  FileDialogOptions SDtxt;
+  // Runs OpenDialog1 with the title; the chosen file, or empty when cancelled.
+  QString ExecuteOpenDialog1(const QString& title);
+
   // ---- handlers: shell ------------------------------------------------------------
   void FormCreate();
   void FormShow();
@@ -419,6 +491,60 @@ class TGeoForm : public QMainWindow {
   void AffineGrColumnMoved();
   void SimilarityGrdColumnMoved();
 
+  // ---- handlers: file buttons -------------------------------------------------------
+  void Save1Click();
+  void Save2Click();
+  void Save3Click();
+  void Save4Click();
+  void Save5Click();
+  void Save6Click();
+  void Save7Click();
+  void Save8Click();
+  void Save9Click();
+  void Save10Click();
+  void Save11Click();
+  void Save12Click();
+  void sGeoFileOpenClick();
+  void sUTMFileOpenClick();
+  void sGeoFileOpen1Click();
+  void sGeoFileOpen2Click();
+  void sGeoFileOpen3Click();
+  void bECEFFileOpenClick();
+  void bECEFFileOpen1Click();
+  void bECEFFileOpen2Click();
+  void sUTMFileOpen1Click();
+  void sUTMFileOpen2Click();
+  void sUTMFileOpen3Click();
+  void sUTMFileOpen4Click();
+  void SpeedButton67Click();
+  void SpeedButton68Click();
+  void SpeedButton69Click();
+  void SpeedButton70Click();
+  void SpeedButton71Click();
+  void SpeedButton72Click();  // renumbers utmEN
+  void SpeedButton73Click();
+  void SpeedButton74Click();
+  void SpeedButton75Click();
+  void SpeedButton76Click();
+  void SpeedButton77Click();
+  void SpeedButton78Click();
+  void SpeedButton24Click();
+  void SpeedButton25Click();
+  void SpeedButton35Click();
+  void SpeedButton36Click();
+  void SpeedButton37Click();
+  void SpeedButton38Click();
+  void SpeedButton39Click();
+  void SpeedButton40Click();
+  void SpeedButton41Click();
+  void SpeedButton42Click();
+  void SpeedButton43Click();
+  void SpeedButton44Click();
+  void SpeedButton45Click();
+  void SpeedButton46Click();
+  void SpeedButton47Click();
+  void SpeedButton48Click();
+
   // ---- handlers of the estimation pages (defined by the estimation code) ----------
   void SpeedButton54Click();  // affine: load control points
   void SpeedButton17Click();  // affine: estimate
@@ -456,6 +582,13 @@ class TGeoForm : public QMainWindow {
   void BuildConversionPages();
   void BuildEstimationPages();
   void BuildHostPages();
+  void BuildFileButtons();
+  // The file buttons' common steps (GeoFormFiles.cpp).
+  using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
+  void OpenCoordinateFile(TStringGrid* grid, const QString& title, CoordinateReader reader);
+  // The chosen path once the grid is saved; nothing when cancelled or not written.
+  std::optional<std::string> SaveGridAs(TStringGrid* grid);
+  void RenumberPoints(TStringGrid* grid);
   void ConnectHandlers();
   void WatchResizeAndShow(QWidget* widget, std::function<void()> onResize,
                           std::function<void()> onShow);
