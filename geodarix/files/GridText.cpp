@@ -24,19 +24,28 @@ std::string GridText(const StringGridModel& grid, DelimiterCode code) {
   const char delimiter = DelimiterChar(code);
   const int rows = grid.RowCount();
   const int cols = grid.ColCount();
+  // The size first (the UTF-8 size, an upper bound of the 8-bit one): a text
+  // grown by doubling would hold up to twice the file beside the grid.
+  size_t size = 0;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) size += grid.Cell(c, r).size();
+    size += static_cast<size_t>(cols - 1) + 2;
+  }
   std::string text;
-  bool ascii = true;
+  text.reserve(size);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       const std::string& cell = grid.Cell(c, r);
-      ascii = ascii && std::all_of(cell.begin(), cell.end(), [](char ch) { return (ch & 0x80) == 0; });
-      text += cell;
+      // Cells are UTF-8; plain ASCII is the same in Windows-1254.
+      if (std::all_of(cell.begin(), cell.end(), [](char ch) { return (ch & 0x80) == 0; }))
+        text += cell;
+      else
+        text += Utf8ToCp1254(cell);
       if (c + 1 < cols) text += delimiter;
     }
     text += "\r\n";
   }
-  // Cells are UTF-8; plain ASCII is the same in Windows-1254.
-  return ascii ? text : Utf8ToCp1254(text);
+  return text;
 }
 
 bool SaveGridText(const StringGridModel& grid, const std::string& path, DelimiterCode code) {
