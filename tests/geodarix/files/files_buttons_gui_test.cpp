@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <clocale>
 
+#include "geodarix/TFormUnits.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/Tfc.h"
 #include "geodarix/files/TStringGrid.h"
@@ -265,6 +266,18 @@ TEST_F(FileButtons, FiveHundredThousandLinesLoadOneMoreIsRefused) {
   EXPECT_EQ(form().datumTrGrid2->RowCount(), 2);
   EXPECT_EQ(form().datumTrGrid2->Cell(0, 1), "kept");
   EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(Path("max.txt")) + " (500000 lines)");
+}
+
+TEST_F(FileButtons, ReadersTakeTheDecimalsOfThePrecisionWindow) {
+  const QString path = QString::fromStdString(Write("p.txt", "P 41.123456789 29.5 12.3456\n"));
+  FormUnits->UDist->setText("1");
+  FormUnits->UDeg->setText("4");
+  dialogs_->QueueFile(path);
+  form().sGeoFileOpen3->click();
+  EXPECT_EQ(GridRows(*form().ecefDMSgrd->Model()).at(1), (std::vector<std::string>{"P", "41.1235", "29.5000", "12.3"}));
+  FormUnits->UDist->setText("x");
+  dialogs_->QueueFile(path);
+  EXPECT_THROW(form().sGeoFileOpen3Click(), ConversionError);
 }
 
 TEST_F(FileButtons, GeographicWarningIsAnInformationBox) {

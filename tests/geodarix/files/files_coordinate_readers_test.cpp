@@ -8,6 +8,7 @@
 #include "geodarix/files/CoordinateFields.h"
 #include "geodarix/files/CoordinateLineReader.h"
 #include "geodarix/files/CoordinateReaders.h"
+#include "geodesy/geodesy.h"
 #include "platform/TextFiles.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
 
@@ -67,6 +68,9 @@ TEST_F(CoordinateReaders, GeographicLayouts) {
       {"P1 41.5 29 1e999", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(LoadGeographicFile, std::string(c.line) + "\r\n"), c.rows) << c.line;
+  // The grid's own angle reading takes a negative-zero degrees cell south or west.
+  EXPECT_DOUBLE_EQ(static_cast<double>(ParseDms("-0 30 0.00000000")), -0.5);
+  EXPECT_DOUBLE_EQ(static_cast<double>(ParseDms("-0 15.00000000")), -0.25);
 }
 
 TEST_F(CoordinateReaders, GridLayouts) {
