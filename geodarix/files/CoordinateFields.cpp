@@ -7,29 +7,31 @@
 
 namespace {
 
-// "%s %lf %lf ..." and "%lf %lf ..." with 0 .. kMaxLayoutNumbers numbers.
-std::string Template(bool named, int numbers) {
-  std::string text = named ? "%s" : "";
-  for (int k = 0; k < numbers; ++k) text += text.empty() ? "%lf" : " %lf";
-  return text;
-}
-
-const std::string& NamedTemplate(int numbers) {
+// "%s %lf %lf ..." (named) and "%lf %lf ..." with 0 .. kMaxLayoutNumbers numbers.
+const std::string& LayoutTemplate(bool named, int numbers) {
   static const auto templates = [] {
-    std::array<std::string, kMaxLayoutNumbers + 1> all;
-    for (int k = 0; k <= kMaxLayoutNumbers; ++k) all[k] = Template(true, k);
+    std::array<std::array<std::string, kMaxLayoutNumbers + 1>, 2> all;
+    for (int k = 0; k <= kMaxLayoutNumbers; ++k) {
+      for (int n = 0; n < k; ++n) all[0][k] += n == 0 ? "%lf" : " %lf";
+      all[1][k] = "%s" + std::string(k > 0 ? " " : "") + all[0][k];
+    }
     return all;
   }();
-  return templates[std::clamp(numbers, 0, kMaxLayoutNumbers)];
+  return templates[named ? 1 : 0][static_cast<size_t>(numbers)];
 }
 
-const std::string& NumbersTemplate(int numbers) {
-  static const auto templates = [] {
-    std::array<std::string, kMaxLayoutNumbers + 1> all;
-    for (int k = 0; k <= kMaxLayoutNumbers; ++k) all[k] = Template(false, k);
-    return all;
-  }();
-  return templates[std::clamp(numbers, 0, kMaxLayoutNumbers)];
+// One reading: the name when asked for, then up to `numbers` numbers.
+int ReadFields(std::string_view line, std::string* name, int numbers, double* values) {
+  numbers = std::clamp(numbers, 0, kMaxLayoutNumbers);
+  // Every slot starts as the first number's; the used ones are set below.
+  std::array<ScanSlot, kMaxLayoutNumbers + 1> slots{
+      &values[0], &values[0], &values[0], &values[0], &values[0], &values[0], &values[0], &values[0]};
+  size_t used = 0;
+  if (name != nullptr) slots[used++] = ScanSlot(name);
+  for (int k = 0; k < numbers; ++k) slots[used++] = ScanSlot(&values[k]);
+  const int read = ScanTemplate(line, LayoutTemplate(name != nullptr, numbers),
+                                std::span<const ScanSlot>(slots.data(), used));
+  return std::max(read, 0);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -59,21 +61,11 @@ void BlankSeparators(std::string& line) {
 }
 
 int ReadNamedFields(std::string_view line, int numbers, std::string& name, double* values) {
-  numbers = std::clamp(numbers, 0, kMaxLayoutNumbers);
-  std::array<ScanSlot, kMaxLayoutNumbers + 1> slots{
-      &name, &values[0], &values[0], &values[0], &values[0], &values[0], &values[0], &values[0]};
-  for (int k = 0; k < numbers; ++k) slots[k + 1] = ScanSlot(&values[k]);
-  const int read = ScanTemplate(line, NamedTemplate(numbers), std::span<const ScanSlot>(slots.data(), numbers + 1));
-  return std::max(read, 0);
+  return ReadFields(line, &name, numbers, values);
 }
 
 int ReadNumberFields(std::string_view line, int numbers, double* values) {
-  numbers = std::clamp(numbers, 0, kMaxLayoutNumbers);
-  std::array<ScanSlot, kMaxLayoutNumbers> slots{&values[0], &values[0], &values[0], &values[0],
-                                                &values[0], &values[0], &values[0]};
-  for (int k = 0; k < numbers; ++k) slots[k] = ScanSlot(&values[k]);
-  const int read = ScanTemplate(line, NumbersTemplate(numbers), std::span<const ScanSlot>(slots.data(), numbers));
-  return std::max(read, 0);
+  return ReadFields(line, nullptr, numbers, values);
 }
 
 bool HasRefusedNumber(std::string_view line, int fields) {
