@@ -5,7 +5,8 @@
 // Fields are separated by blanks, commas or TABs; a line that does not give
 // the name and all its numbers (a header, an empty line) is skipped and fields
 // after the last number are ignored. Lines are read whole and names may be of
-// any length.
+// any length; a line holding "nan", "inf", hexadecimal or out-of-range
+// numbers, or longer than any layout needs, is skipped.
 #include <string>
 
 class StringGridModel;

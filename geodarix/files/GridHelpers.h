@@ -3,6 +3,7 @@
 #include <string>
 
 class QWidget;
+class StringGridModel;
 class TStringGrid;
 
 // Default column width = (grid width - 10) / column count, rounded toward zero.
@@ -20,6 +21,5 @@ int SetGridHeaders(TStringGrid* grid, const std::string& headers);
 // movable, default width fitted to the owner. The caller places, colours and binds it.
 TStringGrid* CreateConversionGrid(QWidget* owner);
 
-class StringGridModel;
 // Writes the row number into column 0 of every row from 1 on, empty rows too.
 void RenumberGridRows(StringGridModel& grid);

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "geodarix/files/ControlPoints.h"
 #include "geodarix/files/CoordinateFields.h"
 #include "geodarix/files/CoordinateLineReader.h"
 #include "geodarix/files/CoordinateReaders.h"
@@ -195,6 +196,15 @@ TEST_F(CoordinateReaders, DecimalsAreReadEachTimeAReaderRuns) {
 
 TEST_F(CoordinateReaders, NamesInTheWindowsCodePageBecomeUnicode) {
   EXPECT_EQ(Load(LoadGridFile, "\xDE\x69\xFE\x6C\x69 1 2 3\n").at(0).at(0), "\xC5\x9E" "i\xC5\x9F" "li");
+}
+
+TEST_F(CoordinateReaders, ControlPointFilesShareTheLineReading) {
+  StringGridModel grid(5, 9);
+  const std::string huge(70000, '9');
+  EXPECT_EQ(LoadControlPoints2D(Write("A 1 2 3 4\nB 1 2 3 0x10\nC nan 2 3 4\n" + huge + " 1 2 3 4\nD 1 2 3 4\n"), grid),
+            ControlPointLoad::kTooFewPoints);
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cell(0, 2), "D");
 }
 
 TEST(CoordinateFields, BlankSeparatorsAndRefusedNumbers) {
