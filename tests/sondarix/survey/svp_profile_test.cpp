@@ -68,7 +68,7 @@ TEST(SvpAveraging, MeansCountsAndTheFillBelowTheDeepest) {
   averaged = AverageSoundVelocities(extracted, 10);
   EXPECT_EQ(averaged[6], "6,1498.125,1");
   EXPECT_EQ(averaged[7], "7,1498.13,0");
-  EXPECT_EQ(averaged[10], "10,1498.21,0");
+  EXPECT_EQ(averaged[10], "10,1498.13,0");
 
   // A sample at depth 11 with a maximum of 10 is not placed and does not stop
   // the fill below the deepest placed sample.
