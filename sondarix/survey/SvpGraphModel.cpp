@@ -92,6 +92,12 @@ int FindPointAt(const std::vector<TSVPPoint>& points, const SvpGraphView& view, 
   return -1;
 }
 
+bool DragPointTo(TSVPPoint& point, double sv) {
+  if (!(sv >= 1300 && sv <= 1700)) return false;
+  point.SV = sv;
+  return true;
+}
+
 bool PointInLasso(const std::vector<QPoint>& lasso, int px, int py) {
   if (lasso.size() < 3) return false;
   bool inside = false;

@@ -50,6 +50,10 @@ std::vector<double> GridValues(double first, double last, double step, int limit
 // both axes, or -1.
 int FindPointAt(const std::vector<TSVPPoint>& points, const SvpGraphView& view, int x, int y);
 
+// A dragged point takes the SV under the cursor when it lies in 1300..1700
+// m/s; false (nothing changed) otherwise. The depth never changes.
+bool DragPointTo(TSVPPoint& point, double sv);
+
 // Even-odd rule in integer arithmetic; false with fewer than 3 lasso points.
 bool PointInLasso(const std::vector<QPoint>& lasso, int px, int py);
 // Every point's selection becomes whether the lasso holds its screen position.
