@@ -116,8 +116,8 @@ void TfRunline1::FormCreate() {
   const IniFile ini(Paths::IniPath());
   eSpacing->setText(QString::fromStdString(ini.ReadString(kSection, "Spacing", "10")));
   eLength->setText(QString::fromStdString(ini.ReadString(kSection, "Length", "100")));
-  rbPerpendicular->setChecked(ini.ReadBool(kSection, "Perpendicular", true));
-  rbParallel->setChecked(!rbPerpendicular->isChecked());
+  // Exclusive radio buttons: checking one unchecks the other.
+  (ini.ReadBool(kSection, "Perpendicular", true) ? rbPerpendicular : rbParallel)->setChecked(true);
   RouteValid = false;
   SetStatus("No route drawn", clGray);
 }
