@@ -87,7 +87,7 @@ TfSVP::TfSVP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTo
   eMaxDepth = new QLineEdit("200", parameters);
   eMaxDepth->setObjectName("eMaxDepth");
   eMaxDepth->setMaximumWidth(60);
-  row->addWidget(new QLabel("Format Identifier for SV && P", parameters));
+  row->addWidget(new QLabel("Format Identifier for SV & P", parameters));
   row->addWidget(eSearchString, 1);
   row->addWidget(new QLabel("Max Depth", parameters));
   row->addWidget(eMaxDepth);

@@ -48,18 +48,22 @@ class SvpPaintBox : public QWidget {
 
 void DrawGrid(QPainter& p, const SvpGraphView& v) {
   const int width = v.Width, height = v.Height;
-  p.setPen(QPen(ToQColor(clSilver), 1, Qt::DotLine));
+  const QPen grid(ToQColor(clSilver), 1, Qt::DotLine);
   for (const double sv : GridValues(std::floor(v.MinSV / 10) * 10, v.MaxSV, 10)) {
     const int x = v.SVToX(sv);
     if (x < 60 || x > width - 20) continue;
+    p.setPen(grid);
     p.drawLine(x, 20, x, height - 40);
+    p.setPen(Qt::black);  // labels in the font's colour, not the grid pen's
     p.drawText(x - 15, height - 35 + p.fontMetrics().ascent(), Q(FloatToStrF(sv, ffFixed, 15, 0)));
   }
   const double step = v.DepthGridStep();
   for (const double d : GridValues(std::floor(v.MinDepth / step) * step, v.MaxDepth, step)) {
     const int y = v.DepthToY(d);
     if (y < 20 || y > height - 40) continue;
+    p.setPen(grid);
     p.drawLine(60, y, width - 20, y);
+    p.setPen(Qt::black);
     p.drawText(5, y - 6 + p.fontMetrics().ascent(), Q(FloatToStrF(d, ffFixed, 15, 0) + "m"));
   }
   p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
