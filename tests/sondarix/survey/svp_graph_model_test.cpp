@@ -20,6 +20,16 @@ SvpGraphView View(int width = 480, int height = 460) {
   return view;
 }
 
+// A 400 x 400 plot over 1300..1700 m/s and 0..200 m.
+SvpGraphView FixedView() {
+  SvpGraphView view = View(480, 460);
+  view.MinSV = 1300;
+  view.MaxSV = 1700;
+  view.MinDepth = 0;
+  view.MaxDepth = 200;
+  return view;
+}
+
 std::vector<TSVPPoint> Points(std::initializer_list<std::pair<int, double>> list) {
   std::vector<TSVPPoint> points;
   for (const auto& [depth, sv] : list) points.push_back({depth, sv, 1, false});
@@ -65,11 +75,7 @@ TEST(SvpGraphModel, AutoRangeEdges) {
 }
 
 TEST(SvpGraphModel, MappingsGridStepsAndFarValues) {
-  SvpGraphView view = View(480, 460);  // plot 400 x 400
-  view.MinSV = 1300;
-  view.MaxSV = 1700;
-  view.MinDepth = 0;
-  view.MaxDepth = 200;
+  SvpGraphView view = FixedView();
   EXPECT_EQ(view.SVToX(1500), 260);
   EXPECT_EQ(view.DepthToY(100), 220);
   EXPECT_DOUBLE_EQ(view.XToSV(460), 1700);
@@ -98,11 +104,7 @@ TEST(SvpGraphModel, MappingsGridStepsAndFarValues) {
 }
 
 TEST(SvpGraphModel, HitTestAndDrag) {
-  SvpGraphView view = View();
-  view.MinSV = 1300;
-  view.MaxSV = 1700;
-  view.MinDepth = 0;
-  view.MaxDepth = 200;
+  SvpGraphView view = FixedView();
   std::vector<TSVPPoint> points = Points({{100, 1500}, {100, 1500}});
   const int x = view.SVToX(1500), y = view.DepthToY(100);
   EXPECT_EQ(FindPointAt(points, view, x + 7, y - 7), 0);  // the first in list order
@@ -149,11 +151,7 @@ TEST(SvpGraphModel, LassoAgreesWithQtEvenOddFill) {
   EXPECT_GT(checked, 10000);
 
   // Two lasso points select nothing; a triangle selects what it holds.
-  SvpGraphView view = View();
-  view.MinSV = 1300;
-  view.MaxSV = 1700;
-  view.MinDepth = 0;
-  view.MaxDepth = 200;
+  SvpGraphView view = FixedView();
   std::vector<TSVPPoint> points = Points({{100, 1500}, {10, 1400}});
   points[1].Selected = true;
   SelectInLasso(points, {{0, 0}, {500, 500}}, view);
@@ -165,11 +163,7 @@ TEST(SvpGraphModel, LassoAgreesWithQtEvenOddFill) {
 }
 
 TEST(SvpGraphModel, WheelZoomKeepsTheValueUnderTheCursor) {
-  SvpGraphView view = View();
-  view.MinSV = 1300;
-  view.MaxSV = 1700;
-  view.MinDepth = 0;
-  view.MaxDepth = 200;
+  SvpGraphView view = FixedView();
   view.WheelZoom(160, 120, 120);
   EXPECT_NEAR(view.MaxSV - view.MinSV, 360, 1e-9);
   EXPECT_NEAR(view.XToSV(160), 1400, 1e-9);

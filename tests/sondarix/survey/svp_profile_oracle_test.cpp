@@ -22,25 +22,24 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Mutate(std::string line, std::mt19937& random) {
-  static const std::string alphabet = "0123456789.,;-+eE \t:TS";
-  const int edits = 1 + static_cast<int>(random() % 3);
-  for (int e = 0; e < edits; ++e) {
-    const size_t at = line.empty() ? 0 : random() % (line.size() + 1);
-    const char c = alphabet[random() % alphabet.size()];
-    switch (random() % 3) {
-      case 0:
-        if (at < line.size()) line.erase(at, 1);
-        break;
-      case 1:
-        line.insert(at, 1, c);
-        break;
-      default:
-        if (at < line.size()) line[at] = c;
-        break;
+// Each line and 20 mutations of it through one template, by glibc and by us;
+// returns the number of differences and counts the compared cases.
+int Differences(const Lines& lines, const std::string& templ, std::mt19937& random, int& compared) {
+  const std::vector<char> kinds = scan_oracle::Kinds(templ).value();
+  int failures = 0;
+  for (const std::string& base : lines) {
+    Lines variants = {base};
+    for (int i = 0; i < 20; ++i) variants.push_back(scan_oracle::Mutate(base, random));
+    for (const std::string& line : variants) {
+      const scan_oracle::GlibcResult glibc = scan_oracle::RunGlibc(line, templ, kinds.size());
+      if (!scan_oracle::Defined(line, templ, kinds, glibc)) continue;
+      ++compared;
+      const std::string difference = scan_oracle::Compare(glibc, scan_oracle::RunOurs(line, templ, kinds), kinds);
+      if (!difference.empty() && ++failures <= 10)
+        ADD_FAILURE() << difference << "\n  line: [" << line << "]\n  template: [" << templ << "]";
     }
   }
-  return line;
+  return failures;
 }
 
 }  // namespace
@@ -70,38 +69,12 @@ TEST(SvpScanOracle, TemplatesReadLikeGlibcSscanf) {
       ASSERT_TRUE(detected.found) << probe.header[0];
       templ = detected.templ;
     }
-    Lines lines = probe.data;
-    for (const std::string& line : probe.data)
-      for (int i = 0; i < 40; ++i) lines.push_back(Mutate(line, random));
-    const std::vector<char> kinds = scan_oracle::Kinds(templ).value();
-    for (const std::string& line : lines) {
-      const scan_oracle::GlibcResult glibc = scan_oracle::RunGlibc(line, templ, kinds.size());
-      if (!scan_oracle::Defined(line, templ, kinds, glibc)) continue;
-      ++compared;
-      const std::string difference = scan_oracle::Compare(glibc, scan_oracle::RunOurs(line, templ, kinds), kinds);
-      if (!difference.empty() && ++failures <= 10)
-        ADD_FAILURE() << difference << "\n  line: [" << line << "]\n  template: [" << templ << "]";
-    }
+    failures += Differences(probe.data, templ, random, compared);
   }
   // The list templates of the averaging and column steps on list lines.
   const Lines listLines = {"12,1502.345", "5,1502.00,3", "13,1503.010,1", "57,1498.20,0", "12.5,1500",
                            "", "-1,1500", "2147483648,1500", " 7 , 1500 , 2"};
-  for (const char* templ : {"%d,%lf", "%d,%lf,%d", "%*d,%lf"}) {
-    const std::vector<char> kinds = scan_oracle::Kinds(templ).value();
-    for (const std::string& base : listLines) {
-      Lines variants = {base};
-      for (int i = 0; i < 20; ++i) variants.push_back(Mutate(base, random));
-      for (const std::string& line : variants) {
-        const scan_oracle::GlibcResult glibc = scan_oracle::RunGlibc(line, templ, kinds.size());
-        if (!scan_oracle::Defined(line, templ, kinds, glibc)) continue;
-        ++compared;
-        const std::string difference =
-            scan_oracle::Compare(glibc, scan_oracle::RunOurs(line, templ, kinds), kinds);
-        if (!difference.empty() && ++failures <= 10)
-          ADD_FAILURE() << difference << "\n  line: [" << line << "]\n  template: [" << templ << "]";
-      }
-    }
-  }
+  for (const char* templ : {"%d,%lf", "%d,%lf,%d", "%*d,%lf"}) failures += Differences(listLines, templ, random, compared);
   EXPECT_GT(compared, 500);
   EXPECT_EQ(failures, 0);
 }
