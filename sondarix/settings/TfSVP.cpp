@@ -330,18 +330,9 @@ void TfSVP::bGraphClick() {
     ShowMessage("No data to graph. Please process SVP data first.");
     return;
   }
+  // The edited points go back one line per depth down to the maximum depth.
   int maxDepth = 0;
-  bool inRange = false;
-  try {
-    inRange = ParseMaxDepth(eMaxDepth->text().toStdString(), maxDepth);
-  } catch (const ConversionError&) {
-  }
-  if (!inRange) {
-    // The edited points go back one line per depth down to the maximum depth.
-    ShowMessage(Say("Max depth must be a whole number of metres from 0 to 12000.",
-                    "En büyük derinlik 0 ile 12000 metre arasında bir tam sayı olmalıdır."));
-    return;
-  }
+  if (!MaxDepthForStep(maxDepth, {})) return;
   TfSVPGraph* graph = fSVPGraph;
   if (!graph) {
     if (!ownGraph_) ownGraph_ = std::make_unique<TfSVPGraph>();
