@@ -119,7 +119,9 @@ QPushButton* Button(QWidget* owner, const char* name, const char* caption) {
 
 }  // namespace
 
-TfSVPGraph::TfSVPGraph(QWidget* parent) : QDialog(parent) {
+// On top like the profile window that opens it, so the modal editor never
+// hides behind that window.
+TfSVPGraph::TfSVPGraph(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   setObjectName("fSVPGraph");
   setWindowTitle("SVP Profile Graph - Drag Points or Lasso Select");
   resize(900, 550);
