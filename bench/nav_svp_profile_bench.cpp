@@ -5,7 +5,6 @@
 // line run-line generation, median of three.
 //
 //   build/bench/nav_svp_profile_bench
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,14 +55,21 @@ struct Measure {
   long peakKb = 0;
 };
 
-// Runs `command` through the shell under /usr/bin/time, output discarded.
-Measure Timed(const std::string& command, const std::string& work) {
+// Runs a program with its output discarded under /usr/bin/time, a small
+// process of its own, so the peak memory is the program's alone (a child of
+// this process would start with this process's memory high-water mark).
+// The wall time is taken here to the microsecond.
+Measure Timed(const std::vector<std::string>& argv, const std::string& work) {
   const std::string timeFile = work + "/time.txt";
-  const std::string full = "LC_ALL=C /usr/bin/time -f '%e %M' -o '" + timeFile + "' " + command + " > /dev/null";
-  if (std::system(full.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+  std::string command = "LC_ALL=C /usr/bin/time -f %M -o '" + timeFile + "'";
+  for (const std::string& a : argv) command += " '" + a + "'";
+  command += " > /dev/null";
   Measure m;
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (FILE* f = std::fopen(timeFile.c_str(), "r")) {
-    if (std::fscanf(f, "%lf %ld", &m.seconds, &m.peakKb) != 2) m = {};
+    if (std::fscanf(f, "%ld", &m.peakKb) != 1) m.peakKb = 0;
     std::fclose(f);
   }
   return m;
@@ -90,9 +96,9 @@ int main(int argc, char** argv) {
   const std::string work = made;
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   const std::string awk =
-      "awk '{ split($2, f, \",\"); d = int(f[2] + 0.5); "
+      "{ split($2, f, \",\"); d = int(f[2] + 0.5); "
       "if (f[1] >= 1350 && f[1] <= 1600 && d >= 0 && d <= 200) { s[d] += f[1]; n[d]++ } } "
-      "END { for (d in s) printf \"%d,%.2f,%d\\n\", d, s[d] / n[d], n[d] }' ";
+      "END { for (d in s) printf \"%d,%.2f,%d\\n\", d, s[d] / n[d], n[d] }";
 
   std::printf("%-10s %12s %10s %12s %10s %12s\n", "lines", "ours s", "ours MB", "awk s", "awk MB", "ours/awk");
   double oursSeconds[2] = {0, 0};
@@ -102,12 +108,12 @@ int main(int argc, char** argv) {
     WriteProbe(file, sizes[s]);
     std::vector<Measure> ours, peer;
     for (int run = 0; run < 3; ++run) {
-      ours.push_back(Timed("'" + self + "' --steps '" + file + "'", work));
-      peer.push_back(Timed(awk + "'" + file + "'", work));
+      ours.push_back(Timed({self, "--steps", file}, work));
+      peer.push_back(Timed({"awk", awk, file}, work));
     }
     const Measure o = Median(ours), a = Median(peer);
     oursSeconds[s] = o.seconds;
-    std::printf("%-10d %12.2f %10.1f %12.2f %10.1f %12.2f\n", sizes[s], o.seconds, o.peakKb / 1024.0, a.seconds,
+    std::printf("%-10d %12.3f %10.1f %12.3f %10.1f %12.2f\n", sizes[s], o.seconds, o.peakKb / 1024.0, a.seconds,
                 a.peakKb / 1024.0, a.seconds > 0 ? o.seconds / a.seconds : 0.0);
   }
   std::printf("three steps, 1M/100k time: %.2f (10 is linear)\n",
