@@ -9,7 +9,6 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/NavWindowControls.h"
@@ -166,17 +165,10 @@ void TFNav::Save1Click() {
   AppendAutoEvent("Auto-saved: " + name, EventsLogPath());
   IniFile(Paths::IniPath()).WriteString("FILE", "Last File Saved       ", name);
   setWindowTitle(Q("Sondarix - " + name));
-  if (!ControlChecked(fSVP, "cUseSVP", false)) return;
-  const std::pair<const char*, const char*> memos[] = {
-      {"mRawSVData", " mRawSVData.INI"},
-      {"mRawSVExtracted", " mRawSVExtracted.INI"},
-      {"mSortedAveragedSV", " mSortedAveragedSV.INI"},
-      {"mSVPColumn", " mSVPColumn.INI"}};
-  for (const auto& [memo, suffix] : memos) {
-    const std::string path = Paths::Join({SessionSvpDir, TodayString() + suffix});
-    if (!SaveStringList(path, ControlLines(fSVP, memo)))
-      ShowMessageLine("Sound velocity profile copy could not be written: " + path);
-  }
+  if (!fSVP || !ControlChecked(fSVP, "cUseSVP", false)) return;
+  // The same files the profile window writes and reloads.
+  const std::string failed = fSVP->SaveDatedCopies(TodayString());
+  if (!failed.empty()) ShowMessageLine("Sound velocity profile copy could not be written: " + failed);
 }
 
 void TFNav::SaveAs1Click() {

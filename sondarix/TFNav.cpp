@@ -312,6 +312,8 @@ void TFNav::FormCloseQuery() {
   for (QWidget* window :
        std::initializer_list<QWidget*>{Navset, Offsets, FGPS, fRealtime, fRunline1, fWaterfal})
     if (window) window->close();
+  // The profile window stays open, but its switch must survive the program's end.
+  if (fSVP) fSVP->FormCloseQuery();
   WriteCanvasView();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -242,6 +243,32 @@ inline std::string Compare(const GlibcResult& glibc, const OurResult& ours, cons
     if (!same) return "slot " + std::to_string(i) + (assigned ? " differs" : " was written");
   }
   return {};
+}
+
+// One to four random edits of a line (deletions, insertions and changes of
+// characters that matter to the templates, repeated runs), for corpora.
+inline std::string Mutate(std::string line, std::mt19937& random) {
+  static const std::string alphabet = "0123456789.,-+eE \t;:ABCDMSTf$*]^[";
+  const int edits = 1 + static_cast<int>(random() % 4);
+  for (int e = 0; e < edits; ++e) {
+    const std::size_t at = line.empty() ? 0 : random() % (line.size() + 1);
+    const char c = alphabet[random() % alphabet.size()];
+    switch (random() % 4) {
+      case 0:
+        if (at < line.size()) line.erase(at, 1);
+        break;
+      case 1:
+        line.insert(at, 1, c);
+        break;
+      case 2:
+        if (at < line.size()) line[at] = c;
+        break;
+      default:
+        if (at < line.size()) line.insert(at, line.substr(at, random() % 8));
+        break;
+    }
+  }
+  return line;
 }
 
 }  // namespace scan_oracle

@@ -114,17 +114,14 @@ TEST_F(LayoutTest, SaveAsWritesCaptionAndEventOnly) {
 }
 
 TEST_F(LayoutTest, SaveAfterMidnightAndProfileCopies) {
-  // The profile window's switch and memos, as that window names them.
-  auto* useProfile = new QCheckBox(fSVP);
-  useProfile->setObjectName("cUseSVP");
+  // The profile window's switch and memos. The copies take the spelling the
+  // profile window reads back.
+  QCheckBox* useProfile = fSVP->cUseSVP;
   const char* const memos[] = {"mRawSVData", "mRawSVExtracted", "mSortedAveragedSV", "mSVPColumn"};
-  for (const char* memo : memos) {
-    auto* edit = new QPlainTextEdit(fSVP);
-    edit->setObjectName(memo);
-    edit->setPlainText(QString(memo) + "\n1500");
-  }
+  for (const char* memo : memos)
+    fSVP->findChild<QPlainTextEdit*>(memo)->setPlainText(QString(memo) + "\n1500");
   const auto copyPath = [](const std::string& day, const char* memo) {
-    return Paths::Join({SessionSvpDir, day + " " + memo + ".INI"});
+    return Paths::Join({SessionSvpDir, day + " " + memo + ".ini"});
   };
 
   // Unticked: the layout only.

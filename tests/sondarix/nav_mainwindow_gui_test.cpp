@@ -267,15 +267,11 @@ TEST_F(MainWindowTest, FormatsUnderTheirDefaultTemplatesAndWhichTelegramsAreReco
 }
 
 TEST_F(MainWindowTest, ProfileVelocitiesAndDepthsBeyondTheProfile) {
-  // The profile window's switch and column, as that window names them.
-  auto* useProfile = new QCheckBox(fSVP);
-  useProfile->setObjectName("cUseSVP");
-  useProfile->setChecked(true);
-  auto* column = new QPlainTextEdit(fSVP);
-  column->setObjectName("mSVPColumn");
+  // The profile window's column, then its switch (which needs a column).
   QStringList lines;
   for (int metre = 0; metre <= 20; ++metre) lines << QString::number(1500 + 2 * metre);
-  column->setPlainText(lines.join('\n'));
+  fSVP->mSVPColumn->setPlainText(lines.join('\n'));
+  fSVP->cUseSVP->setChecked(true);
   FGPS->cSBESMessage->setCurrentText("Tavmor XDR H/L");
   FGPS->eSBESFormat->setText("%*8s,%lf,%*8s,%lf");
   Offsets->OffsetA->setText("0");

@@ -1,0 +1,103 @@
+#include "sondarix/survey/SoundVelocityProfile.h"
+
+#include <cmath>
+
+#include "platform/NumberText.h"
+#include "platform/TemplateScanner.h"
+
+bool ParseMaxDepth(const std::string& text, int& maxDepth) {
+  const int value = StrToInt(text);
+  if (value < 0 || value > kMaxProfileDepth) return false;
+  maxDepth = value;
+  return true;
+}
+
+std::vector<std::string> ExtractSoundVelocities(const std::vector<std::string>& source,
+                                                const std::string& templ, bool svFirst,
+                                                const OutOfRangeAnswer& ask) {
+  std::vector<std::string> extracted;
+  for (size_t i = 0; i < source.size(); ++i) {
+    double first = 0, second = 0;
+    if (ScanTemplate(source[i], templ, {&first, &second}) != 2) continue;
+    const double sv = svFirst ? first : second;
+    const double depth = svFirst ? second : first;
+    if (sv >= 1350 && sv <= 1600) {
+      extracted.push_back(FloatToStrF(depth, ffFixed, 15, 0) + "," + FloatToStrF(sv, ffFixed, 15, 3));
+    } else if (!ask(sv, static_cast<int>(i + 1))) {
+      break;
+    }
+  }
+  return extracted;
+}
+
+std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& extracted,
+                                                int maxDepth) {
+  std::vector<std::string> averaged(static_cast<size_t>(maxDepth) + 1);
+  int deepest = -1;
+  for (const std::string& line : extracted) {
+    int depth = 0;
+    double sv = 0;
+    if (ScanTemplate(line, "%d,%lf", {&depth, &sv}) != 2) continue;
+    // A sample with no line of its own is left out; were it the deepest,
+    // nothing would be filled below the deepest sample that was placed.
+    if (depth < 0 || depth > maxDepth) continue;
+    if (depth > deepest) deepest = depth;
+    std::string& target = averaged[static_cast<size_t>(depth)];
+    int lineDepth = 0, count = 0;
+    double mean = 0;
+    if (ScanTemplate(target, "%d,%lf,%d", {&lineDepth, &mean, &count}) == 3 && lineDepth == depth) {
+      const double folded = (count * mean + sv) / (count + 1);
+      target = IntToStr(depth) + "," + FloatToStrF(folded, ffFixed, 15, 2) + "," + IntToStr(count + 1);
+    } else {
+      target = line + ",1";
+    }
+  }
+  double deepestSv = 0;
+  if (deepest >= 0 && deepest < maxDepth &&
+      ScanTemplate(averaged[static_cast<size_t>(deepest)], "%*d,%lf", {&deepestSv}) == 1) {
+    const std::string tail = "," + FloatToStrF(deepestSv, ffFixed, 15, 2) + ",0";
+    for (int depth = deepest + 1; depth <= maxDepth; ++depth)
+      averaged[static_cast<size_t>(depth)] = IntToStr(depth) + tail;
+  }
+  return averaged;
+}
+
+SvpColumnResult BuildSvpColumn(const std::vector<std::string>& averaged, int maxDepth) {
+  SvpColumnResult result;
+  const size_t lines = static_cast<size_t>(maxDepth) + 1;
+  result.column.assign(lines, std::string());
+  double mean = 0;
+  int depth = 0;
+  double sv = 0;
+  bool seen = false;
+  for (size_t i = 0; i < lines; ++i) {
+    int lineDepth = 0;
+    double lineSv = 0;
+    if (i < averaged.size() && ScanTemplate(averaged[i], "%d,%lf", {&lineDepth, &lineSv}) == 2) {
+      depth = lineDepth;
+      sv = lineSv;
+      seen = true;
+    } else if (!seen) {
+      result.outcome = SvpColumnResult::Outcome::BlankSurface;
+      return result;
+    }
+    mean = (depth * mean + sv) / (depth + 1.0);
+    // A depth of -1 written in a line divides by zero: no number, no column.
+    if (!std::isfinite(mean) || mean >= 1700 || mean <= 1300 || sv >= 1700 || sv <= 1300) {
+      result.outcome = SvpColumnResult::Outcome::OutOfRange;
+      result.failedLine = static_cast<int>(i);
+      result.column.assign(lines, std::string());
+      return result;
+    }
+    result.column[i] = FloatToStrF(mean, ffFixed, 15, 2);
+  }
+  return result;
+}
+
+bool ColumnHasValues(const std::vector<std::string>& column) {
+  // Blanks, tabs and other control characters count as empty, as a trimmed text would.
+  for (const std::string& line : column)
+    for (const char c : line)
+      if (static_cast<unsigned char>(c) > ' ') return true;
+  return false;
+}
