@@ -260,9 +260,9 @@ void TFNav::BindCommands() {
   fcad->OnShapeNumberSelected = [this](QObject*, short type, int32_t id) { fcadShapeNumberSelected(type, id); };
   fcad->OnDblClick = [this](QObject*) { fcadDblClick(); };
 
-  // Key preview: the window sees each key before the control that has the focus.
+  // Key preview (the window sees each key before the control that has the
+  // focus) and the status bar's clicks.
   qApp->installEventFilter(this);
-  sStatusBar->installEventFilter(this);
 
   Screenshots = std::make_unique<ScreenshotWriter>(this);
   Screenshots->OnWritten = [this](const ScreenshotWriter::Result& result) {
