@@ -1,6 +1,7 @@
 // The screenshot tick's cost to the window thread while the simulator feeds
 // GNSS at 20 Hz through a pseudo-terminal into the main window's receiver.
-// Two modes in one run, one tick a second:
+// Three modes in one run, one tick a second:
+//  - none: no screenshots (the GNSS latency without them);
 //  - worker: the main window's own tick (capture on the window thread, PNG
 //    level 9 encoding and writing on the writer's thread);
 //  - inline: capture, encode and write all on the window thread (the peer).
@@ -156,9 +157,11 @@ void Replay(benchmark::State& state, const std::function<void()>& tick) {
   }
 }
 
+void BM_NoScreenshots(benchmark::State& state) { Replay(state, [] {}); }
 void BM_ScreenshotTickWorker(benchmark::State& state) { Replay(state, [] { FNav->tScreenshotTimer(); }); }
 void BM_ScreenshotTickInline(benchmark::State& state) { Replay(state, InlineTick); }
 
+BENCHMARK(BM_NoScreenshots)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ScreenshotTickWorker)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ScreenshotTickInline)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -87,6 +87,7 @@ void TFNav::Open1Click() {
   }
   if (result != 1)
     ShowMessage(Q("Layout was opened only partly: " + path + "\n") + fcad->CadFileMessage);
+  ShowLayoutFolder(path);
   AppendAutoEvent("Opened file: " + path, EventsLogPath());
   Nav.VesselLayerId = fcad->LayerFindByName("~~Tavmor Vessel");
   if (Nav.VesselLayerId >= 0) fcad->CadClearShapes(Nav.VesselLayerId);

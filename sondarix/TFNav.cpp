@@ -193,7 +193,10 @@ void TFNav::FormShow() {
     const IniFile ini(Paths::IniPath());
     const std::string lastFile = ini.ReadString("FILE", "Last File Saved", "");
     OpenWorkingLayers(fcad);
-    if (!lastFile.empty() && Paths::FileExists(lastFile)) ReloadLastLayout(lastFile);
+    if (!lastFile.empty() && Paths::FileExists(lastFile)) {
+      ReloadLastLayout(lastFile);
+      ShowLayoutFolder(lastFile);
+    }
     // The reload renumbers the layers.
     OpenWorkingLayers(fcad);
     // A reloaded layout brings no stale vessel symbol or grid.

@@ -447,6 +447,12 @@ TEST_F(CommandsTest, LayoutFolderPanelShowsAndOpensTheSessionFolder) {
   clickAt(panel);
   ASSERT_EQ(Dialogs().Count(DialogCall::kOpenUrl), 1);
   EXPECT_EQ(Dialogs().Calls().back().text.toStdString(), SessionRootDir + "/");
+  // Open shows the opened layout's folder.
+  FNav->Save1Click();
+  const std::string saved = IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", "");
+  Dialogs().QueueFile(QString::fromStdString(saved));
+  FNav->Open1Click();
+  EXPECT_EQ(FNav->LastLayoutPath, saved);
   // A click reaches the handler through the status bar itself.
   QTest::mouseClick(FNav->sStatusBar, Qt::LeftButton, {}, panel->geometry().center());
   EXPECT_EQ(Dialogs().Count(DialogCall::kOpenUrl), 2);
@@ -515,4 +521,20 @@ TEST(NavRestart, NewInstanceStartsAfterTheCloseHasStoredEverything) {
   FNav->close();
   EXPECT_EQ(watch->Count(DialogCall::kStartProgram), 1);
   SetDialogProvider(nullptr);
+}
+
+TEST(NavLayoutFolder, FirstShowingShowsTheReloadedLayoutsFolder) {
+  Sandbox box;
+  std::string saved;
+  {
+    ProgramWindows windows;
+    FNav->show();
+    FNav->Save1Click();
+    saved = IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", "");
+    ASSERT_TRUE(Paths::FileExists(saved));
+  }
+  ProgramWindows windows;
+  FNav->show();
+  EXPECT_EQ(FNav->LastLayoutPath, saved);
+  EXPECT_EQ(FNav->StatusPanels[3]->text().toStdString(), SessionRootDir + "/");
 }
