@@ -2,9 +2,7 @@
 // Save As, and the controls of the map, echosounder, event and layout features.
 #include <QAction>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "platform/IniFile.h"

@@ -39,8 +39,7 @@ void TFNav::tScreenshotTimer() {
         ShowMessageLine("Screenshot could not be taken of the monitor " + name);
       continue;
     }
-    Screenshots->Write(picture.toImage().convertToFormat(QImage::Format_RGB888),
-                       Paths::Join({folder, ScreenshotFileName(date, time, name)}));
+    Screenshots->Write(picture.toImage(), Paths::Join({folder, ScreenshotFileName(date, time, name)}));
   }
 }
 

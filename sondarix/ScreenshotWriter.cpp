@@ -51,7 +51,8 @@ void ScreenshotWriter::Run() {
     jobs_.pop_front();
     busy_ = true;
     lock.unlock();
-    const std::string bytes = EncodePng(job.picture);
+    // 24 bits a pixel, as the screenshots have always been stored.
+    const std::string bytes = EncodePng(job.picture.convertToFormat(QImage::Format_RGB888));
     Result result{job.path, !bytes.empty() && WriteFileAtomic(job.path, bytes)};
     QMetaObject::invokeMethod(
         context_, [this, result] { if (OnWritten) OnWritten(result); }, Qt::QueuedConnection);

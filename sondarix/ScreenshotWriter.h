@@ -1,5 +1,5 @@
 #pragma once
-// Encodes screenshots as PNG (level 9) and writes them on a worker thread, so
+// Encodes screenshots as 24-bit PNG (level 9) and writes them on a worker thread, so
 // a tick stalls the window thread only for the capture. Each file is written
 // through a temporary file and a rename: a crash never leaves half a picture.
 #include <QImage>

@@ -16,7 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "SondarixTestEnv.h"
+#include "ProgramWindowsTest.h"
 #include "platform/IniFile.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
@@ -50,21 +50,8 @@ int ShapesOn(const char* layer) {
 
 std::string Panel(int index) { return FNav->StatusPanels[static_cast<size_t>(index)]->text().toStdString(); }
 
-struct CommandsTest : ::testing::Test {
-  Sandbox box;
-  std::unique_ptr<ProgramWindows> windows;
-  std::unique_ptr<ScopedScriptedDialogs> dialogs;
-  void SetUp() override {
-    windows = std::make_unique<ProgramWindows>();
-    FNav->show();
-    FNav->OpenWorkingLayers(FNav->fcad);
-    dialogs = std::make_unique<ScopedScriptedDialogs>();
-  }
-  void TearDown() override {
-    dialogs.reset();
-    windows.reset();
-  }
-  ScriptedDialogs& Dialogs() { return **dialogs; }
+struct CommandsTest : sondarix_test::ProgramWindowsTest {
+  void SetUp() override { StartWindows(); }
   // A selection polygon as the canvas leaves it when the user finishes one.
   void FinishPolygon(const std::vector<QPointF>& polygon) {
     FNav->fcad->DrawPolyline(polygon, FNav->fcad->LayerFindByName("Tavmor_SelectPoly"), true);
@@ -199,7 +186,9 @@ TEST_F(CommandsTest, KeysF2F3AndDelete) {
   for (int i = 0; i < 4; ++i) {
     int key = Qt::Key_F3;
     FNav->FormKeyDown(key);
-    if (i < 3) EXPECT_NE(canvas.GGAOverlayPosition, corner);
+    if (i < 3) {
+      EXPECT_NE(canvas.GGAOverlayPosition, corner);
+    }
   }
   EXPECT_EQ(canvas.GGAOverlayPosition, corner);
   int key = Qt::Key_F2;

@@ -2,9 +2,6 @@
 // controls under the names the map timer reads, stored settings, defaults and
 // the commands they send.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,9 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <fcntl.h>
 
-#include "../SondarixTestEnv.h"
+#include "../ProgramWindowsTest.h"
+#include "../gnss/GnssTestSupport.h"
 #include "platform/IniFile.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "platform/widgets/Themes.h"
@@ -33,26 +30,12 @@
 #include "sondarix/settings/TfJoystick.h"
 #include "sondarix/settings/TfTheme.h"
 
-using sondarix_test::Sandbox;
 
 namespace {
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
-struct WindowsTest : ::testing::Test {
-  Sandbox box;
-  std::unique_ptr<ProgramWindows> windows;
-  std::unique_ptr<ScopedScriptedDialogs> dialogs;
-  void Start() {
-    windows = std::make_unique<ProgramWindows>();
-    FNav->show();
-    FNav->OpenWorkingLayers(FNav->fcad);
-    dialogs = std::make_unique<ScopedScriptedDialogs>();
-  }
-  void TearDown() override {
-    dialogs.reset();
-    windows.reset();
-  }
+struct WindowsTest : sondarix_test::ProgramWindowsTest {
   std::string Ini(const char* section, const char* key) const {
     return IniFile(Paths::IniPath()).ReadString(section, key, "<none>");
   }
@@ -61,7 +44,7 @@ struct WindowsTest : ::testing::Test {
 }  // namespace
 
 TEST_F(WindowsTest, NavsetFirstRunShowsStoredDefaultsWithVisibleColours) {
-  Start();
+  StartWindows();
   EXPECT_TRUE(Navset->isVisible());
   EXPECT_EQ(Text(Navset->VesselWidth), "3");
   EXPECT_EQ(Text(Navset->TrackWidth), "3");
@@ -95,7 +78,7 @@ TEST_F(WindowsTest, NavsetReadsStoredSettingsAndAppliesChanges) {
       "[NAVIGATION_SETTINGS]\r\nVesselWidth=5\r\nTrackWidth=4\r\nTrackDistance=7\r\nVesselColor=255\r\n"
       "ColorTracklines1=65280\r\nColorTracklines0=16711680\r\nBackgroundColor=12632256\r\ncLineOrDot=0\r\n"
       "edDepthAlert=2.5\r\n");
-  Start();
+  StartWindows();
   EXPECT_EQ(Text(Navset->VesselWidth), "5");
   EXPECT_EQ(Navset->VesselColor->Selected(), clRed);
   EXPECT_EQ(Navset->fcadColor->Selected(), clSilver);
@@ -130,7 +113,7 @@ TEST_F(WindowsTest, NavsetReadsStoredSettingsAndAppliesChanges) {
 }
 
 TEST_F(WindowsTest, NavsetUpdateRateAndBadNumbers) {
-  Start();
+  StartWindows();
   const std::pair<const char*, int> rates[] = {{"10", 50}, {"", 500}, {"5000", 5000}, {"120", 120}};
   for (const auto& [text, interval] : rates) {
     Navset->eVesselUpdateRate->setText(text);
@@ -142,12 +125,12 @@ TEST_F(WindowsTest, NavsetUpdateRateAndBadNumbers) {
   Navset->TrackWidth->setText("4x");
   EXPECT_EQ(Text(Navset->TrackWidth), "4x");
   EXPECT_EQ(FNav->fcad->GetLayerPenWidth(fix), 4);
-  EXPECT_EQ((*dialogs)->Count(DialogCall::kErrorBox), 1);
-  EXPECT_TRUE((*dialogs)->Calls().back().text.contains("'4x' is not a valid integer value"));
+  EXPECT_EQ(Dialogs().Count(DialogCall::kErrorBox), 1);
+  EXPECT_TRUE(Dialogs().Calls().back().text.contains("'4x' is not a valid integer value"));
 }
 
 TEST_F(WindowsTest, VesselShapeDefaultsStoredValuesAndDefaultButton) {
-  Start();
+  StartWindows();
   // Without a settings file the arrow's side offset reads 0, not the design's 10.
   EXPECT_EQ(Text(FShape->edAmount), "2");
   EXPECT_EQ(Text(FShape->edRadious), "10");
@@ -178,7 +161,7 @@ TEST_F(WindowsTest, VesselShapeDefaultsStoredValuesAndDefaultButton) {
 }
 
 TEST_F(WindowsTest, ThemePreviewCancelSaveAndSystemClose) {
-  Start();
+  StartWindows();
   ASSERT_TRUE(ApplyTheme("Light"));
   const QStringList names = ThemeNames();
   ASSERT_GE(names.size(), 2);
@@ -211,86 +194,56 @@ TEST_F(WindowsTest, ThemePreviewCancelSaveAndSystemClose) {
   EXPECT_EQ(fTheme->StyleAtShow, other);
   fTheme->bSaveExit->click();
   EXPECT_EQ(Ini("APPLICATION", "ThemeStyle"), other.toStdString());
-  EXPECT_EQ((*dialogs)->MessageCount(), 0);
+  EXPECT_EQ(Dialogs().MessageCount(), 0);
   ApplyTheme("Light");
 }
 
 namespace {
 
-// The device end of a pseudo-terminal pair, raw and non-blocking.
-class DeviceEnd {
- public:
-  DeviceEnd() {
-    char name[256] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-    termios raw{};
-    tcgetattr(master_, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(master_, TCSANOW, &raw);
-    tcsetattr(slave_, TCSANOW, &raw);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    path_ = name;
+// What the device end receives once `bytes` bytes have come (or three seconds
+// have passed), and whatever follows within 50 ms.
+std::string Received(const gnsstest::PtyPair& device, size_t bytes) {
+  std::string out;
+  QElapsedTimer timer;
+  timer.start();
+  while (out.size() < bytes && timer.elapsed() < 3000) {
+    out += device.ReadAvailable();
+    if (out.size() < bytes) QTest::qWait(5);
   }
-  ~DeviceEnd() {
-    close(master_);
-    close(slave_);
-  }
-  const std::string& Path() const { return path_; }
-  // Everything that arrives within the wait, once `bytes` bytes have come or time is up.
-  std::string Read(size_t bytes) const {
-    std::string out;
-    QElapsedTimer timer;
-    timer.start();
-    while (out.size() < bytes && timer.elapsed() < 3000) {
-      char buffer[256];
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0)
-        out.append(buffer, static_cast<size_t>(n));
-      else
-        QTest::qWait(5);
-    }
-    QTest::qWait(50);
-    char buffer[256];
-    for (ssize_t n; (n = ::read(master_, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
-    return out;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string path_;
-};
+  QTest::qWait(50);
+  return out + device.ReadAvailable();
+}
 
 }  // namespace
 
 TEST_F(WindowsTest, JoystickLinesReachTheReceiverPortByteForByte) {
-  DeviceEnd device;
-  ASSERT_FALSE(device.Path().empty());
+  gnsstest::PtyPair device;
+  ASSERT_TRUE(device.ok());
   box.WriteIni(
       "[GPS1 COMUNICATION SETTINGS]\r\nPort No=COM3\r\nBaud Rate=115200\r\nData Width=8\r\nStop Bits=1\r\n"
       "Parity=None\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=False\r\nLog Time=False\r\nEnable DTR=False\r\n"
       "Enable RTS=False\r\n[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=0\r\n[SERIAL_DEVICES]\r\nCOM3=" +
-      device.Path() + "\r\n");
-  Start();
+      device.path() + "\r\n");
+  StartWindows();
   // Closed port: nothing sent, the counters move all the same.
   fJoystick->bUpClick();
   FNav->RealtimeClick();
   ASSERT_TRUE(FNav->ZGPS1->Connected());
   fJoystick->bUpClick();
-  EXPECT_EQ(device.Read(16), "<A+003>\n<B+003>\n");
+  EXPECT_EQ(Received(device, 16), "<A+003>\n<B+003>\n");
   fJoystick->bRightClick();
-  EXPECT_EQ(device.Read(8), "<B+003>\n");
+  EXPECT_EQ(Received(device, 8), "<B+003>\n");
   fJoystick->BitBtn5Click();
-  EXPECT_EQ(device.Read(16), "<A+000>\n<B+000>\n");
+  EXPECT_EQ(Received(device, 16), "<A+000>\n<B+000>\n");
   for (int i = 0; i < 101; ++i) fJoystick->BitBtn1Click();
-  device.Read(8 * 101);
+  Received(device, 8 * 101);
   fJoystick->BitBtn1Click();
-  EXPECT_EQ(device.Read(8), "<A-100>\n");
+  EXPECT_EQ(Received(device, 8), "<A-100>\n");
   FNav->RealtimeClick();
 }
 
 TEST_F(WindowsTest, BatteryWindowHidesUnlessTheFormatIsTavmorSmt) {
-  Start();
+  StartWindows();
   ASSERT_TRUE(fJoystick->pBattery);
   EXPECT_FALSE(fJoystick->Panel1->isVisible());
   fJoystick->show();
