@@ -206,6 +206,25 @@ TEST_F(CommandsTest, KeysF2F3AndDelete) {
   EXPECT_EQ(key, Qt::Key_A);
 }
 
+TEST_F(CommandsTest, TheWindowSeesEachKeyOnceBeforeTheMap) {
+  FNav->activateWindow();
+  if (!QTest::qWaitForWindowActive(FNav)) GTEST_SKIP() << "the window cannot be activated here";
+  TTavmorCanvas& canvas = *FNav->fcad;
+  canvas.setFocus();
+  const int corner = canvas.GGAOverlayPosition;
+  QTest::keyClick(&canvas, Qt::Key_F3);
+  QTest::keyClick(&canvas, Qt::Key_F3);
+  QTest::keyClick(&canvas, Qt::Key_F3);
+  EXPECT_NE(canvas.GGAOverlayPosition, corner);  // three corners on, not six
+  QTest::keyClick(&canvas, Qt::Key_F3);
+  EXPECT_EQ(canvas.GGAOverlayPosition, corner);
+
+  PointOn("tavmor_usershape", 1, 1);
+  canvas.CadSelectShapes();
+  QTest::keyClick(&canvas, Qt::Key_Delete);
+  EXPECT_EQ(ShapesOn("tavmor_usershape"), 0);
+}
+
 TEST_F(CommandsTest, MeasureAndClickedPanel) {
   TTavmorCanvas& canvas = *FNav->fcad;
   FNav->fcadWorldMouseDown(1, 0, 0, 500000.125, 4500000.994);
@@ -442,9 +461,11 @@ TEST_F(CommandsTest, LayoutFolderPanelShowsAndOpensTheSessionFolder) {
   Dialogs().QueueFile(QString::fromStdString(saved));
   FNav->Open1Click();
   EXPECT_EQ(FNav->LastLayoutPath, saved);
-  // A click reaches the handler through the status bar itself.
+  // Clicks reach the handler through the status bar, also those on the panel's text.
   QTest::mouseClick(FNav->sStatusBar, Qt::LeftButton, {}, panel->geometry().center());
   EXPECT_EQ(Dialogs().Count(DialogCall::kOpenUrl), 2);
+  QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rect().center());
+  EXPECT_EQ(Dialogs().Count(DialogCall::kOpenUrl), 3);
 }
 
 TEST_F(CommandsTest, OneKeypadAndOneKeyboardPlacedAndRetargeted) {
