@@ -20,6 +20,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bench/nav_bench_support.h"
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "sondarix/ProgramWindows.h"
@@ -29,39 +30,18 @@
 
 namespace {
 
-const QString kSimulator = QString(VX_SOURCE_DIR) + "/tools/vxsim.py";
-
 const char* const kIni =
     "[GPS1 COMUNICATION SETTINGS]\r\nPort No=COM1\r\nBaud Rate=115200\r\nData Width=8\r\n"
     "Stop Bits=1\r\nParity=None\r\nDelay=20\r\nNMEA LOG=False\r\n"
     "[SENSOR COMUNICATION SETTINGS]\r\nPort No=COM2\r\nBaud Rate=115200\r\nData Width=8\r\n"
     "Stop Bits=1\r\nParity=None\r\nDelay=20\r\nNMEA LOG=False\r\nSensor Enabled=1\r\n"
-    "cSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n"
-    "[GEODETIC_PARAMETERS]\r\nSemiMajorAxis=6378388\r\nInverseFlattening=0.00336700336700337\r\n"
-    "X_Rotation=0\r\nY_Rotation=0\r\nZ_Rotation=0\r\nX_Shift=-87\r\nY_Shift=-98\r\nZ_Shift=-121\r\n"
-    "Scale_PPM=0\r\nCentral_Meridian=27\r\nReference_Latitude=0\r\nScale_Factor=0.9996\r\n"
-    "False_Easting=500000\r\nFalse_Northing=0\r\n"
-    "eLCCSP1=40\r\neLCCSP2=42\r\neLCCCP=41\r\neLCCM=27\r\neLCCSF=1\r\neLCCFE=500000\r\neLCCFN=0\r\n"
-    "[ECHOSOUNDER_OFFSETS]\r\nOffset A=0.5\r\nOffset B=2.8\r\nOffset C=2.3\r\nSV=1500\r\nTide Height=0\r\n";
+    "cSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
 
-long long MonotonicNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// Runs the event loop for a few milliseconds, as the window's idle time would.
-void Wait(int milliseconds) {
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
-}
+using navbench::kSimulator;
+using navbench::kSurveyGeodesyIni;
+using navbench::MonotonicNs;
+using navbench::Percentile;
+using navbench::Wait;
 
 void BM_EchosounderLineToRecord(benchmark::State& state) {
   const char* secondsText = std::getenv("NAV_BENCH_SECONDS");
@@ -85,7 +65,7 @@ void BM_EchosounderLineToRecord(benchmark::State& state) {
     while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
     }
     const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
-    WriteFileAtomic(Paths::IniPath(), std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" +
+    WriteFileAtomic(Paths::IniPath(), std::string(kIni) + kSurveyGeodesyIni + "[SERIAL_DEVICES]\r\nCOM1=" +
                                           ports.value("gnss").toString().toStdString() + "\r\nCOM2=" +
                                           ports.value("echo").toString().toStdString() + "\r\n");
     std::vector<long long> handled;

@@ -2,9 +2,7 @@
 // Save As, and the controls of the map, echosounder, event and layout features.
 #include <QAction>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "platform/IniFile.h"
@@ -29,55 +27,9 @@ const char* const kWorkingLayers[] = {"Tavmor Grid",      "track_fix",        "t
                                       "track_float",      "tavmor_tempshape", "tavmor_usershape",
                                       "event_number",     "~~Tavmor Vessel"};
 
-QAction* MenuAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& keys) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  action->setShortcut(keys);
-  return action;
-}
-
-QToolButton* BarButton(QToolBar* bar, const char* name, const char* caption) {
-  auto* button = new QToolButton(bar);
-  button->setObjectName(name);
-  button->setText(caption);
-  bar->addWidget(button);
-  return button;
-}
-
 }  // namespace
 
 void TFNav::BuildNavigationControls() {
-  QAction* firstFileItem = File1->actions().isEmpty() ? nullptr : File1->actions().first();
-  New1 = new QAction("New", File1);
-  Open1 = new QAction("Open...", File1);
-  Save1 = new QAction("Save", File1);
-  SaveAs1 = new QAction("Save As...", File1);
-  const std::pair<QAction*, const char*> fileItems[] = {
-      {New1, "New1"}, {Open1, "Open1"}, {Save1, "Save1"}, {SaveAs1, "SaveAs1"}};
-  for (const auto& [action, name] : fileItems) {
-    action->setObjectName(name);
-    File1->insertAction(firstFileItem, action);
-  }
-  New1->setShortcut(QKeySequence("Ctrl+N"));
-  Open1->setShortcut(QKeySequence("Ctrl+O"));
-  Save1->setShortcut(QKeySequence("Ctrl+S"));
-  SaveAs1->setShortcut(QKeySequence("Ctrl+W"));
-  File1->insertSeparator(firstFileItem);
-
-  Edit1 = new QMenu("Edit", MainMenu1);
-  Edit1->setObjectName("Edit1");
-  MainMenu1->insertMenu(Help1->menuAction(), Edit1);
-  MarkEvent1 = MenuAction(Edit1, "MarkEvent1", "Mark Event", QKeySequence(Qt::Key_F12));
-  View1 = new QMenu("View", MainMenu1);
-  View1->setObjectName("View1");
-  MainMenu1->insertMenu(Help1->menuAction(), View1);
-  Echogram1 = MenuAction(View1, "Echogram1", "Echogram...", {});
-  mRealtimeWindow1 = MenuAction(View1, "mRealtimeWindow1", "Realtime Window...", {});
-
-  btEventAdd = BarButton(tRealtime, "btEventAdd", "Add Event");
-  btEventReset = BarButton(tRealtime, "btEventReset", "Reset Event");
-  ConnectIcon = BarButton(tRealtime, "ConnectIcon", "Settings");
-
   connect(New1, &QAction::triggered, this, &TFNav::New1Click);
   connect(Open1, &QAction::triggered, this, &TFNav::Open1Click);
   connect(Save1, &QAction::triggered, this, &TFNav::Save1Click);
@@ -132,6 +84,7 @@ void TFNav::Open1Click() {
   }
   if (result != 1)
     ShowMessage(Q("Layout was opened only partly: " + path + "\n") + fcad->CadFileMessage);
+  ShowLayoutFolder(path);
   AppendAutoEvent("Opened file: " + path, EventsLogPath());
   Nav.VesselLayerId = fcad->LayerFindByName("~~Tavmor Vessel");
   if (Nav.VesselLayerId >= 0) fcad->CadClearShapes(Nav.VesselLayerId);

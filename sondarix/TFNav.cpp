@@ -26,6 +26,8 @@
 #include "platform/widgets/ErrorBridge.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/FormPosition.h"
+#include "sondarix/ScreenshotWriter.h"
+#include "sondarix/settings/TTavmorKeyboard.h"
 #include "sondarix/survey/GeodesyLog.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/canvas/DisplaySettings.h"
@@ -57,14 +59,6 @@ void SetBackground(QWidget* widget, TColor color) {
   widget->setPalette(palette);
 }
 
-QToolButton* ToolButton(QToolBar* bar, const char* name, const char* caption) {
-  auto* button = new QToolButton(bar);
-  button->setObjectName(name);
-  button->setText(caption);
-  bar->addWidget(button);
-  return button;
-}
-
 }  // namespace
 
 TFNav::TFNav(QWidget* parent) : QMainWindow(parent) {
@@ -82,40 +76,12 @@ TFNav::~TFNav() {
 }
 
 void TFNav::BuildControls() {
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName("MainMenu1");
-  setMenuBar(MainMenu1);
-  File1 = MainMenu1->addMenu("File");
-  File1->setObjectName("File1");
-  Exit1 = File1->addAction("Exit");
-  Exit1->setObjectName("Exit1");
-  Help1 = MainMenu1->addMenu("Help");
-  Help1->setObjectName("Help1");
-  TranslationEditor1 = Help1->addAction("Translation Editor...");
-  TranslationEditor1->setObjectName("TranslationEditor1");
-  About1 = Help1->addAction("About...");
-  About1->setObjectName("About1");
+  BuildMenus();
   connect(Exit1, &QAction::triggered, this, &TFNav::Exit1Click);
   connect(About1, &QAction::triggered, this, &TFNav::About1Click);
 
-  tRealtime = new QToolBar(this);
-  tRealtime->setObjectName("tRealtime");
-  tRealtime->setAutoFillBackground(true);
-  addToolBar(Qt::TopToolBarArea, tRealtime);
-  Realtime = ToolButton(tRealtime, "Realtime", "Start");
-  Realtime->setCheckable(true);
+  BuildToolbars();
   connect(Realtime, &QToolButton::clicked, this, &TFNav::RealtimeClick);
-
-  tDraw = new QToolBar(this);
-  tDraw->setObjectName("tDraw");
-  addToolBar(Qt::TopToolBarArea, tDraw);
-  Zoomin = ToolButton(tDraw, "Zoomin", "Zoom In");
-  Zoomout = ToolButton(tDraw, "Zoomout", "Zoom Out");
-
-  tShape = new QToolBar(this);
-  tShape->setObjectName("tShape");
-  addToolBar(Qt::LeftToolBarArea, tShape);
-  bMouseSelect = ToolButton(tShape, "bMouseSelect", "Select");
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -194,6 +160,7 @@ void TFNav::FormCreate() {
 
   ShowRawSentences = true;
   BuildNavigationControls();
+  BindCommands();
 
   QFont font("Segoe UI", 10);
   font.setBold(true);
@@ -226,7 +193,10 @@ void TFNav::FormShow() {
     const IniFile ini(Paths::IniPath());
     const std::string lastFile = ini.ReadString("FILE", "Last File Saved", "");
     OpenWorkingLayers(fcad);
-    if (!lastFile.empty() && Paths::FileExists(lastFile)) ReloadLastLayout(lastFile);
+    if (!lastFile.empty() && Paths::FileExists(lastFile)) {
+      ReloadLastLayout(lastFile);
+      ShowLayoutFolder(lastFile);
+    }
     // The reload renumbers the layers.
     OpenWorkingLayers(fcad);
     // A reloaded layout brings no stale vessel symbol or grid.
@@ -289,6 +259,7 @@ void TFNav::closeEvent(QCloseEvent* event) {
     VxApplication::ShowException(error);
   }
   event->accept();
+  StartRestartedInstance();
   emit Closed();
 }
 

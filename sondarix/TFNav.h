@@ -8,7 +8,9 @@
 // drawing commands, screenshots, captions) are members of this class defined
 // in their own source files beside TFNav.cpp.
 #include <QMainWindow>
+#include <QPointF>
 #include <array>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "sondarix/survey/GnssLineHandler.h"
 #include "sondarix/survey/MapProjection.h"
 #include "sondarix/survey/NavigationState.h"
+#include "sondarix/survey/Screenshots.h"
 #include "sondarix/survey/TrackRecorder.h"
 #include "sondarix/survey/VesselSymbol.h"
 #include "sondarix/canvas/NavigationSource.h"
@@ -28,8 +31,11 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class ScreenshotWriter;
 class TTavmorCanvas;
+class TTavmorNumericKeypad;
 class TTavmorSerialGPS;
+class TTavmorSimpleKeyboard;
 
 class TFNav : public QMainWindow, public NavigationSource {
   Q_OBJECT
@@ -150,6 +156,131 @@ class TFNav : public QMainWindow, public NavigationSource {
   QToolButton* btEventReset = nullptr;
   QToolButton* ConnectIcon = nullptr;
 
+  // --- Menus, toolbars and map commands (NavCommands.cpp) ---
+  QMenu* Zoom1 = nullptr;
+  QMenu* Tools1 = nullptr;
+  QAction* Import1 = nullptr;
+  QAction* Export1 = nullptr;
+  QAction* In1 = nullptr;
+  QAction* Out1 = nullptr;
+  QAction* Extents1 = nullptr;
+  QAction* Window1 = nullptr;
+  QAction* Dynamic1 = nullptr;
+  QAction* VesselShape1 = nullptr;
+  QAction* OpenLogFolder1 = nullptr;
+  QAction* LatencyWatchSet1 = nullptr;
+  QAction* Cleartracksunfixed1 = nullptr;
+  QAction* Cleartracksfixed1 = nullptr;
+  QAction* Clearshapesuseradded1 = nullptr;
+  QAction* Deletetracksselected1 = nullptr;
+  QAction* Followvessel1 = nullptr;
+  QAction* Donotfollowvessel1 = nullptr;
+  QAction* NavigationSettings1 = nullptr;
+  QAction* OffsetsandValues1 = nullptr;
+  QAction* themeSelection1 = nullptr;
+  QAction* SoundVelocityProfile1 = nullptr;
+  QAction* Generate1 = nullptr;
+  QAction* Parameters1 = nullptr;
+  QAction* RemoteSupport1 = nullptr;
+  QToolButton* tbRunline = nullptr;
+  QToolButton* tbFixed = nullptr;
+  QToolButton* tbFloat = nullptr;
+  QToolButton* tbAuto = nullptr;
+  QToolButton* bSelectTracks = nullptr;
+  QToolButton* bDelSelected = nullptr;
+  QToolButton* bFollowVessel = nullptr;
+  QToolButton* ToolButton13 = nullptr;
+  QToolButton* bOpen = nullptr;
+  QToolButton* bSave = nullptr;
+  QToolButton* Zoomextents = nullptr;
+  QToolButton* Zoomwindow = nullptr;
+  QToolButton* Zoomdynamic = nullptr;
+  QToolButton* Zoompan = nullptr;
+  QToolButton* ToolButton11 = nullptr;
+  QToolButton* bExit = nullptr;
+  QToolButton* bRestart = nullptr;
+  QToolButton* ToolButton7 = nullptr;
+  QToolButton* ToolButton12 = nullptr;
+  QToolButton* ToolButton21 = nullptr;
+  QToolButton* ToolButton23 = nullptr;
+  QToolButton* ToolButton27 = nullptr;
+  QToolButton* ToolButton28 = nullptr;
+  QToolButton* ToolButton29 = nullptr;
+  QToolButton* ToolButton30 = nullptr;
+  QToolButton* ToolButton31 = nullptr;
+
+  bool SelectShapesMode = false;
+  bool SelectTracksMode = false;
+  bool DistanceMeasureOn = false;
+  double DistanceMeasureStartX = 0;
+  double DistanceMeasureStartY = 0;
+  std::string LastLayoutPath;
+  std::unique_ptr<TTavmorNumericKeypad> NumericKeypad;
+  std::unique_ptr<TTavmorSimpleKeyboard> SimpleKeyboard;
+
+  // Drawing tools: each sets the canvas's tool.
+  void ToolButton10Click();
+  void ToolButton9Click();
+  void ToolButton16Click();
+  void ToolButton14Click();
+  void ToolButton19Click();
+  void ToolButton15Click();
+  void ToolButton17Click();
+  void ToolButton20Click();
+  void ToolButton18Click();
+  void ZoominClick();
+  void ZoomoutClick();
+  void ZoomextentsClick();
+  void ZoomwindowClick();
+  void ZoomdynamicClick();
+  void tbFixedClick();
+  void tbFloatClick();
+  void tbAutoClick();
+  void ToolButton11Click();
+  void bFollowVesselClick();
+  void ToolButton13Click();
+  void bMouseSelectClick();
+  void bSelectTracksClick();
+  void bDelSelectedClick();
+  void fcadDrawBegin(short shapeType, double x, double y);
+  void fcadDrawEnd(short shapeType, double x, double y);
+  void fcadWorldMouseDown(short button, short shift, short action, double x, double y);
+  void fcadWorldMouseMove(short shift, double x, double y, double magnitude, double angle);
+  void fcadShapeNumberSelected(short shapeType, int32_t shapeNumber);
+  void fcadDblClick();
+  // Key preview: sees every key of the window first; sets key to 0 when it
+  // used the key up.
+  void FormKeyDown(int& key);
+
+  // Window commands.
+  void Parameters1Click();
+  void OffsetsandValues1Click();
+  void NavigationSettings1Click();
+  void VesselShape1Click();
+  void SoundVelocityProfile1Click();
+  void themeSelection1Click();
+  void LatencyWatchSet1Click();
+  void tbRunlineClick();
+  void Generate1Click();
+  void OpenLogFolder1Click();
+  void RemoteSupport1Click();
+  void bExitClick();
+  void bRestartClick();
+  // Set by Restart: the close path ends by starting the new instance.
+  bool RestartRequested = false;
+
+  // Status bar and on-screen input.
+  void ShowLayoutFolder(const std::string& path);
+  void StatusBarClick(int x);
+  void ShowNumericKeypad(QWidget* edit);
+  void ShowSimpleKeyboard(QWidget* edit);
+  void FreeNumericKeypad();
+  void FreeSimpleKeyboard();
+
+  // --- Screenshots (NavScreenshots.cpp) ---
+  void tScreenshotTimer();
+  std::unique_ptr<ScreenshotWriter> Screenshots;
+
   // --- Used by the real-time window ---
   // Removes (true) or restores (false) the border and the main menu.
   void SetFullScreenFrame(bool fullScreen);
@@ -159,8 +290,12 @@ class TFNav : public QMainWindow, public NavigationSource {
  signals:
   // The window has closed; the program ends with it, whatever other windows are open.
   void Closed();
+  // A line, polyline or polygon was drawn while the run-line window is open:
+  // its vertices, for the run-line window to take as its route.
+  void RouteDrawn(const std::vector<QPointF>& points);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -174,6 +309,22 @@ class TFNav : public QMainWindow, public NavigationSource {
   // Menu items, buttons and handler bindings of the map, echosounder, event
   // and layout features (NavLayoutCommands.cpp); run once from FormCreate.
   void BuildNavigationControls();
+  // The main menu and the three toolbars as designed, and the bindings of
+  // their commands and of the canvas events (NavCommands.cpp).
+  void BuildMenus();
+  void BuildToolbars();
+  void BindCommands();
+  // Asks, then empties one track layer and logs it.
+  void ClearTrackLayer(const char* question, const char* layer, const char* logText);
+  // Arms a polygon selection on "Tavmor_SelectPoly".
+  void StartPolygonSelection(const char* prompt);
+  // The end of an armed polygon selection (tracks or shapes).
+  void FinishPolygonSelection(bool tracks);
+  void SetStatusPanel(int index, const std::string& text, bool fitWidth);
+  // The start of a restarted instance, once the close path has stored everything.
+  void StartRestartedInstance();
+  void ScreenshotWritten(const std::string& path, bool written);
+  ScreenshotFailures screenshotFailures_;
   void MapTick();
   void MapDrawingSteps(int fixQuality);
   // The vessel layer's id, checked by name first: a layout loaded in place of

@@ -34,6 +34,8 @@ class TfRealtime : public QWidget {
   QTimer* Timer1 = nullptr;
 
   int HideImageIndex() const { return hideImageIndex_; }
+  // The main window's double click on the status box leaves full screen without this window.
+  void SetHideImageIndex(int index);
   void SetClientHeight(int height);
   void SetGroupColor(QGroupBox* box, int color);
 
@@ -50,7 +52,6 @@ class TfRealtime : public QWidget {
   void showEvent(QShowEvent* event) override;  // FormShow
 
  private:
-  void SetHideImageIndex(int index);
   int hideImageIndex_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "sondarix/survey/VesselSymbol.h"
 
+#include <algorithm>
 #include <cmath>
 
 VesselSymbolGeometry MakeVesselSymbol(double easting, double northing, double headingDegrees,
@@ -14,8 +15,10 @@ VesselSymbolGeometry MakeVesselSymbol(double easting, double northing, double he
                        northing + std::cos(h - kPi / 2) * shape.arrowSide};
   VesselSymbolGeometry symbol;
   symbol.lines = {{{centre, bow}, {centre, starboard}, {centre, port}, {bow, starboard}, {bow, port}}};
-  // A negative count typed in the shape window draws no circle.
-  for (int i = 0; i < shape.circleCount; ++i)
+  // A negative count typed in the shape window draws no circle; a huge one
+  // would stall every map tick, so at most kMaxVesselCircles are drawn.
+  const int count = std::min(shape.circleCount, kMaxVesselCircles);
+  for (int i = 0; i < count; ++i)
     symbol.radii.push_back(i * shape.circleInterval + shape.firstRadius);
   return symbol;
 }

@@ -17,6 +17,9 @@ struct VesselShapeValues {
   double arrowSide = 0;
 };
 
+// The circles drawn at most, whatever count the shape window holds.
+constexpr int kMaxVesselCircles = 100;
+
 struct VesselSymbolGeometry {
   std::array<std::array<GridPoint, 2>, 5> lines;
   std::vector<double> radii;

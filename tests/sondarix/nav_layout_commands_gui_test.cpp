@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "SondarixTestEnv.h"
+#include "ProgramWindowsTest.h"
 #include "platform/IniFile.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
@@ -28,21 +28,8 @@ int ShapeCount() {
 
 std::string Events() { return Sandbox::Read(EventsLogPath()); }
 
-struct LayoutTest : ::testing::Test {
-  Sandbox box;
-  std::unique_ptr<ProgramWindows> windows;
-  std::unique_ptr<ScopedScriptedDialogs> dialogs;
-  void SetUp() override {
-    windows = std::make_unique<ProgramWindows>();
-    FNav->show();
-    FNav->OpenWorkingLayers(FNav->fcad);
-    dialogs = std::make_unique<ScopedScriptedDialogs>();
-  }
-  void TearDown() override {
-    dialogs.reset();
-    windows.reset();
-  }
-  ScriptedDialogs& Dialogs() { return **dialogs; }
+struct LayoutTest : sondarix_test::ProgramWindowsTest {
+  void SetUp() override { StartWindows(); }
 };
 
 }  // namespace

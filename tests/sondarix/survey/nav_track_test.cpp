@@ -62,6 +62,11 @@ TEST(NavVesselSymbol, HeadingNinetyAndCircles) {
   EXPECT_EQ(s.radii, (std::vector<double>{10, 20, 30}));
   shape.circleCount = -2;
   EXPECT_TRUE(MakeVesselSymbol(0, 1, 0, shape).radii.empty());
+  // A count of 100000000 stored or typed would stall every map tick.
+  shape.circleCount = 100000000;
+  const std::vector<double> radii = MakeVesselSymbol(0, 1, 0, shape).radii;
+  ASSERT_EQ(radii.size(), 100u);
+  EXPECT_EQ(radii.back(), 10 + 99 * 10);
 }
 
 TEST(NavStatusTexts, FixNamesStatusLineAndPanels) {

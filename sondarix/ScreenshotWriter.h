@@ -1,0 +1,54 @@
+#pragma once
+// Encodes screenshots as 24-bit PNG (level 9) and writes them on a worker thread, so
+// a tick stalls the window thread only for the capture. Each file is written
+// through a temporary file and a rename: a crash never leaves half a picture.
+#include <QImage>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class QObject;
+
+class ScreenshotWriter {
+ public:
+  struct Result {
+    std::string path;
+    bool written = false;
+  };
+  // OnWritten runs on the thread of `context` (the window thread), never
+  // after the context is gone.
+  explicit ScreenshotWriter(QObject* context);
+  // Writes what is queued, then stops the worker.
+  ~ScreenshotWriter();
+  ScreenshotWriter(const ScreenshotWriter&) = delete;
+  ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
+
+  std::function<void(const Result&)> OnWritten;
+
+  void Write(QImage picture, std::string path);
+  // Blocks until every queued picture is written (its OnWritten is then queued
+  // on the context's thread).
+  void WaitIdle();
+
+  // The PNG bytes at compression level 9; empty when the picture cannot be encoded.
+  static std::string EncodePng(const QImage& picture);
+
+ private:
+  struct Job {
+    QImage picture;
+    std::string path;
+  };
+  void Run();
+
+  QObject* context_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Job> jobs_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread worker_;
+};
