@@ -446,7 +446,7 @@ void TFNav::fcadDrawEnd(short shapeType, double, double) {
     FinishPolygonSelection(false);
   } else if (fRunline1 && fRunline1->isVisible() && (shapeType == 3 || shapeType == 5 || shapeType == 6)) {
     const std::vector<QPointF> points = fcad->GetLastPolylinePoints();
-    if (points.size() >= 2) emit RouteDrawn(points);
+    if (points.size() >= 2) fRunline1->SetRoute(points);
   }
 }
 

@@ -290,9 +290,6 @@ class TFNav : public QMainWindow, public NavigationSource {
  signals:
   // The window has closed; the program ends with it, whatever other windows are open.
   void Closed();
-  // A line, polyline or polygon was drawn while the run-line window is open:
-  // its vertices, for the run-line window to take as its route.
-  void RouteDrawn(const std::vector<QPointF>& points);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
-#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -292,18 +291,16 @@ TEST_F(CommandsTest, ZoomToolsFollowAndDrawingPausesTheMapTimer) {
 }
 
 TEST_F(CommandsTest, DrawnRouteIsHandedToTheOpenRunlineWindow) {
-  QSignalSpy routes(FNav, &TFNav::RouteDrawn);
   const int32_t route = FNav->fcad->LayerOpen("Tavmor_Route");
   FNav->fcad->DrawPolyline({{0, 0}, {10, 0}, {10, 10}}, route, false);
   FNav->fcadDrawEnd(5, 0, 0);
-  EXPECT_EQ(routes.count(), 0);  // the run-line window is not open
+  EXPECT_TRUE(fRunline1->Route.empty());  // the run-line window is not open
   fRunline1->show();
   FNav->fcadDrawEnd(17, 0, 0);
-  EXPECT_EQ(routes.count(), 0);  // a point is no route
+  EXPECT_TRUE(fRunline1->Route.empty());  // a point is no route
   FNav->fcadDrawEnd(5, 0, 0);
-  ASSERT_EQ(routes.count(), 1);
-  const auto points = routes.at(0).at(0).value<std::vector<QPointF>>();
-  EXPECT_EQ(points, (std::vector<QPointF>{{0, 0}, {10, 0}, {10, 10}}));
+  EXPECT_EQ(fRunline1->Route, (std::vector<QPointF>{{0, 0}, {10, 0}, {10, 10}}));
+  fRunline1->hide();
   FNav->tMap->stop();
 }
 
