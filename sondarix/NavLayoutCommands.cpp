@@ -1,5 +1,5 @@
-// The main window's working layers, its layout commands New, Open, Save and
-// Save As, and the controls of the map, echosounder, event and layout features.
+// The main window's working layers, its layout commands New, Open, Save,
+// Save As and Export, and the controls of the map, echosounder, event and layout features.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +24,7 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const char* const kLayoutFilter = "Vextrel [*.vxn]|*.vxn|All Files [*.*]|*.*";
+const char* const kDxfFilter = "AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*";
 
 // The working layers in the order that fixes the ids of new layers.
 const char* const kWorkingLayers[] = {"Tavmor Grid",      "track_fix",        "track_nofix",
@@ -53,8 +54,12 @@ void TFNav::BuildNavigationControls() {
   Open1 = new QAction("Open...", File1);
   Save1 = new QAction("Save", File1);
   SaveAs1 = new QAction("Save As...", File1);
-  const std::pair<QAction*, const char*> fileItems[] = {
-      {New1, "New1"}, {Open1, "Open1"}, {Save1, "Save1"}, {SaveAs1, "SaveAs1"}};
+  Export1 = new QAction("Export...", File1);
+  const std::pair<QAction*, const char*> fileItems[] = {{New1, "New1"},
+                                                         {Open1, "Open1"},
+                                                         {Save1, "Save1"},
+                                                         {SaveAs1, "SaveAs1"},
+                                                         {Export1, "Export1"}};
   for (const auto& [action, name] : fileItems) {
     action->setObjectName(name);
     File1->insertAction(firstFileItem, action);
@@ -63,6 +68,7 @@ void TFNav::BuildNavigationControls() {
   Open1->setShortcut(QKeySequence("Ctrl+O"));
   Save1->setShortcut(QKeySequence("Ctrl+S"));
   SaveAs1->setShortcut(QKeySequence("Ctrl+W"));
+  Export1->setShortcut(QKeySequence("Ctrl+X"));
   File1->insertSeparator(firstFileItem);
 
   Edit1 = new QMenu("Edit", MainMenu1);
@@ -83,6 +89,7 @@ void TFNav::BuildNavigationControls() {
   connect(Open1, &QAction::triggered, this, &TFNav::Open1Click);
   connect(Save1, &QAction::triggered, this, &TFNav::Save1Click);
   connect(SaveAs1, &QAction::triggered, this, &TFNav::SaveAs1Click);
+  connect(Export1, &QAction::triggered, this, &TFNav::Export1Click);
   connect(MarkEvent1, &QAction::triggered, this, &TFNav::btEventAddClick);
   connect(Echogram1, &QAction::triggered, this, &TFNav::Echogram1Click);
   connect(mRealtimeWindow1, &QAction::triggered, this, &TFNav::mRealtimeWindow1Click);
@@ -194,4 +201,16 @@ void TFNav::SaveAs1Click() {
   }
   setWindowTitle(Q("Sondarix  <" + path + ">"));
   AppendAutoEvent("Saved As: " + path, EventsLogPath());
+}
+
+// The map as it stands, grid and vessel symbol included.
+void TFNav::Export1Click() {
+  FileDialogOptions options;
+  options.title = "Dialog Save";
+  options.filter = kDxfFilter;
+  options.overwritePrompt = true;
+  const FileDialogResult chosen = Dialogs().ExecuteSaveDialog(this, options);
+  if (!chosen.Accepted()) return;
+  if (fcad->DXFSave(chosen.fileName) == 0)
+    ShowMessage(QStringLiteral("DXF export failed: ") + chosen.fileName);
 }
