@@ -65,24 +65,33 @@ void DxfPairStream::CheckLength(std::size_t length) const {
 }
 
 bool DxfPairStream::ReadLine(std::string_view& line) {
+  std::string_view untrimmed;
+  return ReadLine(line, untrimmed);
+}
+
+bool DxfPairStream::ReadLine(std::string_view& line, std::string_view& untrimmed) {
+  const auto take = [&](std::size_t length) {
+    untrimmed = std::string_view(data_ + pos_, length);
+    if (untrimmed.ends_with('\r')) untrimmed.remove_suffix(1);
+    line = TrimDxfLine(untrimmed);
+    ++lineNumber_;
+  };
   for (;;) {
     const std::size_t unread = size_ - pos_;
     const void* lf = unread > 0 ? std::memchr(data_ + pos_, '\n', unread) : nullptr;
     if (lf != nullptr) {
       const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - data_);
       CheckLength(end - pos_);
-      line = TrimDxfLine(std::string_view(data_ + pos_, end - pos_));
+      take(end - pos_);
       pos_ = end + 1;
-      ++lineNumber_;
       return true;
     }
     CheckLength(unread);
     if (!Fill()) {
       if (pos_ >= size_) return false;
       // The last line of a text that does not end with a line feed.
-      line = TrimDxfLine(std::string_view(data_ + pos_, size_ - pos_));
+      take(size_ - pos_);
       pos_ = size_;
-      ++lineNumber_;
       return true;
     }
   }
@@ -94,5 +103,5 @@ bool DxfPairStream::NextPair(DxfPair& pair) {
   // The code is converted before the value line is read: reading may move the buffer.
   pair.start = code == "0";
   pair.code = DxfInteger(code);
-  return ReadLine(pair.value);
+  return ReadLine(pair.value, pair.untrimmed);
 }

@@ -20,7 +20,10 @@ class DxfStreamError : public std::runtime_error {
 struct DxfPair {
   bool start = false;      // the code line was "0": `value` is the type of a new entry
   int32_t code = 0;        // the code line read as atol reads it
-  std::string_view value;  // valid until the next read
+  std::string_view value;  // trimmed; valid until the next read
+  // The value line with only its line end removed: long texts are split into
+  // chunks at any character, blanks included.
+  std::string_view untrimmed;
 };
 
 class DxfPairStream {
@@ -36,6 +39,8 @@ class DxfPairStream {
   void Rewind();
   // The next trimmed line; false at the end of the text.
   bool ReadLine(std::string_view& line);
+  // The same, with the line also given untrimmed (without its CR LF or LF).
+  bool ReadLine(std::string_view& line, std::string_view& untrimmed);
   // The next pair; false at the end of the text (a code line without its
   // value line included).
   bool NextPair(DxfPair& pair);

@@ -302,10 +302,11 @@ bool DxfReader::Spline() {
   return more;
 }
 
-// An MTEXT's text is its group 3 chunks followed by its group 1.
+// An MTEXT's text is its group 3 chunks followed by its group 1, each whole:
+// a chunk may begin or end with a blank.
 bool DxfReader::Text(bool mtext) {
   double x = 0, y = 0, height = 2.5, rotation = 0;
-  std::string chunks, last;
+  std::string chunks, last, lastUntrimmed;
   bool more = ReadPairs([&](int32_t code, std::string_view value) {
     switch (code) {
       case 10:
@@ -322,15 +323,16 @@ bool DxfReader::Text(bool mtext) {
         break;
       case 1:
         last.assign(value);
+        lastUntrimmed.assign(pair_.untrimmed);
         break;
       case 3:
-        if (mtext) chunks.append(value);
+        if (mtext) chunks.append(pair_.untrimmed);
         break;
       default:
         break;
     }
   });
-  const std::string raw = chunks + last;
+  const std::string raw = chunks.empty() ? last : chunks + lastUntrimmed;
   if (raw.empty()) return more;
   const std::string filtered = StripMtextCodes(raw);
   if (filtered.empty()) return more;
