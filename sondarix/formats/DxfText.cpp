@@ -22,7 +22,7 @@ std::string StripMtextCodes(std::string_view text) {
         ++i;
         continue;
       }
-      if (next == 'P') {
+      if (next == 'P' || next == '~') {
         result += ' ';
         ++i;
         continue;

@@ -7,7 +7,8 @@
 
 // Removes MTEXT format codes in one pass over the bytes: \A \C \F \H \Q \S \T
 // \W \f \p drop everything up to and including the next ";" or blank; \L \O
-// \K are dropped; \P (a paragraph break) becomes a blank; "\\" gives one
+// \K are dropped; \P (a paragraph break) and \~ (a non-breaking space, as
+// GDAL writes every blank of a label) become a blank; "\\" gives one
 // backslash; any other backslash is an ordinary byte. Braces stay.
 std::string StripMtextCodes(std::string_view text);
 
