@@ -205,11 +205,9 @@ void TFNav::SaveAs1Click() {
 
 // The map as it stands, grid and vessel symbol included.
 void TFNav::Export1Click() {
-  FileDialogOptions options;
-  options.title = "Dialog Save";
-  options.filter = kDxfFilter;
-  options.overwritePrompt = true;
-  const FileDialogResult chosen = Dialogs().ExecuteSaveDialog(this, options);
+  // DialogOptions asks before an existing file is replaced.
+  const FileDialogResult chosen =
+      Dialogs().ExecuteSaveDialog(this, DialogOptions("Dialog Save", kDxfFilter, {}, {}));
   if (!chosen.Accepted()) return;
   if (fcad->DXFSave(chosen.fileName) == 0)
     ShowMessage(QStringLiteral("DXF export failed: ") + chosen.fileName);

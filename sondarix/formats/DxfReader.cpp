@@ -18,12 +18,18 @@ namespace {
 
 QString Cp1254Name(std::string_view bytes) { return QString::fromStdString(Cp1254ToUtf8(bytes)); }
 
+// The first block of `blocks` from index `from` up to `to` with this name, or null.
+TKBlock* FirstNamed(const std::vector<std::unique_ptr<TKBlock>>& blocks, std::size_t from,
+                    std::size_t to, const QString& name) {
+  for (std::size_t i = from; i < to && i < blocks.size(); ++i)
+    if (blocks[i]->Name == name) return blocks[i].get();
+  return nullptr;
+}
+
 }  // namespace
 
 TKBlock* FindDxfBlock(const std::vector<std::unique_ptr<TKBlock>>& blocks, const QString& name) {
-  for (const auto& block : blocks)
-    if (block->Name == name) return block.get();
-  return nullptr;
+  return FirstNamed(blocks, 0, blocks.size(), name);
 }
 
 DxfReader::DxfReader(CanvasModel& canvas, DxfPairStream& stream)
@@ -65,9 +71,8 @@ void DxfReader::ReadLayerTable() {
 bool DxfReader::LayerEntry() {
   std::string name;
   int32_t colorIndex = 7;
-  const bool more = ReadPairs([&](int32_t code, std::string_view value) {
+  const bool more = ReadGroups({}, colorIndex, [&](int32_t code, std::string_view value) {
     if (code == 2) name.assign(value);
-    if (code == 62) colorIndex = DxfInteger(value);
   });
   const TColor color = AciToColor(colorIndex);
   if (!name.empty() && color != -1 && layerId_ >= 0) {
@@ -98,33 +103,19 @@ void DxfReader::ReadBlocks() {
 }
 
 bool DxfReader::BlockHeader(TKBlock& block) {
-  return ReadPairs([&](int32_t code, std::string_view value) {
-    if (code == 2) block.Name = Cp1254Name(value);
-    if (code == 10) block.BaseX = DxfReal(value);
-    if (code == 20) block.BaseY = DxfReal(value);
-  });
+  int32_t color = -1;
+  return ReadGroups({{10, block.BaseX}, {20, block.BaseY}}, color,
+                    [&](int32_t code, std::string_view value) {
+                      if (code == 2) block.Name = Cp1254Name(value);
+                    });
 }
 
+// The colour and layer of a line in a block are not kept.
 bool DxfReader::BlockLine(TKBlock& block) {
   auto line = std::make_unique<TKLine>();
-  const bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 10:
-        line->X1 = DxfReal(value);
-        break;
-      case 20:
-        line->Y1 = DxfReal(value);
-        break;
-      case 11:
-        line->X2 = DxfReal(value);
-        break;
-      case 21:
-        line->Y2 = DxfReal(value);
-        break;
-      default:
-        break;
-    }
-  });
+  int32_t color = -1;
+  const bool more =
+      ReadGroups({{10, line->X1}, {20, line->Y1}, {11, line->X2}, {21, line->Y2}}, color);
   line->UpdateBounds();
   block.Shapes.push_back(std::move(line));
   return more;
@@ -154,11 +145,8 @@ bool DxfReader::Entity() {
 
 TKBlock* DxfReader::FindBlock(const QString& name) const {
   const auto& blocks = canvas_.Blocks;
-  for (std::size_t i = firstOwnBlock_; i < blocks.size(); ++i)
-    if (blocks[i]->Name == name) return blocks[i].get();
-  for (std::size_t i = 0; i < firstOwnBlock_ && i < blocks.size(); ++i)
-    if (blocks[i]->Name == name) return blocks[i].get();
-  return nullptr;
+  TKBlock* own = FirstNamed(blocks, firstOwnBlock_, blocks.size(), name);
+  return own ? own : FirstNamed(blocks, 0, firstOwnBlock_, name);
 }
 
 TColor DxfReader::PenColor(int32_t colorIndex) const {

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "platform/widgets/Colors.h"
 #include "sondarix/formats/DxfPairStream.h"
+#include "sondarix/formats/DxfValues.h"
 
 class CanvasModel;
 struct TKBlock;
@@ -55,6 +57,32 @@ class DxfReader {
       use(pair_.code, pair_.value);
     }
     return false;
+  }
+  // A code whose value is a number stored in `target`.
+  struct RealGroup {
+    int32_t code;
+    double& target;
+  };
+  // Reads the pairs of the current entry: each code of `reals` sets its
+  // number, 62 the colour index; `other` sees every other pair.
+  template <class Other>
+  bool ReadGroups(std::initializer_list<RealGroup> reals, int32_t& color, Other&& other) {
+    return ReadPairs([&](int32_t code, std::string_view value) {
+      if (code == 62) {
+        color = DxfInteger(value);
+        return;
+      }
+      for (const RealGroup& group : reals) {
+        if (group.code == code) {
+          group.target = DxfReal(value);
+          return;
+        }
+      }
+      other(code, value);
+    });
+  }
+  bool ReadGroups(std::initializer_list<RealGroup> reals, int32_t& color) {
+    return ReadGroups(reals, color, [](int32_t, std::string_view) {});
   }
   bool ScanForSection(std::string_view name);
 

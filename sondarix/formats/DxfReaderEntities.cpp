@@ -26,36 +26,18 @@ std::unique_ptr<TKPolyline> MakePolyline(bool closed) {
   return shape;
 }
 
+bool ClosedFlag(std::string_view value) { return (DxfInteger(value) & 1) != 0; }
+
 }  // namespace
 
 bool DxfReader::Line() {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int32_t color = -1;
   std::string layerName = "0";
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 8:
-        layerName.assign(value);
-        break;
-      case 62:
-        color = DxfInteger(value);
-        break;
-      case 10:
-        x1 = DxfReal(value);
-        break;
-      case 20:
-        y1 = DxfReal(value);
-        break;
-      case 11:
-        x2 = DxfReal(value);
-        break;
-      case 21:
-        y2 = DxfReal(value);
-        break;
-      default:
-        break;
-    }
-  });
+  const bool more = ReadGroups({{10, x1}, {20, y1}, {11, x2}, {21, y2}}, color,
+                               [&](int32_t code, std::string_view value) {
+                                 if (code == 8) layerName.assign(value);
+                               });
   if (added_ < 5 && lcDxf().isDebugEnabled()) {
     const char* visible = layer_ ? (layer_->Visible ? "Y" : "N") : "NULL";
     const char* locked = layer_ ? (layer_->Locked ? "Y" : "N") : "NULL";
@@ -73,24 +55,7 @@ bool DxfReader::Line() {
 bool DxfReader::Circle() {
   double x = 0, y = 0, radius = 0;
   int32_t color = -1;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 62:
-        color = DxfInteger(value);
-        break;
-      case 10:
-        x = DxfReal(value);
-        break;
-      case 20:
-        y = DxfReal(value);
-        break;
-      case 40:
-        radius = DxfReal(value);
-        break;
-      default:
-        break;
-    }
-  });
+  const bool more = ReadGroups({{10, x}, {20, y}, {40, radius}}, color);
   auto circle = std::make_unique<TKCircle>();
   circle->CenterX = x, circle->CenterY = y, circle->Radius = radius;
   circle->UpdateBounds();
@@ -102,30 +67,7 @@ bool DxfReader::Circle() {
 bool DxfReader::Arc() {
   double x = 0, y = 0, radius = 0, start = 0, end = 360;
   int32_t color = -1;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 62:
-        color = DxfInteger(value);
-        break;
-      case 10:
-        x = DxfReal(value);
-        break;
-      case 20:
-        y = DxfReal(value);
-        break;
-      case 40:
-        radius = DxfReal(value);
-        break;
-      case 50:
-        start = DxfReal(value);
-        break;
-      case 51:
-        end = DxfReal(value);
-        break;
-      default:
-        break;
-    }
-  });
+  const bool more = ReadGroups({{10, x}, {20, y}, {40, radius}, {50, start}, {51, end}}, color);
   double sweep = end - start;
   if (sweep < 0) sweep += 360;
   auto arc = MakePolyline(false);
@@ -143,36 +85,8 @@ bool DxfReader::Arc() {
 bool DxfReader::Ellipse() {
   double x = 0, y = 0, majorX = 0, majorY = 0, ratio = 1, start = 0, end = 2 * std::numbers::pi;
   int32_t color = -1;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 62:
-        color = DxfInteger(value);
-        break;
-      case 10:
-        x = DxfReal(value);
-        break;
-      case 20:
-        y = DxfReal(value);
-        break;
-      case 11:
-        majorX = DxfReal(value);
-        break;
-      case 21:
-        majorY = DxfReal(value);
-        break;
-      case 40:
-        ratio = DxfReal(value);
-        break;
-      case 41:
-        start = DxfReal(value);
-        break;
-      case 42:
-        end = DxfReal(value);
-        break;
-      default:
-        break;
-    }
-  });
+  const bool more = ReadGroups(
+      {{10, x}, {20, y}, {11, majorX}, {21, majorY}, {40, ratio}, {41, start}, {42, end}}, color);
   const double a = std::sqrt(majorX * majorX + majorY * majorY), b = a * ratio;
   const double theta = std::atan2(majorY, majorX);
   const double c = std::cos(theta), s = std::sin(theta);
@@ -193,33 +107,10 @@ bool DxfReader::Insert() {
   std::string name;
   double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;
   int32_t color = -1;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 2:
-        name.assign(value);
-        break;
-      case 62:
-        color = DxfInteger(value);
-        break;
-      case 10:
-        x = DxfReal(value);
-        break;
-      case 20:
-        y = DxfReal(value);
-        break;
-      case 41:
-        scaleX = DxfReal(value);
-        break;
-      case 42:
-        scaleY = DxfReal(value);
-        break;
-      case 50:
-        rotation = DxfReal(value);
-        break;
-      default:
-        break;
-    }
-  });
+  const bool more = ReadGroups({{10, x}, {20, y}, {41, scaleX}, {42, scaleY}, {50, rotation}},
+                               color, [&](int32_t code, std::string_view value) {
+                                 if (code == 2) name.assign(value);
+                               });
   const TKBlock* block = FindBlock(QString::fromStdString(Cp1254ToUtf8(name)));
   if (!block) return more;
   const double c = std::cos(rotation * kDegrees), s = std::sin(rotation * kDegrees);
@@ -246,14 +137,15 @@ bool DxfReader::Insert() {
 bool DxfReader::Solid() {
   double x[4] = {}, y[4] = {};
   int32_t color = -1;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    if (code == 62)
-      color = DxfInteger(value);
-    else if (code >= 10 && code <= 13)
-      x[code - 10] = DxfReal(value);
-    else if (code >= 20 && code <= 23)
-      y[code - 20] = DxfReal(value);
-  });
+  const bool more = ReadGroups({{10, x[0]},
+                                {20, y[0]},
+                                {11, x[1]},
+                                {21, y[1]},
+                                {12, x[2]},
+                                {22, y[2]},
+                                {13, x[3]},
+                                {23, y[3]}},
+                               color);
   auto solid = MakePolyline(true);
   solid->Vertices = {{x[0], y[0]}, {x[1], y[1]}, {x[3], y[3]}};
   if (!(x[2] == x[3] && y[2] == y[3])) solid->Vertices.emplace_back(x[2], y[2]);
@@ -262,13 +154,12 @@ bool DxfReader::Solid() {
   return more;
 }
 
+// A point always takes its layer's pen: its own colour is not read.
 bool DxfReader::Point() {
   double x = 0, y = 0;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    if (code == 10)
-      x = DxfReal(value);
-    else if (code == 20)
-      y = DxfReal(value);
+  const bool more = ReadPairs([&](int32_t code, std::string_view value) {
+    if (code == 10) x = DxfReal(value);
+    if (code == 20) y = DxfReal(value);
   });
   canvas_.DrawPoint(x, y, layerId_);
   ++added_;
@@ -280,57 +171,30 @@ bool DxfReader::Spline() {
   std::vector<double> xs, ys;
   bool closed = false;
   int32_t color = -1;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 62:
-        color = DxfInteger(value);
-        break;
-      case 70:
-        closed = (DxfInteger(value) & 1) != 0;
-        break;
-      case 10:
-        xs.push_back(DxfReal(value));
-        break;
-      case 20:
-        ys.push_back(DxfReal(value));
-        break;
-      default:
-        break;
-    }
+  const bool more = ReadGroups({}, color, [&](int32_t code, std::string_view value) {
+    if (code == 70) closed = ClosedFlag(value);
+    if (code == 10) xs.push_back(DxfReal(value));
+    if (code == 20) ys.push_back(DxfReal(value));
   });
   if (xs.size() >= 2 && xs.size() == ys.size()) AddPolyline(xs, ys, closed, PenColor(color));
   return more;
 }
 
 // An MTEXT's text is its group 3 chunks followed by its group 1, each whole:
-// a chunk may begin or end with a blank.
+// a chunk may begin or end with a blank. Texts take their layer's pen.
 bool DxfReader::Text(bool mtext) {
   double x = 0, y = 0, height = 2.5, rotation = 0;
   std::string chunks, last, lastUntrimmed;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 10:
-        x = DxfReal(value);
-        break;
-      case 20:
-        y = DxfReal(value);
-        break;
-      case 40:
-        height = DxfReal(value);
-        break;
-      case 50:
-        rotation = DxfReal(value);
-        break;
-      case 1:
-        last.assign(value);
-        lastUntrimmed.assign(pair_.untrimmed);
-        break;
-      case 3:
-        if (mtext) chunks.append(pair_.untrimmed);
-        break;
-      default:
-        break;
+  const bool more = ReadPairs([&](int32_t code, std::string_view value) {
+    if (code == 10) x = DxfReal(value);
+    if (code == 20) y = DxfReal(value);
+    if (code == 40) height = DxfReal(value);
+    if (code == 50) rotation = DxfReal(value);
+    if (code == 1) {
+      last.assign(value);
+      lastUntrimmed.assign(pair_.untrimmed);
     }
+    if (code == 3 && mtext) chunks.append(pair_.untrimmed);
   });
   const std::string raw = chunks.empty() ? last : chunks + lastUntrimmed;
   if (raw.empty()) return more;
@@ -356,27 +220,16 @@ bool DxfReader::LwPolyline() {
   bool closed = false, haveX = false;
   double pendingX = 0;
   int32_t color = -1;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    switch (code) {
-      case 62:
-        color = DxfInteger(value);
-        break;
-      case 70:
-        closed = (DxfInteger(value) & 1) != 0;
-        break;
-      case 10:
-        pendingX = DxfReal(value);
-        haveX = true;
-        break;
-      case 20:
-        if (haveX) {
-          xs.push_back(pendingX);
-          ys.push_back(DxfReal(value));
-          haveX = false;
-        }
-        break;
-      default:
-        break;
+  const bool more = ReadGroups({}, color, [&](int32_t code, std::string_view value) {
+    if (code == 70) closed = ClosedFlag(value);
+    if (code == 10) {
+      pendingX = DxfReal(value);
+      haveX = true;
+    }
+    if (code == 20 && haveX) {
+      xs.push_back(pendingX);
+      ys.push_back(DxfReal(value));
+      haveX = false;
     }
   });
   if (xs.size() >= 2) AddPolyline(xs, ys, closed, PenColor(color));
@@ -389,18 +242,13 @@ bool DxfReader::Polyline() {
   std::vector<double> xs, ys;
   bool closed = false;
   int32_t color = -1;
-  bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    if (code == 62)
-      color = DxfInteger(value);
-    else if (code == 70)
-      closed = (DxfInteger(value) & 1) != 0;
+  bool more = ReadGroups({}, color, [&](int32_t code, std::string_view value) {
+    if (code == 70) closed = ClosedFlag(value);
   });
   while (more && type_ == "VERTEX") {
     double x = 0, y = 0;
-    more = ReadPairs([&](int32_t code, std::string_view value) {
-      if (code == 10) x = DxfReal(value);
-      if (code == 20) y = DxfReal(value);
-    });
+    int32_t vertexColor = -1;
+    more = ReadGroups({{10, x}, {20, y}}, vertexColor);
     xs.push_back(x);
     ys.push_back(y);
   }

@@ -50,12 +50,7 @@ class PairWriter {
 
 // A name or text in the file's code page, on one line: a line break would
 // break the pair structure.
-std::string OneLine(const QString& text) {
-  std::string bytes = Utf8ToCp1254(text.toUtf8().toStdString());
-  for (char& c : bytes)
-    if (c == '\r' || c == '\n') c = ' ';
-  return bytes;
-}
+std::string OneLine(const QString& text) { return Utf8ToCp1254Line(text.toUtf8().toStdString()); }
 
 bool Finite(std::initializer_list<double> values) {
   for (const double v : values)
