@@ -95,8 +95,11 @@ def build(doc):
     closed.dxf.flags = closed.dxf.flags | 1
     msp.add_spline(fit_points=[(0, 0), (1, 1), (2, 0)])
     paragraphs = "\\P".join("Paragraph %d of the survey notes, read in full." % i for i in range(12))
-    msp.add_mtext("\\fArial|b1|i0;Notes:\\P" + paragraphs, dxfattribs={"insert": (30, 40),
-                                                                          "char_height": 2})
+    notes = "\\fArial|b1|i0;Notes:\\P" + paragraphs
+    # ezdxf cuts MTEXT into chunks of 250 characters: let the first end with a blank.
+    blank = notes.rfind(" ", 0, 250)
+    notes = notes[:blank] + "-" * (249 - blank) + notes[blank:]
+    msp.add_mtext(notes, dxfattribs={"insert": (30, 40), "char_height": 2})
     msp.add_mtext("\\H3.5x;Buoy Ü", dxfattribs={"insert": (31, 41), "rotation": 45})
 
 
