@@ -64,7 +64,7 @@ bool DxfReader::Read() {
 void DxfReader::ReadLayerTable() {
   if (!ScanForSection("TABLES")) return;
   bool more = NextEntry();
-  while (more && type_ != "ENDSEC") more = type_ == "LAYER" ? LayerEntry() : SkipEntry();
+  while (more && type_ != "ENDSEC") more = type_ == "LAYER" ? LayerEntry() : NextEntry();
 }
 
 // Every named layer entry with a colour sets the DXF layer's pen; the last wins.
@@ -93,11 +93,11 @@ void DxfReader::ReadBlocks() {
       more = BlockHeader(*open);
     } else if (type_ == "ENDBLK") {
       if (open) canvas_.Blocks.push_back(std::move(open));
-      more = SkipEntry();
+      more = NextEntry();
     } else if (type_ == "LINE" && open) {
       more = BlockLine(*open);
     } else {
-      more = SkipEntry();
+      more = NextEntry();
     }
   }
 }
@@ -140,7 +140,7 @@ bool DxfReader::Entity() {
   if (type_ == "LWPOLYLINE") return LwPolyline();
   if (type_ == "POLYLINE") return Polyline();
   if (type_ == "INSERT") return Insert();
-  return SkipEntry();
+  return NextEntry();
 }
 
 TKBlock* DxfReader::FindBlock(const QString& name) const {

@@ -44,7 +44,6 @@ class DxfReader {
  private:
   // Reads pairs up to the next entry; its type goes to type_. False at the end of the text.
   bool NextEntry();
-  bool SkipEntry() { return NextEntry(); }
   // Hands each pair of the current entry to `use` (code, value) up to the
   // next entry; false at the end of the text.
   template <class Use>
@@ -112,7 +111,8 @@ class DxfReader {
   TColor PenColor(int32_t colorIndex) const;
   int32_t LayerPenWidth() const;
   void Add(std::unique_ptr<TKShape> shape, TColor pen, int32_t penWidth);
-  void AddPolyline(std::vector<double>& xs, std::vector<double>& ys, bool closed, TColor pen);
+  void AddPolyline(const std::vector<double>& xs, const std::vector<double>& ys, bool closed,
+                   TColor pen);
 
   CanvasModel& canvas_;
   DxfPairStream& stream_;

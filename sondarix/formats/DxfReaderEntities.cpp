@@ -252,13 +252,13 @@ bool DxfReader::Polyline() {
     xs.push_back(x);
     ys.push_back(y);
   }
-  if (more && type_ == "SEQEND") more = SkipEntry();
+  if (more && type_ == "SEQEND") more = NextEntry();
   if (xs.size() >= 2) AddPolyline(xs, ys, closed, PenColor(color));
   return more;
 }
 
-void DxfReader::AddPolyline(std::vector<double>& xs, std::vector<double>& ys, bool closed,
-                            TColor pen) {
+void DxfReader::AddPolyline(const std::vector<double>& xs, const std::vector<double>& ys,
+                            bool closed, TColor pen) {
   auto polyline = MakePolyline(closed);
   polyline->Vertices.reserve(xs.size());
   for (std::size_t i = 0; i < xs.size(); ++i) polyline->Vertices.emplace_back(xs[i], ys[i]);

@@ -13,11 +13,6 @@ bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i;
-}
-
 }  // namespace
 
 std::string_view TrimDxfLine(std::string_view line) {
@@ -41,29 +36,39 @@ int32_t DxfInteger(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+// One pass over the digits, which the number-text module converts.
 double DxfReal(std::string_view text) {
   std::size_t start = 0;
   while (start < text.size() && IsCSpace(text[start])) ++start;
+  DecimalParts parts;
   std::size_t i = start;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  const std::size_t integerEnd = SkipDigits(text, i);
-  bool digits = integerEnd > i;
-  i = integerEnd;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) parts.negative = text[i++] == '-';
+  int significant = 0;
+  const std::size_t integerStart = i;
+  i = AddMantissaDigits(parts, text, i, false, significant);
+  bool digits = i > integerStart;
   if (i < text.size() && text[i] == '.') {
-    const std::size_t fractionEnd = SkipDigits(text, i + 1);
-    digits = digits || fractionEnd > i + 1;
-    i = fractionEnd;
+    const std::size_t fractionStart = i + 1;
+    i = AddMantissaDigits(parts, text, fractionStart, true, significant);
+    digits = digits || i > fractionStart;
   }
   if (!digits) return 0;
   // An exponent counts only when digits follow it, as strtod reads "1e" as 1.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t e = i + 1;
-    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-    const std::size_t exponentEnd = SkipDigits(text, e);
-    if (exponentEnd > e) i = exponentEnd;
+    bool negativeExponent = false;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) negativeExponent = text[e++] == '-';
+    long exponent = 0;
+    const std::size_t exponentStart = e;
+    for (; e < text.size() && IsDigit(text[e]); ++e)
+      if (exponent < 1000000) exponent = exponent * 10 + (text[e] - '0');
+    if (e > exponentStart) {
+      parts.exponent10 += negativeExponent ? -exponent : exponent;
+      i = e;
+    }
   }
   double value = 0;
-  return ParseDecimal(text.substr(start, i - start), value) ? value : 0.0;
+  return ConvertDecimal(text.substr(start, i - start), parts, value) ? value : 0.0;
 }
 
 TColor AciToColor(int32_t index) {
