@@ -32,7 +32,9 @@ for f in build-fuzz/fuzz/*_fuzz; do
   [ -x "$f" ] || continue
   echo "-- $(basename "$f")"
   mkdir -p "build-fuzz/corpus/$(basename "$f")"
-  "$f" -max_total_time=20 -print_final_stats=0 "build-fuzz/corpus/$(basename "$f")" 2>&1 | tail -n 2
+  # Checked-in seed files, when a fuzzer has them, are read beside its corpus.
+  seeds=(); [ -d "fuzz/seeds/$(basename "$f")" ] && seeds=("fuzz/seeds/$(basename "$f")")
+  "$f" -max_total_time=20 -print_final_stats=0 "build-fuzz/corpus/$(basename "$f")" "${seeds[@]}" 2>&1 | tail -n 2
 done
 
 echo "== all tests passed in $(( $(date +%s) - start )) s"

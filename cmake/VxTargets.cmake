@@ -27,10 +27,13 @@ function(vx_library name)
 endfunction()
 
 # Label from the file name: *_gui_test -> gui, *_oracle_test -> oracle,
-# *_e2e_test -> e2e, anything else -> unit.
+# *_e2e_test -> e2e, anything else -> unit. PATTERN narrows the files taken.
 function(vx_tests dir)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  cmake_parse_arguments(ARG "" "PATTERN" "LINKS" ${ARGN})
+  if(NOT ARG_PATTERN)
+    set(ARG_PATTERN "*_test.cpp")
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/${ARG_PATTERN})
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
     set(label unit)

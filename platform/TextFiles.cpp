@@ -231,6 +231,13 @@ std::string Utf8ToCp1254(std::string_view text) {
   return out;
 }
 
+std::string Utf8ToCp1254Line(std::string_view text) {
+  std::string bytes = Utf8ToCp1254(text);
+  for (char& c : bytes)
+    if (c == '\r' || c == '\n') c = ' ';
+  return bytes;
+}
+
 void SetAtomicWriteHook(AtomicWriteHook hook) {
   std::lock_guard lock(hookMutex);
   Hook() = std::move(hook);

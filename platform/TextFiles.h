@@ -31,6 +31,9 @@ bool SaveStringList(const std::string& path, const std::vector<std::string>& lin
 std::string Cp1254ToUtf8(std::string_view bytes);
 // Characters without a Windows-1254 byte, and invalid UTF-8, become '?'.
 std::string Utf8ToCp1254(std::string_view text);
+// The same for a name or text that must stay on one line of a file: CR and
+// LF become blanks.
+std::string Utf8ToCp1254Line(std::string_view text);
 
 // Test seam for the crash-safety of WriteFileAtomic: called after the
 // temporary file is complete and before the rename; returning false makes the

@@ -1,5 +1,5 @@
-// The main window's working layers, its layout commands New, Open, Save and
-// Save As, and the controls of the map, echosounder, event and layout features.
+// The main window's working layers, its layout commands New, Open, Save,
+// Save As and Export, and the controls of the map, echosounder, event and layout features.
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
@@ -21,6 +21,7 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const char* const kLayoutFilter = "Vextrel [*.vxn]|*.vxn|All Files [*.*]|*.*";
+const char* const kDxfFilter = "AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*";
 
 // The working layers in the order that fixes the ids of new layers.
 const char* const kWorkingLayers[] = {"Tavmor Grid",      "track_fix",        "track_nofix",
@@ -34,6 +35,7 @@ void TFNav::BuildNavigationControls() {
   connect(Open1, &QAction::triggered, this, &TFNav::Open1Click);
   connect(Save1, &QAction::triggered, this, &TFNav::Save1Click);
   connect(SaveAs1, &QAction::triggered, this, &TFNav::SaveAs1Click);
+  connect(Export1, &QAction::triggered, this, &TFNav::Export1Click);
   connect(MarkEvent1, &QAction::triggered, this, &TFNav::btEventAddClick);
   connect(Echogram1, &QAction::triggered, this, &TFNav::Echogram1Click);
   connect(mRealtimeWindow1, &QAction::triggered, this, &TFNav::mRealtimeWindow1Click);
@@ -139,4 +141,14 @@ void TFNav::SaveAs1Click() {
   }
   setWindowTitle(Q("Sondarix  <" + path + ">"));
   AppendAutoEvent("Saved As: " + path, EventsLogPath());
+}
+
+// The map as it stands, grid and vessel symbol included.
+void TFNav::Export1Click() {
+  // DialogOptions asks before an existing file is replaced.
+  const FileDialogResult chosen =
+      Dialogs().ExecuteSaveDialog(this, DialogOptions("Dialog Save", kDxfFilter, {}, {}));
+  if (!chosen.Accepted()) return;
+  if (fcad->DXFSave(chosen.fileName) == 0)
+    ShowMessage(QStringLiteral("DXF export failed: ") + chosen.fileName);
 }

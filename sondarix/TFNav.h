@@ -141,6 +141,7 @@ class TFNav : public QMainWindow, public NavigationSource {
   void Open1Click();
   void Save1Click();
   void SaveAs1Click();
+  void Export1Click();
   int GridLayerId = 0;
   int UserShapeLayerId = 0;
   QMenu* Edit1 = nullptr;
@@ -149,6 +150,7 @@ class TFNav : public QMainWindow, public NavigationSource {
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* SaveAs1 = nullptr;
+  QAction* Export1 = nullptr;
   QAction* MarkEvent1 = nullptr;
   QAction* Echogram1 = nullptr;
   QAction* mRealtimeWindow1 = nullptr;
@@ -160,7 +162,6 @@ class TFNav : public QMainWindow, public NavigationSource {
   QMenu* Zoom1 = nullptr;
   QMenu* Tools1 = nullptr;
   QAction* Import1 = nullptr;
-  QAction* Export1 = nullptr;
   QAction* In1 = nullptr;
   QAction* Out1 = nullptr;
   QAction* Extents1 = nullptr;

@@ -47,12 +47,7 @@ class LineBuilder {
 };
 
 // A canvas text in the file's 8-bit code page, on one line.
-std::string OneLineText(const QString& text) {
-  std::string bytes = Utf8ToCp1254(text.toUtf8().toStdString());
-  for (char& c : bytes)
-    if (c == '\r' || c == '\n') c = ' ';
-  return bytes;
-}
+std::string OneLineText(const QString& text) { return Utf8ToCp1254Line(text.toUtf8().toStdString()); }
 
 // The reader takes the font name as one word and "0" as "no name of its own".
 std::string FontNameField(const QString& name) {

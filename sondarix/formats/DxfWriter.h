@@ -1,0 +1,17 @@
+#pragma once
+// Writes the canvas as an ASCII DXF of release 12 ("AC1009"), two-dimensional,
+// lines ending with CR LF, reals as "%.6f", names and texts in Windows-1254
+// (declared by $DWGCODEPAGE). The LAYER table lists the layers that hold
+// shapes; the ENTITIES section holds the visible shapes as LINE, CIRCLE,
+// POINT, TEXT, ARC and POLYLINE with VERTEX and SEQEND. No colours, widths,
+// fonts or blocks. Shapes with a coordinate that is not finite are left out.
+#include <QString>
+#include <string>
+
+class CanvasModel;
+
+std::string BuildDxfText(const CanvasModel& canvas);
+
+// Writes the drawing to `file` through a temporary file renamed over it, so
+// a failure leaves an existing file as it was. False when nothing was written.
+bool WriteDxfFile(const CanvasModel& canvas, const QString& file);

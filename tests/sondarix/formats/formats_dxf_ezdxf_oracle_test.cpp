@@ -1,0 +1,156 @@
+// The DXF reader on drawings that ezdxf wrote (R12, R2000, R2010), against
+// the geometry ezdxf itself computes for them; and our R12 files as ezdxf
+// reads and audits them.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "DxfOracle.h"
+#include "DxfTestSupport.h"
+#include "platform/FixedPointText.h"
+#include "platform/NumberText.h"
+#include "sondarix/formats/DxfValues.h"
+#include "sondarix/formats/DxfWriter.h"
+
+using dxf_oracle::Close;
+using dxf_oracle::Fields;
+using dxf_oracle::NumbersIn;
+using dxf_test::ShapeAt;
+
+namespace {
+
+// The numbers of a shape in the order the expected lines give them.
+std::vector<double> Geometry(const TKShape& shape) {
+  if (const auto* l = dynamic_cast<const TKLine*>(&shape)) return {l->X1, l->Y1, l->X2, l->Y2};
+  if (const auto* c = dynamic_cast<const TKCircle*>(&shape)) return {c->CenterX, c->CenterY, c->Radius};
+  if (const auto* p = dynamic_cast<const TKPoint*>(&shape)) return {p->X, p->Y};
+  if (const auto* t = dynamic_cast<const TKText*>(&shape)) return {t->X, t->Y, t->Height, t->Angle};
+  std::vector<double> values;
+  if (const auto* p = dynamic_cast<const TKPolyline*>(&shape))
+    for (const QPointF& v : p->Vertices) values.insert(values.end(), {v.x(), v.y()});
+  return values;
+}
+
+const char* KindOf(const TKShape& shape) {
+  if (dynamic_cast<const TKLine*>(&shape)) return "LINE";
+  if (dynamic_cast<const TKCircle*>(&shape)) return "CIRCLE";
+  if (dynamic_cast<const TKPoint*>(&shape)) return "POINT";
+  if (dynamic_cast<const TKText*>(&shape)) return "TEXT";
+  if (dynamic_cast<const TKPolyline*>(&shape)) return "POLY";
+  return "?";
+}
+
+void ExpectDrawing(const QString& dxf, const QString& expectedFile) {
+  std::vector<std::string> expected;
+  ASSERT_TRUE(LoadStringList(expectedFile.toStdString(), expected));
+  CanvasModel canvas;
+  const DxfLoadResult result = LoadDxfFile(canvas, dxf);
+  ASSERT_TRUE(result.loaded) << result.message.toStdString();
+  const TColor layerColor = canvas.FindLayer(canvas.CurrentDxfLayer)->PenColor;
+  std::size_t index = 0;
+  for (const std::string& line : expected) {
+    const auto f = Fields(line);
+    SCOPED_TRACE(line.substr(0, 120));
+    ASSERT_GE(f.size(), 2u);
+    if (f[0] == "LAYERCOLOR") {
+      const int aci = std::stoi(f[1]);
+      EXPECT_EQ(layerColor, aci ? AciToColor(aci) : clBlack);
+      continue;
+    }
+    ASSERT_LT(index, canvas.Shapes.size());
+    const TKShape& shape = *canvas.Shapes[index++];
+    const std::string kind = f[0] == "ILINE" ? "LINE" : f[0];
+    EXPECT_EQ(KindOf(shape), kind);
+    const bool poly = kind == "POLY";
+    const std::vector<double> want = NumbersIn(f[poly ? 3 : 2]);
+    const std::vector<double> got = Geometry(shape);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(Close(got[i], want[i])) << "value " << i;
+    if (poly) {
+      const bool closed = f[2] == "1";
+      EXPECT_EQ(static_cast<const TKPolyline&>(shape).Closed, closed);
+      EXPECT_EQ(shape.TypeCode, closed ? stPolygon : stPolyline);
+    }
+    if (kind == "TEXT") EXPECT_EQ(static_cast<const TKText&>(shape).Content.toStdString(), f[3]);
+    // Colour: the entity's index; without one the layer's, or for insert lines the block line's (black).
+    const int aci = f[1] == "-" ? -1 : std::stoi(f[1]);
+    const TColor own = aci >= 1 && aci <= 255 ? AciToColor(aci) : -1;
+    EXPECT_EQ(shape.PenColor, own != -1 ? own : f[0] == "ILINE" ? clBlack : layerColor);
+    EXPECT_EQ(shape.LayerId, canvas.CurrentDxfLayer);
+  }
+  EXPECT_EQ(index, canvas.Shapes.size());
+}
+
+// Our number as it stands in the file.
+double AsWritten(double value) { return static_cast<double>(StrToFloat(FixedPointText(value, 6))); }
+
+}  // namespace
+
+TEST(DxfEzdxfOracle, DrawingsOfEveryReleaseMatchEzdxfGeometry) {
+  REQUIRE_EZDXF();
+  QTemporaryDir dir;
+  const auto output = dxf_oracle::RunScript("make " + dxf_oracle::Quote(dir.path()));
+  ASSERT_TRUE(output.empty()) << output.front();
+  for (const char* name : {"drawing_r12", "drawing_r2000", "drawing_r2010"}) {
+    SCOPED_TRACE(name);
+    ExpectDrawing(dir.filePath(QString(name) + ".dxf"), dir.filePath(QString(name) + ".expected"));
+  }
+}
+
+TEST(DxfEzdxfOracle, OurR12FileAsEzdxfReadsIt) {
+  REQUIRE_EZDXF();
+  CanvasModel canvas;
+  const int32_t track = canvas.LayerOpen("track_fix");
+  const int32_t user = canvas.LayerOpen("tavmor_usershape");
+  const int32_t vessel = canvas.LayerOpen("~~Tavmor Vessel");
+  canvas.DrawLine(450123.4567891, 4500321.9876543, 450200.5, 4500400.25, track);
+  canvas.DrawPoint(450150.125, 4500350.0625, track);
+  canvas.DrawCircle(450160, 4500360, 12.3456789, user);
+  canvas.TextAdd(user, QStringLiteral("Şamandıra 7"), 450170.5, 4500370.5, -1);
+  static_cast<TKText*>(canvas.Shapes.back())->Angle = 32.5;
+  static_cast<TKText*>(canvas.Shapes.back())->Height = 4;
+  canvas.DrawRectangle(450100, 4500300, 450110, 4500305, user);
+  canvas.DrawTwoPointEllipse(0, 0, 4, 2, user);
+  canvas.DrawThreePointArc(10, 0, 0, 10, -10, 0, user);
+  canvas.DrawPolyline({{450000.1, 4500000.2}, {450010.3, 4500010.4}, {450020.5, 4500000.6}}, vessel, true);
+  canvas.DrawPolyline({{1, 2}, {3, 4}}, user, false);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("survey map.dxf");
+  ASSERT_TRUE(WriteDxfFile(canvas, path));
+
+  const auto lines = dxf_oracle::RunScript("dump " + dxf_oracle::Quote(path));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "AUDIT\t0");
+  EXPECT_EQ(lines[1], "VERSION\tAC1009");
+  struct Want {
+    std::string kind, layer, closed;
+    std::vector<double> numbers;
+    std::string text;
+  };
+  const std::vector<Want> want = {
+      {"LINE", "track_fix", "", {450123.4567891, 4500321.9876543, 450200.5, 4500400.25}, ""},
+      {"POINT", "track_fix", "", {450150.125, 4500350.0625}, ""},
+      {"CIRCLE", "tavmor_usershape", "", {450160, 4500360, 12.3456789}, ""},
+      {"TEXT", "tavmor_usershape", "", {450170.5, 4500370.5, 4, 32.5}, "Şamandıra 7"},
+      {"POLYLINE", "tavmor_usershape", "1", {450100, 4500300, 450110, 4500300, 450110, 4500305, 450100, 4500305}, ""},
+      {"CIRCLE", "tavmor_usershape", "", {2, 1, 1.5}, ""},
+      {"ARC", "tavmor_usershape", "", {0, 0, 10, 0, 180}, ""},
+      {"POLYLINE", "~~Tavmor Vessel", "1", {450000.1, 4500000.2, 450010.3, 4500010.4, 450020.5, 4500000.6}, ""},
+      {"POLYLINE", "tavmor_usershape", "0", {1, 2, 3, 4}, ""},
+  };
+  ASSERT_EQ(lines.size(), want.size() + 2);
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(lines[i + 2]);
+    const auto f = Fields(lines[i + 2]);
+    ASSERT_GE(f.size(), 3u);
+    EXPECT_EQ(f[0], want[i].kind);
+    EXPECT_EQ(f[1], want[i].layer);
+    const bool polyline = f[0] == "POLYLINE";
+    if (polyline) EXPECT_EQ(f[2], want[i].closed);
+    const auto numbers = NumbersIn(f[polyline ? 3 : 2]);
+    ASSERT_EQ(numbers.size(), want[i].numbers.size());
+    for (std::size_t k = 0; k < numbers.size(); ++k)
+      EXPECT_EQ(numbers[k], AsWritten(want[i].numbers[k])) << "value " << k;
+    if (f[0] == "TEXT") EXPECT_EQ(f.at(3), want[i].text);
+  }
+}

@@ -1,0 +1,479 @@
+// The DXF reader on hand-made drawings: value conversions, the load as a
+// whole (layer, messages, damaged files), pair structure, blocks and every
+// entity handler's rules.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStringList>
+#include <cmath>
+#include <numbers>
+
+#include "DxfTestSupport.h"
+#include "platform/FileDescriptor.h"
+#include "sondarix/formats/DxfPairStream.h"
+#include "sondarix/formats/DxfText.h"
+#include "sondarix/formats/DxfValues.h"
+
+using dxf_test::Lines;
+using dxf_test::Load;
+using dxf_test::ShapeAt;
+using dxf_test::WithEntities;
+
+namespace {
+
+TColor Rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
+
+const TKLayer& DxfLayer(const CanvasModel& canvas) {
+  const TKLayer* layer = canvas.FindLayer(canvas.CurrentDxfLayer);
+  if (!layer) throw std::runtime_error("no DXF layer");
+  return *layer;
+}
+
+}  // namespace
+
+TEST(DxfValues, ConversionsAsTheCLibraryReadsThemButDecimalOnly) {
+  const struct {
+    const char* text;
+    double real;
+    int32_t integer;
+  } cases[] = {
+      {"12.5", 12.5, 12},        {"  -3.25e2xyz", -325, -3}, {"+7", 7, 7},
+      {"1e", 1, 1},              {".5", 0.5, 0},             {"5.", 5, 5},
+      {"nan", 0, 0},             {"inf", 0, 0},              {"0x1A", 0, 0},
+      {"", 0, 0},                {"-", 0, 0},                {"1e999", 0, 1},
+      {"99999999999", 99999999999.0, 2147483647},            {"-99999999999", -99999999999.0, -2147483648},
+      {"4500000.123456", 4500000.123456, 4500000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DxfReal(c.text), c.real) << c.text;
+    EXPECT_EQ(DxfInteger(c.text), c.integer) << c.text;
+  }
+  EXPECT_EQ(TrimDxfLine(" \t\r LINE \r"), "LINE");
+  EXPECT_EQ(TrimDxfLine("\v0\f"), "\v0\f");  // only blank, tab and CR are trimmed
+}
+
+TEST(DxfValues, AciColours) {
+  EXPECT_EQ(AciToColor(1), 0x0000FF);
+  EXPECT_EQ(AciToColor(4), 0xFFFF00);
+  EXPECT_EQ(AciToColor(5), 0xFF0000);
+  EXPECT_EQ(AciToColor(7), 0xFFFFFF);
+  EXPECT_EQ(AciToColor(9), 0xC0C0C0);
+  EXPECT_EQ(AciToColor(10), Rgb(170, 114, 18));
+  EXPECT_EQ(AciToColor(255), Rgb(239, 219, 203));
+  for (const int none : {0, 256, 300, -1, -7}) EXPECT_EQ(AciToColor(none), -1) << none;
+}
+
+TEST(DxfText, MtextCodesAndDecoding) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\\fArial|b1|i0;Title", "Title"},
+      {"{\\H2.5x;Big}", "{Big}"},
+      {"Line1\\PLine2", "Line1 Line2"},
+      {"a\\\\b", "a\\b"},
+      {"\\U+00B0 and \\~", "\\U+00B0 and  "},
+      {"Buoy\\~7", "Buoy 7"},
+      {"\\pxqc;\\fArial|b0|i0|c0|p34;Depth\\Pcontour", "Depth contour"},
+      {"\\Lunder\\l", "under\\l"},
+      {"\\Hnever ends", "ends"},
+      {"\\Hno terminator", "terminator"},
+      {"\\W0.8", ""},
+      {"trailing\\", "trailing\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StripMtextCodes(c.in), c.out) << c.in;
+  EXPECT_EQ(DecodeDxfText("\xC5\x9E" "amand\xC4\xB1ra"), QStringLiteral("Şamandıra"));
+  EXPECT_EQ(DecodeDxfText("\xDE" "amand\xFDra"), QStringLiteral("Şamandıra"));  // Windows-1254
+}
+
+TEST(DxfLoad, MissingUnopenableAndSectionlessFiles) {
+  CanvasModel canvas;
+  const int layers = static_cast<int>(canvas.Layers.size());
+  dxf_test::Folder folder;
+  DxfLoadResult result = LoadDxfFile(canvas, folder.Path("absent.dxf"));
+  EXPECT_FALSE(result.loaded);
+  EXPECT_TRUE(result.message.isEmpty());
+  EXPECT_EQ(static_cast<int>(canvas.Layers.size()), layers);
+
+  // A folder is no file; a file that cannot be opened says so. Either way
+  // the DXF layer keeps its shapes.
+  canvas.CurrentDxfLayer = canvas.LayerOpen("_dxf_site.dxf");
+  canvas.DrawLine(0, 0, 1, 1, canvas.CurrentDxfLayer);
+  QDir(folder.Path({})).mkdir("site.dxf");
+  result = LoadDxfFile(canvas, folder.Path("site.dxf"));
+  EXPECT_FALSE(result.loaded);
+  EXPECT_TRUE(result.message.isEmpty());
+  EXPECT_EQ(canvas.Shapes.size(), 1u);
+  if (geteuid() != 0) {  // permissions do not stop the superuser
+    const QString locked = folder.Write("locked.dxf", WithEntities(Lines({"0", "LINE"})));
+    QFile::setPermissions(locked, QFileDevice::Permissions{});
+    canvas.CurrentDxfLayer = canvas.LayerOpen("_dxf_locked.dxf");
+    canvas.DrawLine(0, 0, 1, 1, canvas.CurrentDxfLayer);
+    result = LoadDxfFile(canvas, locked);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_TRUE(result.message.startsWith("DXF load failed: cannot open "));
+    EXPECT_EQ(canvas.Shapes.size(), 2u);
+  }
+
+  // Only HEADER and TABLES; lines ended by CR alone; a binary file.
+  const std::string noEntities =
+      Lines({"0", "SECTION", "2", "HEADER", "0", "ENDSEC", "0", "SECTION", "2", "TABLES", "0", "ENDSEC", "0", "EOF"});
+  const std::string binary = std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(300, '\x01');
+  for (const std::string& text : {noEntities, Lines({"0", "SECTION", "2", "ENTITIES"}, "\r"), binary}) {
+    CanvasModel fresh;
+    fresh.DrawLine(5, 5, 6, 6, 0);
+    result = Load(fresh, text);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(result.message, "DXF load failed: ENTITIES section not found");
+    const TKLayer& layer = DxfLayer(fresh);
+    EXPECT_EQ(layer.Name, "_dxf_site.dxf");
+    EXPECT_EQ(fresh.CurrentLayer, layer.Id);
+    EXPECT_TRUE(layer.Visible && layer.Locked);
+    EXPECT_EQ(fresh.Shapes.size(), 1u);
+  }
+}
+
+TEST(DxfLoad, LayerIsEmptiedOnReloadAndWorldFitted) {
+  CanvasModel canvas;
+  const int32_t other = canvas.LayerOpen("survey");
+  canvas.DrawLine(100, 100, 200, 300, other);
+  const std::string text = WithEntities(Lines({"0", "LINE", "10", "0", "20", "0", "11", "10", "21", "10"}));
+  dxf_test::Folder a, b;
+  EXPECT_TRUE(LoadDxfFile(canvas, a.Write("a.dxf", text)).loaded);
+  EXPECT_TRUE(LoadDxfFile(canvas, b.Write("a.dxf", text)).loaded);
+  EXPECT_EQ(canvas.Shapes.size(), 2u);  // the survey line and one DXF line
+  EXPECT_EQ(canvas.Shapes[1]->LayerId, canvas.LayerFindByName("_dxf_a.dxf"));
+  EXPECT_LT(canvas.WorldLeft, 0);
+  EXPECT_GT(canvas.WorldTop, 300);
+
+  // An ENTITIES section with nothing supported: false, the world still fitted.
+  canvas.WorldSet(0, 1, 1, 0);
+  EXPECT_FALSE(Load(canvas, WithEntities(Lines({"0", "HATCH", "8", "0"}))).loaded);
+  EXPECT_GT(canvas.WorldTop, 300);
+}
+
+TEST(DxfLoad, PairStructureAndOddLines) {
+  // A byte-order mark, padded code lines, CR LF, lower-case and padded type
+  // names, "0.0" and "00" as code lines, unknown entities whose values name
+  // supported types, and the end of the file inside an entity.
+  const std::string entities =
+      Lines({"  0", "LINE \r", "10", "1", "20", "2", "11", "3", "21", "4",       //
+             "0", "line", "10", "9", "20", "9",                                   // lower case: skipped
+             "0", "HATCH", "8", "CIRCLE", "2", "ENDSEC", "1", "LINE",             // values are no types
+             "0", "CIRCLE", "0.0", "LINE", "00", "ARC", "10", "5", "40", "2",     // "0.0", "00": plain pairs
+             "0", "POINT", "10", "7"},
+            "\r\n");
+  CanvasModel canvas;
+  const std::string text = "\xEF\xBB\xBF" + Lines({"0", "SECTION", "2", "\tENTITIES"}) + entities;
+  ASSERT_TRUE(Load(canvas, text).loaded);
+  ASSERT_EQ(canvas.Shapes.size(), 3u);
+  const auto& line = ShapeAt<TKLine>(canvas, 0);
+  EXPECT_EQ(line.X1, 1);
+  EXPECT_EQ(line.Y2, 4);
+  const auto& circle = ShapeAt<TKCircle>(canvas, 1);
+  EXPECT_EQ(circle.CenterX, 5);
+  EXPECT_EQ(circle.Radius, 2);
+  const auto& point = ShapeAt<TKPoint>(canvas, 2);  // cut off by the end of the file
+  EXPECT_EQ(point.X, 7);
+  EXPECT_EQ(point.Y, 0);
+}
+
+TEST(DxfLoad, DamagedFilesEndWithAMessage) {
+  // Tables and blocks come first, so the damage is met while reading the entities.
+  std::string longLine = Lines({"0", "SECTION", "2", "TABLES", "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS",
+                                "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "LINE", "11", "1", "21",
+                                "1", "0", "TEXT", "1"});
+  longLine += std::string(2u << 20, 'x') + "\n";
+  longLine += Lines({"0", "ENDSEC", "0", "EOF"});
+  CanvasModel canvas;
+  const DxfLoadResult result = Load(canvas, longLine);
+  EXPECT_FALSE(result.loaded);
+  EXPECT_TRUE(result.message.startsWith("DXF load failed: ")) << result.message.toStdString();
+  EXPECT_TRUE(result.message.contains("longer than 1 MiB")) << result.message.toStdString();
+  EXPECT_EQ(canvas.Shapes.size(), 1u);  // what was read before the damage stays
+
+  // "nan" and "inf" are no numbers: the coordinates read as 0.
+  CanvasModel other;
+  ASSERT_TRUE(Load(other, WithEntities(Lines({"0", "LINE", "10", "nan", "20", "inf", "11", "-NaN", "21", "2"}))).loaded);
+  const auto& line = ShapeAt<TKLine>(other, 0);
+  EXPECT_EQ(line.X1, 0);
+  EXPECT_EQ(line.Y1, 0);
+  EXPECT_EQ(line.X2, 0);
+  EXPECT_EQ(line.Y2, 2);
+  EXPECT_TRUE(std::isfinite(other.WorldLeft) && std::isfinite(other.WorldTop));
+}
+
+TEST(DxfLoad, LayerTableColoursTheOneDxfLayer) {
+  const auto layers = [](std::initializer_list<std::string_view> entries) {
+    return Lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "2"}) + Lines(entries) +
+           Lines({"0", "ENDTAB", "0", "ENDSEC"});
+  };
+  const std::string entities = Lines({"0", "LINE", "8", "WALLS", "0", "LINE", "62", "0", "0", "LINE", "62", "5",
+                                      "0", "LINE", "62", "256"});
+  const struct {
+    std::string table;
+    TColor layer;
+  } cases[] = {
+      {layers({"0", "LAYER", "2", "0", "62", "7", "0", "LAYER", "2", "WALLS", "62", "1"}), clRed},
+      {layers({"0", "LAYER", "2", "WALLS", "62", "1", "0", "LAYER", "2", "0", "62", "7"}), clWhite},
+      {layers({"0", "LAYER", "2", "WALLS", "62", "1", "0", "LAYER", "2", "OFF", "62", "-7"}), clRed},
+      {layers({"0", "LAYER", "2", "WALLS", "62", "1", "0", "LAYER", "2", "X", "62", "256"}), clRed},
+      {layers({"0", "LAYER", "2", "WALLS", "0", "LAYER", "62", "1"}), clWhite},  // no 62: white; no name: nothing
+      {layers({"0", "LAYER", "2", "A", "62", "3", "0", "LAYER", "2", "B", "70", "0", "62", "30"}), AciToColor(30)},
+      {"", clBlack},
+  };
+  for (const auto& c : cases) {
+    CanvasModel canvas;
+    ASSERT_TRUE(Load(canvas, WithEntities(entities, c.table)).loaded);
+    EXPECT_EQ(DxfLayer(canvas).PenColor, c.layer) << c.table;
+    ASSERT_EQ(canvas.Shapes.size(), 4u);
+    EXPECT_EQ(canvas.Shapes[0]->PenColor, c.layer);
+    EXPECT_EQ(canvas.Shapes[1]->PenColor, c.layer);
+    EXPECT_EQ(canvas.Shapes[2]->PenColor, clBlue);
+    EXPECT_EQ(canvas.Shapes[3]->PenColor, c.layer);
+    for (const auto& shape : canvas.Shapes) EXPECT_EQ(shape->LayerId, canvas.CurrentDxfLayer);
+  }
+}
+
+TEST(DxfLoad, BlocksAndInserts) {
+  // ENDBLK entries end with the pair 8 / 0 as ezdxf writes them; a block
+  // holds lines only; a BLOCK without ENDBLK is dropped.
+  const std::string blocks = Lines({
+      "0", "SECTION", "2", "BLOCKS",                                                       //
+      "0", "BLOCK", "8", "0", "2", "Door", "70", "0", "10", "10", "20", "10", "30", "0",  //
+      "0", "CIRCLE", "10", "0", "40", "5",                                                 //
+      "0", "LINE", "8", "X", "62", "1", "10", "10", "20", "10", "11", "11", "21", "10",   //
+      "0", "ENDBLK", "5", "1F", "8", "0",                                                  //
+      "0", "BLOCK", "2", "Empty", "0", "ENDBLK", "8", "0",                                //
+      "0", "BLOCK", "2", "Lost", "0", "LINE", "11", "1",                                  //
+      "0", "ENDBLK", "8", "0", "0", "ENDBLK", "8", "0",                                    // one stored, one ignored
+      "0", "BLOCK", "2", "Open", "0", "LINE", "11", "1",                                  //
+      "0", "ENDSEC"});
+  const std::string entities = Lines({
+      "0", "INSERT", "2", "Door", "10", "100", "20", "0", "41", "2", "42", "2", "50", "90",  //
+      "0", "INSERT", "2", "Door", "62", "1", "10", "0", "20", "0", "41", "-1",            //
+      "0", "INSERT", "2", "DOOR",                                                          // case counts
+      "0", "INSERT", "2", "Empty",                                                         //
+      "0", "INSERT", "2", "Open",                                                          //
+      "0", "INSERT", "2", "Door", "62", "256", "70", "3", "71", "2"});
+  CanvasModel canvas;
+  ASSERT_TRUE(Load(canvas, WithEntities(entities, blocks)).loaded);
+  ASSERT_EQ(canvas.Blocks.size(), 3u);
+  EXPECT_EQ(canvas.Blocks[0]->Name, "Door");
+  EXPECT_EQ(canvas.Blocks[0]->Shapes.size(), 1u);
+  EXPECT_EQ(canvas.Blocks[1]->Name, "Empty");
+  EXPECT_EQ(canvas.Blocks[2]->Name, "Lost");
+  EXPECT_EQ(FindDxfBlock(canvas.Blocks, "DOOR"), nullptr);
+
+  ASSERT_EQ(canvas.Shapes.size(), 3u);
+  const auto& rotated = ShapeAt<TKLine>(canvas, 0);
+  EXPECT_NEAR(rotated.X1, 100, 1e-12);
+  EXPECT_NEAR(rotated.Y1, 0, 1e-12);
+  EXPECT_NEAR(rotated.X2, 100, 1e-12);
+  EXPECT_NEAR(rotated.Y2, 2, 1e-12);
+  EXPECT_EQ(rotated.PenColor, clBlack);  // the block line's own colour
+  const auto& mirrored = ShapeAt<TKLine>(canvas, 1);
+  EXPECT_EQ(mirrored.X2, -1);
+  EXPECT_EQ(mirrored.PenColor, clRed);
+  EXPECT_EQ(ShapeAt<TKLine>(canvas, 2).PenColor, clBlack);  // 256: by block
+  EXPECT_NE(canvas.Shapes[0]->Id, canvas.Shapes[2]->Id);
+}
+
+TEST(DxfLoad, InsertsPreferTheBlocksOfTheirOwnFile) {
+  const auto drawing = [](std::string_view x2) {
+    return WithEntities(Lines({"0", "INSERT", "2", "Mark"}),
+                        Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "Mark", "0", "LINE", "11",
+                               x2, "0", "ENDBLK", "0", "ENDSEC"}));
+  };
+  CanvasModel canvas;
+  ASSERT_TRUE(Load(canvas, drawing("1"), "first.dxf").loaded);
+  ASSERT_TRUE(Load(canvas, drawing("2"), "second.dxf").loaded);
+  EXPECT_EQ(ShapeAt<TKLine>(canvas, 1).X2, 2);
+  EXPECT_EQ(canvas.Blocks.size(), 2u);
+  ASSERT_NE(FindDxfBlock(canvas.Blocks, "Mark"), nullptr);
+  EXPECT_EQ(FindDxfBlock(canvas.Blocks, "Mark")->Shapes.size(), 1u);
+  // A file without blocks of its own still finds the earlier ones.
+  ASSERT_TRUE(Load(canvas, WithEntities(Lines({"0", "INSERT", "2", "Mark"})), "third.dxf").loaded);
+  EXPECT_EQ(ShapeAt<TKLine>(canvas, 2).X2, 1);
+}
+
+TEST(DxfLoad, ArcsAndEllipses) {
+  const std::string entities = Lines({
+      "0", "ARC", "10", "1", "20", "2", "40", "3",                    // full circle, open
+      "0", "ARC", "40", "1", "50", "270", "51", "90", "62", "3",      // 180 degrees through 0
+      "0", "ARC", "40", "1", "50", "90", "51", "90",                  // sweep 0
+      "0", "ELLIPSE",                                                  // defaults: closed
+      "0", "ELLIPSE", "10", "5", "20", "5", "11", "0", "21", "10", "40", "0.5", "41", "0", "42", "3.141592653589793",
+      "0", "ELLIPSE", "11", "1", "41", "4", "42", "1"});
+  CanvasModel canvas;
+  ASSERT_TRUE(Load(canvas, WithEntities(entities)).loaded);
+  ASSERT_EQ(canvas.Shapes.size(), 6u);
+  const auto& full = ShapeAt<TKPolyline>(canvas, 0);
+  EXPECT_EQ(full.TypeCode, stPolyline);
+  EXPECT_FALSE(full.Closed);
+  ASSERT_EQ(full.PointCount(), 21);
+  EXPECT_NEAR(full.PointX(20), full.PointX(0), 1e-12);
+  EXPECT_NEAR(full.PointY(20), full.PointY(0), 1e-12);
+  const auto& half = ShapeAt<TKPolyline>(canvas, 1);
+  EXPECT_NEAR(half.PointY(0), -1, 1e-12);
+  EXPECT_NEAR(half.PointX(10), 1, 1e-12);
+  EXPECT_NEAR(half.PointY(20), 1, 1e-12);
+  EXPECT_EQ(half.PenColor, clLime);
+  const auto& flat = ShapeAt<TKPolyline>(canvas, 2);
+  EXPECT_EQ(flat.PointX(0), flat.PointX(20));
+  const auto& ellipse = ShapeAt<TKPolyline>(canvas, 3);
+  EXPECT_EQ(ellipse.TypeCode, stPolygon);
+  EXPECT_TRUE(ellipse.Closed);
+  EXPECT_EQ(ellipse.PointCount(), 37);
+  const auto& upright = ShapeAt<TKPolyline>(canvas, 4);
+  EXPECT_EQ(upright.TypeCode, stPolyline);
+  EXPECT_NEAR(upright.PointX(0), 5, 1e-12);
+  EXPECT_NEAR(upright.PointY(0), 15, 1e-12);
+  EXPECT_NEAR(upright.PointX(18), 0, 1e-12);  // b = 5 at t = pi / 2, turned by 90 degrees
+  const auto& clockwise = ShapeAt<TKPolyline>(canvas, 5);
+  EXPECT_FALSE(clockwise.Closed);
+  EXPECT_NEAR(clockwise.PointX(0), std::cos(4.0), 1e-12);
+  EXPECT_NEAR(clockwise.PointX(36), std::cos(1.0), 1e-12);
+}
+
+TEST(DxfLoad, SolidsPointsSplinesAndLightweightPolylines) {
+  const std::string entities = Lines({
+      "0", "SOLID", "10", "0", "20", "0", "11", "10", "21", "0", "12", "0", "22", "10", "13", "10", "23", "10",
+      "0", "TRACE", "10", "1", "20", "1", "11", "2", "21", "1", "12", "5", "22", "5", "13", "5", "23", "5",
+      "0", "SOLID", "10", "1", "20", "1", "11", "2", "21", "1", "12", "3", "22", "3",
+      "0", "POINT", "62", "1", "10", "4", "20", "5", "30", "6",
+      "0", "SPLINE", "70", "11", "10", "0", "20", "0", "10", "1", "20", "2", "10", "3", "20", "2", "11", "9",
+      "21", "9",
+      "0", "SPLINE", "11", "0", "21", "0", "11", "1", "21", "1",     // fit points only: nothing
+      "0", "SPLINE", "10", "0", "20", "0", "10", "1",                  // unequal counts: nothing
+      "0", "LWPOLYLINE", "90", "999999999", "70", "129", "10", "1", "10", "2", "20", "3", "42", "0.5", "20", "7",
+      "10", "4", "20", "5", "10", "8",
+      "0", "LWPOLYLINE", "70", "128", "10", "1", "20", "1",            // one vertex: nothing
+  });
+  CanvasModel canvas;
+  canvas.FontOpen("Arial,10,");
+  ASSERT_TRUE(Load(canvas, WithEntities(entities)).loaded);
+  ASSERT_EQ(canvas.Shapes.size(), 6u);
+  const auto& square = ShapeAt<TKPolyline>(canvas, 0);
+  EXPECT_EQ(square.TypeCode, stPolygon);
+  EXPECT_EQ(square.Vertices, (std::vector<QPointF>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  EXPECT_EQ(ShapeAt<TKPolyline>(canvas, 1).PointCount(), 3);
+  EXPECT_EQ(ShapeAt<TKPolyline>(canvas, 2).Vertices, (std::vector<QPointF>{{1, 1}, {2, 1}, {0, 0}, {3, 3}}));
+  const auto& point = ShapeAt<TKPoint>(canvas, 3);
+  EXPECT_EQ(point.X, 4);
+  EXPECT_EQ(point.PenColor, DxfLayer(canvas).PenColor);
+  const auto& spline = ShapeAt<TKPolyline>(canvas, 4);
+  EXPECT_TRUE(spline.Closed);
+  EXPECT_EQ(spline.Vertices, (std::vector<QPointF>{{0, 0}, {1, 2}, {3, 2}}));
+  const auto& lw = ShapeAt<TKPolyline>(canvas, 5);
+  EXPECT_TRUE(lw.Closed);
+  EXPECT_EQ(lw.Vertices, (std::vector<QPointF>{{2, 3}, {4, 5}}));
+}
+
+TEST(DxfLoad, PolylinesHandBackTheEntityThatEndsThem) {
+  const std::string entities = Lines({
+      "0", "POLYLINE", "66", "1", "70", "1", "62", "2",                       //
+      "0", "VERTEX", "8", "0", "10", "1", "20", "2", "70", "32",              //
+      "0", "VERTEX", "42", "0.5",                                               // no coordinates: (0, 0)
+      "0", "SEQEND", "8", "0",                                                  //
+      "0", "POLYLINE", "0", "VERTEX", "10", "5", "20", "5", "0", "VERTEX", "10", "6", "20", "6",
+      "0", "LINE", "11", "3", "21", "4",                                        // directly after the vertices
+      "0", "POLYLINE", "0", "VERTEX", "10", "1", "0", "SEQEND",               // one vertex: nothing
+      "0", "POLYLINE", "0", "VERTEX", "10", "8", "20", "9", "0", "VERTEX", "10", "7"});  // cut off
+  CanvasModel canvas;
+  ASSERT_TRUE(Load(canvas, WithEntities(entities)).loaded);
+  ASSERT_EQ(canvas.Shapes.size(), 4u);
+  const auto& closed = ShapeAt<TKPolyline>(canvas, 0);
+  EXPECT_EQ(closed.TypeCode, stPolygon);
+  EXPECT_EQ(closed.PenColor, clYellow);
+  EXPECT_EQ(closed.Vertices, (std::vector<QPointF>{{1, 2}, {0, 0}}));
+  EXPECT_EQ(ShapeAt<TKPolyline>(canvas, 1).Vertices, (std::vector<QPointF>{{5, 5}, {6, 6}}));
+  EXPECT_EQ(ShapeAt<TKLine>(canvas, 2).Y2, 4);
+  EXPECT_EQ(ShapeAt<TKPolyline>(canvas, 3).Vertices, (std::vector<QPointF>{{8, 9}, {7, 0}}));
+}
+
+TEST(DxfLoad, TextsAndMtexts) {
+  const std::string entities = Lines({
+      "0", "TEXT", "10", "1", "20", "2", "40", "0", "50", "30", "1", "first", "1", "  Depth 5 m  ",
+      "0", "TEXT", "40", "0.1", "1", "a",                                      //
+      "0", "TEXT", "40", "0.11", "1", "\xDE" "amand\xFDra",                   // Windows-1254 bytes
+      "0", "TEXT", "10", "3",                                                  // no text: nothing
+      "0", "MTEXT", "40", "3", "3", "Part one, ", "3", "part two,\\P", "1", "\\H2;end",
+      "0", "MTEXT", "1", "\\fArial|b1;",                                       // codes only: nothing
+      "0", "MTEXT", "3", "chunk only", "1", "",                                //
+      "0", "TEXT", "3", "no chunks for TEXT", "1", "\xC3\x9C" "nye"});
+  CanvasModel canvas;
+  ASSERT_TRUE(Load(canvas, WithEntities(entities)).loaded);
+  ASSERT_EQ(canvas.Shapes.size(), 6u);
+  const auto& depth = ShapeAt<TKText>(canvas, 0);
+  EXPECT_EQ(depth.Content, "Depth 5 m");
+  EXPECT_EQ(depth.Text, "Depth 5 m");
+  EXPECT_EQ(depth.Height, 2.5);
+  EXPECT_EQ(depth.Angle, 30);
+  EXPECT_EQ(depth.FontIndex, -1);
+  EXPECT_EQ(depth.FontName, "Arial");
+  EXPECT_EQ(depth.Align, 0);
+  EXPECT_EQ(depth.Justify, 2);
+  EXPECT_EQ(depth.PenWidth, 1);
+  EXPECT_EQ(ShapeAt<TKText>(canvas, 1).Height, 2.5);
+  EXPECT_EQ(ShapeAt<TKText>(canvas, 2).Height, 0.11);
+  EXPECT_EQ(ShapeAt<TKText>(canvas, 2).Content, QStringLiteral("Şamandıra"));
+  EXPECT_EQ(ShapeAt<TKText>(canvas, 3).Content, "Part one, part two, end");
+  EXPECT_EQ(ShapeAt<TKText>(canvas, 3).Height, 3);
+  EXPECT_EQ(ShapeAt<TKText>(canvas, 4).Content, "chunk only");
+  EXPECT_EQ(ShapeAt<TKText>(canvas, 5).Content, QStringLiteral("Ünye"));
+}
+
+namespace {
+
+QStringList diagnostics;
+
+void Collect(QtMsgType, const QMessageLogContext& context, const QString& text) {
+  if (QByteArray(context.category) == "sondarix.dxf") diagnostics << text;
+}
+
+}  // namespace
+
+TEST(DxfLoad, AtMostFiveDiagnosticLines) {
+  QLoggingCategory::setFilterRules("sondarix.dxf.debug=true");
+  const QtMessageHandler previous = qInstallMessageHandler(Collect);
+  std::string entities = Lines({"0", "CIRCLE", "0", "LINE", "8", "WALLS"});
+  for (int i = 0; i < 6; ++i) entities += Lines({"0", "LINE"});
+  CanvasModel canvas;
+  const bool loaded = Load(canvas, WithEntities(entities)).loaded;
+  qInstallMessageHandler(previous);
+  QLoggingCategory::setFilterRules({});
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(diagnostics.size(), 4);
+  const QString id = QString::number(canvas.CurrentDxfLayer);
+  EXPECT_EQ(diagnostics[0], "DXF LINE: layer='WALLS' lid=" + id + " visible=Y locked=Y");
+  EXPECT_EQ(diagnostics[1], "DXF LINE: layer='0' lid=" + id + " visible=Y locked=Y");
+}
+
+TEST(DxfPairStream, FileAndMemoryReadTheSameLines) {
+  std::string text = "\xEF\xBB\xBF";
+  for (int i = 0; i < 200000; ++i) text += i % 2 ? " LINE\r\n" : "0\n";
+  text += "last";
+  dxf_test::Folder folder;
+  const QByteArray path = QFile::encodeName(folder.Write("lines.dxf", text));
+  FileDescriptor fd(::open(path.constData(), O_RDONLY));
+  DxfPairStream file(fd.get()), memory(text);
+  for (int pass = 0; pass < 2; ++pass) {
+    int lines = 0;
+    std::string_view a, b;
+    while (file.ReadLine(a)) {
+      ASSERT_TRUE(memory.ReadLine(b));
+      ASSERT_EQ(a, b);
+      ++lines;
+    }
+    EXPECT_FALSE(memory.ReadLine(b));
+    EXPECT_EQ(lines, 200001);
+    EXPECT_EQ(a, "last");
+    file.Rewind();
+    memory.Rewind();
+  }
+}
