@@ -18,9 +18,9 @@ cmake --build build --parallel "$jobs"
 echo "== tests"
 (cd build && ctest --output-on-failure --parallel "$jobs")
 
-echo "== sanitizer build (address, undefined) of the window-free libraries"
+echo "== sanitizer build (address, undefined, float-cast-overflow) of the window-free libraries"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_CORE_ONLY=ON \
-  -DVX_SANITIZE=address,undefined >/dev/null
+  -DVX_SANITIZE=address,undefined,float-cast-overflow >/dev/null
 cmake --build build-asan --parallel "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --parallel "$jobs" -LE oracle)
 
