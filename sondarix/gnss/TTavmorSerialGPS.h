@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "sondarix/gnss/CorrectionSink.h"
 #include "sondarix/gnss/LineSplitter.h"
+#include "sondarix/gnss/NmeaDecoder.h"
 #include "sondarix/gnss/RawLog.h"
 
 class QTimer;
@@ -76,13 +76,13 @@ class TTavmorSerialGPS {
 
   // Last decoded values: signed decimal degrees (S and W negative), metres,
   // km/h, degrees; all 0 after Close and after a silence.
-  int GetFixQuality() const { return fixQuality_; }
-  int GetSatellites() const { return satellites_; }
-  long double GetCourse() const { return course_; }
-  long double GetLatitude() const { return latitude_; }
-  long double GetLongitude() const { return longitude_; }
-  long double GetAltitude() const { return altitude_; }
-  double Speed() const { return speed_; }
+  int GetFixQuality() const { return nmea_.FixQuality(); }
+  int GetSatellites() const { return nmea_.Satellites(); }
+  long double GetCourse() const { return nmea_.Course(); }
+  long double GetLatitude() const { return nmea_.Latitude(); }
+  long double GetLongitude() const { return nmea_.Longitude(); }
+  long double GetAltitude() const { return nmea_.Altitude(); }
+  double Speed() const { return nmea_.Speed(); }
 
   // The timers' tick handlers; public so tests can drive them without waiting.
   void PollTimer();
@@ -98,19 +98,13 @@ class TTavmorSerialGPS {
   void SplitLines();
   void HandleLine(const std::string& line);
   void WriteLogLine(const std::string& line);
-  void DispatchNMEA(const std::string& line);
-  void ParseGGA(const std::vector<std::string>& fields);
-  void ParseRMC(const std::vector<std::string>& fields);
-  void ParseVTG(const std::vector<std::string>& fields);
-  // Stores a decoded speed in km/h and raises OnSpeedChange when it differs.
-  void ChangeSpeed(double speed);
-  void ResetDecodedValues();
 
   std::unique_ptr<SerialPortLink> port_;
   std::shared_ptr<CorrectionSink> sink_;
   std::unique_ptr<QTimer> pollTimer_;
   std::unique_ptr<QTimer> watchdogTimer_;
   LineSplitter lines_;
+  NmeaDecoder nmea_;
   RawLog log_;
 
   bool connected_ = false;
@@ -118,12 +112,4 @@ class TTavmorSerialGPS {
   bool dataSeen_ = false;
   bool delivering_ = false;  // lines are being handed out (guards nested event loops)
   bool idleSignalled_ = false;
-
-  double latitude_ = 0;
-  double longitude_ = 0;
-  double altitude_ = 0;
-  double speed_ = 0;
-  double course_ = 0;
-  int fixQuality_ = 0;
-  int satellites_ = 0;
 };
