@@ -120,12 +120,21 @@ void TTavmorSerialGPS::PollTimer() {
   // A handler that runs a nested event loop (a modal message) must not see
   // later lines before the line it is handling has been decoded.
   if (delivering_ || !connected_ || !port_->IsOpen()) return;
-  const std::string chunk = port_->Read(kMaxReadPerTick);
-  if (!chunk.empty()) {
-    ReceiveChunk(chunk);
-  } else if (lines_.Pending().find('\n') != std::string::npos) {
+  // Everything that has arrived is read, piece by piece, so that at any baud
+  // rate and poll interval no line waits for a later tick: a backlog would age
+  // every position and depth recorded. Bytes arriving meanwhile wait for the
+  // next tick, so a flood cannot hold the window thread.
+  std::size_t waiting = port_->Available();
+  if (waiting == 0) {
     // Lines left behind by a handler that failed are delivered now.
-    SplitLines();
+    if (lines_.Pending().find('\n') != std::string::npos) SplitLines();
+    return;
+  }
+  while (waiting > 0) {
+    const std::string piece = port_->Read(std::min(waiting, kMaxReadPiece));
+    if (piece.empty()) return;  // a handler closed the port
+    waiting -= std::min(waiting, piece.size());
+    ReceiveChunk(piece);
   }
 }
 

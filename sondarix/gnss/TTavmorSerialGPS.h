@@ -87,12 +87,13 @@ class TTavmorSerialGPS {
   // The timers' tick handlers; public so tests can drive them without waiting.
   void PollTimer();
   void IdleWatchdog();
-  // What a poll tick does with the bytes it read: append, cut and deliver.
+  // What a poll tick does with each piece it reads: append, cut and deliver.
   void ReceiveChunk(std::string_view bytes);
   // Received text not yet ended by a line feed.
   const std::string& LineBuffer() const { return lines_.Pending(); }
 
-  static constexpr std::size_t kMaxReadPerTick = 1023;
+  // A tick reads all that waits, in pieces of at most this many bytes.
+  static constexpr std::size_t kMaxReadPiece = 1023;
 
  private:
   void SplitLines();

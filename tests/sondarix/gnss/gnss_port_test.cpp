@@ -205,15 +205,22 @@ TEST_F(GnssPort, TimersPollAndWatchAtTheirIntervals) {
   EXPECT_TRUE(RunUntil([&] { return IdleCount() == 2; }));
 }
 
-TEST_F(GnssPort, OneTickReadsAtMost1023Bytes) {
+TEST_F(GnssPort, OneTickReadsAllThatWaitsInPieces) {
   gps.Open();
   ASSERT_TRUE(gps.Connected());
-  pty.Write(std::string(3000, 'x'));
-  ::usleep(50000);  // let the bytes cross the terminal; no event loop, so no timer tick
+  // About three pieces' worth: 230400 baud for 130 ms, or 115200 baud with a
+  // 260 ms poll. Every line must come out in this tick, not one piece a tick.
+  std::string burst;
+  std::size_t count = 0;
+  for (; burst.size() < 3 * TTavmorSerialGPS::kMaxReadPiece; ++count) burst += kGga + "\r\n";
+  burst += "$GPGGA,12";
+  pty.Write(burst);
+  ASSERT_TRUE(pty.WaitQueued(burst.size()));  // no event loop, so no timer tick
   gps.PollTimer();
-  EXPECT_EQ(gps.LineBuffer().size(), 1023u);
-  gps.PollTimer();
-  EXPECT_EQ(gps.LineBuffer().size(), 2046u);
+  EXPECT_EQ(lines.size(), count);
+  EXPECT_EQ(gps.LineBuffer(), "$GPGGA,12");
+  gps.PollTimer();  // nothing waits: nothing changes
+  EXPECT_EQ(lines.size(), count);
 }
 
 TEST_F(GnssPort, DeviceThatGoesAwayFallsSilentWithoutHanging) {
