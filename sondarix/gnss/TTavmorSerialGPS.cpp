@@ -47,6 +47,7 @@ TTavmorSerialGPS::~TTavmorSerialGPS() {
   OnSend = nullptr;
   OnPosition3DChange = nullptr;
   OnSpeedChange = nullptr;
+  OnLogError = nullptr;
   Close();
 }
 
@@ -70,7 +71,9 @@ void TTavmorSerialGPS::Open() {
   connected_ = true;
   lines_.Clear();
   dataSeen_ = false;
-  if (NMEALog && !LogFileName.empty()) log_.Open(LogFileName);
+  logErrorReported_ = false;
+  if (NMEALog && !LogFileName.empty() && !log_.Open(LogFileName))
+    ReportLogError("Raw log could not be opened: ");
   pollTimer_->setInterval(Delay < 1 ? kDefaultDelay : Delay);
   pollTimer_->start();
   watchdogTimer_->setInterval(IdleInterval < 1 ? kDefaultIdleInterval : IdleInterval);
@@ -191,5 +194,12 @@ void TTavmorSerialGPS::HandleLine(const std::string& line) {
 }
 
 void TTavmorSerialGPS::WriteLogLine(const std::string& line) {
-  if (NMEALog && log_.IsOpen()) log_.WriteLine(line, LogTime);
+  if (NMEALog && log_.IsOpen() && !log_.WriteLine(line, LogTime))
+    ReportLogError("Raw log could not be written: ");
+}
+
+void TTavmorSerialGPS::ReportLogError(const std::string& what) {
+  if (logErrorReported_) return;
+  logErrorReported_ = true;
+  if (OnLogError) OnLogError(what + log_.Error());
 }

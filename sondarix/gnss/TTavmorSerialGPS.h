@@ -54,6 +54,9 @@ class TTavmorSerialGPS {
   std::function<void(long double latitude, long double longitude, long double altitude)>
       OnPosition3DChange;
   std::function<void(long double speedKmh)> OnSpeedChange;
+  // The raw log could not be opened or written: raised once per opening of
+  // the port, at the first failure; receiving goes on.
+  std::function<void(const std::string& message)> OnLogError;
 
   // Opens and configures the port; the owner reads Connected() afterwards.
   void Open();
@@ -99,6 +102,7 @@ class TTavmorSerialGPS {
   void SplitLines();
   void HandleLine(const std::string& line);
   void WriteLogLine(const std::string& line);
+  void ReportLogError(const std::string& what);
 
   std::unique_ptr<SerialPortLink> port_;
   std::shared_ptr<CorrectionSink> sink_;
@@ -113,4 +117,5 @@ class TTavmorSerialGPS {
   bool dataSeen_ = false;
   bool delivering_ = false;  // lines are being handed out (guards nested event loops)
   bool idleSignalled_ = false;
+  bool logErrorReported_ = false;
 };

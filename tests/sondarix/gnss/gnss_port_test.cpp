@@ -159,13 +159,35 @@ TEST_F(GnssPort, RawLogWithTimeStampAndLogSwitchedOffWhileOpen) {
   EXPECT_TRUE(std::regex_match(ReadFile(path), stamped)) << ReadFile(path);
 }
 
-TEST_F(GnssPort, LogThatCannotBeOpenedMeansNoLog) {
+TEST_F(GnssPort, LogThatCannotBeOpenedMeansNoLogAndOneMessage) {
+  std::vector<std::string> errors;
+  gps.OnLogError = [&](const std::string& message) { errors.push_back(message); };
   gps.NMEALog = true;
   gps.LogFileName = scratch.File("no/such/folder/x.log");
   gps.Open();
   EXPECT_TRUE(gps.Connected());
-  gps.ReceiveChunk(kGga + "\r\n");
-  EXPECT_EQ(lines.size(), 1u);
+  gps.ReceiveChunk(kGga + "\r\n" + kGga + "\r\n");
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(errors, std::vector<std::string>{"Raw log could not be opened: " + gps.LogFileName +
+                                             ": No such file or directory"});
+}
+
+TEST_F(GnssPort, LogWriteFailureIsReportedOncePerOpeningAndReceivingGoesOn) {
+  std::vector<std::string> errors;
+  gps.OnLogError = [&](const std::string& message) { errors.push_back(message); };
+  gps.NMEALog = true;
+  gps.LogFileName = "/dev/full";  // every write fails: a full disk
+  for (int opening = 1; opening <= 2; ++opening) {
+    gps.Open();
+    ASSERT_TRUE(gps.Connected());
+    gps.ReceiveChunk(kGga + "\r\n$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K\r\n");
+    gps.ReceiveChunk(kGga + "\r\n");
+    gps.Close();
+    EXPECT_EQ(lines.size(), 3u * opening);
+    EXPECT_EQ(speeds, opening);
+    ASSERT_EQ(errors.size(), static_cast<std::size_t>(opening));
+    EXPECT_EQ(errors.back(), "Raw log could not be written: /dev/full: No space left on device");
+  }
 }
 
 TEST_F(GnssPort, IdleOncePerSilenceAndPositionRaisedAgainAfterIt) {
