@@ -45,10 +45,10 @@ bool RunTool(const QString& program, const QStringList& args, const std::string&
     }                                                                                    \
   } while (false)
 
-// Debian's python3 with numpy, the independent least-squares solver.
+// python3 (found on PATH) with numpy, the independent least-squares solver.
 bool NumpyAvailable() {
   QProcess python;
-  python.start("/usr/bin/python3", {"-c", "import numpy"});
+  python.start("python3", {"-c", "import numpy"});
   return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
@@ -214,7 +214,7 @@ TEST(EstimationOracle, NoisyPlanarFitsAgreeWithNumpyLstsq) {
     Rows rows;
     std::string failure, output;
     REQUIRE_CONTROL_POINTS(PlanarControlPoints(RandomPlanarPoints(25, 3), c.pipeline, 0.03, 4, rows, failure), failure);
-    RUN_TOOL("/usr/bin/python3", (QStringList{"-c", kPlanarLstsq, c.model}), GridInput(rows, 1, 4), output);
+    RUN_TOOL("python3", (QStringList{"-c", kPlanarLstsq, c.model}), GridInput(rows, 1, 4), output);
     const auto numpy = Numbers(output);
     StringGridModel grid(5, 1);
     FillGrid(grid, rows);
@@ -337,7 +337,7 @@ TEST(EstimationOracle, NoisyHelmertAgreesWithNumpyAndItsEllipsoidalReportWithGeo
   Rows rows;
   std::string failure, output;
   REQUIRE_CONTROL_POINTS(HelmertControlPoints(kCoordinateFrame, 0.02, rows, failure), failure);
-  RUN_TOOL("/usr/bin/python3", (QStringList{"-c", kHelmertLstsq}), GridInput(rows, 1, 6), output);
+  RUN_TOOL("python3", (QStringList{"-c", kHelmertLstsq}), GridInput(rows, 1, 6), output);
   StringGridModel grid(7, 1);
   FillGrid(grid, rows);
   const auto points = ReadHelmertControlPoints(grid);
