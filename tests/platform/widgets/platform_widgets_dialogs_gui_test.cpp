@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -223,6 +225,10 @@ TEST(QtDialogs, SaveDialogReturnsTheFileAndTheChosenFilterIndex) {
   EXPECT_EQ(suffix, "txt");
   EXPECT_EQ(result.fileName, dir.filePath("grid.txt"));
   EXPECT_EQ(result.filterIndex, 3);
+  // The dialog's history went to the test's own settings folder, not the user's.
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  EXPECT_FALSE(config.startsWith(QDir::homePath() + "/")) << config.toStdString();
+  EXPECT_TRUE(QFile::exists(config + "/QtProject.conf")) << config.toStdString();
 }
 
 TEST(QtDialogs, CancelledOpenDialogReturnsNothing) {
