@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -211,7 +212,11 @@ TEST(QtDialogs, SaveDialogReturnsTheFileAndTheChosenFilterIndex) {
     suffix = dialog->defaultSuffix();
     EXPECT_EQ(dialog->selectedNameFilter(), filters.value(1));  // the requested filter index 2
     dialog->selectNameFilter(filters.value(2));
-    dialog->selectFile(dir.filePath("grid"));
+    // Typed as a user would: selectFile leaves the name box alone once it
+    // has the focus, which a busy machine gives it before this runs.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("grid"));
     QMetaObject::invokeMethod(dialog, "accept");
   });
   FileDialogOptions options;
