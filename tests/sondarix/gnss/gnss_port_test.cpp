@@ -68,7 +68,7 @@ TEST_F(GnssPort, OpenPollSendClose) {
   EXPECT_EQ(log.size(), 1u);
 
   pty.Write(kGga.substr(0, 20));
-  RunFor(100);
+  ASSERT_TRUE(RunUntil([&] { return gps.LineBuffer().size() == 20; }));  // read, but no line yet
   EXPECT_TRUE(lines.empty());
   pty.Write(kGga.substr(20) + "\r\n$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K\r\n");
   ASSERT_TRUE(RunUntil([&] { return lines.size() == 2; }));
