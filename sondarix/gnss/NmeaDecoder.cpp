@@ -63,4 +63,3 @@ void NmeaDecoder::ChangeSpeed(double speed) {
   speed_ = speed;
   if (OnSpeedChange) OnSpeedChange(speed_);
 }
-

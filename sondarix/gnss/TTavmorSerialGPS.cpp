@@ -135,8 +135,8 @@ void TTavmorSerialGPS::PollTimer() {
   }
   while (waiting > 0) {
     const std::string piece = port_->Read(std::min(waiting, kMaxReadPiece));
-    if (piece.empty()) return;  // a handler closed the port
-    waiting -= std::min(waiting, piece.size());
+    if (piece.empty()) return;  // the port closed or failed meanwhile
+    waiting -= piece.size();
     ReceiveChunk(piece);
   }
 }

@@ -23,9 +23,8 @@ class GnssReceiverDecoding : public ::testing::Test {
       ++positions;
       events.push_back("position");
     };
-    gps.OnSpeedChange = [this](long double kmh) {
+    gps.OnSpeedChange = [this](long double) {
       ++speeds;
-      lastSpeed = static_cast<double>(kmh);
       events.push_back("speed");
     };
   }
@@ -35,7 +34,6 @@ class GnssReceiverDecoding : public ::testing::Test {
   std::vector<std::string> events;
   int positions = 0;
   int speeds = 0;
-  double lastSpeed = 0;
 };
 
 const char* const kGga = "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
