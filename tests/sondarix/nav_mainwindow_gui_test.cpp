@@ -336,6 +336,15 @@ TEST_F(MainWindowTest, RecordsRecreateFoldersAndReportOnce) {
   EXPECT_EQ(FMsg->Msg->toPlainText().count("Sounding record could not be written"), 1);
 }
 
+TEST_F(MainWindowTest, RawLogFailuresOfBothReceiversReachTheMessageWindow) {
+  FMsg->Msg->clear();
+  for (TTavmorSerialGPS* receiver : {FNav->ZGPS1.get(), FNav->ZSENSOR.get()}) {
+    ASSERT_TRUE(receiver->OnLogError);
+    receiver->OnLogError("Raw log could not be written: /dev/full: No space left on device");
+  }
+  EXPECT_EQ(FMsg->Msg->toPlainText().count("Raw log could not be written: /dev/full"), 2);
+}
+
 TEST_F(MainWindowTest, WatchdogReportsSilenceOnce) {
   auto ticks = std::make_shared<FakeTicks>();
   const TickSourceScope tickScope(ticks);
