@@ -12,29 +12,59 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
   localedef -i de_DE -f UTF-8 de_DE.UTF-8 2>/dev/null || sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
+# Fails when one of the labels is missing from a build tree's tests, so a
+# glob or a naming rule that stops picking up a kind of test cannot pass.
+require_labels() {
+  local dir=$1 label present
+  shift
+  present=$(cd "$dir" && ctest --print-labels | sed -n 's/^ *//p')
+  for label in "$@"; do
+    grep -qx "$label" <<<"$present" || { echo "no tests labelled '$label' in $dir" >&2; exit 1; }
+  done
+}
+
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$jobs"
 echo "== tests"
-(cd build && ctest --output-on-failure --parallel "$jobs")
+require_labels build unit gui oracle e2e
+(cd build && ctest --output-on-failure --no-tests=error --parallel "$jobs")
 
-echo "== sanitizer build (address, undefined) of the window-free libraries"
+echo "== sanitizer build (address, undefined, float-cast-overflow) of the window-free libraries"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_CORE_ONLY=ON \
-  -DVX_SANITIZE=address,undefined >/dev/null
+  -DVX_SANITIZE=address,undefined,float-cast-overflow >/dev/null
 cmake --build build-asan --parallel "$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --parallel "$jobs" -LE oracle)
+require_labels build-asan unit
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error --parallel "$jobs" -LE oracle)
 
 echo "== fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVX_CORE_ONLY=ON -DVX_FUZZ=ON >/dev/null
 cmake --build build-fuzz --parallel "$jobs" --target fuzz_all
-for f in build-fuzz/fuzz/*_fuzz; do
-  [ -x "$f" ] || continue
-  echo "-- $(basename "$f")"
-  mkdir -p "build-fuzz/corpus/$(basename "$f")"
-  # Checked-in seed files, when a fuzzer has them, are read beside its corpus.
-  seeds=(); [ -d "fuzz/seeds/$(basename "$f")" ] && seeds=("fuzz/seeds/$(basename "$f")")
-  "$f" -max_total_time=20 -print_final_stats=0 "build-fuzz/corpus/$(basename "$f")" "${seeds[@]}" 2>&1 | tail -n 2
+python3 fuzz/make_seeds.py build-fuzz/seeds
+mkdir -p build-fuzz/logs build-fuzz/crashes
+fuzzers=0
+for src in fuzz/*_fuzz.cpp; do
+  [ -e "$src" ] || continue
+  name=$(basename "$src" .cpp)
+  f=build-fuzz/fuzz/$name
+  [ -x "$f" ] || { echo "$src was not built into $f" >&2; exit 1; }
+  fuzzers=$((fuzzers + 1))
+  echo "-- $name"
+  mkdir -p "build-fuzz/corpus/$name"
+  # Generated seeds and checked-in seed files, when a fuzzer has them, are read beside its corpus.
+  seeds=()
+  [ -d "build-fuzz/seeds/$name" ] && seeds+=("build-fuzz/seeds/$name")
+  [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
+  # Crash files go under the build tree; a failure shows the whole log.
+  if ! "$f" -max_total_time=20 -print_final_stats=0 -artifact_prefix="build-fuzz/crashes/$name-" \
+      "build-fuzz/corpus/$name" "${seeds[@]}" >"build-fuzz/logs/$name.log" 2>&1; then
+    cat "build-fuzz/logs/$name.log"
+    echo "$name failed; its whole log is build-fuzz/logs/$name.log" >&2
+    exit 1
+  fi
+  tail -n 2 "build-fuzz/logs/$name.log"
 done
+[ "$fuzzers" -gt 0 ] || { echo "no fuzzers in fuzz/" >&2; exit 1; }
 
 echo "== all tests passed in $(( $(date +%s) - start )) s"

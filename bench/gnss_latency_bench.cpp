@@ -2,11 +2,14 @@
 // through pseudo-terminals:
 //  - survey: 20 Hz GNSS and 50 Hz echosounder telegrams into two components
 //    polled every 50 ms, as the main window runs them;
-//  - flood: GNSS sentences back to back at the 115200-baud line rate.
+//  - flood: GNSS sentences back to back at the 115200-baud line rate, and at
+//    230400 baud, more than one 1023-byte piece per 50 ms tick; the goal
+//    there is a p99 line age under the poll interval + 10 ms, nothing lost.
 // Reported per run: latency from the simulator's write to OnNewCommand
 // (p50, p99, max; both sides read CLOCK_MONOTONIC), process CPU time as a
-// share of one core, and lines lost. GNSS_BENCH_SECONDS sets the length of
-// each replay (default 60; the full-length run is 600).
+// share of one core, lines lost, and the backlog: the most lines written but
+// not yet received at any moment. GNSS_BENCH_SECONDS sets the length of each
+// replay (default 60; the full-length run is 600).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -60,7 +63,8 @@ struct Replay {
 
 // Generates a script, replays it into one component per channel and collects
 // the write and receive time of every line.
-Replay Run(const QStringList& generateArguments, const std::filesystem::path& folder) {
+Replay Run(const QStringList& generateArguments, const std::filesystem::path& folder,
+           int baudRate = 115200) {
   Replay replay;
   const std::string script = (folder / "bench.vxsim").string();
   const std::string timing = (folder / "timing.txt").string();
@@ -87,7 +91,7 @@ Replay Run(const QStringList& generateArguments, const std::filesystem::path& fo
   TTavmorSerialGPS echo;
   gnss.Port = 3;
   echo.Port = 4;
-  gnss.BaudRate = echo.BaudRate = 115200;
+  gnss.BaudRate = echo.BaudRate = baudRate;
   gnss.OnNewCommand = [&](const std::string&) { replay.received["gnss"].push_back(MonotonicNs()); };
   echo.OnNewCommand = [&](const std::string&) { replay.received["echo"].push_back(MonotonicNs()); };
   gnss.Open();
@@ -134,6 +138,14 @@ void Report(benchmark::State& state, const Replay& replay, const char* channel, 
   state.counters[prefix + "p50_ms"] = Percentile(latencies, 0.50);
   state.counters[prefix + "p99_ms"] = Percentile(latencies, 0.99);
   state.counters[prefix + "max_ms"] = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
+  // Backlog: at each receipt, the lines written by then less those received.
+  std::size_t backlog = 0;
+  std::size_t writtenBefore = 0;
+  for (std::size_t i = 0; i < received.size(); ++i) {
+    while (writtenBefore < written.size() && written[writtenBefore] <= received[i]) ++writtenBefore;
+    backlog = std::max(backlog, writtenBefore - std::min(writtenBefore, i));
+  }
+  state.counters[prefix + "backlog_lines"] = static_cast<double>(backlog);
 }
 
 // The scripts, logs and program folder of one benchmark, removed afterwards.
@@ -175,8 +187,20 @@ void BM_Flood115200Baud(benchmark::State& state) {
   }
 }
 
+// 23 KB/s against the 20 KB/s that one 1023-byte piece per 50 ms tick reads.
+void BM_Flood230400Baud(benchmark::State& state) {
+  const ScratchFolder folder("gnss_bench_flood230400");
+  for (auto _ : state) {
+    const Replay replay = Run({"flood", "--duration", QString::number(ReplaySeconds()), "--baud", "230400"},
+                              folder.path(), 230400);
+    Report(state, replay, "gnss", "");
+    state.counters["cpu_pct"] = replay.cpuShare * 100;
+  }
+}
+
 BENCHMARK(BM_Survey20HzGnss50HzEcho)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_Flood115200Baud)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Flood230400Baud)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -27,13 +27,28 @@ function(vx_library name)
 endfunction()
 
 # Label from the file name: *_gui_test -> gui, *_oracle_test -> oracle,
-# *_e2e_test -> e2e, anything else -> unit. PATTERN narrows the files taken.
+# *_e2e_test -> e2e, anything else -> unit.
+# With WINDOW_HEADERS (a regex of #include lines) a folder's tests are split:
+# WINDOW_FREE takes the tests that are neither gui nor e2e and include none of
+# those headers, so they also run in the sanitizer build; WINDOWED the others.
 function(vx_tests dir)
-  cmake_parse_arguments(ARG "" "PATTERN" "LINKS" ${ARGN})
-  if(NOT ARG_PATTERN)
-    set(ARG_PATTERN "*_test.cpp")
+  cmake_parse_arguments(ARG "WINDOW_FREE;WINDOWED" "WINDOW_HEADERS" "LINKS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(ARG_WINDOW_FREE OR ARG_WINDOWED)
+    set(chosen)
+    foreach(src IN LISTS tests)
+      file(STRINGS ${src} window_includes REGEX "${ARG_WINDOW_HEADERS}")
+      if(src MATCHES "_(gui|e2e)_test\\.cpp$" OR window_includes)
+        set(windowed TRUE)
+      else()
+        set(windowed FALSE)
+      endif()
+      if((windowed AND ARG_WINDOWED) OR (NOT windowed AND ARG_WINDOW_FREE))
+        list(APPEND chosen ${src})
+      endif()
+    endforeach()
+    set(tests ${chosen})
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${dir}/${ARG_PATTERN})
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
     set(label unit)

@@ -45,6 +45,7 @@ void TFNav::BuildNavigationControls() {
   connect(tMap, &QTimer::timeout, this, &TFNav::tMapTimer);
   connect(tEchogram, &QTimer::timeout, this, &TFNav::tEchogramTimer);
   ZSENSOR->OnNewCommand = [this](const std::string& line) { ZSENSORNewCommand(line); };
+  ZSENSOR->OnLogError = [this](const std::string& message) { ShowMessageLine(message); };
 }
 
 void TFNav::OpenWorkingLayers(TTavmorCanvas* canvas) {

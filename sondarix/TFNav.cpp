@@ -181,6 +181,7 @@ void TFNav::BindReceiverEvents() {
   ZGPS1->OnSpeedChange = [this](long double speed) { ZGPS1SpeedChange(speed); };
   ZGPS1->OnSend = [this](const std::string& text) { ZGPS1Send(text); };
   ZGPS1->OnNewCommand = [this](const std::string& line) { ZGPS1NewCommand(line); };
+  ZGPS1->OnLogError = [this](const std::string& message) { ShowMessageLine(message); };
 }
 
 void TFNav::showEvent(QShowEvent* event) {

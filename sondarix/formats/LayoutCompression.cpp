@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kWindowBits = 15;
 constexpr int kMemoryLevel = 8;
 constexpr std::size_t kInflateChunk = 4096;
+constexpr std::size_t kMaxLayoutText = std::size_t{1} << 30;
 
 // zlib counts in 32-bit units; larger inputs are fed in slices.
 constexpr std::size_t kMaxSlice = UINT_MAX;
@@ -81,7 +83,19 @@ std::string DeflateLayoutText(std::string_view text) {
   return out;
 }
 
-InflateOutcome InflateLayoutBody(std::string_view body, std::string& text) {
+std::size_t LayoutTextLimit() {
+  // MemAvailable counts what the kernel can hand out without swapping.
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  std::size_t kilobytes = 0;
+  std::string unit;
+  while (meminfo >> key >> kilobytes >> unit) {
+    if (key == "MemAvailable:") return std::min(kMaxLayoutText, kilobytes * 1024);
+  }
+  return kMaxLayoutText;
+}
+
+InflateOutcome InflateLayoutBody(std::string_view body, std::string& text, std::size_t limit) {
   text.clear();
   Inflater inflater;
   z_stream& zs = inflater.stream();
@@ -97,7 +111,12 @@ InflateOutcome InflateLayoutBody(std::string_view body, std::string& text) {
     zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
     zs.avail_out = static_cast<uInt>(chunk.size());
     const int rc = inflate(&zs, Z_NO_FLUSH);
-    text.append(chunk.data(), chunk.size() - zs.avail_out);
+    const std::size_t produced = chunk.size() - zs.avail_out;
+    if (produced > limit - text.size()) {
+      std::string().swap(text);
+      return InflateOutcome::Invalid;
+    }
+    text.append(chunk.data(), produced);
     if (rc == Z_STREAM_END) return InflateOutcome::Complete;
     if (rc == Z_MEM_ERROR) throw std::bad_alloc();
     if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR) {

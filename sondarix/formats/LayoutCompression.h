@@ -1,5 +1,6 @@
 #pragma once
 // The zlib stream that holds the layout text inside a layout file.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,16 @@ std::string DeflateLayoutText(std::string_view text);
 enum class InflateOutcome {
   Complete,   // the stream ended with a valid checksum
   Truncated,  // the input ran out before the stream's end
-  Invalid     // not a zlib stream, or damaged data inside it
+  Invalid     // not a zlib stream, damaged data inside it, or more text than the limit
 };
 
-// Inflates `body` into `text`, 4096 bytes at a time. After Truncated, `text`
-// holds what the stream gave up to its break; after Invalid it is empty.
-InflateOutcome InflateLayoutBody(std::string_view body, std::string& text);
+// The most layout text a file may inflate to: 1 GiB, or the memory available
+// now when that is less. A few kilobytes can inflate without end; no real
+// layout comes near this.
+std::size_t LayoutTextLimit();
+
+// Inflates `body` into `text`, 4096 bytes at a time, stopping with Invalid
+// when the text would grow past `limit` bytes. After Truncated, `text` holds
+// what the stream gave up to its break; after Invalid it is empty.
+InflateOutcome InflateLayoutBody(std::string_view body, std::string& text,
+                                 std::size_t limit = LayoutTextLimit());

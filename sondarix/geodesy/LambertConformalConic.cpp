@@ -245,3 +245,7 @@ LambertTwoParallelParams LambertTwoParallelParameters() {
   const std::lock_guard<std::mutex> guard(programLambertLock);
   return ProgramLambert().TwoParallelParameters();
 }
+
+double LambertConvergenceDegrees(double coneConstant, double lambda0, double longitude) {
+  return -coneConstant * (longitude - lambda0 * 180 / kPi);
+}

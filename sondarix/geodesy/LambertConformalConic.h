@@ -73,3 +73,8 @@ double LambertTwoParallelSetup(double a, double f, double phi0, double lambda0, 
 int LambertTwoParallelForward(double lat, double lon, double& easting, double& northing);
 LambertOneParallelParams LambertOneParallelParameters();
 LambertTwoParallelParams LambertTwoParallelParameters();
+// The grid convergence in degrees at `longitude` (degrees) on a cone with
+// constant `coneConstant` and central meridian `lambda0` (radians): negative
+// east of the central meridian in the northern hemisphere, as in Transverse
+// Mercator.
+double LambertConvergenceDegrees(double coneConstant, double lambda0, double longitude);

@@ -10,16 +10,25 @@
 
 class RawLog {
  public:
-  // Opens `path` for appending; false (and no log) when it cannot be opened.
+  // Opens `path` for appending; false (and no log) when it cannot be opened,
+  // with Error() saying why.
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
-  // Write errors are ignored: the log must never stop acquisition.
-  void WriteLine(std::string_view line, bool withTime);
+  // Writes and flushes one line; false when it did not all reach the file (a
+  // full disk, an I/O error), with Error() saying why. The log stays open, so
+  // later lines reach the file once it can take them again.
+  bool WriteLine(std::string_view line, bool withTime);
+  // "<path>: <reason>" of the last failure.
+  const std::string& Error() const { return error_; }
 
  private:
+  void SetError(int error);
+
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string path_;
+  std::string error_;
 };

@@ -83,14 +83,19 @@ void SerialPortLink::Close() {
 
 bool SerialPortLink::IsOpen() const { return port_ && port_->isOpen(); }
 
-std::string SerialPortLink::Read(std::size_t maxBytes) {
-  if (!IsOpen()) return {};
+std::size_t SerialPortLink::Available() {
+  if (!IsOpen()) return 0;
   // Without a running event loop nothing has filled the port's buffer yet:
   // take what the device holds now, never waiting.
   if (port_->bytesAvailable() == 0) {
     port_->waitForReadyRead(0);
     port_->clearError();
   }
+  return static_cast<std::size_t>(port_->bytesAvailable());
+}
+
+std::string SerialPortLink::Read(std::size_t maxBytes) {
+  if (Available() == 0) return {};
   const QByteArray bytes = port_->read(static_cast<qint64>(maxBytes));
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -30,6 +30,8 @@ class SerialPortLink {
   bool Open(const std::string& device, const SerialLineSettings& settings, std::string& error);
   void Close();
   bool IsOpen() const;
+  // How many bytes have arrived and wait to be read; never waits itself.
+  std::size_t Available();
   // At most `maxBytes` of the bytes that have arrived; empty when none wait.
   std::string Read(std::size_t maxBytes);
   // The open descriptor (non-blocking), -1 when closed.

@@ -13,7 +13,6 @@
 namespace {
 constexpr int kDefaultDelay = 50;
 constexpr int kDefaultIdleInterval = 10000;
-constexpr double kKnotsToKmh = 1.852;
 }  // namespace
 
 TTavmorSerialGPS::TTavmorSerialGPS()
@@ -21,6 +20,12 @@ TTavmorSerialGPS::TTavmorSerialGPS()
       sink_(std::make_shared<CorrectionSink>()),
       pollTimer_(std::make_unique<QTimer>()),
       watchdogTimer_(std::make_unique<QTimer>()) {
+  nmea_.OnPosition3DChange = [this](long double latitude, long double longitude, long double altitude) {
+    if (OnPosition3DChange) OnPosition3DChange(latitude, longitude, altitude);
+  };
+  nmea_.OnSpeedChange = [this](long double speed) {
+    if (OnSpeedChange) OnSpeedChange(speed);
+  };
   pollTimer_->setInterval(kDefaultDelay);
   watchdogTimer_->setInterval(kDefaultIdleInterval);
   QObject::connect(pollTimer_.get(), &QTimer::timeout, pollTimer_.get(), [this] { PollTimer(); });
@@ -42,6 +47,7 @@ TTavmorSerialGPS::~TTavmorSerialGPS() {
   OnSend = nullptr;
   OnPosition3DChange = nullptr;
   OnSpeedChange = nullptr;
+  OnLogError = nullptr;
   Close();
 }
 
@@ -65,7 +71,9 @@ void TTavmorSerialGPS::Open() {
   connected_ = true;
   lines_.Clear();
   dataSeen_ = false;
-  if (NMEALog && !LogFileName.empty()) log_.Open(LogFileName);
+  logErrorReported_ = false;
+  if (NMEALog && !LogFileName.empty() && !log_.Open(LogFileName))
+    ReportLogError("Raw log could not be opened: ");
   pollTimer_->setInterval(Delay < 1 ? kDefaultDelay : Delay);
   pollTimer_->start();
   watchdogTimer_->setInterval(IdleInterval < 1 ? kDefaultIdleInterval : IdleInterval);
@@ -84,7 +92,7 @@ void TTavmorSerialGPS::Close() {
   port_->Close();
   log_.Close();
   connected_ = false;
-  ResetDecodedValues();
+  nmea_.Reset();
   if (OnDisconnect) OnDisconnect(Port);
 }
 
@@ -115,12 +123,21 @@ void TTavmorSerialGPS::PollTimer() {
   // A handler that runs a nested event loop (a modal message) must not see
   // later lines before the line it is handling has been decoded.
   if (delivering_ || !connected_ || !port_->IsOpen()) return;
-  const std::string chunk = port_->Read(kMaxReadPerTick);
-  if (!chunk.empty()) {
-    ReceiveChunk(chunk);
-  } else if (lines_.Pending().find('\n') != std::string::npos) {
+  // Everything that has arrived is read, piece by piece, so that at any baud
+  // rate and poll interval no line waits for a later tick: a backlog would age
+  // every position and depth recorded. Bytes arriving meanwhile wait for the
+  // next tick, so a flood cannot hold the window thread.
+  std::size_t waiting = port_->Available();
+  if (waiting == 0) {
     // Lines left behind by a handler that failed are delivered now.
-    SplitLines();
+    if (lines_.Pending().find('\n') != std::string::npos) SplitLines();
+    return;
+  }
+  while (waiting > 0) {
+    const std::string piece = port_->Read(std::min(waiting, kMaxReadPiece));
+    if (piece.empty()) return;  // the port closed or failed meanwhile
+    waiting -= piece.size();
+    ReceiveChunk(piece);
   }
 }
 
@@ -140,7 +157,7 @@ void TTavmorSerialGPS::IdleWatchdog() {
     idleSignalled_ = true;
     // Values from before the silence are not the receiver's present state,
     // and a receiver that resumes where it stopped must raise its events again.
-    ResetDecodedValues();
+    nmea_.Reset();
     if (OnIdle) OnIdle();
   }
 }
@@ -172,68 +189,17 @@ void TTavmorSerialGPS::HandleLine(const std::string& line) {
       ownerFailure = std::current_exception();
     }
   }
-  if (line[0] == '$') DispatchNMEA(line);
+  if (line[0] == '$') nmea_.Decode(line);
   if (ownerFailure) std::rethrow_exception(ownerFailure);
 }
 
 void TTavmorSerialGPS::WriteLogLine(const std::string& line) {
-  if (NMEALog && log_.IsOpen()) log_.WriteLine(line, LogTime);
+  if (NMEALog && log_.IsOpen() && !log_.WriteLine(line, LogTime))
+    ReportLogError("Raw log could not be written: ");
 }
 
-void TTavmorSerialGPS::DispatchNMEA(const std::string& line) {
-  const std::string sentence = line.substr(0, line.find('*'));
-  if (sentence.size() <= 5) return;
-  const std::string type = sentence.substr(3, 3);
-  if (type == "GGA") {
-    ParseGGA(SplitFields(sentence, ','));
-  } else if (type == "RMC") {
-    ParseRMC(SplitFields(sentence, ','));
-  } else if (type == "VTG") {
-    ParseVTG(SplitFields(sentence, ','));
-  }
-}
-
-void TTavmorSerialGPS::ParseGGA(const std::vector<std::string>& fields) {
-  if (fields.size() < 10) return;
-  const auto latitude = static_cast<double>(NMEAToDegrees(fields[2], fields[3]));
-  const auto longitude = static_cast<double>(NMEAToDegrees(fields[4], fields[5]));
-  if (!fields[6].empty()) fixQuality_ = NmeaInteger(fields[6]);
-  if (!fields[7].empty()) satellites_ = NmeaInteger(fields[7]);
-  double altitude = altitude_;
-  if (!fields[9].empty()) altitude = static_cast<double>(NmeaNumber(fields[9]));
-  if (latitude == latitude_ && longitude == longitude_ && altitude == altitude_) return;
-  latitude_ = latitude;
-  longitude_ = longitude;
-  altitude_ = altitude;
-  if (OnPosition3DChange) OnPosition3DChange(latitude_, longitude_, altitude_);
-}
-
-void TTavmorSerialGPS::ParseRMC(const std::vector<std::string>& fields) {
-  if (fields.size() < 8) return;
-  // A void fix (status V) carries no usable speed or course.
-  if (fields[2] == "V") return;
-  if (!fields[7].empty()) ChangeSpeed(static_cast<double>(NmeaNumber(fields[7]) * kKnotsToKmh));
-  if (fields.size() > 8 && !fields[8].empty()) course_ = static_cast<double>(NmeaNumber(fields[8]));
-}
-
-void TTavmorSerialGPS::ParseVTG(const std::vector<std::string>& fields) {
-  if (fields.size() < 8) return;
-  if (!fields[1].empty()) course_ = static_cast<double>(NmeaNumber(fields[1]));
-  if (!fields[7].empty()) ChangeSpeed(static_cast<double>(NmeaNumber(fields[7])));
-}
-
-void TTavmorSerialGPS::ChangeSpeed(double speed) {
-  if (speed == speed_) return;
-  speed_ = speed;
-  if (OnSpeedChange) OnSpeedChange(speed_);
-}
-
-void TTavmorSerialGPS::ResetDecodedValues() {
-  latitude_ = 0;
-  longitude_ = 0;
-  altitude_ = 0;
-  speed_ = 0;
-  course_ = 0;
-  fixQuality_ = 0;
-  satellites_ = 0;
+void TTavmorSerialGPS::ReportLogError(const std::string& what) {
+  if (logErrorReported_) return;
+  logErrorReported_ = true;
+  if (OnLogError) OnLogError(what + log_.Error());
 }

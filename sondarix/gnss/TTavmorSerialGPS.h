@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "sondarix/gnss/CorrectionSink.h"
 #include "sondarix/gnss/LineSplitter.h"
+#include "sondarix/gnss/NmeaDecoder.h"
 #include "sondarix/gnss/RawLog.h"
 
 class QTimer;
@@ -54,6 +54,9 @@ class TTavmorSerialGPS {
   std::function<void(long double latitude, long double longitude, long double altitude)>
       OnPosition3DChange;
   std::function<void(long double speedKmh)> OnSpeedChange;
+  // The raw log could not be opened or written: raised once per opening of
+  // the port, at the first failure; receiving goes on.
+  std::function<void(const std::string& message)> OnLogError;
 
   // Opens and configures the port; the owner reads Connected() afterwards.
   void Open();
@@ -76,41 +79,37 @@ class TTavmorSerialGPS {
 
   // Last decoded values: signed decimal degrees (S and W negative), metres,
   // km/h, degrees; all 0 after Close and after a silence.
-  int GetFixQuality() const { return fixQuality_; }
-  int GetSatellites() const { return satellites_; }
-  long double GetCourse() const { return course_; }
-  long double GetLatitude() const { return latitude_; }
-  long double GetLongitude() const { return longitude_; }
-  long double GetAltitude() const { return altitude_; }
-  double Speed() const { return speed_; }
+  int GetFixQuality() const { return nmea_.FixQuality(); }
+  int GetSatellites() const { return nmea_.Satellites(); }
+  long double GetCourse() const { return nmea_.Course(); }
+  long double GetLatitude() const { return nmea_.Latitude(); }
+  long double GetLongitude() const { return nmea_.Longitude(); }
+  long double GetAltitude() const { return nmea_.Altitude(); }
+  double Speed() const { return nmea_.Speed(); }
 
   // The timers' tick handlers; public so tests can drive them without waiting.
   void PollTimer();
   void IdleWatchdog();
-  // What a poll tick does with the bytes it read: append, cut and deliver.
+  // What a poll tick does with each piece it reads: append, cut and deliver.
   void ReceiveChunk(std::string_view bytes);
   // Received text not yet ended by a line feed.
   const std::string& LineBuffer() const { return lines_.Pending(); }
 
-  static constexpr std::size_t kMaxReadPerTick = 1023;
+  // A tick reads all that waits, in pieces of at most this many bytes.
+  static constexpr std::size_t kMaxReadPiece = 1023;
 
  private:
   void SplitLines();
   void HandleLine(const std::string& line);
   void WriteLogLine(const std::string& line);
-  void DispatchNMEA(const std::string& line);
-  void ParseGGA(const std::vector<std::string>& fields);
-  void ParseRMC(const std::vector<std::string>& fields);
-  void ParseVTG(const std::vector<std::string>& fields);
-  // Stores a decoded speed in km/h and raises OnSpeedChange when it differs.
-  void ChangeSpeed(double speed);
-  void ResetDecodedValues();
+  void ReportLogError(const std::string& what);
 
   std::unique_ptr<SerialPortLink> port_;
   std::shared_ptr<CorrectionSink> sink_;
   std::unique_ptr<QTimer> pollTimer_;
   std::unique_ptr<QTimer> watchdogTimer_;
   LineSplitter lines_;
+  NmeaDecoder nmea_;
   RawLog log_;
 
   bool connected_ = false;
@@ -118,12 +117,5 @@ class TTavmorSerialGPS {
   bool dataSeen_ = false;
   bool delivering_ = false;  // lines are being handed out (guards nested event loops)
   bool idleSignalled_ = false;
-
-  double latitude_ = 0;
-  double longitude_ = 0;
-  double altitude_ = 0;
-  double speed_ = 0;
-  double course_ = 0;
-  int fixQuality_ = 0;
-  int satellites_ = 0;
+  bool logErrorReported_ = false;
 };

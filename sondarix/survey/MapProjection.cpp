@@ -75,9 +75,7 @@ bool MapProjection::ProjectLambert(double latitude, double longitude, double alt
     n = LambertTwoParallelSetup(a, f, lcc_[2], lcc_[3], lcc_[0], lcc_[1], lcc_[5], lcc_[6]);
     status = LambertTwoParallelForward(lat * kPi / 180, lon * kPi / 180, easting, northing);
   }
-  // Same sign convention as the Transverse Mercator branch: negative east of
-  // the central meridian in the northern hemisphere.
-  fix.convergence = -n * (lon - lcc_[3] * 180 / kPi);
+  fix.convergence = LambertConvergenceDegrees(n, lcc_[3], lon);
   if (status == 0) {
     fix.easting = easting;
     fix.northing = northing;

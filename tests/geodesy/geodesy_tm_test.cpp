@@ -8,6 +8,7 @@
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
 #include "tests/geodesy/PrecisionFixture.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace {
 
@@ -129,10 +130,11 @@ TEST(GeodesyGrid, FailuresPropagateAsZero) {
 
 TEST(GeodesyGrid, NoNumberDependsOnTheProcessLocale) {
   const std::string before = GeographicToGrid("41.5 28.25", kBothWgs84, kTm, kEllipsoids);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+  const CommaDecimalLocale comma(LC_ALL);
+  VX_REQUIRE_COMMA_DECIMAL_LOCALE(comma);
+  ASSERT_EQ(std::strtod("1,5", nullptr), 1.5) << "the comma-decimal locale is not in force";
   const std::string after = GeographicToGrid("41.5 28.25", kBothWgs84, kTm, kEllipsoids);
   const std::string blh = TransformGeographic("BLH", "41.5 28.25 3.5", kBothWgs84);
-  std::setlocale(LC_ALL, "C");
   EXPECT_EQ(after, before);
   EXPECT_EQ(blh, "41.50000000\t28.25000000\t3.500");
 }

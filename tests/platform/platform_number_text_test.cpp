@@ -13,6 +13,7 @@
 #include "platform/NumberDigits.h"
 #include "platform/NumberParsing.h"
 #include "platform/NumberText.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace {
 
@@ -261,12 +262,8 @@ TEST(NumberTextLocale, CommaDecimalLocaleChangesNothing) {
                     FormatFloat("0.###", v));
     readBack.push_back(StrToFloat(FloatToStrF(v, ffGeneral, 18, 0)));
   }
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") {
-      FAIL() << "the de_DE.UTF-8 locale is missing";
-    }
-    GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
-  }
+  const CommaDecimalLocale comma(LC_NUMERIC);
+  VX_REQUIRE_COMMA_DECIMAL_LOCALE(comma);
   ASSERT_EQ(std::strtod("1,5", nullptr), 1.5) << "the comma-decimal locale is not in force";
   for (std::size_t i = 0; i < values.size(); ++i) {
     const long double v = values[i];
@@ -278,7 +275,6 @@ TEST(NumberTextLocale, CommaDecimalLocaleChangesNothing) {
   EXPECT_EQ(StrToFloat("123456789.123456789012"), std::strtold("123456789,123456789012", nullptr));
   long double v = 0;
   EXPECT_FALSE(TryStrToFloat("1,25", v));
-  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace

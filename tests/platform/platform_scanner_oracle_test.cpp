@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/platform/platform_scanner_glibc.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace {
 
@@ -163,18 +164,13 @@ TEST(ScannerOracle, SameAsGlibcInTheCLocale) {
 
 TEST(ScannerOracle, SameResultsUnderACommaDecimalLocale) {
   const std::vector<Case> corpus = BuildCorpus();
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-    if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") {
-      FAIL() << "the de_DE.UTF-8 locale is missing";
-    }
-    GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
-  }
+  const CommaDecimalLocale comma(LC_NUMERIC);
+  VX_REQUIRE_COMMA_DECIMAL_LOCALE(comma);
   // The locale is in force: glibc itself now reads "12,5" as a number.
   double check = 0;
   ASSERT_EQ(std::sscanf("12,5", "%lf", &check), 1);
   ASSERT_EQ(check, 12.5);
   ExpectSameAsGlibc(corpus);
-  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace

@@ -47,11 +47,9 @@ TEST_F(TextFilesTest, AppendBytesAddsExactlyTheGivenBytes) {
   EXPECT_EQ(Read(path), "\r\nAuto Event:\tfirst\r\nAuto Event:\tsecond");
   EXPECT_FALSE(AppendBytes(In("missing/dir/Events.log"), "x"));
   EXPECT_FALSE(AppendBytes(dir_.path().toStdString(), "x"));
-  if (::geteuid() != 0) {  // root writes through the missing permission
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(AppendBytes(path, "lost"));
-    EXPECT_EQ(Read(path), "\r\nAuto Event:\tfirst\r\nAuto Event:\tsecond");
-  }
+  // A path under a file fails for every user, root included.
+  EXPECT_FALSE(AppendBytes(path + "/Events.log", "lost"));
+  EXPECT_EQ(Read(path), "\r\nAuto Event:\tfirst\r\nAuto Event:\tsecond");
 }
 
 TEST_F(TextFilesTest, WriteFileAtomicReplacesTheWholeFileAndKeepsItsPermissions) {

@@ -14,11 +14,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <sys/stat.h>
 
 #include "SondarixTestEnv.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/TextFiles.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
@@ -40,6 +40,30 @@ class FakeTicks : public TickSource {
  public:
   uint32_t now = 1000;
   uint32_t GetTickCount() override { return now; }
+};
+
+// Puts a tick source in place for one test; the system tick comes back
+// however the test ends, so a failed assertion leaves no fake behind.
+class TickSourceScope {
+ public:
+  explicit TickSourceScope(std::shared_ptr<TickSource> source) { SetTickSource(std::move(source)); }
+  ~TickSourceScope() { SetTickSource(nullptr); }
+  TickSourceScope(const TickSourceScope&) = delete;
+  TickSourceScope& operator=(const TickSourceScope&) = delete;
+};
+
+// Makes every atomic write of files whose name ends with `suffix` fail, for
+// every user (root writes through permissions), until the scope ends.
+class FailingAtomicWrites {
+ public:
+  explicit FailingAtomicWrites(std::string suffix) {
+    SetAtomicWriteHook([suffix = std::move(suffix)](const std::string& temporary) {
+      return temporary.find(suffix + ".tmp") == std::string::npos;
+    });
+  }
+  ~FailingAtomicWrites() { SetAtomicWriteHook({}); }
+  FailingAtomicWrites(const FailingAtomicWrites&) = delete;
+  FailingAtomicWrites& operator=(const FailingAtomicWrites&) = delete;
 };
 
 void SetTexts(std::initializer_list<std::pair<QLineEdit*, const char*>> edits) {
@@ -308,9 +332,18 @@ TEST_F(MainWindowTest, RecordsRecreateFoldersAndReportOnce) {
   EXPECT_EQ(FMsg->Msg->toPlainText().count("Sounding record could not be written"), 1);
 }
 
+TEST_F(MainWindowTest, RawLogFailuresOfBothReceiversReachTheMessageWindow) {
+  FMsg->Msg->clear();
+  for (TTavmorSerialGPS* receiver : {FNav->ZGPS1.get(), FNav->ZSENSOR.get()}) {
+    ASSERT_TRUE(receiver->OnLogError);
+    receiver->OnLogError("Raw log could not be written: /dev/full: No space left on device");
+  }
+  EXPECT_EQ(FMsg->Msg->toPlainText().count("Raw log could not be written: /dev/full"), 2);
+}
+
 TEST_F(MainWindowTest, WatchdogReportsSilenceOnce) {
   auto ticks = std::make_shared<FakeTicks>();
-  SetTickSource(ticks);
+  const TickSourceScope tickScope(ticks);
   FGPS->cSBESMessage->setCurrentText("NMEA DPT");
   Offsets->OffsetA->setText("0");
   FNav->Nav.SensorStartTick = ticks->now;
@@ -339,7 +372,6 @@ TEST_F(MainWindowTest, WatchdogReportsSilenceOnce) {
   ticks->now = 0x00000100u;  // 4352 ms later
   FNav->tEchogramTimer();
   EXPECT_FALSE(FNav->Nav.SensorTimeoutShown);
-  SetTickSource(nullptr);
 }
 
 TEST_F(MainWindowTest, EchogramDrawnOnlyWithNewDepth) {
@@ -417,16 +449,16 @@ TEST_F(MainWindowTest, SaveWritesLayoutIniAndCaption) {
   EXPECT_NE(Sandbox::Read(EventsLogPath()).find("\tAuto-saved: " + name), std::string::npos);
 
   // A save that fails is reported and leaves the INI and the caption alone.
-  ::chmod(SessionLayoutDir.c_str(), 0500);
-  box.SetAt(2024, 5, 6, 11, 0, 0, 0);
-  FNav->Save1Click();
-  ::chmod(SessionLayoutDir.c_str(), 0700);
-  if (::geteuid() != 0) {
-    EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), name);
-    EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix - " + name);
-    EXPECT_NE(box.Dialogs().shown.back().toStdString().find("Layout could not be saved"), std::string::npos);
-    EXPECT_EQ(Sandbox::Read(EventsLogPath()).find("110000.vxn"), std::string::npos);
+  {
+    const FailingAtomicWrites failing("110000.vxn");
+    box.SetAt(2024, 5, 6, 11, 0, 0, 0);
+    FNav->Save1Click();
   }
+  EXPECT_FALSE(Paths::FileExists(Paths::Join({SessionLayoutDir, "2024-05-06 110000.vxn"})));
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), name);
+  EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix - " + name);
+  EXPECT_NE(box.Dialogs().shown.back().toStdString().find("Layout could not be saved"), std::string::npos);
+  EXPECT_EQ(Sandbox::Read(EventsLogPath()).find("110000.vxn"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, OffsetsConfirmationLogsStoresAndStarts) {

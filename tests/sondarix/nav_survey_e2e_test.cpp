@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,7 +174,11 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
     }
   }
   ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
-  QTest::qWait(400);  // the last map ticks after the last fix
+  // The last fix reaches the map at a map tick: wait for two, so that one
+  // starts after the receiver has read every byte.
+  QSignalSpy mapTicks(FNav->tMap, &QTimer::timeout);
+  ASSERT_TRUE(mapTicks.wait(5000));
+  ASSERT_TRUE(mapTicks.wait(5000));
   const double lastEasting = FNav->Nav.GridEasting;
   const double lastNorthing = FNav->Nav.GridNorthing;
   const double lastHeading = FNav->Nav.VesselHeading;

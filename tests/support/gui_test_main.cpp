@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "tests/support/PrivateConfigHome.h"
+
 #include "platform/widgets/ErrorBridge.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const PrivateConfigHome configHome;
   VxApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);

@@ -45,16 +45,28 @@ bool RunTool(const QString& program, const QStringList& args, const std::string&
     }                                                                                    \
   } while (false)
 
-// Debian's python3 with numpy, the independent least-squares solver.
-bool NumpyAvailable() {
-  QProcess python;
-  python.start("/usr/bin/python3", {"-c", "import numpy"});
-  return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+// The independent least-squares solver: the first python3 on PATH that has
+// numpy (a python3 of a user environment may come first without it); empty
+// when none has.
+QString NumpyPython() {
+  static const QString found = [] {
+    const QStringList dirs = qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts);
+    for (const QString& dir : dirs) {
+      const QString candidate = dir + "/python3";
+      QProcess python;
+      python.start(candidate, {"-c", "import numpy"});
+      if (python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit &&
+          python.exitCode() == 0)
+        return candidate;
+    }
+    return QString();
+  }();
+  return found;
 }
 
 #define REQUIRE_NUMPY()                                                  \
   do {                                                                   \
-    if (!NumpyAvailable()) {                                             \
+    if (NumpyPython().isEmpty()) {                                       \
       if (InCi()) FAIL() << "missing oracle: python3-numpy";             \
       GTEST_SKIP() << "python3-numpy not available";                     \
     }                                                                    \
@@ -214,7 +226,7 @@ TEST(EstimationOracle, NoisyPlanarFitsAgreeWithNumpyLstsq) {
     Rows rows;
     std::string failure, output;
     REQUIRE_CONTROL_POINTS(PlanarControlPoints(RandomPlanarPoints(25, 3), c.pipeline, 0.03, 4, rows, failure), failure);
-    RUN_TOOL("/usr/bin/python3", (QStringList{"-c", kPlanarLstsq, c.model}), GridInput(rows, 1, 4), output);
+    RUN_TOOL(NumpyPython(), (QStringList{"-c", kPlanarLstsq, c.model}), GridInput(rows, 1, 4), output);
     const auto numpy = Numbers(output);
     StringGridModel grid(5, 1);
     FillGrid(grid, rows);
@@ -337,7 +349,7 @@ TEST(EstimationOracle, NoisyHelmertAgreesWithNumpyAndItsEllipsoidalReportWithGeo
   Rows rows;
   std::string failure, output;
   REQUIRE_CONTROL_POINTS(HelmertControlPoints(kCoordinateFrame, 0.02, rows, failure), failure);
-  RUN_TOOL("/usr/bin/python3", (QStringList{"-c", kHelmertLstsq}), GridInput(rows, 1, 6), output);
+  RUN_TOOL(NumpyPython(), (QStringList{"-c", kHelmertLstsq}), GridInput(rows, 1, 6), output);
   StringGridModel grid(7, 1);
   FillGrid(grid, rows);
   const auto points = ReadHelmertControlPoints(grid);

@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -209,7 +212,11 @@ TEST(QtDialogs, SaveDialogReturnsTheFileAndTheChosenFilterIndex) {
     suffix = dialog->defaultSuffix();
     EXPECT_EQ(dialog->selectedNameFilter(), filters.value(1));  // the requested filter index 2
     dialog->selectNameFilter(filters.value(2));
-    dialog->selectFile(dir.filePath("grid"));
+    // Typed as a user would: selectFile leaves the name box alone once it
+    // has the focus, which a busy machine gives it before this runs.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("grid"));
     QMetaObject::invokeMethod(dialog, "accept");
   });
   FileDialogOptions options;
@@ -223,6 +230,10 @@ TEST(QtDialogs, SaveDialogReturnsTheFileAndTheChosenFilterIndex) {
   EXPECT_EQ(suffix, "txt");
   EXPECT_EQ(result.fileName, dir.filePath("grid.txt"));
   EXPECT_EQ(result.filterIndex, 3);
+  // The dialog's history went to the test's own settings folder, not the user's.
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  EXPECT_FALSE(config.startsWith(QDir::homePath() + "/")) << config.toStdString();
+  EXPECT_TRUE(QFile::exists(config + "/QtProject.conf")) << config.toStdString();
 }
 
 TEST(QtDialogs, CancelledOpenDialogReturnsNothing) {

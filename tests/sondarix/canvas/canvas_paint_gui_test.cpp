@@ -381,9 +381,14 @@ TEST_F(PaintFixture, OverlaysOfFarOrNonFinitePointsStayDefined) {
   canvas.AddEventLabel(nan, nan, 1);
   const QImage image = Render(canvas);
   EXPECT_GT(CountColor(image, clBlue), 0) << "the measure line reaches its end on screen";
+  // A start that is no number lies far off to the left: the line comes in
+  // from there and the cross marks the end, which is on screen.
+  canvas.EndDistanceMeasure();
   canvas.StartDistanceMeasure(nan, 0);
   canvas.UpdateDistanceMeasure(200, 150, nan, nan);
-  Render(canvas);
+  const QImage nanStart = Render(canvas);
+  EXPECT_GT(CountColor(nanStart, clBlue, QRect(192, 142, 17, 17)), 20) << "the cross at the end";
+  EXPECT_GT(CountColor(nanStart, clBlue, QRect(0, 140, 150, 160)), 50) << "the line from the left";
 }
 
 TEST_F(PaintFixture, AtMostHalfAMillionShapesPerRender) {
@@ -426,7 +431,11 @@ TEST_F(PaintFixture, GridOnDegenerateWindowsEndsQuickly) {
   Render(canvas);
   canvas.GridAutoScale = false;
   canvas.GridStepX = canvas.GridStepY = 1e-6;  // a fixed step far too fine for the view
+  canvas.GridColor = clBlue;
   canvas.WorldSet(0, 300, 400, 0);
-  Render(canvas);
-  SUCCEED();
+  const QImage capped = Bitmap();
+  // The lines stop at the cap, a hundredth of a unit in: all of them on the
+  // first pixel column (and the bottom row), none further into the view.
+  EXPECT_GT(CountColor(capped, clBlue, QRect(0, 0, 1, 290)), 50);
+  EXPECT_EQ(CountColor(capped, clBlue, QRect(2, 0, 398, 290)), 0);
 }

@@ -8,6 +8,7 @@
 
 #include "LayoutTestSupport.h"
 #include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/formats/LayoutCompression.h"
 #include "sondarix/formats/LayoutReader.h"
 
 using layout_test::Dump;
@@ -133,6 +134,23 @@ TEST_F(LayoutFixtures, UnreadableFilesFailAndChangeNothing) {
     EXPECT_EQ(Dump(c), before) << file.toStdString();
     EXPECT_EQ(c.NextShapeId, 3);
   }
+}
+
+// A few kilobytes of stream can inflate without end: past the limit the file
+// counts as damaged, and the text inflated so far is let go.
+TEST(LayoutCompression, TextPastTheLimitIsADamagedBody) {
+  std::string text;
+  while (text.size() < (std::size_t{3} << 20)) text += "LINE 0 0 10 10 1 255 2\n";
+  const std::string body = DeflateLayoutText(text);
+  ASSERT_LT(body.size(), text.size() / 100);
+  std::string out;
+  EXPECT_EQ(InflateLayoutBody(body, out, text.size()), InflateOutcome::Complete);
+  EXPECT_EQ(out, text);
+  EXPECT_EQ(InflateLayoutBody(body, out, text.size() - 1), InflateOutcome::Invalid);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(InflateLayoutBody(body.substr(0, body.size() / 2), out, 4096), InflateOutcome::Invalid);
+  EXPECT_GT(LayoutTextLimit(), std::size_t{0});
+  EXPECT_LE(LayoutTextLimit(), std::size_t{1} << 30);
 }
 
 TEST(LayoutReader, CommentsOnlyWithKeepZeroLeavesAnEmptyDefaultLayer) {

@@ -153,7 +153,10 @@ TEST(SurveyLambert, InverseReturnsTheForwardInput) {
 TEST(SurveyLambert, ConvergenceIsTheConeConstantTimesTheLongitudeDifference) {
   LambertConformalConic lambert;
   const double n = lambert.OneParallelSetup(kA, kF, Radians(40), Radians(30), 0, 0, 1);
-  EXPECT_NEAR(n * (32 - 30), 1.2856, 1e-4);
+  EXPECT_NEAR(n, std::sin(Radians(40)), 1e-12);  // one parallel: the cone touches there
+  EXPECT_NEAR(LambertConvergenceDegrees(n, Radians(30), 32), -1.2856, 1e-4);  // east: negative
+  EXPECT_NEAR(LambertConvergenceDegrees(n, Radians(30), 27), 1.9284, 1e-4);   // west: positive
+  EXPECT_NEAR(LambertConvergenceDegrees(n, Radians(30), 30), 0, 1e-12);
 }
 
 TEST(SurveyLambert, ProgramModuleKeepsItsState) {

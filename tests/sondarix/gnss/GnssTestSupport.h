@@ -4,6 +4,7 @@
 // holds, and the device simulator as a child process.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,6 +69,17 @@ class PtyPair {
       const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
       if (n > 0) done += static_cast<std::size_t>(n);
     }
+  }
+  // Waits until at least `bytes` wait on the port side (a raw terminal queues
+  // at most 4095), so a test can poll without an event loop; false after 5 s.
+  bool WaitQueued(std::size_t bytes) const {
+    for (int waited = 0; waited < 5000; ++waited) {
+      int queued = 0;
+      if (::ioctl(slave_, FIONREAD, &queued) == 0 && static_cast<std::size_t>(queued) >= bytes)
+        return true;
+      ::usleep(1000);
+    }
+    return false;
   }
   std::string ReadAvailable() const {
     std::string out;

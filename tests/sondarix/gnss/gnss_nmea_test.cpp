@@ -1,5 +1,5 @@
-// NMEA decoding of the receiver component: fields, checksums, angles and the
-// GGA/RMC/VTG decoders with the events they raise.
+// NMEA decoding: fields, checksums, angles and the GGA/RMC/VTG decoder with
+// the events it raises.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "GnssTestSupport.h"
 #include "sondarix/gnss/NmeaSentence.h"
-#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/gnss/NmeaDecoder.h"
 
 namespace {
 
@@ -78,139 +78,84 @@ TEST(GnssNmeaText, NmeaToDegrees) {
   }
 }
 
-// The component fed with lines as a poll tick would read them.
+// The decoder fed with lines as the receiver hands them on.
 class GnssDecoding : public ::testing::Test {
  protected:
   GnssDecoding() {
-    gps.OnNewCommand = [this](const std::string& line) { events.push_back("line " + line); };
-    gps.OnPosition3DChange = [this](long double lat, long double lon, long double alt) {
-      ++positions;
-      last = {static_cast<double>(lat), static_cast<double>(lon), static_cast<double>(alt)};
-      events.push_back("position");
-    };
-    gps.OnSpeedChange = [this](long double kmh) {
+    nmea.OnPosition3DChange = [this](long double, long double, long double) { ++positions; };
+    nmea.OnSpeedChange = [this](long double kmh) {
       ++speeds;
       lastSpeed = static_cast<double>(kmh);
-      events.push_back("speed");
     };
   }
-  void Feed(const std::string& line) { gps.ReceiveChunk(line + "\r\n"); }
+  void Feed(const std::string& line) { nmea.Decode(line); }
 
-  TTavmorSerialGPS gps;
-  std::vector<std::string> events;
+  NmeaDecoder nmea;
   int positions = 0;
   int speeds = 0;
-  std::vector<double> last;
   double lastSpeed = 0;
 };
 
 const char* const kGga = "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
-
-TEST_F(GnssDecoding, GgaGivesPositionOnceAndLineFirst) {
-  Feed(WithChecksum(kGga));
-  EXPECT_NEAR(static_cast<double>(gps.GetLatitude()), 48.1173, 1e-9);
-  EXPECT_NEAR(static_cast<double>(gps.GetLongitude()), 11.516666666666667, 1e-9);
-  EXPECT_DOUBLE_EQ(static_cast<double>(gps.GetAltitude()), 545.4);
-  EXPECT_EQ(gps.GetFixQuality(), 1);
-  EXPECT_EQ(gps.GetSatellites(), 8);
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0], "line " + WithChecksum(kGga));
-  EXPECT_EQ(events[1], "position");
-  Feed(WithChecksum(kGga));
-  EXPECT_EQ(positions, 1);
-}
-
-TEST_F(GnssDecoding, TalkerAndChecksumVariants) {
-  struct Case {
-    std::string line;
-    bool decoded;
-    bool delivered;
-  };
-  const std::string gn = std::string(kGga).replace(0, 2, "GN");
-  const std::string good = WithChecksum(kGga);
-  std::string bad = good;
-  bad.replace(bad.size() - 2, 2, bad.substr(bad.size() - 2) == "00" ? "01" : "00");
-  const Case cases[] = {
-      {WithChecksum(gn), true, true},
-      {"$" + std::string(kGga), true, true},  // no checksum: accepted
-      {bad, false, false},                     // wrong checksum: raw log only
-  };
-  for (const auto& c : cases) {
-    TTavmorSerialGPS fresh;
-    int lines = 0;
-    fresh.OnNewCommand = [&](const std::string&) { ++lines; };
-    fresh.ReceiveChunk(c.line + "\r\n");
-    EXPECT_EQ(fresh.GetFixQuality() == 1, c.decoded) << c.line;
-    EXPECT_EQ(lines == 1, c.delivered) << c.line;
-  }
-}
-
-TEST_F(GnssDecoding, NoiseWithWrongChecksumNeverBecomesAPosition) {
-  Feed(WithChecksum(kGga));
-  std::string noisy = WithChecksum(kGga);
-  noisy.replace(noisy.find("4807.038"), 8, "4817.038");  // one digit hit by noise
-  Feed(noisy);
-  EXPECT_NEAR(static_cast<double>(gps.GetLatitude()), 48.1173, 1e-9);
-  EXPECT_EQ(positions, 1);
-  EXPECT_EQ(events.size(), 2u);
-}
 
 TEST_F(GnssDecoding, GgaFieldRules) {
   Feed(WithChecksum(kGga));
   // Empty position: 0/0 and an event; empty quality and satellites keep theirs.
   Feed(WithChecksum("GPGGA,123520,,,,,,,0.9,545.4,M,46.9,M,,"));
   EXPECT_EQ(positions, 2);
-  EXPECT_EQ(gps.GetLatitude(), 0);
-  EXPECT_EQ(gps.GetLongitude(), 0);
-  EXPECT_EQ(gps.GetFixQuality(), 1);
-  EXPECT_EQ(gps.GetSatellites(), 8);
+  EXPECT_EQ(nmea.Latitude(), 0);
+  EXPECT_EQ(nmea.Longitude(), 0);
+  EXPECT_EQ(nmea.FixQuality(), 1);
+  EXPECT_EQ(nmea.Satellites(), 8);
   // Empty altitude keeps the stored altitude.
   Feed(WithChecksum("GPGGA,123521,4807.038,N,01131.000,E,4,12,0.9,,M,46.9,M,,"));
-  EXPECT_DOUBLE_EQ(static_cast<double>(gps.GetAltitude()), 545.4);
-  EXPECT_EQ(gps.GetFixQuality(), 4);
-  EXPECT_EQ(gps.GetSatellites(), 12);
+  EXPECT_DOUBLE_EQ(static_cast<double>(nmea.Altitude()), 545.4);
+  EXPECT_EQ(nmea.FixQuality(), 4);
+  EXPECT_EQ(nmea.Satellites(), 12);
   // Nine fields: nothing changes.
   Feed(WithChecksum("GPGGA,123522,4900.000,N,01200.000,E,2,05,0.9"));
-  EXPECT_EQ(gps.GetFixQuality(), 4);
+  EXPECT_EQ(nmea.FixQuality(), 4);
   EXPECT_EQ(positions, 3);
 }
 
+
 TEST_F(GnssDecoding, LongitudeWithEmptyHemisphereKeepsThreeDegreeDigits) {
   Feed(WithChecksum("GPGGA,123519,4807.038,N,01131.000,,1,08,0.9,545.4,M,46.9,M,,"));
-  EXPECT_NEAR(static_cast<double>(gps.GetLongitude()), 11.516666666666667, 1e-9);
+  EXPECT_NEAR(static_cast<double>(nmea.Longitude()), 11.516666666666667, 1e-9);
 }
+
 
 TEST_F(GnssDecoding, RmcAndVtgSpeedAndCourse) {
   Feed(WithChecksum("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"));
   EXPECT_NEAR(lastSpeed, 41.4848, 1e-9);
-  EXPECT_NEAR(static_cast<double>(gps.GetCourse()), 84.4, 1e-12);
+  EXPECT_NEAR(static_cast<double>(nmea.Course()), 84.4, 1e-12);
   EXPECT_EQ(speeds, 1);
   // Exactly 8 fields: speed only.
   Feed(WithChecksum("GPRMC,123520,A,4807.038,N,01131.000,E,010.0"));
-  EXPECT_NEAR(gps.Speed(), 18.52, 1e-9);
-  EXPECT_NEAR(static_cast<double>(gps.GetCourse()), 84.4, 1e-12);
+  EXPECT_NEAR(nmea.Speed(), 18.52, 1e-9);
+  EXPECT_NEAR(static_cast<double>(nmea.Course()), 84.4, 1e-12);
   Feed(WithChecksum("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"));
-  EXPECT_NEAR(static_cast<double>(gps.GetCourse()), 54.7, 1e-12);
-  EXPECT_DOUBLE_EQ(gps.Speed(), 10.2);
+  EXPECT_NEAR(static_cast<double>(nmea.Course()), 54.7, 1e-12);
+  EXPECT_DOUBLE_EQ(nmea.Speed(), 10.2);
   EXPECT_EQ(speeds, 3);
   // The same speed again raises nothing.
   Feed(WithChecksum("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"));
   EXPECT_EQ(speeds, 3);
   // An empty VTG course keeps the course.
   Feed(WithChecksum("GPVTG,,T,,M,006.0,N,011.1,K"));
-  EXPECT_NEAR(static_cast<double>(gps.GetCourse()), 54.7, 1e-12);
-  EXPECT_DOUBLE_EQ(gps.Speed(), 11.1);
+  EXPECT_NEAR(static_cast<double>(nmea.Course()), 54.7, 1e-12);
+  EXPECT_DOUBLE_EQ(nmea.Speed(), 11.1);
 }
+
 
 TEST_F(GnssDecoding, VoidRmcChangesNeitherSpeedNorCourse) {
   Feed(WithChecksum("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"));
   Feed(WithChecksum("GPRMC,123520,V,4807.038,N,01131.000,E,099.9,123.4,230394,003.1,W"));
   EXPECT_NEAR(lastSpeed, 41.4848, 1e-9);
-  EXPECT_NEAR(static_cast<double>(gps.GetCourse()), 84.4, 1e-12);
+  EXPECT_NEAR(static_cast<double>(nmea.Course()), 84.4, 1e-12);
   EXPECT_EQ(speeds, 1);
-  // The owner still sees the line.
-  EXPECT_EQ(events.back().rfind("line $GPRMC,123520,V", 0), 0u);
 }
+
 
 TEST_F(GnssDecoding, OtherSentencesLeaveDecodedValuesAlone) {
   Feed(WithChecksum(kGga));
@@ -220,26 +165,12 @@ TEST_F(GnssDecoding, OtherSentencesLeaveDecodedValuesAlone) {
     Feed(WithChecksum(body));
   }
   Feed("$GPGG");
-  EXPECT_NEAR(static_cast<double>(gps.GetLatitude()), 48.1173, 1e-9);
-  EXPECT_NEAR(static_cast<double>(gps.GetCourse()), 84.4, 1e-12);
-  EXPECT_NEAR(gps.Speed(), 41.4848, 1e-9);
-  EXPECT_EQ(gps.GetFixQuality(), 1);
+  EXPECT_NEAR(static_cast<double>(nmea.Latitude()), 48.1173, 1e-9);
+  EXPECT_NEAR(static_cast<double>(nmea.Course()), 84.4, 1e-12);
+  EXPECT_NEAR(nmea.Speed(), 41.4848, 1e-9);
+  EXPECT_EQ(nmea.FixQuality(), 1);
   EXPECT_EQ(positions, 1);
   EXPECT_EQ(speeds, 1);
-}
-
-TEST_F(GnssDecoding, AnOwnerFailureNeitherSkipsDecodingNorLosesLines) {
-  int calls = 0;
-  gps.OnNewCommand = [&](const std::string&) {
-    if (++calls == 1) throw std::runtime_error("owner failed");
-  };
-  const std::string second = WithChecksum("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K");
-  EXPECT_THROW(gps.ReceiveChunk(WithChecksum(kGga) + "\r\n" + second + "\r\n"), std::runtime_error);
-  EXPECT_EQ(positions, 1);  // the failing line was still decoded
-  EXPECT_EQ(gps.Speed(), 0);
-  gps.ReceiveChunk("");  // the next tick delivers the line left waiting
-  EXPECT_EQ(calls, 2);
-  EXPECT_DOUBLE_EQ(gps.Speed(), 10.2);
 }
 
 }  // namespace

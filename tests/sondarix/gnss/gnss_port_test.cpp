@@ -68,7 +68,7 @@ TEST_F(GnssPort, OpenPollSendClose) {
   EXPECT_EQ(log.size(), 1u);
 
   pty.Write(kGga.substr(0, 20));
-  RunFor(100);
+  ASSERT_TRUE(RunUntil([&] { return gps.LineBuffer().size() == 20; }));  // read, but no line yet
   EXPECT_TRUE(lines.empty());
   pty.Write(kGga.substr(20) + "\r\n$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K\r\n");
   ASSERT_TRUE(RunUntil([&] { return lines.size() == 2; }));
@@ -159,13 +159,35 @@ TEST_F(GnssPort, RawLogWithTimeStampAndLogSwitchedOffWhileOpen) {
   EXPECT_TRUE(std::regex_match(ReadFile(path), stamped)) << ReadFile(path);
 }
 
-TEST_F(GnssPort, LogThatCannotBeOpenedMeansNoLog) {
+TEST_F(GnssPort, LogThatCannotBeOpenedMeansNoLogAndOneMessage) {
+  std::vector<std::string> errors;
+  gps.OnLogError = [&](const std::string& message) { errors.push_back(message); };
   gps.NMEALog = true;
   gps.LogFileName = scratch.File("no/such/folder/x.log");
   gps.Open();
   EXPECT_TRUE(gps.Connected());
-  gps.ReceiveChunk(kGga + "\r\n");
-  EXPECT_EQ(lines.size(), 1u);
+  gps.ReceiveChunk(kGga + "\r\n" + kGga + "\r\n");
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(errors, std::vector<std::string>{"Raw log could not be opened: " + gps.LogFileName +
+                                             ": No such file or directory"});
+}
+
+TEST_F(GnssPort, LogWriteFailureIsReportedOncePerOpeningAndReceivingGoesOn) {
+  std::vector<std::string> errors;
+  gps.OnLogError = [&](const std::string& message) { errors.push_back(message); };
+  gps.NMEALog = true;
+  gps.LogFileName = "/dev/full";  // every write fails: a full disk
+  for (int opening = 1; opening <= 2; ++opening) {
+    gps.Open();
+    ASSERT_TRUE(gps.Connected());
+    gps.ReceiveChunk(kGga + "\r\n$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K\r\n");
+    gps.ReceiveChunk(kGga + "\r\n");
+    gps.Close();
+    EXPECT_EQ(lines.size(), 3u * opening);
+    EXPECT_EQ(speeds, opening);
+    ASSERT_EQ(errors.size(), static_cast<std::size_t>(opening));
+    EXPECT_EQ(errors.back(), "Raw log could not be written: /dev/full: No space left on device");
+  }
 }
 
 TEST_F(GnssPort, IdleOncePerSilenceAndPositionRaisedAgainAfterIt) {
@@ -205,15 +227,22 @@ TEST_F(GnssPort, TimersPollAndWatchAtTheirIntervals) {
   EXPECT_TRUE(RunUntil([&] { return IdleCount() == 2; }));
 }
 
-TEST_F(GnssPort, OneTickReadsAtMost1023Bytes) {
+TEST_F(GnssPort, OneTickReadsAllThatWaitsInPieces) {
   gps.Open();
   ASSERT_TRUE(gps.Connected());
-  pty.Write(std::string(3000, 'x'));
-  ::usleep(50000);  // let the bytes cross the terminal; no event loop, so no timer tick
+  // About three pieces' worth: 230400 baud for 130 ms, or 115200 baud with a
+  // 260 ms poll. Every line must come out in this tick, not one piece a tick.
+  std::string burst;
+  std::size_t count = 0;
+  for (; burst.size() < 3 * TTavmorSerialGPS::kMaxReadPiece; ++count) burst += kGga + "\r\n";
+  burst += "$GPGGA,12";
+  pty.Write(burst);
+  ASSERT_TRUE(pty.WaitQueued(burst.size()));  // no event loop, so no timer tick
   gps.PollTimer();
-  EXPECT_EQ(gps.LineBuffer().size(), 1023u);
-  gps.PollTimer();
-  EXPECT_EQ(gps.LineBuffer().size(), 2046u);
+  EXPECT_EQ(lines.size(), count);
+  EXPECT_EQ(gps.LineBuffer(), "$GPGGA,12");
+  gps.PollTimer();  // nothing waits: nothing changes
+  EXPECT_EQ(lines.size(), count);
 }
 
 TEST_F(GnssPort, DeviceThatGoesAwayFallsSilentWithoutHanging) {

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "../SondarixTestEnv.h"
 #include "platform/IniFile.h"
@@ -102,12 +100,20 @@ TEST(GeodesyLog, MissingLogFolderRaisesAndWritesNothing) {
 }
 
 TEST(GeodesyLog, UnreadableExistingFileRaisesAndStaysUnchanged) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   Sandbox box;
+  box.WriteIni(kIni);
   ASSERT_TRUE(CreateStartDateFolders());
-  WriteFileAtomic(TodaysLog(), "kept\r\n");
-  chmod(TodaysLog().c_str(), 0200);
-  EXPECT_THROW(WriteGeodesySessionHeader(), GeodesyLogError);
-  chmod(TodaysLog().c_str(), 0600);
-  EXPECT_EQ(Sandbox::Read(TodaysLog()), "kept\r\n");
+  // A file that exists and that no user, root included, can read: a link to
+  // this process's memory, whose first page is never mapped.
+  std::filesystem::create_symlink("/proc/self/mem", TodaysLog());
+  ASSERT_TRUE(Paths::FileExists(TodaysLog()));
+  try {
+    WriteGeodesySessionHeader();
+    ADD_FAILURE() << "no error raised";
+  } catch (const GeodesyLogError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + TodaysLog() + "\"");
+  }
+  // Not replaced by a new log that would lose the old one's contents.
+  EXPECT_TRUE(std::filesystem::is_symlink(TodaysLog()));
+  EXPECT_EQ(std::filesystem::read_symlink(TodaysLog()), "/proc/self/mem");
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
+#include <fstream>
 
 #include "../SondarixTestEnv.h"
 #include "platform/Paths.h"
@@ -91,10 +91,12 @@ TEST(AutoEvent, UnwritableLogWritesNothingAndDoesNotThrow) {
   // The LOG folder was never made.
   EXPECT_NO_THROW(AppendAutoEvent("Realtime STARTED", EventsLogPath()));
   EXPECT_FALSE(Paths::FileExists(EventsLogPath()));
-  // A LOG folder that is not writable.
+  // A LOG folder that takes no files, for every user, root included: a file
+  // stands where the folder should be.
   ASSERT_TRUE(CreateStartDateFolders());
-  chmod(SessionLogDir.c_str(), 0500);
+  std::filesystem::remove_all(SessionLogDir);
+  std::ofstream(SessionLogDir) << "not a folder";
   EXPECT_NO_THROW(AppendAutoEvent("Realtime STARTED", EventsLogPath()));
-  chmod(SessionLogDir.c_str(), 0700);
-  if (geteuid() != 0) EXPECT_FALSE(Paths::FileExists(EventsLogPath()));
+  EXPECT_FALSE(Paths::FileExists(EventsLogPath()));
+  EXPECT_EQ(Sandbox::Read(SessionLogDir), "not a folder");
 }
