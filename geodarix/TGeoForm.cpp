@@ -985,7 +985,7 @@ void TGeoForm::hemeSelection1Click() {
     // OK keeps the selected style even when the last preview tick has not come yet.
     if (selected >= 0 && list->item(selected)->text() != CurrentThemeName())
       ApplyTheme(list->item(selected)->text());
-  } else if (CurrentThemeName() != remembered && !remembered.isEmpty()) {
+  } else if (CurrentThemeName() != remembered) {
     ApplyTheme(remembered);
   }
 }
