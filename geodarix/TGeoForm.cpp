@@ -28,6 +28,7 @@
 #include "geodarix/DatumBoxes.h"
 #include "geodarix/EditColor.h"
 #include "geodarix/Globals.h"
+#include "geodarix/MultiRowTabBar.h"
 #include "geodarix/TClickableEdit.h"
 #include "geodarix/TClickableLabel.h"
 #include "geodarix/TFormUnits.h"
@@ -304,7 +305,8 @@ void TGeoForm::BuildShell() {
   centralLayout->setContentsMargins(0, 0, 0, 0);
   centralLayout->setSpacing(0);
   TabDatum = Named(new QTabWidget(central), "TabDatum");
-  TabDatum->setUsesScrollButtons(true);
+  TabDatumRows = Named(new MultiRowTabBar(TabDatum, central), "TabDatumRows");
+  centralLayout->addWidget(TabDatumRows);
   centralLayout->addWidget(TabDatum, 1);
   Status = Named(new TStatusBar(central), "Status");
   Status->Panels() = {{250, QString()}, {88, QString()}, {50, QString()}, {50, "EN"}};
