@@ -33,6 +33,7 @@
 #include "sondarix/settings/TfWaterfal.h"
 
 using sondarix_test::Sandbox;
+using sondarix_test::ShapesOnLayer;
 
 namespace {
 
@@ -57,14 +58,6 @@ void WgsTmSettings() {
             {FGPS->eLCCFN, "0"}});
   FGPS->cbUseLCCProjection->setChecked(false);
   FGPS->GyroEnabled->setChecked(true);
-}
-
-int ShapesOnLayer(const char* name) {
-  const int32_t layer = FNav->fcad->LayerFindByName(name);
-  int count = 0;
-  for (int32_t id = 1; id < 100000; ++id)
-    if (FNav->fcad->FindShape(id) && FNav->fcad->GetShapeOnLayer(id) == layer) ++count;
-  return count;
 }
 
 
@@ -340,15 +333,9 @@ TEST_F(MainWindowTest, FormatsUnderTheirDefaultTemplatesAndWhichTelegramsAreReco
 }
 
 TEST_F(MainWindowTest, ProfileVelocitiesAndDepthsBeyondTheProfile) {
-  // The profile window's switch and column, as that window names them.
-  auto* useProfile = new QCheckBox(fSVP);
-  useProfile->setObjectName("cUseSVP");
-  useProfile->setChecked(true);
-  auto* column = new QPlainTextEdit(fSVP);
-  column->setObjectName("mSVPColumn");
-  QStringList lines;
-  for (int metre = 0; metre <= 20; ++metre) lines << QString::number(1500 + 2 * metre);
-  column->setPlainText(lines.join('\n'));
+  QStringList velocities;
+  for (int metre = 0; metre <= 20; ++metre) velocities << QString::number(1500 + 2 * metre);
+  sondarix_test::UseProfile(velocities);
   FGPS->cSBESMessage->setCurrentText("Tavmor XDR H/L");
   FGPS->eSBESFormat->setText("%*8s,%lf,%*8s,%lf");
   Offsets->OffsetA->setText("0");

@@ -35,6 +35,7 @@
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
+using sondarix_test::ShapesOnLayer;
 
 namespace {
 
@@ -75,6 +76,15 @@ bool WaitFor(Condition condition, int milliseconds = 3000) {
   return true;
 }
 
+// The offsets window confirmed and hidden: its edits reach every GNSS line.
+void ConfirmedOffsets(const char* tide) {
+  Offsets->hide();
+  Offsets->OffsetA->setText("0.5");
+  Offsets->SV->setText("1500");
+  Offsets->OffsetC->setText("1.5");
+  Offsets->TideHt->setText(tide);
+}
+
 QColor GroupColor(QGroupBox* box) { return box->palette().color(QPalette::Window); }
 
 #define GPS_PORT_BOXES                                                                                  \
@@ -99,14 +109,6 @@ std::string FixedGga(const char* minutesNorth) {
   char checksum[4];
   std::snprintf(checksum, sizeof checksum, "%02X", sum);
   return "$" + body + "*" + checksum + "\r\n";
-}
-
-int ShapesOnLayer(const char* name) {
-  const int32_t layer = FNav->fcad->LayerFindByName(name);
-  int count = 0;
-  for (int32_t id = 1; id < 100000; ++id)
-    if (FNav->fcad->FindShape(id) && FNav->fcad->GetShapeOnLayer(id) == layer) ++count;
-  return count;
 }
 
 }  // namespace
@@ -224,11 +226,7 @@ TEST(MainWindow, ReceiverSessionThroughAPseudoTerminal) {
   ASSERT_TRUE(CreateStartDateFolders());
   ProgramWindows windows;
   FNav->show();
-  Offsets->hide();
-  Offsets->OffsetA->setText("0.5");
-  Offsets->SV->setText("1500");
-  Offsets->OffsetC->setText("1.5");
-  Offsets->TideHt->setText("0.2");
+  ConfirmedOffsets("0.2");
   FNav->ZGPS1->IdleInterval = 300;
 
   FNav->Realtime->click();
@@ -456,20 +454,9 @@ TEST(MainWindow, AnOpenErrorDialogStopsNoReceiver) {
   SetDialogProvider(dialog);
   ProgramWindows windows;
   FNav->show();
-  Offsets->hide();
-  Offsets->OffsetA->setText("0.5");
-  Offsets->SV->setText("1500");
-  Offsets->OffsetC->setText("1.5");
-  Offsets->TideHt->setText("0");
+  ConfirmedOffsets("0");
   // A sound-velocity profile down to 20 m: a deeper telegram raises an error.
-  auto* useProfile = new QCheckBox(fSVP);
-  useProfile->setObjectName("cUseSVP");
-  useProfile->setChecked(true);
-  auto* column = new QPlainTextEdit(fSVP);
-  column->setObjectName("mSVPColumn");
-  QStringList lines;
-  for (int metre = 0; metre <= 20; ++metre) lines << "1500";
-  column->setPlainText(lines.join('\n'));
+  sondarix_test::UseProfile(QStringList(21, "1500"));
 
   FNav->Realtime->click();
   ASSERT_TRUE(FNav->ZSENSOR->Connected());
