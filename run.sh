@@ -13,7 +13,7 @@ cmake --build build --parallel
 # and Sondarix runs with its own program folder and session root under
 # build/demo/, its INI mapping COM1 (GNSS) and COM2 (echosounder) to them.
 demo() {
-  local dir=build/demo
+  local dir="$PWD/build/demo"
   local program="$dir/program" ini="$dir/program/sondarix.INI" script="$dir/survey.vxsim"
   mkdir -p "$program" "$dir/VXN"
   [ -s "$script" ] || python3 tools/vxsim.py generate survey --duration 1800 --rate 5 \
@@ -21,8 +21,9 @@ demo() {
   rm -f "$dir/ports.json"
   python3 tools/vxsim.py run "$script" --ports "$dir/ports.json" --record "$dir/written-back.vxsim" \
     > "$dir/vxsim.out" &
-  local simulator=$!
-  trap 'kill "$simulator" 2>/dev/null || true' EXIT
+  # Global, not local: the trap runs after demo() has returned.
+  simulator=$!
+  trap 'kill "$simulator" 2>/dev/null || true' EXIT INT TERM HUP
   for _ in $(seq 100); do [ -s "$dir/ports.json" ] && break; sleep 0.1; done
   [ -s "$dir/ports.json" ] || { echo "the device simulator did not start" >&2; exit 1; }
 
