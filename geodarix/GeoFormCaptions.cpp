@@ -9,6 +9,7 @@
 
 #include "geodarix/CaptionTable.h"
 #include "geodarix/Globals.h"
+#include "geodarix/MultiRowTabBar.h"
 #include "geodarix/TGeoForm.h"
 #include "geodarix/TformAbout.h"
 
@@ -142,5 +143,6 @@ void ApplyLanguage(TGeoForm* form) {
   form->setWindowTitle("Geodarix " + version);
   const bool turkish = GetLanguageIndex() == 1;
   for (const Caption& caption : kCaptions) SetCaption(form, caption, turkish);
+  form->TabDatumRows->Refresh();
   TranslateAboutCaptions(formAbout);
 }

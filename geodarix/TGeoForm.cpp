@@ -28,6 +28,7 @@
 #include "geodarix/DatumBoxes.h"
 #include "geodarix/EditColor.h"
 #include "geodarix/Globals.h"
+#include "geodarix/MultiRowTabBar.h"
 #include "geodarix/TClickableEdit.h"
 #include "geodarix/TClickableLabel.h"
 #include "geodarix/TFormUnits.h"
@@ -305,7 +306,8 @@ void TGeoForm::BuildShell() {
   centralLayout->setContentsMargins(0, 0, 0, 0);
   centralLayout->setSpacing(0);
   TabDatum = Named(new QTabWidget(central), "TabDatum");
-  TabDatum->setUsesScrollButtons(true);
+  TabDatumRows = Named(new MultiRowTabBar(TabDatum, central), "TabDatumRows");
+  centralLayout->addWidget(TabDatumRows);
   centralLayout->addWidget(TabDatum, 1);
   Status = Named(new TStatusBar(central), "Status");
   Status->Panels() = {{250, QString()}, {88, QString()}, {50, QString()}, {50, "EN"}};
@@ -986,7 +988,7 @@ void TGeoForm::hemeSelection1Click() {
     // OK keeps the selected style even when the last preview tick has not come yet.
     if (selected >= 0 && list->item(selected)->text() != CurrentThemeName())
       ApplyTheme(list->item(selected)->text());
-  } else if (CurrentThemeName() != remembered && !remembered.isEmpty()) {
+  } else if (CurrentThemeName() != remembered) {
     ApplyTheme(remembered);
   }
 }

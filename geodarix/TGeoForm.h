@@ -24,6 +24,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class MultiRowTabBar;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -55,6 +56,7 @@ class TGeoForm : public QMainWindow {
   // ---- shell ----------------------------------------------------------------
   QToolBar* ToolBar1;
   QTabWidget* TabDatum;
+  MultiRowTabBar* TabDatumRows;  // TabDatum's tabs, in as many rows as needed
   TStatusBar* Status;
   QSystemTrayIcon* TrayIcon1;
   QMenu* menuTray;

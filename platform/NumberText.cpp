@@ -319,6 +319,14 @@ long double StrToFloat(const std::string& text) {
   return value;
 }
 
+long double StrToFloatField(const std::string& caption, const std::string& text) {
+  try {
+    return StrToFloat(text);
+  } catch (const ConversionError& error) {
+    throw ConversionError(caption + ": " + error.what());
+  }
+}
+
 bool TryStrToInt(const std::string& text, int& value) {
   std::string_view t = TrimBlanks(text);
   bool negative = false;

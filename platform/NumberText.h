@@ -41,6 +41,10 @@ std::string IntToStr(long long value);
 // Strict: optional surrounding blanks, optional sign, digits, one ".",
 // optional exponent. No inf/nan/hex/thousands separators. Throws ConversionError.
 long double StrToFloat(const std::string& text);
+// The same for a settings field: the error message starts with the field's
+// caption ("Central Meridian: '' is not a valid floating point value"), so
+// the user knows what to correct.
+long double StrToFloatField(const std::string& caption, const std::string& text);
 bool TryStrToFloat(const std::string& text, long double& value);
 bool TryStrToFloat(const std::string& text, double& value);
 int StrToInt(const std::string& text);

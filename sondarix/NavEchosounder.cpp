@@ -74,8 +74,9 @@ void TFNav::EchosounderLine(const std::string& line) {
   DepthAlarm = static_cast<double>(StrToFloat(ControlText(Navset, "edDepthAlert1", "0")));
 
   const std::string templ = FGPS ? FGPS->eSBESFormat->text().toStdString() : "";
-  const double draft =
-      static_cast<double>(StrToFloat(Offsets ? Offsets->OffsetA->text().toStdString() : "0"));
+  const double draft = static_cast<double>(
+      Offsets ? StrToFloatField(ControlCaption(Offsets->OffsetA), Offsets->OffsetA->text().toStdString())
+              : 0.0L);
   const bool useProfile = ControlChecked(fSVP, "cUseSVP", false);
 
   const EchosounderFormat* format = FindEchosounderFormat(formatName);
@@ -108,6 +109,21 @@ void TFNav::EchosounderLine(const std::string& line) {
   const std::vector<std::string> profile = useProfile ? ControlLines(fSVP, "mSVPColumn") : std::vector<std::string>{};
   const CorrectedDepths depths =
       CorrectDepths(rawHi, rawLo, draft, Nav.SoundVelocity, useProfile ? &profile : nullptr);
+  if (!(depths.velocityUsed > 0)) {
+    // Without a sound velocity every depth would read as the draft: the
+    // program has no depth, so it shows none and records none.
+    Nav.TrueDepthHi = 0;
+    Nav.TrueDepthLo = 0;
+    if (fRealtime) {
+      fRealtime->lDepthHi->setText("--.-");
+      fRealtime->lDepthLo->setText("--.-");
+    }
+    if (!soundVelocityReported_)
+      ShowMessageLine("Sound velocity is " + FloatToStr(depths.velocityUsed) +
+                      " m/s: confirm the offsets window (Realtime) to record depths.");
+    soundVelocityReported_ = true;
+    return;
+  }
   Nav.TrueDepthHi = depths.trueHi;
   Nav.TrueDepthLo = depths.trueLo;
   if (fRealtime) {
@@ -122,7 +138,9 @@ void TFNav::EchosounderLine(const std::string& line) {
     fcad->update();
   }
 
-  if (rawHi == 0) return;
+  // Before the run's first grid position a record would pair the position
+  // with easting and northing 0.00, a point at the grid origin.
+  if (rawHi == 0 || !Nav.GridPositionSinceStart) return;
   SoundingRecord record;
   record.dateTime = DateTimeToStr(Now());
   record.latitude = Nav.CurrentLatitude;

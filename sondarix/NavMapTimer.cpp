@@ -30,8 +30,11 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 int LatencyClock() { return StrToIntDef(TimeToStr(Now()), 0); }
 
-GeodeticEditTexts EditTexts(const TFGPS& window) {
-  const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+// The texts (or, with captions set, the captions) of the geodetic edits.
+GeodeticEditTexts EditTexts(const TFGPS& window, bool captions = false) {
+  const auto text = [captions](const QLineEdit* edit) {
+    return captions ? ControlCaption(edit) : edit->text().toStdString();
+  };
   return {text(window.edSMA),   text(window.edIF),    text(window.edPPM),   text(window.edRX),
           text(window.edRY),    text(window.edRZ),    text(window.edSX),    text(window.edSY),
           text(window.edSZ),    text(window.edCM),    text(window.edRL),    text(window.edSF),
@@ -101,8 +104,10 @@ void TFNav::MapTick() {
   status.noValidPosition = Nav.NavNoValidPosition;
   Nav.NavGGAStatusText = StatusLine(status);
 
-  if (!MapGrid.Built() && FGPS) {
-    MapGrid.Build(EditTexts(*FGPS));
+  const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
+  const GridProjection projection = lambert ? GridProjection::Lambert : GridProjection::TransverseMercator;
+  if (!MapGrid.Built(projection) && FGPS) {
+    MapGrid.Build(EditTexts(*FGPS), EditTexts(*FGPS, true), projection);
     MapDatumPairParams = MapGrid.DatumPairParams();
     Nav.MapEllipsoidPairParams = MapGrid.EllipsoidPairParams();
     Nav.MapTmParams = MapGrid.TmParams();
@@ -114,14 +119,13 @@ void TFNav::MapTick() {
   // track there.
   const bool noPosition =
       Nav.NavNoValidPosition || (Nav.CurrentLatitude == 0 && Nav.CurrentLongitude == 0);
-  if (noPosition || !MapGrid.Built()) {
+  if (noPosition || !MapGrid.Built(projection)) {
     // Only the status box changed.
     if (fcad) fcad->update();
     return;
   }
 
   GridFix fix{Nav.GridEasting, Nav.GridNorthing, Nav.GridConvergence};
-  const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
   const bool converted =
       lambert ? MapGrid.ProjectLambert(Nav.CurrentLatitude, Nav.CurrentLongitude,
                                        Nav.CurrentAltitude, FGPS->cLambert1->isChecked(), fix)
@@ -130,6 +134,7 @@ void TFNav::MapTick() {
   if (!converted) return;
   Nav.GridEasting = fix.easting;
   Nav.GridNorthing = fix.northing;
+  if (fix.positionWritten) Nav.GridPositionSinceStart = true;
 
   const bool gyro = FGPS && FGPS->GyroEnabled->isChecked();
   Nav.VesselHeading =

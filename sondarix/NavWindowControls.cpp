@@ -1,6 +1,7 @@
 #include "sondarix/NavWindowControls.h"
 
 #include <QAbstractButton>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +13,17 @@ std::string ControlText(const QWidget* window, const char* name, const std::stri
   if (!window) return fallback;
   if (const auto* edit = window->findChild<QLineEdit*>(name)) return edit->text().toStdString();
   return fallback;
+}
+
+std::string ControlCaption(const QWidget* control) {
+  const QWidget* parent = control->parentWidget();
+  if (const auto* form = parent ? qobject_cast<const QFormLayout*>(parent->layout()) : nullptr)
+    if (const auto* label = qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(control))))
+      return label->text().toStdString();
+  if (parent)
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (label->buddy() == control) return label->text().toStdString();
+  return control->objectName().toStdString();
 }
 
 bool ControlChecked(const QWidget* window, const char* name, bool fallback) {

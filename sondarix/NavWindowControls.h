@@ -13,6 +13,9 @@ class QWidget;
 
 // The edit's text (QLineEdit), or fallback when the window or edit is missing.
 std::string ControlText(const QWidget* window, const char* name, const std::string& fallback);
+// The caption beside a control: the label of its form row, or the label whose
+// buddy it is; the control's name when it has none.
+std::string ControlCaption(const QWidget* control);
 bool ControlChecked(const QWidget* window, const char* name, bool fallback);
 bool ControlVisible(const QWidget* window, const char* name);
 // A TColorBox's selected colour.

@@ -278,6 +278,9 @@ void TFNav::FormCloseQuery() {
   } catch (const std::exception&) {
   }
   QThread::msleep(50);
+  // Every track point and shape since the last save goes into the layout the
+  // next start reloads.
+  Save1Click();
   for (QWidget* window : std::initializer_list<QWidget*>{
            Offsets, Navset, this, fRealtime, fSVP, fRunline1, fWaterfal, fJoystick})
     if (window) SaveFormPosition(window);
@@ -289,7 +292,10 @@ void TFNav::FormCloseQuery() {
   WriteCanvasView();
 }
 
-void TFNav::Exit1Click() { close(); }
+void TFNav::Exit1Click() {
+  Save1Click();
+  close();
+}
 
 void TFNav::About1Click() {
   if (!formAbout) return;
@@ -375,6 +381,8 @@ void TFNav::RealtimeClick() {
       fRealtime->DepthFrameLo->hide();
       fRealtime->SetClientHeight(191);
     }
+    Nav.GridPositionSinceStart = false;
+    soundVelocityReported_ = false;
     SetRealtimeButtonLook(true);
     AppendAutoEvent("Realtime STARTED", EventsLogPath());
     Nav.RealtimeRunning = 1;

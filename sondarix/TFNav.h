@@ -336,6 +336,8 @@ class TFNav : public QMainWindow, public NavigationSource {
   std::string sensorErrorShown_;
   // Shows a sounding record that could not be written once, until one is written again.
   bool recordFailureShown_ = false;
+  // The missing sound velocity is reported once per run.
+  bool soundVelocityReported_ = false;
 
   GnssLineHandler gnssLines_{Nav};
 };

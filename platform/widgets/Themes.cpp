@@ -83,7 +83,10 @@ bool ApplyTheme(const QString& name) {
   return true;
 }
 
-QString CurrentThemeName() { return Current(); }
+QString CurrentThemeName() {
+  // Until a theme is applied the look is the one a fresh installation starts with.
+  return Current().isEmpty() ? QString::fromLatin1(kThemes[0].name) : Current();
+}
 
 TColor CurrentThemePanelColor() {
   if (!QCoreApplication::instance()) return clWhite;

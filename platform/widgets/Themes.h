@@ -10,6 +10,6 @@ bool IsThemeName(const QString& name);    // names match regardless of letter ca
 // Applies the theme; an unknown name shows one error message ("Style '<name>'
 // not found.") and keeps the current look.
 bool ApplyTheme(const QString& name);
-QString CurrentThemeName();               // empty until a theme was applied
+QString CurrentThemeName();               // "Light" until another theme was applied
 // The panel (window background) colour of the look in use; white without an application.
 TColor CurrentThemePanelColor();

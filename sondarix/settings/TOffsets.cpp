@@ -85,7 +85,9 @@ TOffsets::TOffsets(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowSta
       {"A", OffsetA}, {"B", OffsetB}, {"C", OffsetC}, {"SV", SV}, {"Tide Ht", TideHt}};
   int row = 0;
   for (const auto& [caption, field] : numbers) {
-    grid->addWidget(new QLabel(caption, this), row, 0);
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
     grid->addWidget(field, row++, 1);
   }
   const std::pair<const char*, QLineEdit*> texts[] = {

@@ -1,5 +1,6 @@
 #include "sondarix/settings/TfRealtime.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,6 +62,20 @@ QGroupBox* DepthFrame(QWidget* owner, const char* caption, const char* name, TCo
   return frame;
 }
 
+// The largest size up to the designed 52 px at which the widest depth,
+// "9999.99", fits the label in the font actually used ("Consolas" or its
+// substitute, often wider), so no depth is shown clipped.
+void FitDepthFont(QGroupBox* frame, QLabel* label) {
+  frame->layout()->activate();
+  const int room = label->contentsRect().width();
+  QFont font = label->font();
+  for (int size = 52; size > 1; --size) {
+    font.setPixelSize(size);
+    if (QFontMetrics(font).horizontalAdvance("9999.99") <= room) break;
+  }
+  label->setFont(font);
+}
+
 QToolButton* ToolButton(QToolBar* bar, const char* name, const char* hint, QStyle::StandardPixmap icon) {
   auto* button = new QToolButton(bar);
   button->setObjectName(name);
@@ -109,6 +124,8 @@ TfRealtime::TfRealtime(QWidget* parent)
   DepthFrameHi->setGeometry(2, kGpsBottom, kWidth - 4, kHiBottom - kGpsBottom - 2);
   DepthFrameLo = DepthFrame(this, " Depth (Low Freq.) ", "DepthFrameLo", clYellow, "lDepthLo", lDepthLo);
   DepthFrameLo->setGeometry(2, kHiBottom, kWidth - 4, kLoBottom - kHiBottom - 2);
+  FitDepthFont(DepthFrameHi, lDepthHi);
+  FitDepthFont(DepthFrameLo, lDepthLo);
 
   resize(kWidth, kLoBottom - 5);
 

@@ -1,7 +1,7 @@
 #include "sondarix/survey/MapProjection.h"
 
 #include <algorithm>
-#include <iterator>
+#include <vector>
 
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -12,31 +12,49 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 }
 
-void MapProjection::Build(const GeodeticEditTexts& e) {
-  std::string datums = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 ";
-  datums += e.semiMajorAxis + " " + e.flattening + " " + e.scalePpm + " " + e.rotationX + " " +
-            e.rotationY + " " + e.rotationZ + " " + e.shiftX + " " + e.shiftY + " " + e.shiftZ;
-  const std::string ellipsoids = "6378137.0 0.0033528106647474 " + e.semiMajorAxis + " " + e.flattening;
-  const std::string tm = e.centralMeridian + " " + e.referenceLatitude + " " + e.scaleFactor + " " +
-                         e.falseEasting + " " + e.falseNorthing;
-  long double tmValues[7];
-  const std::string* tmTexts[7] = {&e.semiMajorAxis, &e.flattening, &e.centralMeridian,
-                                   &e.referenceLatitude, &e.scaleFactor, &e.falseEasting,
-                                   &e.falseNorthing};
-  for (int i = 0; i < 7; ++i) tmValues[i] = StrToFloat(*tmTexts[i]);
-  double lccValues[7];
-  const std::string* lccTexts[7] = {&e.lccParallel1, &e.lccParallel2, &e.lccOrigin, &e.lccMeridian,
-                                    &e.lccScaleFactor, &e.lccFalseEasting, &e.lccFalseNorthing};
-  for (int i = 0; i < 7; ++i) {
-    lccValues[i] = static_cast<double>(StrToFloat(*lccTexts[i]));
-    if (i < 4) lccValues[i] *= kPi / 180;
+bool MapProjection::Built(GridProjection projection) const {
+  return projection == GridProjection::Lambert ? lambertBuilt_ : tmBuilt_;
+}
+
+void MapProjection::Build(const GeodeticEditTexts& e, const GeodeticEditTexts& captions,
+                          GridProjection projection) {
+  using Field = std::string GeodeticEditTexts::*;
+  const auto number = [&](Field field) { return StrToFloatField(captions.*field, e.*field); };
+  // Both projections use the ellipsoid; the edits of the one not in use are
+  // neither read nor checked.
+  const long double a = number(&GeodeticEditTexts::semiMajorAxis);
+  const long double f = number(&GeodeticEditTexts::flattening);
+  const bool lambert = projection == GridProjection::Lambert;
+  const std::vector<Field> fields =
+      lambert ? std::vector<Field>{&GeodeticEditTexts::lccParallel1,   &GeodeticEditTexts::lccParallel2,
+                                   &GeodeticEditTexts::lccOrigin,      &GeodeticEditTexts::lccMeridian,
+                                   &GeodeticEditTexts::lccScaleFactor, &GeodeticEditTexts::lccFalseEasting,
+                                   &GeodeticEditTexts::lccFalseNorthing}
+              : std::vector<Field>{&GeodeticEditTexts::centralMeridian, &GeodeticEditTexts::referenceLatitude,
+                                   &GeodeticEditTexts::scaleFactor,     &GeodeticEditTexts::falseEasting,
+                                   &GeodeticEditTexts::falseNorthing};
+  std::vector<long double> values;
+  for (Field field : fields) values.push_back(number(field));
+
+  if (!tmBuilt_ && !lambertBuilt_) {
+    datumPairParams_ = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
+                       e.semiMajorAxis + " " + e.flattening + " " + e.scalePpm + " " + e.rotationX +
+                       " " + e.rotationY + " " + e.rotationZ + " " + e.shiftX + " " + e.shiftY +
+                       " " + e.shiftZ;
+    ellipsoidPairParams_ = "6378137.0 0.0033528106647474 " + e.semiMajorAxis + " " + e.flattening;
+    tmParams_ = e.centralMeridian + " " + e.referenceLatitude + " " + e.scaleFactor + " " +
+                e.falseEasting + " " + e.falseNorthing;
+    tm_[0] = a;
+    tm_[1] = f;
   }
-  datumPairParams_ = datums;
-  ellipsoidPairParams_ = ellipsoids;
-  tmParams_ = tm;
-  std::copy(std::begin(tmValues), std::end(tmValues), tm_);
-  std::copy(std::begin(lccValues), std::end(lccValues), lcc_);
-  built_ = true;
+  if (lambert) {
+    for (size_t i = 0; i < values.size(); ++i)
+      lcc_[i] = static_cast<double>(values[i]) * (i < 4 ? kPi / 180 : 1.0);
+    lambertBuilt_ = true;
+  } else {
+    std::copy(values.begin(), values.end(), tm_ + 2);
+    tmBuilt_ = true;
+  }
 }
 
 bool MapProjection::ProjectTm(double latitude, double longitude, GridFix& fix) const {
@@ -53,6 +71,7 @@ bool MapProjection::ProjectTm(double latitude, double longitude, GridFix& fix) c
   if (ScanTemplate(grid, "%lf %lf", {&easting, &northing}) < 2) return false;
   fix.easting = easting;
   fix.northing = northing;
+  fix.positionWritten = true;
   return true;
 }
 
@@ -76,6 +95,7 @@ bool MapProjection::ProjectLambert(double latitude, double longitude, double alt
     status = LambertTwoParallelForward(lat * kPi / 180, lon * kPi / 180, easting, northing);
   }
   fix.convergence = LambertConvergenceDegrees(n, lcc_[3], lon);
+  fix.positionWritten = status == 0;
   if (status == 0) {
     fix.easting = easting;
     fix.northing = northing;

@@ -2,8 +2,10 @@
 // The map's projection of a WGS-84 position onto the survey grid: the datum
 // shift to the local datum, then Transverse Mercator or Lambert conformal
 // conic, with the grid convergence that turns a true heading into a grid
-// heading. The parameter texts are built once per run from the settings
-// window's geodetic edits; later edits reach the map after a restart.
+// heading. The parameters are read once per run from the settings window's
+// geodetic edits, those of each projection at its first use, so an edit of the
+// projection not in use never stops the map; later edits reach the map after
+// a restart.
 #include <string>
 
 // The settings window's geodetic edits, as typed.
@@ -18,18 +20,25 @@ struct GeodeticEditTexts {
   std::string lccFalseEasting, lccFalseNorthing;         // eLCCFE eLCCFN
 };
 
+enum class GridProjection { TransverseMercator, Lambert };
+
 struct GridFix {
   double easting = 0;
   double northing = 0;
   double convergence = 0;  // degrees, added to a true heading
+  bool positionWritten = false;  // easting and northing are this position's
 };
 
 class MapProjection {
  public:
-  bool Built() const { return built_; }
-  // Builds the texts and values; a text that is no number raises
-  // ConversionError and leaves the projection unbuilt.
-  void Build(const GeodeticEditTexts& edits);
+  bool Built(GridProjection projection) const;
+  // Reads the edits that the projection uses: the ellipsoid and datum shift,
+  // then the projection's own. The texts come from the first build of the
+  // run. A text that is no number raises ConversionError naming the edit by
+  // its caption (captions holds the captions in the same fields) and leaves
+  // the projection unbuilt.
+  void Build(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
+             GridProjection projection);
 
   // false (nothing written) when the position cannot be converted; a Lambert
   // position out of the projection's range keeps the previous grid position
@@ -44,9 +53,10 @@ class MapProjection {
 
  private:
   std::string datumPairParams_, ellipsoidPairParams_, tmParams_;
-  // a, f, CM (degrees), RL, k0, FE, FN.
+  // a, f (from the first build), CM (degrees), RL, k0, FE, FN.
   long double tm_[7] = {};
   // SP1, SP2, origin latitude, CM (radians), k0, FE, FN.
   double lcc_[7] = {};
-  bool built_ = false;
+  bool tmBuilt_ = false;
+  bool lambertBuilt_ = false;
 };

@@ -26,6 +26,9 @@ struct NavigationState {
   double TrueDepthLo = 0;
   double GridEasting = 0;
   double GridNorthing = 0;
+  // The map timer has produced a grid position since the last Start; until
+  // then GridEasting and GridNorthing are not the vessel's.
+  bool GridPositionSinceStart = false;
   double VesselHeading = 0.000000001;
   double GridConvergence = 0.000000001;
   bool MapFollowsVessel = true;

@@ -3,6 +3,7 @@
 // the About window's version and the precision window's start values.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include "geodarix/CaptionTable.h"
+#include "geodarix/MultiRowTabBar.h"
 #include "geodarix/TFormUnits.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TformAbout.h"
@@ -170,6 +172,31 @@ TEST_F(GeodarixMainWindow, UserPageChangesSetTheHelpContextMenuChangesDoNot) {
   for (int page : {9, 0, 4}) {
     tabs->setCurrentIndex(page);  // what a click on the tab does
     EXPECT_EQ(form().HelpContext(), 30 + 10 * page);
+  }
+}
+
+TEST_F(GeodarixMainWindow, EveryTabShowsAtTheDesignedWidthInBothLanguages) {
+  for (const char* language : {"EN", "TR"}) {
+    Write("vuvadedazedeva.ini", std::string("[Settings]\r\nLanguage=") + language + "\r\n");
+    Start();
+    form().showNormal();
+    form().resize(960, 588);
+    QApplication::processEvents();
+    MultiRowTabBar* rows = form().TabDatumRows;
+    ASSERT_EQ(rows->width(), 960) << language;
+    EXPECT_FALSE(form().TabDatum->tabBar()->isVisible());
+    EXPECT_GE(rows->RowCount(), 2) << language;
+    for (int page = 0; page < form().TabDatum->count(); ++page) {
+      const QRect tab = rows->TabRect(page);
+      EXPECT_TRUE(rows->rect().contains(tab)) << language << " " << page;
+      EXPECT_LE(rows->fontMetrics().horizontalAdvance(form().TabDatum->tabText(page)), tab.width())
+          << language << " " << page;
+    }
+    // A click on a tab of the second row is the user's change of page.
+    QTest::mouseClick(rows, Qt::LeftButton, {}, rows->TabRect(9).center());
+    EXPECT_EQ(form().TabDatum->currentIndex(), 9) << language;
+    EXPECT_EQ(form().HelpContext(), 120) << language;
+    windows_.reset();
   }
 }
 

@@ -180,7 +180,16 @@ TEST(NumberTextStrToFloat, AcceptsDecimalNumbersOnly) {
     } catch (const ConversionError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid floating point value");
     }
+    // A settings field's conversion names the field first.
+    try {
+      StrToFloatField("Central Meridian", text);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Central Meridian: '") + text + "' is not a valid floating point value");
+    }
   }
+  EXPECT_EQ(StrToFloatField("Central Meridian", " 27.5 "), 27.5L);
 }
 
 TEST(NumberTextStrToFloat, CorrectlyRoundedForEachType) {

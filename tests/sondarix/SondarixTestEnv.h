@@ -2,7 +2,10 @@
 // A sandbox for Sondarix tests: a temporary program folder (<exe>.INI) and
 // session root, a settable wall clock, and a dialog seam that records what
 // would have been shown instead of blocking.
+#include <QCheckBox>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +17,9 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/settings/TfSVP.h"
 #include "sondarix/survey/SessionPaths.h"
 
 namespace sondarix_test {
@@ -115,6 +121,22 @@ inline std::vector<std::string> EventTexts(const std::string& log) {
     texts.push_back(log.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
   }
   return texts;
+}
+
+// The number of shapes on the main window's canvas layer of that name.
+inline int ShapesOnLayer(const char* name) {
+  const int32_t layer = FNav->fcad->LayerFindByName(name);
+  int count = 0;
+  for (int32_t id = 1; id < 100000; ++id)
+    if (FNav->fcad->FindShape(id) && FNav->fcad->GetShapeOnLayer(id) == layer) ++count;
+  return count;
+}
+
+// The profile window's switch and column, as that window names them: the
+// profile in use, one sound velocity a metre from 0 m down.
+inline void UseProfile(const QStringList& velocities) {
+  fSVP->mSVPColumn->setPlainText(velocities.join('\n'));
+  fSVP->cUseSVP->setChecked(true);
 }
 
 }  // namespace sondarix_test

@@ -33,6 +33,7 @@
 #include "sondarix/settings/TfWaterfal.h"
 
 using sondarix_test::Sandbox;
+using sondarix_test::ShapesOnLayer;
 
 namespace {
 
@@ -83,14 +84,6 @@ void WgsTmSettings() {
   FGPS->GyroEnabled->setChecked(true);
 }
 
-int ShapesOnLayer(const char* name) {
-  const int32_t layer = FNav->fcad->LayerFindByName(name);
-  int count = 0;
-  for (int32_t id = 1; id < 100000; ++id)
-    if (FNav->fcad->FindShape(id) && FNav->fcad->GetShapeOnLayer(id) == layer) ++count;
-  return count;
-}
-
 
 struct MainWindowTest : ::testing::Test {
   Sandbox box;
@@ -100,6 +93,8 @@ struct MainWindowTest : ::testing::Test {
     FNav->show();
     FNav->OpenWorkingLayers(FNav->fcad);
     WgsTmSettings();
+    // As after the map timer's first grid position of the run.
+    FNav->Nav.GridPositionSinceStart = true;
   }
 };
 
@@ -186,20 +181,91 @@ TEST_F(MainWindowTest, LambertConvergenceHasTheTmSign) {
   EXPECT_LT(FNav->Nav.GridConvergence, -1.2);
 }
 
-TEST_F(MainWindowTest, BadSettingsShowOnceAndBuildLater) {
+TEST_F(MainWindowTest, BadSettingsShowOnceNamingTheFieldAndBuildLater) {
   FGPS->edCM->setText("27x");
   FNav->Nav.CurrentLatitude = 41;
   FNav->Nav.CurrentLongitude = 27;
-  EXPECT_THROW(FNav->tMapTimer(), ConversionError);
+  try {
+    FNav->tMapTimer();
+    ADD_FAILURE() << "no conversion error";
+  } catch (const ConversionError& error) {
+    EXPECT_STREQ(error.what(), "Central Meridian: '27x' is not a valid floating point value");
+  }
   EXPECT_NO_THROW(FNav->tMapTimer());  // the same error is not shown again
-  EXPECT_FALSE(FNav->MapGrid.Built());
+  EXPECT_FALSE(FNav->MapGrid.Built(GridProjection::TransverseMercator));
   FGPS->edCM->setText("27");
   FNav->tMapTimer();
-  EXPECT_TRUE(FNav->MapGrid.Built());
+  EXPECT_TRUE(FNav->MapGrid.Built(GridProjection::TransverseMercator));
   EXPECT_EQ(FNav->Nav.MapTmParams, "27 0 0.9996 500000 0");
   EXPECT_EQ(FNav->MapDatumPairParams,
             "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 "
             "6378137 0.0033528106647474 0 0 0 0 0 0 0");
+}
+
+TEST_F(MainWindowTest, OnlyTheEditsOfTheProjectionInUseAreRead) {
+  FNav->Nav.CurrentLatitude = 41;
+  FNav->Nav.CurrentLongitude = 27;
+  // A Transverse Mercator session with the Lambert edits of a fresh installation.
+  for (QLineEdit* edit : {FGPS->eLCCSP1, FGPS->eLCCSP2, FGPS->eLCCCP, FGPS->eLCCM, FGPS->eLCCSF,
+                          FGPS->eLCCFE, FGPS->eLCCFN})
+    edit->clear();
+  EXPECT_NO_THROW(FNav->tMapTimer());
+  EXPECT_NEAR(FNav->Nav.GridEasting, 500000, 1e-6);
+  EXPECT_TRUE(FNav->Nav.GridPositionSinceStart);
+
+  // Switched to Lambert, its empty edit is named; the map keeps its last position.
+  FGPS->cbUseLCCProjection->setChecked(true);
+  try {
+    FNav->tMapTimer();
+    ADD_FAILURE() << "no conversion error";
+  } catch (const ConversionError& error) {
+    EXPECT_STREQ(error.what(), "Standard Parallel 1: '' is not a valid floating point value");
+  }
+  EXPECT_NEAR(FNav->Nav.GridEasting, 500000, 1e-6);
+
+  // A Lambert session does not read the Transverse Mercator edits either.
+  WgsTmSettings();
+  FNav->MapGrid = MapProjection();
+  FGPS->edCM->clear();
+  FGPS->cbUseLCCProjection->setChecked(true);
+  EXPECT_NO_THROW(FNav->tMapTimer());
+  EXPECT_TRUE(FNav->MapGrid.Built(GridProjection::Lambert));
+  EXPECT_FALSE(FNav->MapGrid.Built(GridProjection::TransverseMercator));
+}
+
+TEST_F(MainWindowTest, NoRecordWithoutASoundVelocityOrAGridPosition) {
+  FGPS->cSBESMessage->setCurrentText("NMEA DPT");
+  FGPS->eSBESFormat->setText("%*6s,%lf");
+  Offsets->OffsetA->setText("0.5");
+  FNav->Nav.CurrentLatitude = 41;
+  FNav->Nav.CurrentLongitude = 27;
+  FMsg->Msg->clear();
+
+  // Start pressed with the offsets window still open: no sound velocity yet.
+  FNav->Nav.SoundVelocity = 0;
+  for (int i = 0; i < 3; ++i) FNav->ZSENSORNewCommand("$SDDPT,12.3,0.5*62");
+  EXPECT_EQ(FNav->Nav.TrueDepthHi, 0);
+  EXPECT_EQ(fRealtime->lDepthHi->text(), "--.-");
+  EXPECT_FALSE(Paths::FileExists(CoordinatesCsvPath));
+  EXPECT_EQ(FMsg->Msg->toPlainText().toStdString(),
+            "Sound velocity is 0 m/s: confirm the offsets window (Realtime) to record depths.");
+
+  // With the sound velocity but before the run's first grid position: the
+  // depth is shown, no record is written.
+  FNav->Nav.SoundVelocity = 1500;
+  FNav->Nav.GridPositionSinceStart = false;
+  FNav->ZSENSORNewCommand("$SDDPT,12.3,0.5*62");
+  EXPECT_EQ(fRealtime->lDepthHi->text(), "12.80");
+  EXPECT_FALSE(Paths::FileExists(CoordinatesCsvPath));
+  EXPECT_FALSE(Paths::FileExists(Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"})));
+
+  // The map timer's first grid position: records from the next telegram on.
+  FNav->tMapTimer();
+  ASSERT_TRUE(FNav->Nav.GridPositionSinceStart);
+  FNav->ZSENSORNewCommand("$SDDPT,12.3,0.5*62");
+  EXPECT_NE(Sandbox::Read(CoordinatesCsvPath).find(",41,27,500000.00,"), std::string::npos);
+  EXPECT_EQ(Sandbox::Read(Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"})).find("0.00,0.00,"),
+            std::string::npos);
 }
 
 TEST_F(MainWindowTest, EchosounderTelegramsRecordsAndAlarm) {
@@ -291,11 +357,9 @@ TEST_F(MainWindowTest, FormatsUnderTheirDefaultTemplatesAndWhichTelegramsAreReco
 }
 
 TEST_F(MainWindowTest, ProfileVelocitiesAndDepthsBeyondTheProfile) {
-  // The profile window's column, then its switch (which needs a column).
-  QStringList lines;
-  for (int metre = 0; metre <= 20; ++metre) lines << QString::number(1500 + 2 * metre);
-  fSVP->mSVPColumn->setPlainText(lines.join('\n'));
-  fSVP->cUseSVP->setChecked(true);
+  QStringList velocities;
+  for (int metre = 0; metre <= 20; ++metre) velocities << QString::number(1500 + 2 * metre);
+  sondarix_test::UseProfile(velocities);
   FGPS->cSBESMessage->setCurrentText("Tavmor XDR H/L");
   FGPS->eSBESFormat->setText("%*8s,%lf,%*8s,%lf");
   Offsets->OffsetA->setText("0");

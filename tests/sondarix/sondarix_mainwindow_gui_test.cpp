@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <algorithm>
+#include <cstdio>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,9 +31,11 @@
 #include "sondarix/settings/TFMsg.h"
 #include "sondarix/settings/TOffsets.h"
 #include "sondarix/settings/TfRealtime.h"
+#include "sondarix/settings/TfSVP.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
+using sondarix_test::ShapesOnLayer;
 
 namespace {
 
@@ -72,6 +76,15 @@ bool WaitFor(Condition condition, int milliseconds = 3000) {
   return true;
 }
 
+// The offsets window confirmed and hidden: its edits reach every GNSS line.
+void ConfirmedOffsets(const char* tide) {
+  Offsets->hide();
+  Offsets->OffsetA->setText("0.5");
+  Offsets->SV->setText("1500");
+  Offsets->OffsetC->setText("1.5");
+  Offsets->TideHt->setText(tide);
+}
+
 QColor GroupColor(QGroupBox* box) { return box->palette().color(QPalette::Window); }
 
 #define GPS_PORT_BOXES                                                                                  \
@@ -80,6 +93,23 @@ QColor GroupColor(QGroupBox* box) { return box->palette().color(QPalette::Window
   "Enable RTS=False\r\n"
 const char* const kGpsPortBoxes = GPS_PORT_BOXES;
 const char* const kPortBoxes = GPS_PORT_BOXES "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=0\r\n";
+// WGS 84 on a Transverse Mercator zone with its central meridian at 29 degrees.
+const char* const kGeodesy =
+    "[GEODETIC_PARAMETERS]\r\nSemiMajorAxis=6378137\r\nInverseFlattening=0.0033528106647474\r\n"
+    "X_Rotation=0\r\nY_Rotation=0\r\nZ_Rotation=0\r\nX_Shift=0\r\nY_Shift=0\r\nZ_Shift=0\r\n"
+    "Scale_PPM=0\r\nCentral_Meridian=29\r\nReference_Latitude=0\r\nScale_Factor=1\r\n"
+    "False_Easting=500000\r\nFalse_Northing=0\r\n";
+
+// An RTK fixed GGA sentence at 29 E with its checksum; minutes north of 41 N as written.
+std::string FixedGga(const char* minutesNorth) {
+  const std::string body = std::string("GPGGA,101530.00,41") + minutesNorth +
+                           ",N,02900.0000,E,4,12,0.8,2.3,M,36.5,M,1.0,0001";
+  unsigned char sum = 0;
+  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  char checksum[4];
+  std::snprintf(checksum, sizeof checksum, "%02X", sum);
+  return "$" + body + "*" + checksum + "\r\n";
+}
 
 }  // namespace
 
@@ -196,11 +226,7 @@ TEST(MainWindow, ReceiverSessionThroughAPseudoTerminal) {
   ASSERT_TRUE(CreateStartDateFolders());
   ProgramWindows windows;
   FNav->show();
-  Offsets->hide();
-  Offsets->OffsetA->setText("0.5");
-  Offsets->SV->setText("1500");
-  Offsets->OffsetC->setText("1.5");
-  Offsets->TideHt->setText("0.2");
+  ConfirmedOffsets("0.2");
   FNav->ZGPS1->IdleInterval = 300;
 
   FNav->Realtime->click();
@@ -367,4 +393,100 @@ TEST(MainWindow, UnwritableSettingsFileNeitherStopsStartNorClose) {
     EXPECT_FALSE(FNav->isVisible());
     EXPECT_FALSE(box.Dialogs().shown.empty());  // so was the failed store at closing
   }
+}
+
+TEST(MainWindow, ClosingKeepsTheDaysMapForTheNextStart) {
+  const struct {
+    const char* how;
+    void (*close)();
+  } ways[] = {{"close box", [] { FNav->close(); }}, {"File > Exit", [] { FNav->Exit1->trigger(); }}};
+  for (const auto& way : ways) {
+    Sandbox box;
+    PseudoTerminal pty;
+    box.WriteIni(std::string(kPortBoxes) + kGeodesy + "[SERIAL_DEVICES]\r\nCOM3=" + pty.Path() + "\r\n");
+    ASSERT_TRUE(CreateStartDateFolders());
+    {
+      ProgramWindows windows;
+      FNav->show();
+      FNav->Realtime->click();
+      ASSERT_TRUE(FNav->ZGPS1->Connected()) << way.how;
+      // A track of 50 m north.
+      pty.Write(FixedGga("00.0000"));
+      ASSERT_TRUE(WaitFor([] { return FNav->Nav.GridPositionSinceStart; })) << way.how;
+      pty.Write(FixedGga("00.0270"));
+      ASSERT_TRUE(WaitFor([] { return ShapesOnLayer("track_fix") > 0; })) << way.how;
+      way.close();
+    }
+    const std::string layout = IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", "");
+    EXPECT_EQ(layout, Paths::Join({SessionLayoutDir, "2024-05-06 101530.vxn"})) << way.how;
+    EXPECT_TRUE(Paths::FileExists(layout)) << way.how;
+    const std::vector<std::string> events = EventTexts(Sandbox::Read(EventsLogPath()));
+    ASSERT_GE(events.size(), 2u) << way.how;
+    EXPECT_EQ(events.back(), "Auto-saved: " + layout) << way.how;
+    EXPECT_EQ(events[events.size() - 2], "Disconnected from GPS on COM3") << way.how;
+
+    ProgramWindows windows;
+    FNav->show();
+    EXPECT_EQ(FNav->windowTitle().toStdString(), "Sondarix - " + layout) << way.how;
+    EXPECT_GT(ShapesOnLayer("track_fix"), 0) << way.how;
+  }
+}
+
+// The error dialog of the program, held open for 8 s as a surveyor might.
+class HeldOpenErrorDialog : public sondarix_test::RecordingDialogs {
+ public:
+  void ErrorBox(const QString& text, const QString&) override {
+    shown.push_back(text);
+    QTest::qWait(8000);
+  }
+};
+
+TEST(MainWindow, AnOpenErrorDialogStopsNoReceiver) {
+  Sandbox box;
+  PseudoTerminal gnss, sounder;
+  box.WriteIni(std::string(kGpsPortBoxes) + kGeodesy +
+               "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
+               "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=1\r\nLog Time=0\r\n"
+               "Enable DTR=0\r\nEnable RTS=0\r\ncSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n"
+               "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() + "\r\nCOM4=" + sounder.Path() + "\r\n");
+  ASSERT_TRUE(CreateStartDateFolders());
+  auto dialog = std::make_shared<HeldOpenErrorDialog>();
+  SetDialogProvider(dialog);
+  ProgramWindows windows;
+  FNav->show();
+  ConfirmedOffsets("0");
+  // A sound-velocity profile down to 20 m: a deeper telegram raises an error.
+  sondarix_test::UseProfile(QStringList(21, "1500"));
+
+  FNav->Realtime->click();
+  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  QTimer gnssFeed;
+  QObject::connect(&gnssFeed, &QTimer::timeout, [&] { gnss.Write(FixedGga("00.0000")); });
+  gnssFeed.start(200);
+  ASSERT_TRUE(WaitFor([] { return FNav->Nav.GridPositionSinceStart; }));
+
+  // The telegram beyond the profile, then one every 200 ms while its dialog is open.
+  sounder.Write("$SDDPT,25.0,0.5\r\n");
+  int sent = 0;
+  QTimer echoFeed;
+  QObject::connect(&echoFeed, &QTimer::timeout, [&] {
+    if (++sent == 45) echoFeed.stop();
+    sounder.Write("$SDDPT,10.0,0.5\r\n");
+  });
+  echoFeed.start(200);
+  const auto recordCount = [] {
+    const std::string csv = Sandbox::Read(CoordinatesCsvPath);
+    return csv.empty() ? 0 : static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) - 1;
+  };
+  EXPECT_TRUE(WaitFor([&] { return sent == 45 && recordCount() == 45; }, 20000)) << recordCount();
+  gnssFeed.stop();
+  FNav->Realtime->click();
+  SetDialogProvider(nullptr);
+
+  ASSERT_EQ(dialog->shown.size(), 1u);
+  EXPECT_TRUE(dialog->shown[0].endsWith("'' is not a valid floating point value.")) << dialog->shown[0].toStdString();
+  const std::vector<std::string> events = EventTexts(Sandbox::Read(EventsLogPath()));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Sensor TimeOut."), 0);
+  const std::string raw = Sandbox::Read(FNav->ZSENSOR->LogFileName);
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), '\n'), 46);
 }

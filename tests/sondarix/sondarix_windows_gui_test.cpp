@@ -1,7 +1,9 @@
 // Window placement and the small windows: message, latency and real-time display.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -157,4 +159,22 @@ TEST(RealtimeWindow, FullScreenViewTogglesTheMainWindowsBars) {
   EXPECT_TRUE(FNav->tRealtime->isVisible());
   EXPECT_TRUE(FNav->MainMenu1->isVisible());
   EXPECT_TRUE(Navset->isVisible());
+}
+
+TEST(RealtimeWindow, DepthsUpToFourDigitsShowWhole) {
+  Sandbox box;
+  ProgramWindows windows;
+  fRealtime->show();
+  for (QLabel* label : {fRealtime->lDepthHi, fRealtime->lDepthLo}) {
+    label->setText("9999.99");
+    QFont font = label->font();
+    const int room = label->contentsRect().width();
+    EXPECT_LE(font.pixelSize(), 52);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(label->text()), room) << font.family().toStdString();
+    // The largest size that fits.
+    if (font.pixelSize() < 52) {
+      font.setPixelSize(font.pixelSize() + 1);
+      EXPECT_GT(QFontMetrics(font).horizontalAdvance(label->text()), room);
+    }
+  }
 }

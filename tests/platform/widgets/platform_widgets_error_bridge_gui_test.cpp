@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QTimer>
 #include <QTimerEvent>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <stdexcept>
 
 #include "platform/NumberText.h"
@@ -28,10 +31,8 @@ class ThrowingObject : public QObject {
   }
 };
 
-// Delivers one event the way VxApplication::notify does.
-bool Deliver(QObject* receiver, QEvent* event) {
-  return DeliverGuarded([&] { return QCoreApplication::instance()->notify(receiver, event); });
-}
+// Delivers one event through the application object, as the event loop does.
+bool Deliver(QObject* receiver, QEvent* event) { return QCoreApplication::sendEvent(receiver, event); }
 
 TEST(ErrorBridge, AnExceptionFromAHandlerShowsOneErrorDialog) {
   const struct {
@@ -82,7 +83,7 @@ TEST(ErrorBridge, AHandlerThatReturnsNormallyShowsNothing) {
   EXPECT_EQ(dialogs->MessageCount(), 0);
 }
 
-TEST(ErrorBridge, AnExceptionFromATimerSlotIsCaughtAfterPassingThroughTheSignal) {
+TEST(ErrorBridge, AnExceptionFromATimerSlotIsShownAfterTheSlotReturned) {
   ScopedScriptedDialogs dialogs;
   QTimer timer;
   int calls = 0;
@@ -94,11 +95,59 @@ TEST(ErrorBridge, AnExceptionFromATimerSlotIsCaughtAfterPassingThroughTheSignal)
   QTimerEvent tick(timer.timerId());
   Deliver(&timer, &tick);
   EXPECT_EQ(calls, 1);
+  // Not inside the timer's event: a dialog there would hold the timer.
+  EXPECT_EQ(dialogs->MessageCount(), 0);
+  QCoreApplication::processEvents();
   ASSERT_EQ(dialogs->MessageCount(), 1);
   EXPECT_EQ(dialogs->Calls().front().text, "tMapTimer failed.");
   // The application goes on: the next tick is delivered normally.
   Deliver(&timer, &tick);
   EXPECT_EQ(calls, 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs->MessageCount(), 2);
+}
+
+// An error dialog that stays open while the event loop runs, as a modal one does.
+class HeldOpenDialogs : public ScriptedDialogs {
+ public:
+  std::function<void()> whileOpen;
+  int open = 0;
+  int mostOpen = 0;
+  void ErrorBox(const QString& text, const QString& caption) override {
+    ScriptedDialogs::ErrorBox(text, caption);
+    mostOpen = std::max(mostOpen, ++open);
+    if (auto action = std::exchange(whileOpen, nullptr)) action();
+    --open;
+  }
+};
+
+TEST(ErrorBridge, TimerErrorsAreShownOneDialogAtATimeInTheirOrder) {
+  auto dialogs = std::make_shared<HeldOpenDialogs>();
+  SetDialogProvider(dialogs);
+  QTimer first, second;
+  QObject::connect(&first, &QTimer::timeout, [] { throw std::runtime_error("Echosounder failed"); });
+  int secondTicks = 0;
+  QObject::connect(&second, &QTimer::timeout, [&] {
+    ++secondTicks;
+    throw ConversionError("Central Meridian: '' is not a valid floating point value");
+  });
+  first.start(60000);
+  second.start(60000);
+  QTimerEvent firstTick(first.timerId()), secondTick(second.timerId());
+  dialogs->whileOpen = [&] {
+    // While the first dialog is open the other timer goes on, twice.
+    Deliver(&second, &secondTick);
+    Deliver(&second, &secondTick);
+    QCoreApplication::processEvents();
+  };
+  Deliver(&first, &firstTick);
+  QCoreApplication::processEvents();
+  SetDialogProvider(nullptr);
+  EXPECT_EQ(secondTicks, 2);
+  EXPECT_EQ(dialogs->mostOpen, 1);
+  ASSERT_EQ(dialogs->MessageCount(), 2);  // the waiting message is not queued twice
+  EXPECT_EQ(dialogs->Calls()[0].text, "Echosounder failed.");
+  EXPECT_EQ(dialogs->Calls()[1].text, "Central Meridian: '' is not a valid floating point value.");
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 
 namespace {
 
+// First in this file: no theme has been applied yet.
+TEST(Themes, TheDefaultLookIsNamedLight) { EXPECT_EQ(CurrentThemeName(), "Light"); }
+
 TEST(Themes, LightComesFirstAndADarkThemeExists) {
   const QStringList names = ThemeNames();
   ASSERT_GE(names.size(), 2);

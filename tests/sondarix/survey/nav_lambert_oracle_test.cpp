@@ -72,7 +72,8 @@ class NavProjectionOracle : public ::testing::Test {
       if (qEnvironmentVariable("CI") == "true") FAIL() << "PROJ cct is needed";
       GTEST_SKIP() << "PROJ cct not installed";
     }
-    projection.Build(Ed50());
+    projection.Build(Ed50(), {}, GridProjection::TransverseMercator);
+    projection.Build(Ed50(), {}, GridProjection::Lambert);
   }
   MapProjection projection;
   const std::vector<std::pair<double, double>> points{

@@ -1,0 +1,110 @@
+#include "geodarix/MultiRowTabBar.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
+MultiRowTabBar::MultiRowTabBar(QTabWidget* pages, QWidget* parent) : QWidget(parent), pages_(pages) {
+  pages_->tabBar()->hide();
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  connect(pages_, &QTabWidget::currentChanged, this, qOverload<>(&QWidget::update));
+  Refresh();
+}
+
+QSize MultiRowTabBar::TabSize(int index) const {
+  // As the style sizes a tab of a one-row bar.
+  QStyleOptionTab option;
+  option.initFrom(this);
+  option.shape = QTabBar::RoundedNorth;
+  option.text = pages_->tabText(index);
+  const QSize contents(fontMetrics().horizontalAdvance(option.text) +
+                           style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
+                       fontMetrics().height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
+  return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this);
+}
+
+void MultiRowTabBar::Refresh() {
+  Relayout();
+  update();
+}
+
+void MultiRowTabBar::Relayout() {
+  const int count = pages_->count();
+  rects_.assign(static_cast<size_t>(count), QRect());
+  int rowHeight = 0;
+  for (int i = 0; i < count; ++i) rowHeight = std::max(rowHeight, TabSize(i).height());
+  const int room = std::max(width(), 1);
+  int x = 0, row = 0;
+  for (int i = 0; i < count; ++i) {
+    const QSize size = TabSize(i);
+    if (x > 0 && x + size.width() > room) {
+      x = 0;
+      ++row;
+    }
+    rects_[static_cast<size_t>(i)] = QRect(x, row * rowHeight, size.width(), rowHeight);
+    x += size.width();
+  }
+  rows_ = count > 0 ? row + 1 : 1;
+  const int height = rows_ * rowHeight;
+  if (minimumHeight() != height || maximumHeight() != height) {
+    setFixedHeight(height);
+    updateGeometry();
+  }
+}
+
+QRect MultiRowTabBar::TabRect(int index) const {
+  return index >= 0 && index < static_cast<int>(rects_.size()) ? rects_[static_cast<size_t>(index)] : QRect();
+}
+
+QSize MultiRowTabBar::sizeHint() const {
+  int width = 0;
+  for (int i = 0; i < pages_->count(); ++i) width += TabSize(i).width();
+  return {width, height()};
+}
+
+QSize MultiRowTabBar::minimumSizeHint() const {
+  int width = 0;
+  for (int i = 0; i < pages_->count(); ++i) width = std::max(width, TabSize(i).width());
+  return {width, height()};
+}
+
+void MultiRowTabBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Relayout();
+}
+
+void MultiRowTabBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int current = pages_->currentIndex();
+  for (int i = 0; i < static_cast<int>(rects_.size()); ++i) {
+    QStyleOptionTab option;
+    option.initFrom(this);
+    option.shape = QTabBar::RoundedNorth;
+    option.rect = rects_[static_cast<size_t>(i)];
+    option.text = pages_->tabText(i);
+    const bool first = i == 0 || rects_[static_cast<size_t>(i - 1)].y() != option.rect.y();
+    const bool last = i + 1 == static_cast<int>(rects_.size()) ||
+                      rects_[static_cast<size_t>(i + 1)].y() != option.rect.y();
+    option.position = first && last ? QStyleOptionTab::OnlyOneTab
+                      : first       ? QStyleOptionTab::Beginning
+                      : last        ? QStyleOptionTab::End
+                                    : QStyleOptionTab::Middle;
+    if (i == current) option.state |= QStyle::State_Selected;
+    style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+  }
+}
+
+void MultiRowTabBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  for (int i = 0; i < static_cast<int>(rects_.size()); ++i) {
+    if (rects_[static_cast<size_t>(i)].contains(event->position().toPoint())) {
+      // A click is the user's change of page, as on the one-row bar.
+      pages_->setCurrentIndex(i);
+      return;
+    }
+  }
+}
