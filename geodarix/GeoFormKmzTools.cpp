@@ -30,6 +30,7 @@
 #include "geodarix/files/DxfPairReader.h"
 #include "geodarix/files/KmzArchive.h"
 #include "geodarix/files/PlacemarkCsv.h"
+#include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/PlacemarkScan.h"
 #include "geodarix/files/PointKml.h"
 #include "geodarix/files/SimpleDxf.h"
@@ -194,45 +195,23 @@ void TGeoForm::bKMZOpenClick() {
   const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, OpenKMZFile);
   if (!chosen.Accepted()) return;
   const std::string path = chosen.fileName.toStdString();
-  const std::string extension = LowerExtension(path);
   std::string kml;
-  if (extension == ".kmz") {
-    if (ReadFirstKmlEntry(path, kml) == KmzRead::kTooLarge) {
+  switch (ReadKmlText(path, kml)) {
+    case KmlTextRead::kTooLarge:
       ShowMessage("The KML document in this archive is larger than 512 MB and was not read:\n" + Q(path));
       return;
-    }
-  } else if (extension == ".kml") {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) throw std::runtime_error("The file could not be read: " + path);
-    kml = DecodeBomText(bytes, EightBitText::kUtf8);
+    case KmlTextRead::kNoText:
+      ShowMessage("No KML content found in the file.");
+      return;
+    case KmlTextRead::kRead:
+      break;
   }
-  if (kml.empty()) {
-    ShowMessage("No KML content found in the file.");
-    return;
-  }
-
-  grdKMZ->BeginUpdate();
-  grdKMZ->SetColCount(6);
   const int widths[6] = {60, 100, 60, 100, 100, 70};
-  for (int col = 0; col < 6; ++col) {
-    grdKMZ->SetCell(col, 0, kPlacemarkHeader[col]);
-    grdKMZ->setColumnWidth(col, widths[col]);
-  }
-  grdKMZ->SetRowCount(2);
-  for (int col = 0; col < 6; ++col) grdKMZ->SetCell(col, 1, {});
+  for (int col = 0; col < 6; ++col) grdKMZ->setColumnWidth(col, widths[col]);
   try {
-    const PlacemarkTable table = ScanPlacemarks(kml);
-    kml.clear();
-    kml.shrink_to_fit();
-    grdKMZ->SetRowCount(std::max(2, static_cast<int>(table.rows.size()) + 1));
-    int row = 1;
-    for (const PlacemarkRow& placemark : table.rows) {
-      const std::string* fields[6] = {&placemark.type,      &placemark.name,     &placemark.feature,
-                                      &placemark.longitude, &placemark.latitude, &placemark.altitude};
-      for (int col = 0; col < 6; ++col) grdKMZ->SetCell(col, row, *fields[col]);
-      ++row;
-    }
-    grdKMZ->EndUpdate();
+    PlacemarkTable table = ScanPlacemarks(kml);
+    kml = std::string();
+    FillPlacemarkGrid(*grdKMZ->Model(), table);
     gKMZView->setTitle(QString("KMZ View - %1 (%2 points, %3 lines, %4 polygons)")
                            .arg(QFileInfo(chosen.fileName).fileName())
                            .arg(table.points)
@@ -242,7 +221,6 @@ void TGeoForm::bKMZOpenClick() {
     kmzSourcePath_ = path;
     WriteOrThrow(path + ".csv", PlacemarkCsvText(*grdKMZ->Model()));
   } catch (const std::exception&) {
-    grdKMZ->EndUpdate();
     ShowMessage("Error parsing KML content.");
   }
 }
@@ -302,7 +280,7 @@ void TGeoForm::bDXFOpenClick() {
     ShowMessage("Failed to load DXF file: " + chosen.fileName);
     return;
   }
-  const size_t vertices = ReadDxfEntities(SplitLines(DecodeBomText(bytes, EightBitText::kCp1254)), Cad);
+  const size_t vertices = ReadDxfEntities(SplitLines(DecodeBomText(std::move(bytes), EightBitText::kCp1254)), Cad);
   ResetCadView();
   Status->SetPanelText(2, chosen.fileName);
   cadSourcePath_ = path;

@@ -6,4 +6,4 @@ enum class EightBitText { kUtf8, kCp1254 };
 
 // The file's text as UTF-8: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark
 // decides; without one the bytes are read as `fallback` says.
-std::string DecodeBomText(const std::string& bytes, EightBitText fallback);
+std::string DecodeBomText(std::string bytes, EightBitText fallback);
