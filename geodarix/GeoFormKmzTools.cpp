@@ -3,6 +3,7 @@
 // drawing into the preview and on to KML/KMZ, the preview's painting and
 // mouse, and the KMZ export of a point grid. Formats live in files/; these
 // handlers run the dialogs, build the parameter texts and report.
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,6 +86,11 @@ QToolButton* NewToolButton(QWidget* parent, QToolButton*& field, const char* nam
   return field;
 }
 
+void SetPlacemarkColumnWidths(TStringGrid* grid) {
+  const int widths[6] = {60, 100, 60, 100, 100, 70};
+  for (int col = 0; col < 6; ++col) grid->setColumnWidth(col, widths[col]);
+}
+
 // Puts a button at the end of a grid group's button row (before its stretch).
 void AddToGridRow(QGroupBox* group, QToolButton* button) {
   auto* layout = static_cast<QVBoxLayout*>(group->layout());
@@ -116,6 +122,9 @@ void TGeoForm::BuildKmzTools() {
   dxfRow->addWidget(NewToolButton(gDXFView, bDXFOpen, "bDXFOpen", "Open DXF", "Open a DXF drawing"));
   static_cast<QVBoxLayout*>(gDXFView->layout())->insertLayout(0, dxfRow);
   pbCAD->setMinimumSize(100, 100);
+  grdKMZ->SetEditable(false);
+  grdKMZ->setSelectionBehavior(QAbstractItemView::SelectRows);
+  SetPlacemarkColumnWidths(grdKMZ);
 
   const std::pair<QToolButton*, void (TGeoForm::*)()> buttons[] = {
       {SpeedButton64, &TGeoForm::SpeedButton64Click}, {SpeedButton72, &TGeoForm::SpeedButton72KMZClick},
@@ -167,7 +176,7 @@ void TGeoForm::eDatum7Click() {
   ColorDatumName(eDatum7, fd->TargetDatumName, fd->SourceDatumName);
 }
 
-std::optional<TGeoForm::KmzToolParams> TGeoForm::BuildKmzToolParams() {
+std::optional<TGeoForm::KmzToolParams> TGeoForm::BuildKmzToolParams(bool sourceFirst) {
   // A box naming neither datum would give empty parameter texts and files
   // of meaningless or no coordinates.
   if (eDatum7->text() != fd->TargetDatumName->text() && eDatum7->text() != fd->SourceDatumName->text()) {
@@ -178,10 +187,20 @@ std::optional<TGeoForm::KmzToolParams> TGeoForm::BuildKmzToolParams() {
     KmzToolParams params;
     params.tm = BuildTmParams(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE,
                               fTMParameters->FN);
-    params.ellipsoids = BuildEllipsoidPairParams(fd->TargetDatumName, fd->SourceDatumName, eDatum7, eDatum7,
-                                                 fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
-    params.datums = BuildDatumPairParams(fd->TargetDatumName, fd->SourceDatumName, eDatum7, eDatum7,
-                                         fd->DatumAEdits(), fd->DatumBEdits());
+    // The box names both datums of the pair, so the order matters only when
+    // both datums carry its name: the DXF export then takes (A, B), the KML
+    // export (B, A).
+    if (sourceFirst) {
+      params.ellipsoids = BuildEllipsoidPairParams(fd->SourceDatumName, fd->TargetDatumName, eDatum7, eDatum7,
+                                                   fd->LOCa, fd->LOCf_1, fd->WGSa, fd->WGSf_1);
+      params.datums = BuildDatumPairParams(fd->SourceDatumName, fd->TargetDatumName, eDatum7, eDatum7,
+                                           fd->DatumBEdits(), fd->DatumAEdits());
+    } else {
+      params.ellipsoids = BuildEllipsoidPairParams(fd->TargetDatumName, fd->SourceDatumName, eDatum7, eDatum7,
+                                                   fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
+      params.datums = BuildDatumPairParams(fd->TargetDatumName, fd->SourceDatumName, eDatum7, eDatum7,
+                                           fd->DatumAEdits(), fd->DatumBEdits());
+    }
     return params;
   } catch (const FieldError& error) {
     ShowMessage(QString::fromStdString(error.what()));
@@ -206,8 +225,7 @@ void TGeoForm::bKMZOpenClick() {
     case KmlTextRead::kRead:
       break;
   }
-  const int widths[6] = {60, 100, 60, 100, 100, 70};
-  for (int col = 0; col < 6; ++col) grdKMZ->setColumnWidth(col, widths[col]);
+  SetPlacemarkColumnWidths(grdKMZ);
   try {
     PlacemarkTable table = ScanPlacemarks(kml);
     kml = std::string();
@@ -243,17 +261,17 @@ void TGeoForm::bKMZtoDXFClick() {
     ShowMessage("No source file loaded.");
     return;
   }
-  const std::optional<KmzToolParams> params = BuildKmzToolParams();
+  const std::optional<KmzToolParams> params = BuildKmzToolParams(false);
   if (!params) return;
   const std::string dxfPath = kmzSourcePath_ + ".dxf";
+  CadGeometryLists drawn;
   const SimpleDxf dxf = BuildSimpleDxf(
       rows,
       [&](double lat, double lon) {
         return TwoNumbers(GeographicToGrid(FloatToStr(lat) + " " + FloatToStr(lon), params->datums, params->tm,
                                            params->ellipsoids));
       },
-      Cad);
-  pbCAD->update();
+      drawn);
   WriteOrThrow(dxfPath, dxf.text);
   ShowMessage(QString("DXF file created: %1\n%2 points, %3 lines, %4 polygons converted.\n"
                       "UTM: CM=%5, RL=%6, SF=%7, FE=%8, FN=%9")
@@ -266,6 +284,8 @@ void TGeoForm::bKMZtoDXFClick() {
   Status->SetPanelText(2, Q(dxfPath));
   cadSourcePath_ = dxfPath;
   Dialogs().ShowInFileManager(Q(dxfPath));
+  Cad.ReplaceVertices(std::move(drawn));
+  pbCAD->update();
 }
 
 // ---- DXF import and KML export of drawings -------------------------------------------------------
@@ -300,7 +320,7 @@ void TGeoForm::bDXFtoKMZClick() {
   if (!chosen.Accepted()) return;
   const std::string path = chosen.fileName.toStdString();
   const bool kmz = LowerExtension(path) == ".kmz";
-  const std::optional<KmzToolParams> params = BuildKmzToolParams();
+  const std::optional<KmzToolParams> params = BuildKmzToolParams(true);
   if (!params) return;
   if (!MayReplace(path)) return;
   const DrawingKml kml = BuildDrawingKml(Cad, FileNameOf(path), [&](double x, double y) {

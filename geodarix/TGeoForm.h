@@ -618,9 +618,10 @@ class TGeoForm : public QMainWindow {
   void BuildKmzTools();
   void ExportGridKmz(TStringGrid* grid);
   // The parameter texts of the page's two exports, with the datum box naming
-  // both datums; nothing (after a message) when they cannot be built.
+  // both datums (datum B given first when `sourceFirst`); nothing, after a
+  // message, when they cannot be built.
   struct KmzToolParams;
-  std::optional<KmzToolParams> BuildKmzToolParams();
+  std::optional<KmzToolParams> BuildKmzToolParams(bool sourceFirst);
   // The file buttons' common steps (GeoFormFiles.cpp).
   using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
   void OpenCoordinateFile(TStringGrid* grid, const QString& title, CoordinateReader reader);

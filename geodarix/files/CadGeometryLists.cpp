@@ -1,6 +1,7 @@
 #include "geodarix/files/CadGeometryLists.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/FixedPointText.h"
 
@@ -31,4 +32,15 @@ void CadGeometryLists::ResetView() {
   CadZoom = 1.0;
   CadPanX = 0;
   CadPanY = 0;
+}
+
+void CadGeometryLists::ReplaceVertices(CadGeometryLists&& other) {
+  CadX = std::move(other.CadX);
+  CadY = std::move(other.CadY);
+  CadType = std::move(other.CadType);
+  CadFeatureId = std::move(other.CadFeatureId);
+  CadMinX = other.CadMinX;
+  CadMaxX = other.CadMaxX;
+  CadMinY = other.CadMinY;
+  CadMaxY = other.CadMaxY;
 }

@@ -30,4 +30,6 @@ struct CadGeometryLists {
   // sets the box, every later one widens it.
   void AddVertex(double x, double y, const std::string& type, const std::string& featureId);
   void ResetView();
+  // Takes over another model's vertices and box; the view stays.
+  void ReplaceVertices(CadGeometryLists&& other);
 };

@@ -70,6 +70,9 @@ void DrawCadGrid(const CadGeometryLists& model, QPainter& canvas, int width, int
   canvas.setFont(font);
   const QFontMetrics metrics(font);
   const auto label = [](double value) { return QString::fromStdString(FixedPointText(std::round(value), 0)); };
+  // Labels are drawn on the white brush, over the grid lines beneath them.
+  canvas.setBackgroundMode(Qt::OpaqueMode);
+  canvas.setBackground(Qt::white);
 
   const double halfX = width / (2 * view.scale);
   const double halfY = height / (2 * view.scale);
@@ -103,6 +106,7 @@ void DrawCadGrid(const CadGeometryLists& model, QPainter& canvas, int width, int
       canvas.drawText(2, r - metrics.height() / 2 + metrics.ascent(), text);
     }
   }
+  canvas.setBackgroundMode(Qt::TransparentMode);
   canvas.setPen(QPen(kLabelColor, 0, Qt::SolidLine));
   const QPoint frame[] = {{0, 0}, {width - 1, 0}, {width - 1, height - 1}, {0, height - 1}, {0, 0}};
   canvas.drawPolyline(frame, 5);
@@ -113,18 +117,20 @@ void DrawCadEntities(const CadGeometryLists& model, QPainter& canvas, int width,
   const CadView view = ComputeCadView(model, width, height);
   int lastFeature = -1;
   QPoint penAt;
+  int penWidth = 1;  // a point is drawn with the width the last line left
   for (size_t i = 0; i < model.Count(); ++i) {
     const QPoint at(view.Column(NumberOrZero(model.CadX[i])), view.Row(NumberOrZero(model.CadY[i])));
     const std::string& type = model.CadType[i];
     if (type == "POINT") {
-      canvas.setPen(QPen(Qt::red, 1));
+      canvas.setPen(QPen(Qt::red, penWidth));
       canvas.setBrush(Qt::red);
-      canvas.drawEllipse(QRect(QPoint(at.x() - 3, at.y() - 3), QPoint(at.x() + 3, at.y() + 3)));
+      canvas.drawEllipse(QRectF(at.x() - 3, at.y() - 3, 6, 6));
       canvas.setBrush(Qt::NoBrush);
       continue;
     }
     if (type != "LINE" && type != "POLYGON") continue;
-    canvas.setPen(QPen(type == "LINE" ? QColor(0, 0, 255) : QColor(0, 128, 0), 2));
+    penWidth = 2;
+    canvas.setPen(QPen(type == "LINE" ? QColor(0, 0, 255) : QColor(0, 128, 0), penWidth));
     const int feature = StrToIntDef(model.CadFeatureId[i], -1);
     if (feature == lastFeature) canvas.drawLine(penAt, at);
     lastFeature = feature;

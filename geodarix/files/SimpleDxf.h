@@ -25,7 +25,7 @@ struct SimpleDxf {
 
 // Rows as the grid holds them (fields untrimmed). A tuple whose longitude or
 // latitude is not a number is left out of the drawing and the model; a
-// feature left without vertices is not written. `model`'s lists are replaced,
-// its view kept.
+// feature left without vertices is not written. `model`'s lists are replaced
+// by the projected tuples of every feature row.
 SimpleDxf BuildSimpleDxf(const std::vector<PlacemarkRow>& rows, const GeographicProjector& project,
                          CadGeometryLists& model);

@@ -122,6 +122,17 @@ TEST_F(KmzDxfTools, KmzOpenFillsTheTableCaptionAndCsvThenExportsDxf) {
   EXPECT_EQ(dxf.find("VERTEX", dxf.find("VERTEX", dxf.find("VERTEX") + 1) + 1), std::string::npos);
 }
 
+TEST_F(KmzDxfTools, ADxfThatCannotBeWrittenLeavesThePreviewAlone) {
+  Select(form().eDatum7, true);
+  const std::string kmz = Kmz("map.kmz", kKml);
+  Open(kmz);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("map.kmz.dxf"));
+  form().Cad.AddVertex(1, 2, "POINT", "7");
+  EXPECT_THROW(form().bKMZtoDXFClick(), std::runtime_error);
+  EXPECT_EQ(form().Cad.CadFeatureId, std::vector<std::string>{"7"});
+  EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
+}
+
 TEST_F(KmzDxfTools, OpenRefusesOtherFilesAndLeavesTheGridOnErrors) {
   Open(Kmz("map.kmz", kKml));
   const Rows before = KmzRows();
