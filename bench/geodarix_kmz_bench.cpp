@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process_memory.h"
 #include "geodarix/files/KmzArchive.h"
 #include "geodarix/files/PlacemarkCsv.h"
 #include "geodarix/files/PlacemarkFile.h"
@@ -30,26 +31,6 @@
 #include "platform/TextFiles.h"
 
 namespace {
-
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-  return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 struct Measure {
   double seconds = 0;

@@ -22,6 +22,7 @@
 #include "geodarix/TGeoForm.h"
 #include "geodarix/TPaintBox.h"
 #include "geodarix/TStatusBar.h"
+#include "geodarix/TextButton.h"
 #include "geodarix/TfTMParameters.h"
 #include "geodarix/TmParams.h"
 #include "geodarix/estimation/DatumWindow.h"
@@ -77,15 +78,6 @@ std::optional<std::pair<double, double>> TwoNumbers(const std::string& result) {
   return std::pair{static_cast<double>(values[0]), static_cast<double>(values[1])};
 }
 
-QToolButton* NewToolButton(QWidget* parent, QToolButton*& field, const char* name, const QString& caption,
-                           const QString& hint) {
-  field = new QToolButton(parent);
-  field->setObjectName(name);
-  field->setText(caption);
-  field->setToolTip(hint);
-  return field;
-}
-
 void SetPlacemarkColumnWidths(TStringGrid* grid) {
   const int widths[6] = {60, 100, 60, 100, 100, 70};
   for (int col = 0; col < 6; ++col) grid->setColumnWidth(col, widths[col]);
@@ -107,19 +99,19 @@ void TGeoForm::BuildKmzTools() {
   OpenKMZFile = DialogOptions("Open KMZ File",
                               "Google KMZ [*.kmz]|*.kmz|Google KMZ [*.kml]|*.kml|All files [*.*]|*.*", {}, {});
 
-  AddToGridRow(Grdatum01, NewToolButton(Grdatum01, SpeedButton64, "SpeedButton64", "KMZ", "Export as KMZ"));
-  AddToGridRow(Grdatum02, NewToolButton(Grdatum02, SpeedButton72, "SpeedButton72", "KMZ", "Export as KMZ"));
-  AddToGridRow(Grutm01, NewToolButton(Grutm01, SpeedButton79, "SpeedButton79", "KMZ", "Export as KMZ"));
+  AddToGridRow(Grdatum01, NewTextButton(Grdatum01, SpeedButton64, "SpeedButton64", "KMZ", "Export as KMZ"));
+  AddToGridRow(Grdatum02, NewTextButton(Grdatum02, SpeedButton72, "SpeedButton72", "KMZ", "Export as KMZ"));
+  AddToGridRow(Grutm01, NewTextButton(Grutm01, SpeedButton79, "SpeedButton79", "KMZ", "Export as KMZ"));
 
   auto* kmzRow = new QHBoxLayout;
-  kmzRow->addWidget(NewToolButton(Panel1, bKMZOpen, "bKMZOpen", "Open KML/KMZ", "Open a KML or KMZ file"));
+  kmzRow->addWidget(NewTextButton(Panel1, bKMZOpen, "bKMZOpen", "Open KML/KMZ", "Open a KML or KMZ file"));
   kmzRow->addStretch();
-  kmzRow->addWidget(NewToolButton(Panel1, bKMZtoDXF, "bKMZtoDXF", "Export DXF", "Write the placemarks as DXF"));
+  kmzRow->addWidget(NewTextButton(Panel1, bKMZtoDXF, "bKMZtoDXF", "Export DXF", "Write the placemarks as DXF"));
   static_cast<QVBoxLayout*>(Panel1->layout())->insertLayout(0, kmzRow);
   auto* dxfRow = new QHBoxLayout;
-  dxfRow->addWidget(NewToolButton(gDXFView, bDXFtoKMZ, "bDXFtoKMZ", "Export KML/KMZ", "Write the drawing as KML"));
+  dxfRow->addWidget(NewTextButton(gDXFView, bDXFtoKMZ, "bDXFtoKMZ", "Export KML/KMZ", "Write the drawing as KML"));
   dxfRow->addStretch();
-  dxfRow->addWidget(NewToolButton(gDXFView, bDXFOpen, "bDXFOpen", "Open DXF", "Open a DXF drawing"));
+  dxfRow->addWidget(NewTextButton(gDXFView, bDXFOpen, "bDXFOpen", "Open DXF", "Open a DXF drawing"));
   static_cast<QVBoxLayout*>(gDXFView->layout())->insertLayout(0, dxfRow);
   pbCAD->setMinimumSize(100, 100);
   grdKMZ->SetEditable(false);

@@ -74,38 +74,32 @@ void DrawCadGrid(const CadGeometryLists& model, QPainter& canvas, int width, int
   canvas.setBackgroundMode(Qt::OpaqueMode);
   canvas.setBackground(Qt::white);
 
-  const double halfX = width / (2 * view.scale);
-  const double halfY = height / (2 * view.scale);
-  const double stepX = GridStep(width / view.scale);
-  const double stepY = GridStep(height / view.scale);
-  if (stepX > 0 && std::isfinite(stepX) && std::isfinite(view.cx)) {
-    const double first = std::floor((view.cx - halfX) / stepX) * stepX;
+  // One axis: lines at multiples of the step across the visible span, each
+  // with its label; `draw` gets the line's pixel and its label.
+  const auto axis = [&](int pixels, double centre, const auto& pixelOf, const auto& draw) {
+    const double half = pixels / (2 * view.scale);
+    const double step = GridStep(pixels / view.scale);
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(centre)) return;
+    const double first = std::floor((centre - half) / step) * step;
     for (int k = 0; k < kMaxGridLines; ++k) {
-      const double x = first + k * stepX;
-      if (!(x <= view.cx + halfX)) break;
-      const int c = view.Column(x);
-      if (c < 0 || c >= width) continue;
+      const double value = first + k * step;
+      if (!(value <= centre + half)) break;
+      const int at = pixelOf(value);
+      if (at < 0 || at >= pixels) continue;
       canvas.setPen(QPen(kGridColor, 0, Qt::DotLine));
-      canvas.drawLine(c, 0, c, height);
-      const QString text = label(x);
-      canvas.setPen(kLabelColor);
-      canvas.drawText(c - metrics.horizontalAdvance(text) / 2, height - 15 + metrics.ascent(), text);
+      draw(at, label(value));
     }
-  }
-  if (stepY > 0 && std::isfinite(stepY) && std::isfinite(view.cy)) {
-    const double first = std::floor((view.cy - halfY) / stepY) * stepY;
-    for (int k = 0; k < kMaxGridLines; ++k) {
-      const double y = first + k * stepY;
-      if (!(y <= view.cy + halfY)) break;
-      const int r = view.Row(y);
-      if (r < 0 || r >= height) continue;
-      canvas.setPen(QPen(kGridColor, 0, Qt::DotLine));
-      canvas.drawLine(0, r, width, r);
-      const QString text = label(y);
-      canvas.setPen(kLabelColor);
-      canvas.drawText(2, r - metrics.height() / 2 + metrics.ascent(), text);
-    }
-  }
+  };
+  axis(width, view.cx, [&](double x) { return view.Column(x); }, [&](int c, const QString& text) {
+    canvas.drawLine(c, 0, c, height);
+    canvas.setPen(kLabelColor);
+    canvas.drawText(c - metrics.horizontalAdvance(text) / 2, height - 15 + metrics.ascent(), text);
+  });
+  axis(height, view.cy, [&](double y) { return view.Row(y); }, [&](int r, const QString& text) {
+    canvas.drawLine(0, r, width, r);
+    canvas.setPen(kLabelColor);
+    canvas.drawText(2, r - metrics.height() / 2 + metrics.ascent(), text);
+  });
   canvas.setBackgroundMode(Qt::TransparentMode);
   canvas.setPen(QPen(kLabelColor, 0, Qt::SolidLine));
   const QPoint frame[] = {{0, 0}, {width - 1, 0}, {width - 1, height - 1}, {0, height - 1}, {0, 0}};

@@ -2,16 +2,10 @@
 
 #include <string_view>
 
+#include "geodarix/files/TrimmedText.h"
 #include "platform/NumberText.h"
 
 namespace {
-
-std::string_view Trimmed(const std::string& line) {
-  std::string_view text(line);
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
 
 // A value that is not a number counts as 0.
 double NumberOrZero(std::string_view text) {
@@ -52,8 +46,8 @@ size_t ReadDxfEntities(const std::vector<std::string>& lines, CadGeometryLists& 
   };
 
   for (size_t i = 0; i + 1 < lines.size(); i += 2) {
-    const std::string_view code = Trimmed(lines[i]);
-    const std::string_view value = Trimmed(lines[i + 1]);
+    const std::string_view code = TrimControls(lines[i]);
+    const std::string_view value = TrimControls(lines[i + 1]);
     if (code == "2" && value == "ENTITIES") {
       inEntities = true;
       continue;

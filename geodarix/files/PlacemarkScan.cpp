@@ -2,17 +2,12 @@
 
 #include <optional>
 
+#include "geodarix/files/TrimmedText.h"
 #include "geodarix/files/XmlText.h"
 
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 struct OpenTag {
   size_t start;    // the "<"
@@ -50,7 +45,7 @@ std::optional<std::string_view> Element(std::string_view text, std::string_view 
 
 std::string_view Coordinates(std::string_view part) {
   const std::optional<std::string_view> coordinates = Element(part, "coordinates");
-  return coordinates ? Trim(*coordinates) : std::string_view{};
+  return coordinates ? TrimControls(*coordinates) : std::string_view{};
 }
 
 // Tuples are separated by white space, their fields by commas; a tuple with
@@ -71,7 +66,7 @@ void AddTuples(std::string_view coordinates, const std::string& type, const std:
     while (true) {
       const size_t comma = token.find(',', start);
       const std::string_view field = token.substr(start, comma == std::string_view::npos ? token.npos : comma - start);
-      if (count < 3) fields[count] = Trim(field);
+      if (count < 3) fields[count] = TrimControls(field);
       ++count;
       if (comma == std::string_view::npos) break;
       start = comma + 1;
@@ -98,7 +93,7 @@ PlacemarkTable ScanPlacemarks(std::string_view kml) {
     pos = close + kClose.size();
 
     const std::optional<std::string_view> nameText = Element(block, "name");
-    const std::string name = nameText ? std::string(Trim(XmlDecode(*nameText))) : std::string();
+    const std::string name = nameText ? std::string(TrimControls(XmlDecode(*nameText))) : std::string();
     std::string type;
     std::string_view coordinates;
     if (const auto line = Element(block, "LineString")) {

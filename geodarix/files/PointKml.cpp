@@ -6,6 +6,7 @@
 
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/StringGridModel.h"
+#include "geodarix/files/TrimmedText.h"
 #include "geodarix/files/XmlText.h"
 #include "geodesy/geodesy.h"
 #include "platform/FixedPointText.h"
@@ -13,11 +14,7 @@
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return std::string(text);
-}
+std::string Trimmed(std::string_view text) { return std::string(TrimControls(text)); }
 
 std::u16string Utf16(const std::string& text) { return QString::fromStdString(text).toStdU16String(); }
 

@@ -2,17 +2,14 @@
 
 #include <string_view>
 
+#include "geodarix/files/TrimmedText.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return std::string(text);
-}
+std::string Trimmed(std::string_view text) { return std::string(TrimControls(text)); }
 
 bool IsFeatureType(const std::string& type) { return type == "POINT" || type == "LINE" || type == "POLYGON"; }
 
