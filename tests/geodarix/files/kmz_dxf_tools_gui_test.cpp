@@ -215,10 +215,17 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   EXPECT_EQ(form().Cad.CadZoom, 1);
   EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(drawing));
 
+  const std::string kml = Path("plan.kml");
+  // No datum named in the box: nothing written.
+  MarkDatumUnselected(form().eDatum7);
+  dialogs_->QueueFile(QString::fromStdString(kml));
+  form().bDXFtoKMZClick();
+  EXPECT_FALSE(Exists(kml));
+  EXPECT_TRUE(LastMessage().startsWith("The datum box names neither datum"));
+
   Select(form().eDatum7, true);
   form().Status->SetPanelText(2, "something else (12 lines)");
   dialogs_->Clear();
-  const std::string kml = Path("plan.kml");
   dialogs_->QueueFile(QString::fromStdString(kml));
   form().bDXFtoKMZClick();
   const DialogCall& save = dialogs_->Calls().front();
