@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process_memory.h"
 #include "geodarix/files/CoordinateReaders.h"
 #include "geodarix/files/GridText.h"
 #include "geodarix/files/StringGridModel.h"
@@ -30,23 +31,6 @@
 namespace {
 
 constexpr int kLines = 500000;
-
-// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-  return 0;
-}
-
-// Starts a new peak: the resident high-water mark falls back to the current size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 std::string GeographicFile() {
   std::mt19937 random(20);
@@ -135,11 +119,6 @@ Measure Python(const std::string& path, const std::string& out, char delimiter) 
     pclose(pipe);
   }
   return m;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 void Row(const char* file, const char* who, const std::vector<Measure>& runs, double fileMB, const Measure* peer) {

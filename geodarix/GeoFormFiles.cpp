@@ -15,6 +15,7 @@
 
 #include "geodarix/Globals.h"
 #include "geodarix/TGeoForm.h"
+#include "geodarix/TextButton.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/Tfc.h"
 #include "geodarix/files/CoordinateLineReader.h"
@@ -49,15 +50,6 @@ QToolButton* NewFileButton(QWidget* parent, QToolButton*& field, const char* nam
   field = new QToolButton(parent);
   field->setObjectName(name);
   field->setIcon(parent->style()->standardIcon(pixmap));
-  field->setToolTip(hint);
-  return field;
-}
-
-QToolButton* NewTextButton(QWidget* parent, QToolButton*& field, const char* name, const QString& caption,
-                           const QString& hint) {
-  field = new QToolButton(parent);
-  field->setObjectName(name);
-  field->setText(caption);
   field->setToolTip(hint);
   return field;
 }

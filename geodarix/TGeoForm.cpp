@@ -32,6 +32,7 @@
 #include "geodarix/TClickableEdit.h"
 #include "geodarix/TClickableLabel.h"
 #include "geodarix/TFormUnits.h"
+#include "geodarix/TPaintBox.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TfTMParameters.h"
 #include "geodarix/Tfc.h"
@@ -289,6 +290,7 @@ TGeoForm::TGeoForm(QWidget* parent) : QMainWindow(parent) {
   BuildEstimationPages();
   BuildHostPages();
   BuildFileButtons();
+  BuildKmzTools();
   ConnectHandlers();
   FormCreate();
 }
@@ -664,7 +666,7 @@ void TGeoForm::BuildHostPages() {
   gKMZView = NewGroup(views, "gKMZView", "KMZ View");
   gDXFView = NewGroup(views, "gDXFView", "DXF View");
   auto* dxfLayout = new QVBoxLayout(gDXFView);
-  pbCAD = NewPanel(gDXFView, "pbCAD");
+  pbCAD = Named(new TPaintBox(gDXFView), "pbCAD");
   dxfLayout->addWidget(pbCAD);
   viewLayout->addWidget(gKMZView);
   viewLayout->addWidget(gDXFView, 1);

@@ -9,12 +9,14 @@
 // GeoFormGrids.cpp; the estimation pages (4-6) and the settings file are
 // defined in their own source files by the estimation code.
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "geodarix/files/CadGeometryLists.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -27,6 +29,7 @@ class QLineEdit;
 class MultiRowTabBar;
 class QListWidget;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -37,6 +40,7 @@ class QToolBar;
 class QToolButton;
 class TClickableEdit;
 class TClickableLabel;
+class TPaintBox;
 class TStatusBar;
 class StringGridModel;
 class TStringGrid;
@@ -298,7 +302,19 @@ class TGeoForm : public QMainWindow {
   TStringGrid* grdKMZ;
   QGroupBox* gKMZView;
   QGroupBox* gDXFView;
-  QWidget* pbCAD;
+  TPaintBox* pbCAD;
+  QToolButton* bKMZOpen;   // open a KML/KMZ file into grdKMZ
+  QToolButton* bKMZtoDXF;  // grdKMZ as a DXF drawing
+  QToolButton* bDXFOpen;   // open a DXF drawing into the preview
+  QToolButton* bDXFtoKMZ;  // the drawing as KML/KMZ
+  // The "KMZ" buttons of the geographic grids.
+  QToolButton* SpeedButton64;  // datumTrGrid1
+  QToolButton* SpeedButton72;  // datumTrGrid2
+  QToolButton* SpeedButton79;  // utmDMS
+  FileDialogOptions OpenKMZFile;
+  FileDialogOptions SaveKMZFile;
+  // The drawing of the KMZ DXF tools page and the preview's view of it.
+  CadGeometryLists Cad;
 
   // ---- page 8: merge (host) -------------------------------------------------------
   QPlainTextEdit* GPSMemo;
@@ -547,6 +563,22 @@ class TGeoForm : public QMainWindow {
   void SpeedButton47Click();
   void SpeedButton48Click();
 
+  // ---- handlers: KMZ DXF tools (GeoFormKmzTools.cpp) ---------------------------------
+  void SpeedButton64Click();
+  void SpeedButton79Click();
+  void SpeedButton72KMZClick();
+  void bKMZOpenClick();
+  void bKMZtoDXFClick();
+  void bDXFOpenClick();
+  void bDXFtoKMZClick();
+  void eDatum7Click();
+  void pbCADPaint(QPainter& canvas);
+  void pbCADMouseDown(Qt::MouseButton button, int x, int y);
+  void pbCADMouseMove(int x, int y);
+  void pbCADMouseUp(Qt::MouseButton button, int x, int y);
+  void FormMouseWheel(int wheelDelta, QPoint mousePosition, bool& handled);
+  void ResetCadView();
+
   // ---- handlers of the estimation pages (defined by the estimation code) ----------
   void SpeedButton54Click();  // affine: load control points
   void SpeedButton17Click();  // affine: estimate
@@ -585,6 +617,13 @@ class TGeoForm : public QMainWindow {
   void BuildEstimationPages();
   void BuildHostPages();
   void BuildFileButtons();
+  void BuildKmzTools();
+  void ExportGridKmz(TStringGrid* grid);
+  // The parameter texts of the page's two exports, with the datum box naming
+  // both datums (datum B given first when `sourceFirst`); nothing, after a
+  // message, when they cannot be built.
+  struct KmzToolParams;
+  std::optional<KmzToolParams> BuildKmzToolParams(bool sourceFirst);
   // The file buttons' common steps (GeoFormFiles.cpp).
   using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
   void OpenCoordinateFile(TStringGrid* grid, const QString& title, CoordinateReader reader);
@@ -600,6 +639,10 @@ class TGeoForm : public QMainWindow {
   void ApplyPanelSplit(QWidget* left, QWidget* page);
   void SetAffineParameterCaptions();
 
+  // The source files of the page's exports, kept apart from the status bar's
+  // file panel, which other commands write too.
+  std::string kmzSourcePath_;
+  std::string cadSourcePath_;
   int helpContext_ = 0;
   bool programPageChange_ = false;
   bool shown_ = false;
@@ -612,6 +655,10 @@ class TGeoForm : public QMainWindow {
   };
   std::vector<std::pair<QWidget*, ResizeShowWatch>> watches_;
 };
+
+// Writes the usable points of a geographic grid as "<base>.vxg.kmz", reports
+// it and opens it; nothing when no row is usable.
+void GridToKmz(TStringGrid* grid, const QString& baseFileName);
 
 // Sets the main window's captions in the current caption language, then the
 // About window's.

@@ -25,6 +25,9 @@ bool LoadStringList(const std::string& path, std::vector<std::string>& lines);
 std::vector<std::string> SplitLines(std::string_view bytes);
 bool SaveStringList(const std::string& path, const std::vector<std::string>& lines);
 
+// Appends one code point (at most U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Windows-1254 <-> UTF-8. The seven byte values the code page leaves undefined
 // (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 controls of the same
 // number, as Windows itself converts them, so every byte survives a round trip.

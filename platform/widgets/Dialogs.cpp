@@ -1,7 +1,10 @@
 #include "platform/widgets/Dialogs.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -155,6 +158,21 @@ class QtDialogs : public DialogProvider {
 
   bool SystemTrayAvailable() override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 };
+
+}  // namespace
+
+bool DialogProvider::ShowInFileManager(const QString& filePath) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (bus.isConnected()) {
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString()} << QString();
+    if (bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage) return true;
+  }
+  return OpenUrl(QFileInfo(filePath).absolutePath());
+}
+
+namespace {
 
 std::shared_ptr<DialogProvider>& Provider() {
   static std::shared_ptr<DialogProvider> provider = std::make_shared<QtDialogs>();

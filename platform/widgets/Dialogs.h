@@ -72,6 +72,10 @@ class DialogProvider {
   // A URL with a scheme ("https://...", "mailto:...") or a local file or folder.
   virtual bool OpenUrl(const QString& urlOrPath) = 0;
   virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+  // A file-manager window showing this file selected: the desktop's
+  // org.freedesktop.FileManager1.ShowItems over D-Bus, else the file's folder
+  // opened as a URL. False when neither worked.
+  virtual bool ShowInFileManager(const QString& filePath);
   // False where no system tray exists (also offscreen); callers then keep their window shown.
   virtual bool SystemTrayAvailable() { return false; }
 };

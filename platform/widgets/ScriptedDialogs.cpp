@@ -103,6 +103,11 @@ bool ScriptedDialogs::StartProgram(const QString& program, const QStringList& ar
   return startProgramResult;
 }
 
+bool ScriptedDialogs::ShowInFileManager(const QString& filePath) {
+  calls_.push_back(DialogCall{DialogCall::kShowInFileManager, filePath, {}});
+  return true;
+}
+
 ScopedScriptedDialogs::ScopedScriptedDialogs() : dialogs_(std::make_shared<ScriptedDialogs>()) {
   SetDialogProvider(dialogs_);
 }

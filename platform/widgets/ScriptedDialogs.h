@@ -9,7 +9,7 @@
 
 struct DialogCall {
   enum Kind { kMessageDlg, kMessageBox, kShowMessage, kErrorBox, kOpenDialog, kSaveDialog,
-              kSelectDirectory, kOpenUrl, kStartProgram };
+              kSelectDirectory, kOpenUrl, kStartProgram, kShowInFileManager };
   DialogCall(Kind kind_, QString text_ = {}, QString caption_ = {})
       : kind(kind_), text(std::move(text_)), caption(std::move(caption_)) {}
   Kind kind;
@@ -55,6 +55,7 @@ class ScriptedDialogs : public DialogProvider {
   QString SelectDirectory(QWidget* parent, const QString& title, const QString& initialDir) override;
   bool OpenUrl(const QString& urlOrPath) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;
+  bool ShowInFileManager(const QString& filePath) override;
   bool SystemTrayAvailable() override { return trayAvailable; }
 
  private:

@@ -1,0 +1,49 @@
+// Fuzzes the DXF pair reader: any text, split into lines, is read without a
+// hang; the four lists stay parallel, every type is one of the three, feature
+// numbers never decrease, and every vertex lies in the bounding box.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geodarix/files/DxfPairReader.h"
+#include "platform/NumberText.h"
+#include "platform/TextFiles.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<std::string> lines = SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
+  CadGeometryLists model;
+  const size_t count = ReadDxfEntities(lines, model);
+  if (count != model.CadX.size() || count != model.CadY.size() || count != model.CadType.size() ||
+      count != model.CadFeatureId.size())
+    Fail("lists differ in length");
+  if (count > lines.size()) Fail("more vertices than lines");
+  int last = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& type = model.CadType[i];
+    if (type != "POINT" && type != "LINE" && type != "POLYGON") Fail("type");
+    const int number = StrToInt(model.CadFeatureId[i]);
+    if (number < last) Fail("feature numbers go back");
+    last = number;
+    double x = 0, y = 0;
+    if (!TryStrToFloat(model.CadX[i], x) || !TryStrToFloat(model.CadY[i], y)) Fail("vertex text");
+    const double slack = 0.0005 * (1 + std::fabs(x) + std::fabs(y));
+    if (x < model.CadMinX - slack || x > model.CadMaxX + slack || y < model.CadMinY - slack ||
+        y > model.CadMaxY + slack)
+      Fail("vertex outside the box");
+  }
+  return 0;
+}

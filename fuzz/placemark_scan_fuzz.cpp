@@ -1,0 +1,48 @@
+// Fuzzes the placemark scan of KML text: it must end on any input, give only
+// rows of the three types with rising placemark numbers, and never count
+// more placemarks than the text holds opening tags. The same bytes also go
+// through the XML decoding, whose output is never longer than its input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "geodarix/files/PlacemarkScan.h"
+#include "geodarix/files/XmlText.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+size_t Count(std::string_view text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const PlacemarkTable table = ScanPlacemarks(text);
+  const size_t opened = Count(text, "<Placemark");
+  if (static_cast<size_t>(table.points + table.lines + table.polygons) > 2 * opened) Fail("more counts than placemarks");
+  int last = 0;
+  for (const PlacemarkRow& row : table.rows) {
+    if (row.type != "POINT" && row.type != "LINE" && row.type != "POLYGON") Fail("row type");
+    const int number = std::atoi(row.feature.c_str());
+    if (number < last || number < 1) Fail("placemark numbers");
+    last = number;
+    if (row.longitude.find(',') != std::string::npos || row.latitude.find(',') != std::string::npos)
+      Fail("a field holds a comma");
+  }
+  if (static_cast<size_t>(last) > opened) Fail("more placemarks than tags");
+  if (XmlDecode(text).size() > size) Fail("decoding grew the text");
+  if (XmlDecode(XmlEscape(text)) != text) Fail("escape does not round-trip");
+  return 0;
+}

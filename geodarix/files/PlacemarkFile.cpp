@@ -1,0 +1,43 @@
+#include "geodarix/files/PlacemarkFile.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+#include <stdexcept>
+
+#include "geodarix/files/BomText.h"
+#include "geodarix/files/KmzArchive.h"
+#include "geodarix/files/StringGridModel.h"
+#include "platform/TextFiles.h"
+
+KmlTextRead ReadKmlText(const std::string& path, std::string& kml) {
+  kml.clear();
+  const QString extension = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+  if (extension == "kmz") {
+    if (ReadFirstKmlEntry(path, kml) == KmzRead::kTooLarge) return KmlTextRead::kTooLarge;
+  } else if (extension == "kml") {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) throw std::runtime_error("The file could not be read: " + path);
+    kml = DecodeBomText(std::move(bytes), EightBitText::kUtf8);
+  }
+  return kml.empty() ? KmlTextRead::kNoText : KmlTextRead::kRead;
+}
+
+void FillPlacemarkGrid(StringGridModel& grid, PlacemarkTable& table) {
+  grid.BeginUpdate();
+  grid.SetColCount(6);
+  grid.SetRowCount(1);
+  grid.SetRowCount(std::max<int>(2, static_cast<int>(table.rows.size()) + 1));
+  for (int col = 0; col < 6; ++col) grid.SetCell(col, 0, kPlacemarkHeader[col]);
+  int row = 1;
+  for (PlacemarkRow& placemark : table.rows) {
+    grid.SetCell(0, row, std::move(placemark.type));
+    grid.SetCell(1, row, std::move(placemark.name));
+    grid.SetCell(2, row, std::move(placemark.feature));
+    grid.SetCell(3, row, std::move(placemark.longitude));
+    grid.SetCell(4, row, std::move(placemark.latitude));
+    grid.SetCell(5, row, std::move(placemark.altitude));
+    ++row;
+  }
+  grid.EndUpdate();
+}

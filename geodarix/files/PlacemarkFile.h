@@ -1,0 +1,19 @@
+#pragma once
+// Reading a KML or KMZ file into the placemark grid: the document's text from
+// either kind of file, and the scanned table written into the grid's rows.
+#include <string>
+
+#include "geodarix/files/PlacemarkScan.h"
+
+class StringGridModel;
+
+enum class KmlTextRead { kRead, kNoText, kTooLarge };
+
+// ".kmz" (any case): the archive's first KML entry; ".kml": the file, decoded
+// by its byte-order mark or as UTF-8; other extensions give no text. Throws
+// KmzError or std::runtime_error when the file cannot be read.
+KmlTextRead ReadKmlText(const std::string& path, std::string& kml);
+
+// Row 0 gets the header; the table's rows follow from row 1 (moved out of
+// `table`); at least one data row remains, empty when there are none.
+void FillPlacemarkGrid(StringGridModel& grid, PlacemarkTable& table);

@@ -1,0 +1,31 @@
+#pragma once
+// The placemark table of a KML document, found with a plain substring scan
+// rather than an XML parser: per placemark only its first name and its first
+// LineString, Polygon (outer ring) or Point count, and each coordinate tuple
+// becomes one row.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One row of the table, as the grid shows it: every field a text.
+struct PlacemarkRow {
+  std::string type;       // "POINT", "LINE" or "POLYGON"
+  std::string name;       // trimmed, entities and CDATA decoded
+  std::string feature;    // the placemark's number from 1, decimal
+  std::string longitude;  // the tuple's fields as written, trimmed
+  std::string latitude;
+  std::string altitude;   // "0" for a tuple of two fields
+};
+
+struct PlacemarkTable {
+  std::vector<PlacemarkRow> rows;
+  int points = 0;  // placemarks with each geometry (a LineString and a Polygon in one count as both)
+  int lines = 0;
+  int polygons = 0;
+};
+
+PlacemarkTable ScanPlacemarks(std::string_view kml);
+
+// The table's header words, in column order.
+inline constexpr const char* kPlacemarkHeader[6] = {"Type", "Name", "FeatureID", "Longitude", "Latitude",
+                                                    "Altitude"};

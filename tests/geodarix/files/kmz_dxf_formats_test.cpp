@@ -1,0 +1,385 @@
+// The window-free formats of the KMZ DXF tools: the DXF pair reader, the
+// placemark scan and its CSV, the simple DXF, the two KML documents, the KMZ
+// archive and hostile inputs for each.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <zip.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geodarix/files/CadGeometryLists.h"
+#include "geodarix/files/DrawingKml.h"
+#include "geodarix/files/DxfPairReader.h"
+#include "geodarix/files/KmzArchive.h"
+#include "geodarix/files/PlacemarkCsv.h"
+#include "geodarix/files/PlacemarkScan.h"
+#include "geodarix/files/PointKml.h"
+#include "geodarix/files/SimpleDxf.h"
+#include "geodarix/files/StringGridModel.h"
+#include "geodarix/files/XmlText.h"
+#include "platform/TextFiles.h"
+#include "tests/geodarix/estimation/estimation_test_support.h"
+
+namespace {
+
+std::vector<std::string> Pairs(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+  std::vector<std::string> lines;
+  for (const auto& [code, value] : pairs) {
+    lines.emplace_back(code);
+    lines.emplace_back(value);
+  }
+  return lines;
+}
+
+// Each vertex as "x y type feature".
+std::vector<std::string> Vertices(const CadGeometryLists& model) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < model.Count(); ++i)
+    out.push_back(model.CadX[i] + " " + model.CadY[i] + " " + model.CadType[i] + " " + model.CadFeatureId[i]);
+  return out;
+}
+
+std::vector<std::string> Entities(std::initializer_list<std::pair<const char*, const char*>> entities) {
+  std::vector<std::string> lines = Pairs({{"0", "SECTION"}, {"2", "ENTITIES"}});
+  const std::vector<std::string> body = Pairs(entities);
+  lines.insert(lines.end(), body.begin(), body.end());
+  const std::vector<std::string> tail = Pairs({{"0", "ENDSEC"}, {"0", "EOF"}});
+  lines.insert(lines.end(), tail.begin(), tail.end());
+  return lines;
+}
+
+TEST(DxfPairReader, ReadsPointsLinesAndPolylinesOfTheEntitiesSectionOnly) {
+  CadGeometryLists model;
+  const std::vector<std::string> lines = [] {
+    std::vector<std::string> all = Pairs({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"0", "POINT"},
+                                          {"8", "0"}, {"10", "99"}, {"20", "99"}, {"0", "ENDBLK"}, {"0", "ENDSEC"}});
+    const std::vector<std::string> entities = Entities({
+        {"0", "POINT"}, {"8", "0"}, {"10", "1.25"}, {"20", "2.5"}, {"30", "7"},
+        {"0", "LINE"}, {"8", "0"}, {"10", "0"}, {"20", "0"}, {"11", "10"}, {"21", "-5"},
+        {"0", "POLYLINE"}, {"8", "Parcels"}, {"66", "1"}, {"70", "1"},
+        {"0", "VERTEX"}, {"8", "Parcels"}, {"10", "1"}, {"20", "1"},
+        {"0", "VERTEX"}, {"8", "Parcels"}, {"10", "2"}, {"20", "1"},
+        {"0", "SEQEND"},
+        {"0", "POLYLINE"}, {"8", "my_polygons"}, {"66", "1"}, {"70", "1"},
+        {"0", "VERTEX"}, {"8", "my_polygons"}, {"10", "5"}, {"20", "5"},
+        {"0", "POINT"}, {"10", "50"}, {"20", "50"},  // inside a polyline: ignored
+        {"0", "VERTEX"}, {"8", "my_polygons"}, {"10", "6"}, {"20", "5"},
+        {"0", "SEQEND"},
+        {"0", "INSERT"}, {"2", "B"}, {"10", "3"}, {"20", "3"},
+        {"0", "CIRCLE"}, {"10", "4"}, {"20", "4"}, {"40", "1"},
+        {"0", "POINT"}, {"10", "-3"}, {"20", "400.0006"},  // last before ENDSEC
+    });
+    all.insert(all.end(), entities.begin(), entities.end());
+    return all;
+  }();
+  EXPECT_EQ(ReadDxfEntities(lines, model), 8u);
+  EXPECT_EQ(Vertices(model), (std::vector<std::string>{
+                                 "1.250 2.500 POINT 0", "0.000 0.000 LINE 1", "10.000 -5.000 LINE 1",
+                                 "1.000 1.000 LINE 2", "2.000 1.000 LINE 2", "5.000 5.000 POLYGON 3",
+                                 "6.000 5.000 POLYGON 3", "-3.000 400.001 POINT 4"}));
+  EXPECT_EQ(model.CadMinX, -3);
+  EXPECT_EQ(model.CadMaxX, 10);
+  EXPECT_EQ(model.CadMinY, -5);
+  EXPECT_EQ(model.CadMaxY, 400.0006);
+}
+
+TEST(DxfPairReader, HostileFilesGiveNoCrashAndNoHang) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> vertices;
+  };
+  const std::vector<Case> cases = {
+      // The last line has no partner, so the point is never completed.
+      {"odd line count", {"0", "SECTION", "2", "ENTITIES", "0", "POINT", "10", "1", "20", "2", "0"}, {}},
+      {"ENDSEC as a value of another code", Entities({{"0", "POINT"}, {"8", "ENDSEC"}, {"10", "1"}, {"20", "1"}}),
+       {"1.000 1.000 POINT 0"}},
+      {"not numbers count as 0", Entities({{"0", "POINT"}, {"10", "nan"}, {"20", "inf"}, {"0", "POINT"}, {"10", "1e999"}}),
+       {"0.000 0.000 POINT 0", "0.000 0.000 POINT 1"}},
+      {"no ENTITIES section", Pairs({{"0", "SECTION"}, {"2", "HEADER"}, {"0", "ENDSEC"}}), {}},
+      {"empty file", {}, {}},
+      {"VERTEX and SEQEND outside a polyline", Entities({{"0", "VERTEX"}, {"10", "1"}, {"0", "SEQEND"}}), {}},
+  };
+  for (const Case& c : cases) {
+    CadGeometryLists model;
+    model.AddVertex(7, 7, "POINT", "9");
+    ReadDxfEntities(c.lines, model);
+    EXPECT_EQ(Vertices(model), c.vertices) << c.what;
+  }
+  CadGeometryLists huge;
+  ReadDxfEntities(Entities({{"0", "POINT"}, {"10", "1e308"}, {"20", "-1e308"}}), huge);
+  ASSERT_EQ(huge.Count(), 1u);
+  EXPECT_EQ(huge.CadMaxX, 1e308);
+  EXPECT_EQ(huge.CadX[0].size(), 309u + 4u);
+}
+
+TEST(PlacemarkScan, OneRowPerTupleWithTheFirstGeometryOfEachPlacemark) {
+  const std::string kml =
+      "<kml><Document><name>doc</name>\n"
+      "<Placemark id=\"a\"><name> P &amp; Q </name><Point id=\"p\"><coordinates>29.1,41.2</coordinates></Point>"
+      "</Placemark>\n"
+      "<Placemark><name><![CDATA[<Şile> & \"Ağva\"]]></name><Point><coordinates> 29.1,41.2,15,7 </coordinates>"
+      "</Point></Placemark>\n"
+      "<Placemark><description>none</description></Placemark>\n"
+      "<Placemark><name>road</name><LineString><tessellate>1</tessellate><coordinates>\r\n"
+      "\t1,2,3\t4,5\r\n 42 \n 6 , 7 </coordinates></LineString></Placemark>\n"
+      "<Placemark><name>both</name><MultiGeometry><LineString><coordinates>9,9</coordinates></LineString>"
+      "<Polygon><outerBoundaryIs><LinearRing><coordinates>0,0 1,0 1,1 0,0</coordinates></LinearRing>"
+      "</outerBoundaryIs></Polygon></MultiGeometry></Placemark>\n"
+      "<Placemark><name>empty</name><Point><coordinates>5</coordinates></Point></Placemark>\n"
+      "<Placemark><name>last</name><Point/><Point><coordinates>1,2</coordinates></Point></Placemark>\n"
+      "</Document></kml>";
+  const PlacemarkTable table = ScanPlacemarks(kml);
+  const Rows expected = {
+      {"POINT", "P & Q", "1", "29.1", "41.2", "0"},
+      {"POINT", "<Şile> & \"Ağva\"", "2", "29.1", "41.2", "15"},
+      {"LINE", "road", "3", "1", "2", "3"},
+      {"LINE", "road", "3", "4", "5", "0"},
+      {"LINE", "road", "3", "", "", "0"},  // "6 , 7": tokens "6", "," and "7"
+      {"POLYGON", "both", "4", "0", "0", "0"},
+      {"POLYGON", "both", "4", "1", "0", "0"},
+      {"POLYGON", "both", "4", "1", "1", "0"},
+      {"POLYGON", "both", "4", "0", "0", "0"},
+      {"POINT", "last", "6", "1", "2", "0"},
+  };
+  Rows rows;
+  for (const PlacemarkRow& r : table.rows) rows.push_back({r.type, r.name, r.feature, r.longitude, r.latitude, r.altitude});
+  EXPECT_EQ(rows, expected);
+  // "empty" takes number 5 without a row; "both" counts as a line and a polygon.
+  EXPECT_EQ(table.points, 4);
+  EXPECT_EQ(table.lines, 2);
+  EXPECT_EQ(table.polygons, 1);
+}
+
+TEST(PlacemarkScan, BrokenDocumentsEndTheScanQuietly) {
+  for (const char* kml : {"<Placemark><name>x</name><Point><coordinates>1,2</coordinates></Point>",
+                          "<Placemark", "</Placemark><Placemark>", "<Placemarks><Point><coordinates>1,2</coordinates>"
+                          "</Point></Placemarks>", "<Placemark><name>a</Placemark>", ""}) {
+    EXPECT_TRUE(ScanPlacemarks(kml).rows.empty()) << kml;
+  }
+}
+
+TEST(PlacemarkCsv, QuotesCommasQuotesAndLineBreaks) {
+  StringGridModel grid(6, 4);
+  FillGrid(grid, {{"Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude"},
+                  {"POINT", "a,b", "1", "29", "41", "0"},
+                  {"POINT", "say \"hi\"", "2", "29", "41", "0"},
+                  {"POINT", "two\r\nlines", "3", "29", "41", "Ş"}});
+  EXPECT_EQ(PlacemarkCsvText(grid),
+            "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\n"
+            "POINT,\"a,b\",1,29,41,0\r\n"
+            "POINT,\"say \"\"hi\"\"\",2,29,41,0\r\n"
+            "POINT,\"two\r\nlines\",3,29,41,\xDE\r\n");
+}
+
+TEST(XmlText, EscapeAndDecodeAreInverse) {
+  const std::string text = "A&B <c> \"d\" 'e' Ğüşiöç";
+  EXPECT_EQ(XmlEscape(text), "A&amp;B &lt;c&gt; &quot;d&quot; &apos;e&apos; Ğüşiöç");
+  EXPECT_EQ(XmlDecode(XmlEscape(text)), text);
+  EXPECT_EQ(XmlDecode("&#38;&#x15E;&unknown;&#0;&#xD800;& <![CDATA[&amp;]]><![CDATA[open"),
+            "&Ş&unknown;&#0;&#xD800;& &amp;open");
+}
+
+SimpleDxf Export(const Rows& rows, CadGeometryLists& model) {
+  std::vector<PlacemarkRow> placemarks;
+  for (const auto& r : rows) placemarks.push_back({r[0], r[1], r[2], r[3], r[4], r[5]});
+  // A stand-in projection: easting = 1000 * longitude, northing = 1000 * latitude.
+  return BuildSimpleDxf(placemarks,
+                        [](double lat, double lon) { return std::optional(std::pair{lon * 1000, lat * 1000}); },
+                        model);
+}
+
+TEST(SimpleDxf, PointsWithLabelsPolylinesAndLeftOutTuples) {
+  CadGeometryLists model;
+  model.CadZoom = 3;
+  const SimpleDxf dxf = Export({{" POINT ", " P1 ", "1", "29.5", "41", "x"},
+                                {"POINT", "", "2", "1", "2", "3"},
+                                {"POINT", "", "2", "9", "9", "9"},
+                                {"LINE", "L", "3", "0.0015", "0", "0"},
+                                {"LINE", "L", "3", "", "5", "0"},
+                                {"LINE", "L", "3", "29.1, 41.2", "1", "0"},
+                                {"POLYGON", "", "4", "0", "0", "1"},
+                                {"POLYGON", "", "4", "1", "0", "1"},
+                                {"LINE", "only bad", "5", "a", "b", "0"},
+                                {"OTHER", "", "6", "1", "1", "1"}},
+                               model);
+  EXPECT_EQ(dxf.text,
+            "0\r\nSECTION\r\n2\r\nHEADER\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nTABLES\r\n0\r\nENDSEC\r\n"
+            "0\r\nSECTION\r\n2\r\nENTITIES\r\n"
+            "0\r\nPOINT\r\n8\r\nPOINTS\r\n10\r\n29500.000\r\n20\r\n41000.000\r\n30\r\n0.000\r\n"
+            "0\r\nTEXT\r\n8\r\nLABELS\r\n10\r\n29500.000\r\n20\r\n41000.000\r\n30\r\n0.000\r\n40\r\n2.0\r\n1\r\nP1\r\n"
+            "0\r\nPOINT\r\n8\r\nPOINTS\r\n10\r\n1000.000\r\n20\r\n2000.000\r\n30\r\n3.000\r\n"
+            "0\r\nPOLYLINE\r\n8\r\nLINES\r\n66\r\n1\r\n70\r\n0\r\n"
+            "0\r\nVERTEX\r\n8\r\nLINES\r\n10\r\n1.500\r\n20\r\n0.000\r\n30\r\n0.000\r\n"
+            "0\r\nSEQEND\r\n8\r\nLINES\r\n"
+            "0\r\nTEXT\r\n8\r\nLABELS\r\n10\r\n1.500\r\n20\r\n0.000\r\n30\r\n0.000\r\n40\r\n2.0\r\n1\r\nL\r\n"
+            "0\r\nPOLYLINE\r\n8\r\nPOLYGONS\r\n66\r\n1\r\n70\r\n1\r\n"
+            "0\r\nVERTEX\r\n8\r\nPOLYGONS\r\n10\r\n0.000\r\n20\r\n0.000\r\n30\r\n1.000\r\n"
+            "0\r\nVERTEX\r\n8\r\nPOLYGONS\r\n10\r\n1000.000\r\n20\r\n0.000\r\n30\r\n1.000\r\n"
+            "0\r\nSEQEND\r\n8\r\nPOLYGONS\r\n"
+            "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+  EXPECT_EQ(dxf.points, 2);
+  EXPECT_EQ(dxf.lines, 1);
+  EXPECT_EQ(dxf.polygons, 1);
+  // The model holds every projected tuple, the point's second tuple too; the view stays.
+  EXPECT_EQ(Vertices(model), (std::vector<std::string>{
+                                 "29500.000 41000.000 POINT 1", "1000.000 2000.000 POINT 2",
+                                 "9000.000 9000.000 POINT 2", "1.500 0.000 LINE 3", "0.000 0.000 POLYGON 4",
+                                 "1000.000 0.000 POLYGON 4"}));
+  EXPECT_EQ(model.CadZoom, 3);
+}
+
+TEST(SimpleDxf, ALabelWithALineBreakStaysOneValueLine) {
+  CadGeometryLists model;
+  const SimpleDxf dxf = Export({{"POINT", "a\r\n0\nb", "1", "1", "1", "0"}}, model);
+  EXPECT_NE(dxf.text.find("\r\n1\r\na  0 b\r\n"), std::string::npos);
+  CadGeometryLists back;
+  EXPECT_EQ(ReadDxfEntities(SplitLines(dxf.text), back), 1u);
+}
+
+TEST(DrawingKml, OnePlacemarkPerFeaturePolygonsClosedOnce) {
+  CadGeometryLists model;
+  const auto add = [&](double x, double y, const char* type, const char* id) { model.AddVertex(x, y, type, id); };
+  add(1, 2, "POINT", "0");
+  add(0, 0, "LINE", "1");
+  add(3, 4, "LINE", "1");
+  add(0, 0, "POLYGON", "2");
+  add(1, 0, "POLYGON", "2");
+  add(0, 0, "POLYGON", "2");
+  add(5, 5, "POLYGON", "3");
+  add(6, 5, "POLYGON", "3");
+  add(99, 99, "POINT", "4");  // refused by the conversion
+  add(7, 7, "CIRCLE", "5");
+  const DrawingKml kml = BuildDrawingKml(model, "plan & co.kml", [](double x, double y) {
+    if (x == 99) return std::optional<std::pair<double, double>>();
+    return std::optional(std::pair{41 + y / 3, 29 + x / 3});
+  });
+  EXPECT_EQ(kml.text,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\r\n"
+            "<Document>\r\n<name>plan &amp; co.kml</name>\r\n"
+            "<Placemark>\r\n<name>Point_1</name>\r\n<Point>\r\n"
+            "<coordinates>29.33333333,41.66666667,0</coordinates>\r\n</Point>\r\n</Placemark>\r\n"
+            "<Placemark>\r\n<name>Line_1</name>\r\n<LineString>\r\n<coordinates>\r\n"
+            "29.00000000,41.00000000,0\r\n30.00000000,42.33333333,0\r\n</coordinates>\r\n</LineString>\r\n</Placemark>\r\n"
+            "<Placemark>\r\n<name>Polygon_1</name>\r\n<Polygon>\r\n<outerBoundaryIs>\r\n<LinearRing>\r\n<coordinates>\r\n"
+            "29.00000000,41.00000000,0\r\n29.33333333,41.00000000,0\r\n29.00000000,41.00000000,0\r\n"
+            "</coordinates>\r\n</LinearRing>\r\n</outerBoundaryIs>\r\n</Polygon>\r\n</Placemark>\r\n"
+            "<Placemark>\r\n<name>Polygon_2</name>\r\n<Polygon>\r\n<outerBoundaryIs>\r\n<LinearRing>\r\n<coordinates>\r\n"
+            "30.66666667,42.66666667,0\r\n31.00000000,42.66666667,0\r\n30.66666667,42.66666667,0\r\n"
+            "</coordinates>\r\n</LinearRing>\r\n</outerBoundaryIs>\r\n</Polygon>\r\n</Placemark>\r\n"
+            "</Document>\r\n</kml>\r\n");
+  EXPECT_EQ(kml.points, 1);
+  EXPECT_EQ(kml.lines, 1);
+  EXPECT_EQ(kml.polygons, 2);
+}
+
+TEST(PointKml, UsableRowsAndTheirTwoPlacemarks) {
+  StringGridModel grid(4, 6);
+  FillGrid(grid, {{"No", "Latitude", "Longitude", "Height"},
+                  {" A&B ", "41 0 30", "29 30 0", " 12.5 "},
+                  {"", "-0.5", "29:30:00W", "abc"},
+                  {"gone", "  ", "29", "1"},
+                  {"gone too", "41", "", "1"},
+                  {"C", "N", "29", "1"}});
+  const std::vector<KmlPoint> points = UsableKmlPoints(grid);
+  ASSERT_EQ(points.size(), 2u);  // a hemisphere letter alone is no angle
+  const std::string kml = BuildPointKml("pts.vxg.kmz", points);
+  EXPECT_NE(kml.find("<Document>\r\n  <name>pts.vxg.kmz</name>\r\n  <Style id=\"whitePoint\">\r\n"), std::string::npos);
+  EXPECT_NE(kml.find("    <Placemark>\r\n      <name>A&amp;B</name>\r\n      <styleUrl>#whitePoint</styleUrl>\r\n"
+                     "      <Point>\r\n        <coordinates>29.50000000,41.00833333,12.5</coordinates>\r\n"),
+            std::string::npos);
+  // No name line for the unnamed point; its height is no number, so 0 in the coordinates.
+  EXPECT_NE(kml.find("    <Placemark>\r\n      <styleUrl>#whitePoint</styleUrl>\r\n      <Point>\r\n"
+                     "        <coordinates>-29.50000000,-0.50000000,0</coordinates>"),
+            std::string::npos);
+  EXPECT_NE(kml.find("      <name>abc m</name>\r\n      <styleUrl>#yellowPoint</styleUrl>"), std::string::npos);
+  EXPECT_NE(kml.find("      <name>12.5 m</name>"), std::string::npos);
+
+  StringGridModel three(3, 2);
+  FillGrid(three, {{"No", "Lat", "Lon"}, {"P", "41", "29"}});
+  const std::string noHeight = BuildPointKml("x", UsableKmlPoints(three));
+  EXPECT_NE(noHeight.find("<coordinates>29.00000000,41.00000000,0</coordinates>"), std::string::npos);
+  EXPECT_NE(noHeight.find("<name>0 m</name>"), std::string::npos);
+}
+
+TEST(PointKml, ExtensionsAreReplacedInTheFileNameOnly) {
+  EXPECT_EQ(ReplaceFileExtension("/survey/points.txt", ".vxg.kmz"), "/survey/points.vxg.kmz");
+  EXPECT_EQ(ReplaceFileExtension("/data/pts", ".vxg.kmz"), "/data/pts.vxg.kmz");
+  EXPECT_EQ(ReplaceFileExtension("/my.dir/pts", ".kml"), "/my.dir/pts.kml");
+  EXPECT_EQ(ReplaceFileExtension("map.kmz", ".kml"), "map.kml");
+}
+
+class KmzFiles : public ::testing::Test {
+ protected:
+  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+  // A zip archive of the given entries, stored or deflated by libzip.
+  std::string Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
+    const std::string path = Path(name);
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(archive, nullptr);
+    for (const auto& [entry, bytes] : entries) {
+      zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+      EXPECT_GE(zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    EXPECT_EQ(zip_close(archive), 0);
+    return path;
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(KmzFiles, BuiltArchiveReadsBackItsOneEntry) {
+  const std::string document = std::string(kKmlHead) + "<Document><name>Ş</name></Document></kml>\r\n";
+  const std::string bytes = BuildKmzArchive("points.vxg.kml", document);
+  ASSERT_TRUE(WriteFileAtomic(Path("points.vxg.kmz"), bytes));
+  std::string kml;
+  EXPECT_EQ(ReadFirstKmlEntry(Path("points.vxg.kmz"), kml), KmzRead::kRead);
+  EXPECT_EQ(kml, document);
+}
+
+TEST_F(KmzFiles, TheFirstEntryNamingKmlInAnyCaseIsRead) {
+  std::string kml;
+  EXPECT_EQ(ReadFirstKmlEntry(Zip("a.kmz", {{"files/icon.png", "png"}, {"doc.KML", "upper"}, {"b.kml", "b"}}), kml),
+            KmzRead::kRead);
+  EXPECT_EQ(kml, "upper");
+  EXPECT_EQ(ReadFirstKmlEntry(Zip("b.kmz", {{"overlay.kml.bak", "bak"}, {"doc.kml", "doc"}}), kml), KmzRead::kRead);
+  EXPECT_EQ(kml, "bak");
+  EXPECT_EQ(ReadFirstKmlEntry(Zip("c.kmz", {{"empty.kml", ""}, {"doc.kml", "doc"}}), kml), KmzRead::kRead);
+  EXPECT_EQ(kml, "");
+  EXPECT_EQ(ReadFirstKmlEntry(Zip("d.kmz", {{"readme.txt", "x"}}), kml), KmzRead::kNoKmlEntry);
+}
+
+TEST_F(KmzFiles, HostileArchivesAreReadInMemoryOrRefused) {
+  // Entry names that would leave a folder are only names here: nothing is written.
+  for (const char* entry : {"../x.kml", "/tmp/evil.kml", "a/../../x.kml"}) {
+    std::string kml;
+    EXPECT_EQ(ReadFirstKmlEntry(Zip("t.kmz", {{entry, "<kml/>"}}), kml), KmzRead::kRead) << entry;
+    EXPECT_EQ(kml, "<kml/>");
+  }
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"t.kmz"});
+  EXPECT_FALSE(QFile::exists(dir_.filePath("../x.kml")));
+
+  // A bomb: far more inflated than the cap allows.
+  const std::string zeros(4 * 1024 * 1024, '\0');
+  const std::string bomb = BuildKmzArchive("doc.kml", zeros);
+  EXPECT_LT(bomb.size(), 64u * 1024);
+  ASSERT_TRUE(WriteFileAtomic(Path("bomb.kmz"), bomb));
+  std::string kml = "old";
+  EXPECT_EQ(ReadFirstKmlEntry(Path("bomb.kmz"), kml, 1024 * 1024), KmzRead::kTooLarge);
+  EXPECT_TRUE(kml.empty());
+
+  // Truncated and foreign files: an error, never a partial text.
+  const std::string good = BuildKmzArchive("doc.kml", std::string(100000, 'k'));
+  for (size_t cut : {good.size() / 2, good.size() - 10, size_t{10}}) {
+    ASSERT_TRUE(WriteFileAtomic(Path("cut.kmz"), good.substr(0, cut)));
+    EXPECT_THROW(ReadFirstKmlEntry(Path("cut.kmz"), kml), KmzError) << cut;
+  }
+  ASSERT_TRUE(WriteFileAtomic(Path("text.kmz"), "not a zip"));
+  EXPECT_THROW(ReadFirstKmlEntry(Path("text.kmz"), kml), KmzError);
+  EXPECT_THROW(ReadFirstKmlEntry(Path("missing.kmz"), kml), KmzError);
+}
+
+}  // namespace
