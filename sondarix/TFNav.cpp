@@ -170,7 +170,8 @@ void TFNav::FormCreate() {
   QFont font("Segoe UI", 10);
   font.setBold(true);
   Realtime->setFont(font);
-  Realtime->setFixedSize(70, 28);
+  Realtime->setMinimumWidth(70);
+  Realtime->setFixedHeight(28);
   Realtime->setAutoRaise(false);
   SetRealtimeButtonLook(false);
 }
