@@ -11,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class QWidget;
 
 class TfTranslationEditor : public QWidget {
   Q_OBJECT

@@ -23,7 +23,6 @@
 #include "ProgramWindowsTest.h"
 #include "platform/IniFile.h"
 #include "platform/TextFiles.h"
-#include "sondarix/CaptionTranslation.h"
 #include "sondarix/settings/LanguageFile.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
