@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
@@ -38,6 +40,25 @@ QString TrimBlanksAndControls(const QString& text) {
   while (last > first && text[last - 1] <= QChar(' ')) --last;
   return text.mid(first, last - first);
 }
+
+// Reports every change of a cell's text while it is typed, not only when
+// the cell is left.
+class CellEditDelegate : public QStyledItemDelegate {
+ public:
+  CellEditDelegate(QObject* parent, std::function<void(int column, int row)> edited)
+      : QStyledItemDelegate(parent), edited_(std::move(edited)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      const int column = index.column(), row = index.row() + 1;
+      connect(line, &QLineEdit::textEdited, line, [this, column, row] { edited_(column, row); });
+    }
+    return editor;
+  }
+
+ private:
+  std::function<void(int, int)> edited_;
+};
 
 QPushButton* Button(QWidget* parent, QPushButton*& field, const char* name, const char* caption) {
   field = new QPushButton(caption, parent);
@@ -74,6 +95,8 @@ TfTranslationEditor::TfTranslationEditor(QWidget* parent) : QWidget(parent, Qt::
   sgTranslations->setColumnCount(3);
   sgTranslations->verticalHeader()->hide();
   sgTranslations->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  sgTranslations->setItemDelegate(new CellEditDelegate(
+      sgTranslations, [this](int column, int row) { sgTranslationsSetEditText(column, row); }));
   auto* grid = new QVBoxLayout(PanelGrid);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->addWidget(sgTranslations);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "../ProgramWindowsTest.h"
 #include "platform/TextFiles.h"
@@ -90,6 +91,19 @@ TEST_F(TranslationEditor, SavingTheCurrentLanguageStoresEveryShownText) {
   EXPECT_EQ(ReadLanguage("tr"), kBom +
                                     "{\r\n  \"Close\": \"\",\r\n  \"Exit\": \"\xC3\x87\xC4\xB1k\xC4\xB1\xC5\x9F\",\r\n"
                                     "  \"Open\": \"\",\r\n  \"Save\": \"Kaydet\"\r\n}\r\n");
+}
+
+TEST_F(TranslationEditor, TypingInATextCellMarksTheGridModifiedAtOnce) {
+  WriteLanguage("tr", "{\"Save\": \"Kaydet\"}");
+  box.WriteIni("[SETTINGS]\r\nLanguage=tr\r\n");
+  StartWindows();
+  TfTranslationEditor& editor = Open();
+  editor.sgTranslations->editItem(editor.sgTranslations->item(0, 2));
+  auto* cell = editor.sgTranslations->findChild<QLineEdit*>();
+  ASSERT_NE(cell, nullptr);
+  QTest::keyClick(cell, Qt::Key_X);
+  EXPECT_TRUE(editor.Modified);
+  EXPECT_EQ(Status(editor), "Modified");
 }
 
 TEST_F(TranslationEditor, AddKeyRules) {
