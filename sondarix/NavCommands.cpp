@@ -283,6 +283,8 @@ bool TFNav::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == sStatusBar && event->type() == QEvent::MouseButtonRelease) {
     StatusBarClick(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+  } else if (watched == sStatusBar && event->type() == QEvent::MouseButtonDblClick) {
+    ToggleLanguage();
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -41,7 +41,9 @@
 #include "sondarix/settings/TfJoystick.h"
 #include "sondarix/settings/TfRealtime.h"
 #include "sondarix/settings/TfRunline1.h"
+#include "sondarix/settings/TTavmorTranslation.h"
 #include "sondarix/settings/TfSVP.h"
+#include "sondarix/settings/TfTranslationEditor.h"
 #include "sondarix/settings/TfWaterfal.h"
 #include "sondarix/settings/TformAbout.h"
 
@@ -70,6 +72,7 @@ TFNav::TFNav(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFNav::~TFNav() {
+  if (Translation == TranslationService.get()) Translation = nullptr;
   // The receivers raise nothing into a half-destroyed window.
   ZGPS1.reset();
   ZSENSOR.reset();
@@ -142,9 +145,11 @@ void TFNav::FormCreate() {
     DisplaySettings.OverlayFontSize =
         StrToIntDef(ini.ReadString("OVERLAY_SETTINGS", "FontSize", "40"), 40);
   }
-  // The stored code is the language the program runs in, shown as typed but in capitals.
+  // Captions are translated at the first showing, once every window exists.
+  CreateTranslation(language);
+  connect(TranslationEditor1, &QAction::triggered, this, &TFNav::TranslationEditor1Click);
+  ShowLanguageCode();
   QLabel* languagePanel = StatusPanels[4];
-  languagePanel->setText(Q(language).toUpper());
   languagePanel->setMinimumWidth(0);
   languagePanel->setFixedWidth(languagePanel->fontMetrics().horizontalAdvance("EN") + 16);
 
@@ -165,7 +170,8 @@ void TFNav::FormCreate() {
   QFont font("Segoe UI", 10);
   font.setBold(true);
   Realtime->setFont(font);
-  Realtime->setFixedSize(70, 28);
+  Realtime->setMinimumWidth(70);
+  Realtime->setFixedHeight(28);
   Realtime->setAutoRaise(false);
   SetRealtimeButtonLook(false);
 }
@@ -194,6 +200,7 @@ void TFNav::FormShow() {
     const IniFile ini(Paths::IniPath());
     const std::string lastFile = ini.ReadString("FILE", "Last File Saved", "");
     OpenWorkingLayers(fcad);
+    TranslateAllWindows();
     if (!lastFile.empty() && Paths::FileExists(lastFile)) {
       ReloadLastLayout(lastFile);
       ShowLayoutFolder(lastFile);

@@ -36,6 +36,8 @@ class TTavmorCanvas;
 class TTavmorNumericKeypad;
 class TTavmorSerialGPS;
 class TTavmorSimpleKeyboard;
+class TTavmorTranslation;
+class TfTranslationEditor;
 
 class TFNav : public QMainWindow, public NavigationSource {
   Q_OBJECT
@@ -282,6 +284,16 @@ class TFNav : public QMainWindow, public NavigationSource {
   void tScreenshotTimer();
   std::unique_ptr<ScreenshotWriter> Screenshots;
 
+  // --- Captions and the language switch (NavTranslation.cpp) ---
+  // The status bar's double click: English to Turkish, any other language to English.
+  void ToggleLanguage();
+  void TranslateAllWindows();
+  void TranslationEditor1Click();
+  // The one translation service (the global Translation) and the editor,
+  // kept as long as the main window.
+  std::unique_ptr<TTavmorTranslation> TranslationService;
+  std::unique_ptr<TfTranslationEditor> TranslationEditorWindow;
+
   // --- Used by the real-time window ---
   // Removes (true) or restores (false) the border and the main menu.
   void SetFullScreenFrame(bool fullScreen);
@@ -318,6 +330,10 @@ class TFNav : public QMainWindow, public NavigationSource {
   void StartPolygonSelection(const char* prompt);
   // The end of an armed polygon selection (tracks or shapes).
   void FinishPolygonSelection(bool tracks);
+  // Creates the service unless it exists and switches it to the stored language.
+  void CreateTranslation(const std::string& language);
+  // Panel 4: the current language code in capitals.
+  void ShowLanguageCode();
   void SetStatusPanel(int index, const std::string& text, bool fitWidth);
   // The start of a restarted instance, once the close path has stored everything.
   void StartRestartedInstance();

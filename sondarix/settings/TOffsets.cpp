@@ -20,6 +20,7 @@
 #include "sondarix/survey/OffsetsLog.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
+#include "sondarix/settings/TTavmorTranslation.h"
 #include "sondarix/settings/TfSVP.h"
 
 TOffsets* Offsets = nullptr;
@@ -128,7 +129,7 @@ TOffsets::TOffsets(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowSta
 }
 
 std::string TOffsets::LanguageCode() {
-  return IniFile(Paths::IniPath()).ReadString("SETTINGS", "Language", "en");
+  return Translation ? Translation->CurrentLanguage : "en";
 }
 
 void TOffsets::showEvent(QShowEvent* event) {

@@ -20,6 +20,7 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/settings/TOffsets.h"
+#include "sondarix/settings/TTavmorTranslation.h"
 #include "sondarix/settings/TfSVP.h"
 #include "sondarix/settings/TfSVPGraph.h"
 #include "sondarix/survey/SvpMemoFiles.h"
@@ -130,7 +131,7 @@ TEST_F(SvpWindowTest, SwitchNeedsAColumnAndSpeaksTheLanguage) {
   EXPECT_EQ(Offsets->bSVP->text(), "Single SV Used");
   EXPECT_EQ(LastMessage(), "SVP Column is empty. Please load or create an SVP profile first.");
 
-  IniFile(Paths::IniPath()).WriteString("SETTINGS", "Language", "tr");
+  Translation->SetLanguage("tr");
   fSVP->mSVPColumn->setPlainText("1500.00");
   fSVP->cUseSVP->setChecked(true);
   EXPECT_EQ(Offsets->bSVP->text(), QString::fromUtf8("Ses Hızı Profili Devrede"));
