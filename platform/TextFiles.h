@@ -32,8 +32,6 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 controls of the same
 // number, as Windows itself converts them, so every byte survives a round trip.
 std::string Cp1254ToUtf8(std::string_view bytes);
-// Appends one Unicode code point (up to U+10FFFF) as UTF-8.
-void AppendUtf8(std::string& out, char32_t codePoint);
 // Characters without a Windows-1254 byte, and invalid UTF-8, become '?'.
 std::string Utf8ToCp1254(std::string_view text);
 // The same for a name or text that must stay on one line of a file: CR and
