@@ -32,6 +32,7 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/LayoutReader.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
 #include "sondarix/settings/TNavset.h"
@@ -76,6 +77,8 @@ TFNav::TFNav(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFNav::~TFNav() {
+  if (NtripWindow) frmNTRIPSettings = nullptr;
+  NtripWindow.reset();
   // The receivers raise nothing into a half-destroyed window.
   ZGPS1.reset();
   ZSENSOR.reset();
@@ -194,6 +197,7 @@ void TFNav::FormCreate() {
 
   ShowRawSentences = true;
   BuildNavigationControls();
+  BuildNtripCommand(View1);
 
   QFont font("Segoe UI", 10);
   font.setBold(true);

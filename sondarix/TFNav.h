@@ -30,6 +30,7 @@ class QToolBar;
 class QToolButton;
 class TTavmorCanvas;
 class TTavmorSerialGPS;
+class TfrmNTRIPSettings;
 
 class TFNav : public QMainWindow, public NavigationSource {
   Q_OBJECT
@@ -149,6 +150,13 @@ class TFNav : public QMainWindow, public NavigationSource {
   QToolButton* btEventAdd = nullptr;
   QToolButton* btEventReset = nullptr;
   QToolButton* ConnectIcon = nullptr;
+
+  // --- NTRIP hand-over (NavNtripHandOver.cpp) ---
+  void BuildNtripCommand(QMenu* menu);
+  void TavmorNTRIPClient1Click();
+  QAction* TavmorNTRIPClient1 = nullptr;
+  // Made here only when the program did not make the NTRIP window at start-up.
+  std::unique_ptr<TfrmNTRIPSettings> NtripWindow;
 
   // --- Used by the real-time window ---
   // Removes (true) or restores (false) the border and the main menu.
