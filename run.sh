@@ -55,9 +55,57 @@ lines += ["[SERIAL_DEVICES]", "COM1=" + ports["gnss"], "COM2=" + ports["echo"]]
 open(ini + ".tmp", "w", newline="").write("\r\n".join(lines) + "\r\n")
 import os; os.replace(ini + ".tmp", ini)
 PY
+  demo_caster "$ini"
   echo "Simulator devices (GNSS on COM1, echosounder on COM2): $(cat "$dir/ports.json")"
   echo "Press Start in the main window; the session files go to $dir/VXN/"
   SONDARIX_PROGRAM_DIR="$program" VXN_ROOT="$dir/VXN" build/sondarix/sondarix
+}
+
+# Optional part of the demo: RTKLIB's str2str as an NTRIP caster on 127.0.0.1
+# (mount point DEMO, user demo, password demo), fed one block of stand-in
+# correction bytes a second. The NTRIP window finds it in [NTRIP] and connects
+# by itself; after Start the corrections go into COM1, which the simulator
+# records in build/demo/written-back.vxsim. Without str2str the demo runs without it.
+demo_caster() {
+  local ini=$1
+  command -v str2str >/dev/null || { echo "str2str not installed: no NTRIP caster in the demo"; return 0; }
+  local feed caster
+  read -r feed caster < <(python3 -c '
+import socket
+s = [socket.socket() for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*(x.getsockname()[1] for x in s))')
+  str2str -in "tcpsvr://:$feed" \
+    -out "ntripc://demo:demo@:$caster/DEMO:DEMO;RTCM 3.2;1005(10);2;GPS;DEMO;TUR;41.00;29.00;1;0;sim;none;B;N;0;" \
+    > build/demo/str2str.log 2>&1 &
+  local server=$!
+  python3 - "$feed" <<'PY' &
+import os, socket, sys, time
+for _ in range(50):
+    try:
+        link = socket.create_connection(("127.0.0.1", int(sys.argv[1]))); break
+    except OSError: time.sleep(0.1)
+while True:
+    link.sendall(b"\xd3\x00\x13" + os.urandom(22)); time.sleep(1)
+PY
+  local feeder=$!
+  # Both stop with this script, however it ends.
+  ( while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$server" "$feeder" 2>/dev/null ) &
+  python3 - "$ini" "$caster" <<'PY'
+import os, sys
+ini, port = sys.argv[1], sys.argv[2]
+lines, keep = [], True
+for line in open(ini, newline="").read().splitlines():
+    if line.strip().startswith("["):
+        keep = line.strip().upper() != "[NTRIP]"
+    if keep:
+        lines.append(line)
+lines += ["[NTRIP]", "Server=127.0.0.1", "Port=" + port, "Username=demo", "Password=demo",
+          "MountPoint=DEMO", "AutoConnect=1"]
+open(ini + ".tmp", "w", newline="").write("\r\n".join(lines) + "\r\n")
+os.replace(ini + ".tmp", ini)
+PY
+  echo "NTRIP caster (str2str) on 127.0.0.1:$caster, mount point DEMO; Sondarix connects to it by itself"
 }
 
 case "${1:-sondarix}" in
