@@ -1,16 +1,18 @@
 // Latency of RTK corrections from the caster to the receiver's port, for our
-// NTRIP client and for RTKLIB's str2str as the client, in the same run:
-// str2str is the caster on 127.0.0.1, fed 1000-byte blocks ten times a
-// second (1 Hz observations of 10 stations, about 10 KB/s, one mount point);
-// each client writes into its own pseudo-terminal, and the time from the
-// feeder's write of a block to the read of its last byte at the terminal is
-// measured (both sides read CLOCK_MONOTONIC). Modes: "idle", and "stalled"
-// (the window thread sleeps 500 ms every 2 s). Then the reconnection: the
-// caster is down 20 to 30 s and comes back; the time from its return to the
-// first bytes at each terminal. Figures are medians of NTRIP_BENCH_RUNS runs
+// NTRIP client and for RTKLIB's str2str as the client, in the same run: a
+// caster on 127.0.0.1 sends 1000-byte blocks ten times a second (1 Hz
+// observations of 10 stations, about 10 KB/s, one mount point) to both at the
+// same moment; each client writes into its own pseudo-terminal, and the time
+// from the caster's write of a block to the read of its last byte at the
+// terminal is measured (one clock, CLOCK_MONOTONIC). Modes: "idle", and
+// "stalled" (the window thread sleeps 500 ms every 2 s). Then the
+// reconnection, with str2str as the caster: it is down 20 to 30 s and comes
+// back; the time from its return to the first bytes at each terminal. Figures are medians of NTRIP_BENCH_RUNS runs
 // (default 3) of NTRIP_BENCH_SECONDS each (default 20). Needs str2str.
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
@@ -195,6 +197,98 @@ struct Caster {
   }
 };
 
+// A caster of our own for the latency runs: it answers every client with
+// "ICY 200 OK" and writes each block to all of them at the same moment, so
+// the figures are the clients' own and not a relay's.
+class FanOutCaster {
+ public:
+  FanOutCaster() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &n);
+    port_ = ntohs(a.sin_port);
+    ::listen(listener_, 4);
+    acceptor_ = std::thread([this] { Accept(); });
+  }
+  ~FanOutCaster() {
+    stop_ = true;
+    acceptor_.join();
+    for (int fd : clients_) ::close(fd);
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+  std::size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clients_.size();
+  }
+  void Broadcast(const std::string& block) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int fd : clients_) ::send(fd, block.data(), block.size(), MSG_NOSIGNAL);
+  }
+
+ private:
+  void Accept() {
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const int fd = ::accept(listener_, nullptr, nullptr);
+      if (fd < 0) continue;
+      std::string request;
+      char buffer[1024];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd r{fd, POLLIN, 0};
+        if (::poll(&r, 1, 2000) <= 0) break;
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(got));
+      }
+      const int on = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      ::send(fd, "ICY 200 OK\r\n", 12, MSG_NOSIGNAL);
+      std::lock_guard<std::mutex> lock(mutex_);
+      clients_.push_back(fd);
+    }
+  }
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread acceptor_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<int> clients_;
+};
+
+// Our client writing into one terminal, str2str as the client writing into the other.
+struct Clients {
+  Terminal ours;
+  Terminal peer;
+  BenchLoop loop;
+  TTavmorNTRIPClient client{loop};
+  std::shared_ptr<CorrectionSink> sink = std::make_shared<CorrectionSink>();
+  std::unique_ptr<Child> peerClient;
+  explicit Clients(int casterPort) {
+    peerClient = std::make_unique<Child>(std::vector<std::string>{
+        "str2str", "-in", "ntrip://user:pw@127.0.0.1:" + std::to_string(casterPort) + "/MNT",
+        "-out", "serial://" + peer.path().substr(5) + ":115200"});
+    sink->Attach(ours.slave());
+    client.Host = "127.0.0.1";
+    client.Port = casterPort;
+    client.Username = "user";
+    client.Password = "pw";
+    client.MountPoint = "MNT";
+    client.SetSerialPortHandle(sink);
+    client.SetPosition(41, 29, 10);
+    client.Connect();
+  }
+  ~Clients() {
+    client.Disconnect();
+    sink->Invalidate();
+  }
+};
+
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return -1;
   std::sort(values.begin(), values.end());
@@ -209,43 +303,31 @@ struct Latencies {
 };
 
 Latencies MeasureLatency(bool stalled, int seconds) {
-  Caster caster;
-  caster.Start();
-  Terminal ours, peer;
-  Child peerClient({"str2str", "-in", "ntrip://user:pw@127.0.0.1:" + std::to_string(caster.casterPort) + "/MNT",
-                    "-out", "serial://" + peer.path().substr(5) + ":115200"});
-  auto sink = std::make_shared<CorrectionSink>();
-  sink->Attach(ours.slave());
-  BenchLoop loop;
-  TTavmorNTRIPClient client(loop);
-  client.Host = "127.0.0.1";
-  client.Port = caster.casterPort;
-  client.Username = "user";
-  client.Password = "pw";
-  client.MountPoint = "MNT";
-  client.SetSerialPortHandle(sink);
-  client.SetPosition(41, 29, 10);
-  client.Connect();
-  const auto ready = Clock::now() + std::chrono::seconds(2);
-  while (Clock::now() < ready) {
+  FanOutCaster caster;
+  Clients clients(caster.port());
+  Terminal& ours = clients.ours;
+  Terminal& peer = clients.peer;
+  BenchLoop& loop = clients.loop;
+  TTavmorNTRIPClient& client = clients.client;
+  const auto ready = Clock::now() + std::chrono::seconds(3);
+  while (Clock::now() < ready && !(caster.Count() == 2 && client.Connected())) {
     loop.Pump(client);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
   std::vector<Clock::time_point> sent;
   std::atomic<bool> feeding{true};
   std::thread feeder([&] {
-    const int fd = ConnectTo(caster.feedPort);
     std::string block(kBlock, '\0');
     auto next = Clock::now();
     while (feeding) {
       for (std::size_t i = 0; i < kBlock; ++i) block[i] = static_cast<char>((i * 7 + sent.size()) & 0xff);
       sent.push_back(Clock::now());
-      ::send(fd, block.data(), block.size(), MSG_NOSIGNAL);
+      caster.Broadcast(block);
       next += kBlockPeriod;
       std::this_thread::sleep_until(next);
     }
-    ::close(fd);
   });
   const auto start = Clock::now();
   auto nextStall = start + std::chrono::seconds(2);
@@ -260,8 +342,6 @@ Latencies MeasureLatency(bool stalled, int seconds) {
   feeding = false;
   feeder.join();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  client.Disconnect();
-  sink->Invalidate();
 
   auto latencies = [&](Terminal& t, std::size_t& lost) {
     const auto arrivals = t.Arrivals();
@@ -286,20 +366,11 @@ Latencies MeasureLatency(bool stalled, int seconds) {
 std::pair<double, double> MeasureReconnect(int downMs) {
   Caster caster;
   caster.Start();
-  Terminal ours, peer;
-  Child peerClient({"str2str", "-in", "ntrip://user:pw@127.0.0.1:" + std::to_string(caster.casterPort) + "/MNT",
-                    "-out", "serial://" + peer.path().substr(5) + ":115200"});
-  auto sink = std::make_shared<CorrectionSink>();
-  sink->Attach(ours.slave());
-  BenchLoop loop;
-  TTavmorNTRIPClient client(loop);
-  client.Host = "127.0.0.1";
-  client.Port = caster.casterPort;
-  client.MountPoint = "MNT";
-  client.Username = "user";
-  client.Password = "pw";
-  client.SetSerialPortHandle(sink);
-  client.Connect();
+  Clients clients(caster.casterPort);
+  Terminal& ours = clients.ours;
+  Terminal& peer = clients.peer;
+  BenchLoop& loop = clients.loop;
+  TTavmorNTRIPClient& client = clients.client;
   auto pumpFor = [&](std::chrono::milliseconds span, const std::function<bool()>& done) {
     const auto end = Clock::now() + span;
     while (Clock::now() < end && !(done && done())) {
@@ -333,8 +404,6 @@ std::pair<double, double> MeasureReconnect(int downMs) {
   });
   feeding = false;
   feeder.join();
-  client.Disconnect();
-  sink->Invalidate();
   return {oursAt, peerAt};
 }
 
