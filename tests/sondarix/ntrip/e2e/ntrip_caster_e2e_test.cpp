@@ -18,6 +18,7 @@
 
 #include "../../SondarixTestEnv.h"
 #include "../../gnss/GnssTestSupport.h"
+#include "../NtripTestSupport.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 #include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
@@ -25,31 +26,10 @@
 namespace {
 
 using gnsstest::PtyPair;
+using ntriptest::ConnectLoopback;
+using ntriptest::FreeLoopbackPort;
 using gnsstest::RunUntil;
 using sondarix_test::Sandbox;
-
-int FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-int ConnectLoopback(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-  ::close(fd);
-  return -1;
-}
 
 std::string RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);
