@@ -27,8 +27,8 @@ cmake --build build-asan --parallel "$jobs"
 echo "== thread sanitizer build of the NTRIP core"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_CORE_ONLY=ON \
   -DVX_SANITIZE=thread >/dev/null
-cmake --build build-tsan --parallel "$jobs" --target ntrip_text_test ntrip_client_test ntrip_stress_test
-(cd build-tsan && ctest --output-on-failure --parallel "$jobs" -R '^ntrip_')
+cmake --build build-tsan --parallel "$jobs"
+(cd build-tsan && ctest --output-on-failure --no-tests=error --parallel "$jobs" -R '^ntrip_')
 
 echo "== fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
