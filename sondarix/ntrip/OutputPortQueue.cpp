@@ -22,10 +22,13 @@ bool OutputPortQueue::Write(std::string_view bytes) {
   chunks_.emplace_back(bytes);
   pendingBytes_ += bytes.size();
   bool began = false;
-  while (pendingBytes_ > maxBytes_ && chunks_.size() > 1) {
-    pendingBytes_ -= chunks_.front().size() - offset_;
-    chunks_.pop_front();
-    offset_ = 0;
+  // A chunk the port has begun to take is finished first: a frame cut in the
+  // middle would reach the receiver as a broken one.
+  const std::size_t keepFirst = offset_ > 0 ? 1 : 0;
+  while (pendingBytes_ > maxBytes_ && chunks_.size() > keepFirst + 1) {
+    const auto oldest = chunks_.begin() + static_cast<std::ptrdiff_t>(keepFirst);
+    pendingBytes_ -= oldest->size();
+    chunks_.erase(oldest);
     began = began || !overflowing_;
     overflowing_ = true;
   }
