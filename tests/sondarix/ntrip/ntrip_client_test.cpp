@@ -146,6 +146,22 @@ TEST(NtripClient, SourceTableOverSeveralChunksIsParsedOnce) {
   EXPECT_FALSE(t.loop.timerArmed);
 }
 
+TEST(NtripClient, ASourceTableWithoutEndIsDroppedPast16MiB) {
+  ScriptedCaster caster({[](CasterConnection& c) {
+    c.ReadRequest();
+    c.Send("SOURCETABLE 200 OK\r\n\r\n");
+    const std::string records(1 << 20, 'S');
+    for (int i = 0; i < 17 && !c.WaitClosed(0); ++i) c.Send(records);
+    c.WaitClosed(3000);
+  }});
+  Connected t;
+  PointAt(t.client, caster.port(), "");
+  t.client.FetchSourceTable();
+  ASSERT_TRUE(PumpUntil(t.client, [&] { return t.events.HasStatus(0, "Disconnected"); }));
+  EXPECT_TRUE(t.events.Logged("Source table longer than 16 MiB - dropped"));
+  EXPECT_TRUE(t.events.tables.empty());
+}
+
 TEST(NtripClient, SilencePastTheTimeoutClosesTheConnection) {
   ScriptedCaster caster({Reply({kOkHeader + "abc"}, 5000)});
   Connected t;
