@@ -33,8 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "ntrip_bench_loop.h"
 #include "sondarix/gnss/CorrectionSink.h"
-#include "sondarix/ntrip/NtripEventLoop.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 
 extern char** environ;
@@ -158,23 +158,6 @@ class Terminal {
   std::mutex mutex_;
   std::size_t total_ = 0;
   std::vector<Clock::time_point> arrivals_;
-};
-
-// The window thread's side for the client: queued calls and the reconnect
-// timer run in the loop of Pump.
-class BenchLoop : public NtripEventLoop {
- public:
-  void Wake() override {}
-  void StartReconnectTimer(int ms) override { due_ = Clock::now() + std::chrono::milliseconds(ms); armed_ = true; }
-  void StopReconnectTimer() override { armed_ = false; }
-  void Pump(TTavmorNTRIPClient& client) {
-    client.ProcessCalls();
-    if (armed_ && Clock::now() >= due_) client.ReconnectTimer();
-  }
-
- private:
-  bool armed_ = false;
-  Clock::time_point due_;
 };
 
 struct Caster {

@@ -20,28 +20,13 @@
 #include <algorithm>
 #include <thread>
 
+#include "ntrip_bench_loop.h"
 #include "sondarix/gnss/CorrectionSink.h"
-#include "sondarix/ntrip/NtripEventLoop.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class FastLoop : public NtripEventLoop {
- public:
-  void Wake() override {}
-  void StartReconnectTimer(int) override { due_ = Clock::now() + std::chrono::milliseconds(20); armed_ = true; }
-  void StopReconnectTimer() override { armed_ = false; }
-  void Pump(TTavmorNTRIPClient& client) {
-    client.ProcessCalls();
-    if (armed_ && Clock::now() >= due_) client.ReconnectTimer();
-  }
-
- private:
-  bool armed_ = false;
-  Clock::time_point due_;
-};
 
 class StormCaster {
  public:
@@ -129,7 +114,7 @@ int main() {
       if (::poll(&p, 1, 50) > 0) (void)::read(pipeFds[0], buffer, sizeof buffer);
     }
   });
-  FastLoop loop;
+  BenchLoop loop(20);
   TTavmorNTRIPClient client(loop);
   client.Host = "localhost";
   client.Port = caster.port();

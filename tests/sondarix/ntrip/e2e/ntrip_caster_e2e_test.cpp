@@ -27,7 +27,7 @@ namespace {
 
 using gnsstest::PtyPair;
 using ntriptest::ConnectLoopback;
-using ntriptest::FreeLoopbackPort;
+using gnsstest::FreeLoopbackPort;
 using gnsstest::RunUntil;
 using sondarix_test::Sandbox;
 

@@ -64,7 +64,7 @@ TEST(NtripGgaGpsdOracle, UploadsDecodeToThePositionSentAtTheInterval) {
   }
 
   gnsstest::PtyPair device;
-  const int port = FreeLoopbackPort();
+  const int port = gnsstest::FreeLoopbackPort();
   QTemporaryDir dir;
   QProcess daemon;
   daemon.setProcessChannelMode(QProcess::MergedChannels);
