@@ -94,6 +94,17 @@ TEST(NtripWindow, SettingsRoundTripAndAutoConnectAtStart) {
   EXPECT_TRUE(Logged(again, "Auto-connect enabled - will connect on startup"));
 }
 
+TEST(NtripWindow, AutoConnectSurvivesAStartWithTheOutputEnabled) {
+  Sandbox sandbox;
+  sandbox.WriteIni("[NTRIP]\r\nMountPoint=MNT\r\nOutputEnabled=1\r\nAutoConnect=1\r\nOutputBaud=x\r\n");
+  TfrmNTRIPSettings w;
+  EXPECT_TRUE(w.chkOutputPort->isChecked());
+  EXPECT_TRUE(w.OutputActive);
+  EXPECT_EQ(w.boxOutputBaud->currentIndex(), 5) << "a baud entry that is no number reads as 5";
+  EXPECT_EQ(Ini("AutoConnect"), "1");
+  EXPECT_TRUE(w.AutoConnectPending);
+}
+
 TEST(NtripWindow, ProfilesKeepTheirOwnFileLines) {
   Sandbox sandbox;
   const std::string file = Paths::Join({Paths::ProgramDir(), "profiles.txt"});
