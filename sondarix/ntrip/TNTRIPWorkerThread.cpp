@@ -193,6 +193,7 @@ std::size_t TNTRIPWorkerThread::SendAll(std::string_view bytes) {
 void TNTRIPWorkerThread::ReceiveLoop() {
   std::string header;
   std::string table;
+  std::size_t tableSearched = 0;  // the end marker is looked for in new bytes only
   bool headerDone = false;
   bool inTable = false;
   bool streaming = false;
@@ -264,7 +265,10 @@ void TNTRIPWorkerThread::ReceiveLoop() {
       table = header.substr(reply.bodyStart);
       header.clear();
     }
-    if (table.find("ENDSOURCETABLE") != std::string::npos) {
+    constexpr std::string_view kTableEnd = "ENDSOURCETABLE";
+    const bool ended = table.find(kTableEnd, tableSearched) != std::string::npos;
+    tableSearched = table.size() < kTableEnd.size() ? 0 : table.size() - kTableEnd.size() + 1;
+    if (ended) {
       calls_->Invoke([&client = client_, text = std::move(table)] { client.ParseSourceTable(text); });
       return;
     }
