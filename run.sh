@@ -27,13 +27,51 @@ demo() {
   for _ in $(seq 100); do [ -s "$dir/ports.json" ] && break; sleep 0.1; done
   [ -s "$dir/ports.json" ] || { echo "the device simulator did not start" >&2; exit 1; }
 
-  # The settings the demo needs, [SERIAL_DEVICES] naming this run's pseudo-terminals.
-  python3 tools/demo_settings.py "$ini" "$dir/ports.json"
+  # An NTRIP caster on 127.0.0.1 when str2str is there; then the settings the
+  # demo needs, [SERIAL_DEVICES] naming this run's pseudo-terminals.
+  demo_caster
+  python3 tools/demo_settings.py "$ini" "$dir/ports.json" ${caster_port:+"$caster_port"}
   echo "Simulator devices (GNSS on COM1, echosounder on COM2): $(cat "$dir/ports.json")"
   echo "Sondarix opens with the window \"Offsets Essential for Post Processing / Recovery\" in front:"
   echo "press its \"Realtime\" button to confirm the offsets and start the survey."
   echo "Session files go to $dir/VXN/; File > Exit saves the map and ends the demo."
   SONDARIX_PROGRAM_DIR="$program" VXN_ROOT="$dir/VXN" build/sondarix/sondarix
+}
+
+# Optional part of the demo: RTKLIB's str2str as an NTRIP caster on 127.0.0.1
+# (mount point DEMO, user demo, password demo), fed one block of stand-in
+# correction bytes a second. The NTRIP window finds it in [NTRIP] (written by
+# tools/demo_settings.py) and connects by itself; after Start the corrections
+# go into COM1, which the simulator records in build/demo/written-back.vxsim.
+# Without str2str the demo runs without it. Sets caster_port to the caster's
+# port, or leaves it empty.
+demo_caster() {
+  caster_port=
+  command -v str2str >/dev/null || { echo "str2str not installed: no NTRIP caster in the demo"; return 0; }
+  local feed caster
+  read -r feed caster < <(python3 -c '
+import socket
+s = [socket.socket() for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*(x.getsockname()[1] for x in s))')
+  str2str -in "tcpsvr://:$feed" \
+    -out "ntripc://demo:demo@:$caster/DEMO:DEMO;RTCM 3.2;1005(10);2;GPS;DEMO;TUR;41.00;29.00;1;0;sim;none;B;N;0;" \
+    > build/demo/str2str.log 2>&1 &
+  local server=$!
+  python3 - "$feed" <<'PY' &
+import os, socket, sys, time
+for _ in range(50):
+    try:
+        link = socket.create_connection(("127.0.0.1", int(sys.argv[1]))); break
+    except OSError: time.sleep(0.1)
+while True:
+    link.sendall(b"\xd3\x00\x13" + os.urandom(22)); time.sleep(1)
+PY
+  local feeder=$!
+  # Both stop with this script, however it ends.
+  ( while kill -0 $$ 2>/dev/null; do sleep 1; done; kill "$server" "$feeder" 2>/dev/null ) &
+  caster_port=$caster
+  echo "NTRIP caster (str2str) on 127.0.0.1:$caster, mount point DEMO; Sondarix connects to it by itself"
 }
 
 case "${1:-sondarix}" in

@@ -37,6 +37,12 @@ cmake --build build-asan --parallel "$jobs"
 require_labels build-asan unit
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error --parallel "$jobs" -LE oracle)
 
+echo "== thread sanitizer build of the NTRIP core"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_CORE_ONLY=ON \
+  -DVX_SANITIZE=thread >/dev/null
+cmake --build build-tsan --parallel "$jobs"
+(cd build-tsan && ctest --output-on-failure --no-tests=error --parallel "$jobs" -R '^ntrip_')
+
 echo "== fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVX_CORE_ONLY=ON -DVX_FUZZ=ON >/dev/null

@@ -139,6 +139,7 @@ void TFNav::BuildMenus() {
   Item(View1, themeSelection1, "themeSelection1", "Theme Selection...");
   View1->addSeparator();
   Item(View1, SoundVelocityProfile1, "SoundVelocityProfile1", "Sound Velocity Profile...");
+  Item(View1, TavmorNTRIPClient1, "TavmorNTRIPClient1", "Tavmor NTRIP Client...");
   View1->addSeparator();
   Item(View1, Generate1, "Generate1", "Generate Runline...");
   View1->addSeparator();
@@ -241,6 +242,7 @@ void TFNav::BindCommands() {
   trigger(NavigationSettings1, &TFNav::NavigationSettings1Click);
   trigger(VesselShape1, &TFNav::VesselShape1Click);
   trigger(SoundVelocityProfile1, &TFNav::SoundVelocityProfile1Click);
+  trigger(TavmorNTRIPClient1, &TFNav::TavmorNTRIPClient1Click);
   trigger(themeSelection1, &TFNav::themeSelection1Click);
   trigger(LatencyWatchSet1, &TFNav::LatencyWatchSet1Click);
   click(tbRunline, &TFNav::tbRunlineClick);

@@ -11,6 +11,7 @@
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/Colors.h"
+#include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/survey/MapStatusTexts.h"
 #include "sondarix/NavWindowControls.h"
 #include "sondarix/TFNav.h"
@@ -81,6 +82,8 @@ void TFNav::tMapTimer() {
 void TFNav::MapTick() {
   const bool measureLatency = fLatency && fLatency->isVisible();
   const int latencyStart = measureLatency ? LatencyClock() : 0;
+  if (frmNTRIPSettings)
+    frmNTRIPSettings->SetVesselPosition(Nav.CurrentLatitude, Nav.CurrentLongitude, Nav.CurrentAltitude);
 
   const int fixQuality = ZGPS1->GetFixQuality();
   const int satellites = ZGPS1->GetSatellites();

@@ -1,6 +1,7 @@
 #include "sondarix/ProgramWindows.h"
 
 #include "sondarix/TFNav.h"
+#include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
 #include "sondarix/settings/TFShape.h"
@@ -39,6 +40,7 @@ ProgramWindows::ProgramWindows() {
     Create<TfTheme, &fTheme>();
     Create<TfJoystick, &fJoystick>();
     Create<TfSVPGraph, &fSVPGraph>();
+    Create<TfrmNTRIPSettings, &frmNTRIPSettings>();
   } catch (...) {
     DestroyAll();
     throw;

@@ -34,6 +34,7 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/LayoutReader.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
 #include "sondarix/settings/TNavset.h"
@@ -73,6 +74,8 @@ TFNav::TFNav(QWidget* parent) : QMainWindow(parent) {
 
 TFNav::~TFNav() {
   if (Translation == TranslationService.get()) Translation = nullptr;
+  if (NtripWindow) frmNTRIPSettings = nullptr;
+  NtripWindow.reset();
   // The receivers raise nothing into a half-destroyed window.
   ZGPS1.reset();
   ZSENSOR.reset();

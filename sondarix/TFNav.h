@@ -37,6 +37,7 @@ class TTavmorNumericKeypad;
 class TTavmorSerialGPS;
 class TTavmorSimpleKeyboard;
 class TTavmorTranslation;
+class TfrmNTRIPSettings;
 class TfTranslationEditor;
 
 class TFNav : public QMainWindow, public NavigationSource {
@@ -293,6 +294,12 @@ class TFNav : public QMainWindow, public NavigationSource {
   // kept as long as the main window.
   std::unique_ptr<TTavmorTranslation> TranslationService;
   std::unique_ptr<TfTranslationEditor> TranslationEditorWindow;
+
+  // --- NTRIP hand-over (NavNtripHandOver.cpp) ---
+  void TavmorNTRIPClient1Click();
+  QAction* TavmorNTRIPClient1 = nullptr;
+  // Made here only when the program did not make the NTRIP window at start-up.
+  std::unique_ptr<TfrmNTRIPSettings> NtripWindow;
 
   // --- Used by the real-time window ---
   // Removes (true) or restores (false) the border and the main menu.

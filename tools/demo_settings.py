@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the settings a demo survey needs into a Sondarix settings file.
 
-    demo_settings.py INI PORTS_JSON
+    demo_settings.py INI PORTS_JSON [CASTER_PORT]
 
 Every edit the map and the echosounder read (geodesy of both projections, the
 echosounder format), the offsets the offsets window confirms, and
 [SERIAL_DEVICES] mapping COM1 (GNSS) and COM2 (echosounder) to the device
 simulator's pseudo-terminals of PORTS_JSON ({"gnss": path, "echo": path}).
+With CASTER_PORT, [NTRIP] names the demo's caster on 127.0.0.1 (mount point
+DEMO, user and password demo) and connects at start-up.
 Keys the file already holds keep their values (the program stores its own
 there); missing or empty ones are set. Lines end CR LF, as the program writes.
 """
@@ -72,12 +74,16 @@ def complete(lines, keys):
     lines[:] = kept + ["%s=%s" % kv for kv in wanted.values()]
 
 
-def main(ini, ports_path):
+def main(ini, ports_path, caster_port=None):
     ports = json.load(open(ports_path))
-    sections = [s for s in read_sections(ini) if s[0].upper() != "SERIAL_DEVICES"]
+    replaced = {"SERIAL_DEVICES"} | ({"NTRIP"} if caster_port else set())
+    sections = [s for s in read_sections(ini) if s[0].upper() not in replaced]
     for name, keys in DEMO.items():
         complete(section_lines(sections, name), keys)
     sections.append(("SERIAL_DEVICES", ["COM1=" + ports["gnss"], "COM2=" + ports["echo"]]))
+    if caster_port:
+        sections.append(("NTRIP", ["Server=127.0.0.1", "Port=" + caster_port, "Username=demo",
+                                   "Password=demo", "MountPoint=DEMO", "AutoConnect=1"]))
     text = "".join("[%s]\r\n" % name + "".join(line + "\r\n" for line in lines) for name, lines in sections)
     with open(ini + ".tmp", "w", newline="", encoding="cp1254") as f:
         f.write(text)
@@ -85,4 +91,4 @@ def main(ini, ports_path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:4])

@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/FormPosition.h"
+#include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/NavWindowControls.h"
 #include "sondarix/survey/OffsetsLog.h"
 #include "sondarix/survey/SessionPaths.h"
@@ -110,12 +111,16 @@ TOffsets::TOffsets(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowSta
   bSVP = new QPushButton("Sound Velocity Profile", this);
   bSVP->setObjectName("bSVP");
   grid->addWidget(bSVP, 5, 0, 1, 2);
+  bNTRIPShow = new QPushButton("NTRIP Client", this);
+  bNTRIPShow->setObjectName("bNTRIPShow");
+  grid->addWidget(bNTRIPShow, 6, 0, 1, 2);
   grid->addWidget(BitBtn1, 5, 2);
   grid->addWidget(BitBtn3, 5, 3);
 
   connect(BitBtn1, &QPushButton::clicked, this, &TOffsets::BitBtn1Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TOffsets::BitBtn3Click);
   connect(bSVP, &QPushButton::clicked, this, &TOffsets::bSVPClick);
+  connect(bNTRIPShow, &QPushButton::clicked, this, &TOffsets::bNTRIPShowClick);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &TOffsets::BitBtn3Click);
   for (QLineEdit* field : {OffsetA, OffsetB, OffsetC, SV, TideHt})
@@ -231,4 +236,8 @@ void TOffsets::FormDblClick() { resize(width(), 410); }
 
 void TOffsets::bSVPClick() {
   if (fSVP) fSVP->show();
+}
+
+void TOffsets::bNTRIPShowClick() {
+  if (frmNTRIPSettings) frmNTRIPSettings->exec();
 }

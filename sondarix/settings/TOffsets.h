@@ -32,6 +32,7 @@ class TOffsets : public QWidget {
   QPushButton* BitBtn1 = nullptr;  // "Realtime": confirm
   QPushButton* BitBtn3 = nullptr;  // "Cancel"
   QPushButton* bSVP = nullptr;
+  QPushButton* bNTRIPShow = nullptr;
   QWidget* pSketch = nullptr;
   QTimer* Timer1 = nullptr;
 
@@ -42,6 +43,7 @@ class TOffsets : public QWidget {
   void FormCloseQuery();
   void FormDblClick();
   void bSVPClick();
+  void bNTRIPShowClick();
   // Leaving a numeric edit: a text that is no number is shown and the focus goes back.
   void NumericEditExit(QLineEdit* edit);
 
