@@ -24,6 +24,15 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_CORE_ONLY=ON \
 cmake --build build-asan --parallel "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --parallel "$jobs" -LE oracle)
 
+# ---- ThreadSanitizer: the coordinate file converter (begin) ----
+# The converter splits a file across worker threads; its unit test runs under
+# ThreadSanitizer. Only that test and what it links are built here.
+echo "== thread sanitizer build of the coordinate file converter"
+cmake -S . -B build-tsan-convert -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=thread >/dev/null
+cmake --build build-tsan-convert --parallel "$jobs" --target files_converter_test
+(cd build-tsan-convert && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^files_converter_test$')
+# ---- ThreadSanitizer: the coordinate file converter (end) ----
+
 echo "== fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVX_CORE_ONLY=ON -DVX_FUZZ=ON >/dev/null
