@@ -380,7 +380,7 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
   Status->repaint();
   const QString question =
       QString("File has %1 lines.\nFirst 5 lines shown for preview.\n\n%2").arg(lines).arg(button.question);
-  if (Dialogs().MessageBox(question, "Large File Detected", mbYesNo) != mrYes) return;
+  if (Dialogs().QuestionBox(question, "Large File Detected") != mrYes) return;
 
   FileConversionJob job;
   job.conversion = button.conversion;

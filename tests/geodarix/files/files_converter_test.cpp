@@ -87,8 +87,8 @@ TEST_F(Converter, EveryVariantByteForByte) {
        "P1\t500000.000\t0.000\t12.500\r\nP2\t500000.000\t0.000\t3.000\r\n500000.000\t0.000\t-1.250\r\n"
        "P600\t687872.356\t4598547.651\t10.000\r\n",
        4},
-      {"TM to geographic: height with the degree decimals, or none", FileConversion::kGridToGeographic,
-       header + "G1 500000 0 4.5\r\n500000,0\r\n0 0 9\r\nG2 500000 0\r\n", ',',
+      {"TM to geographic: height with the degree decimals, or none; a name and one number is no point", FileConversion::kGridToGeographic,
+       header + "G1 500000 0 4.5\r\n500000,0\r\n0 0 9\r\nG2 500000 0\r\nG3 500000\r\n", ',',
        "G1,0.00000000,27.00000000,4.50000000\r\n0.00000000,27.00000000\r\nG2,0.00000000,27.00000000\r\n", 3},
       {"datum shift: 0,0 converted; -0 30 lies south", FileConversion::kGeographicToGeographic,
        header + "D1 0 0 0\r\n-0 30 0 -0 15 0 2\r\n0 30 0 15 2\r\n" + LongLine(), ' ',
@@ -99,8 +99,9 @@ TEST_F(Converter, EveryVariantByteForByte) {
       {"ECEF to geographic; the centre of the earth has no result", FileConversion::kEcefToGeographic,
        "X Y Z\r\nC1 6378137 0 0\r\n0,6378137,0\r\n0 0 0\r\nOnly 1 2\r\n", '\t',
        "C1\t0.00000000\t0.00000000\t0.000\r\n0.00000000\t90.00000000\t0.000\r\n", 2},
-      {"ECEF to ECEF", FileConversion::kEcefToEcef, "X Y Z\r\nC1 1 2 3\r\n4 5 6\r\n", ',',
-       "C1,1.000,2.000,3.000\r\n4.000,5.000,6.000\r\n", 2},
+      {"ECEF to ECEF: a name of any length", FileConversion::kEcefToEcef,
+       "X Y Z\r\nC1 1 2 3\r\n4 5 6\r\n" + std::string(300, 'N') + " 7 8 9\r\n", ',',
+       "C1,1.000,2.000,3.000\r\n4.000,5.000,6.000\r\n" + std::string(300, 'N') + ",7.000,8.000,9.000\r\n", 3},
   };
   for (const Fixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.name);
