@@ -116,6 +116,15 @@ std::vector<Point> GeographicPoints(int count) {
 
 std::string Text(double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
 
+// The points as our named lines with `separator`, and as cct's "lon lat h t" lines.
+void GeographicTexts(const std::vector<Point>& points, char separator, std::string& ours, std::string& lonLatH) {
+  for (const Point& p : points) {
+    ours += p.name + separator + Text(p.values[0], 8) + separator + Text(p.values[1], 8) + separator +
+            Text(p.values[2], 3) + "\n";
+    lonLatH += Text(p.values[1], 8) + " " + Text(p.values[0], 8) + " " + Text(p.values[2], 3) + " 0\n";
+  }
+}
+
 TEST_F(ConverterOracle, TransverseMercatorPairAgainstCs2cs) {
   REQUIRE_ORACLE("cs2cs");
   const std::vector<Point> points = GeographicPoints(2000);
@@ -148,10 +157,7 @@ TEST_F(ConverterOracle, DatumShiftBothWaysAgainstCct) {
   REQUIRE_ORACLE("cct");
   const std::vector<Point> points = GeographicPoints(2000);
   std::string ours, lonLatH;
-  for (const Point& p : points) {
-    ours += p.name + "," + Text(p.values[0], 8) + "," + Text(p.values[1], 8) + "," + Text(p.values[2], 3) + "\n";
-    lonLatH += Text(p.values[1], 8) + " " + Text(p.values[0], 8) + " " + Text(p.values[2], 3) + " 0\n";
-  }
+  GeographicTexts(points, ',', ours, lonLatH);
   const auto forward = Convert(FileConversion::kGeographicToGeographic, kDatums, ours, 2000);
   Expect(points, forward,
          oracle::Run("cct -d 12 +proj=pipeline" + kWgsCart + kInvHelmert + " +step +inv" + kIntlCart.substr(6), lonLatH),
@@ -166,10 +172,7 @@ TEST_F(ConverterOracle, EcefVariantsAgainstCct) {
   REQUIRE_ORACLE("cct");
   const std::vector<Point> points = GeographicPoints(1500);
   std::string ours, lonLatH;
-  for (const Point& p : points) {
-    ours += p.name + "\t" + Text(p.values[0], 8) + "\t" + Text(p.values[1], 8) + "\t" + Text(p.values[2], 3) + "\n";
-    lonLatH += Text(p.values[1], 8) + " " + Text(p.values[0], 8) + " " + Text(p.values[2], 3) + " 0\n";
-  }
+  GeographicTexts(points, '\t', ours, lonLatH);
   const auto ecef = Convert(FileConversion::kGeographicToEcef, kDatums, ours, 1500);
   Expect(points, ecef, oracle::Run("cct -d 6 +proj=pipeline" + kWgsCart + kInvHelmert, lonLatH), {0, 1, 2},
          {1e-3, 1e-3, 1e-3});
