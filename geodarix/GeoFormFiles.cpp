@@ -307,18 +307,24 @@ bool PreparePlanar(FileConversionJob& job, MakeMap makeMap) {
 // repaint, so no other command can start and share the progress window.
 class CommandsDisabled {
  public:
-  explicit CommandsDisabled(QMainWindow* window) : window_(window) { SetEnabled(false); }
-  ~CommandsDisabled() { SetEnabled(true); }
+  explicit CommandsDisabled(QMainWindow* window) {
+    std::vector<QWidget*> parts = {window->menuBar(), window->centralWidget()};
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) parts.push_back(bar);
+    for (QWidget* part : parts) {
+      if (part == nullptr || !part->isEnabled()) continue;
+      part->setEnabled(false);
+      disabled_.emplace_back(part);
+    }
+  }
+  ~CommandsDisabled() {
+    for (const QPointer<QWidget>& part : disabled_)
+      if (part) part->setEnabled(true);
+  }
   CommandsDisabled(const CommandsDisabled&) = delete;
   CommandsDisabled& operator=(const CommandsDisabled&) = delete;
 
  private:
-  void SetEnabled(bool enabled) {
-    for (QWidget* part : {static_cast<QWidget*>(window_->menuBar()), window_->centralWidget()})
-      if (part != nullptr) part->setEnabled(enabled);
-    for (QToolBar* bar : window_->findChildren<QToolBar*>()) bar->setEnabled(enabled);
-  }
-  QMainWindow* window_;
+  std::vector<QPointer<QWidget>> disabled_;  // those this guard disabled
 };
 
 // Fills rows 1 .. 5 of the grid with the first points of the file that fit the conversion's layouts.
