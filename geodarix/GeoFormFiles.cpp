@@ -411,6 +411,7 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
     const CommandsDisabled disabled(this);
     ProgressSession progress(fProgressBar);
     progress.SetRange(static_cast<int>(lines / scale));
+    if (fProgressBar != nullptr) fProgressBar->progbar->setValue(0);
     job.progressStep = lines / 100 + 1;
     result = ConvertCoordinateFile(job, [scale](int64_t read) {
       if (fProgressBar != nullptr) fProgressBar->progbar->setValue(static_cast<int>(read / scale));
