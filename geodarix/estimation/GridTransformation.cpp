@@ -1,5 +1,6 @@
 #include "geodarix/estimation/GridTransformation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -105,13 +106,12 @@ PlanarFileMap PlanarFileMap::Affine(const AffineParameterLabels& labels, GridDir
   const auto [a0, a1, a2, b0, b1, b2] = ParameterNumbers(labels);
   if (direction == kForward) return PlanarFileMap(Model::kAffine, {a0, a1, a2, b0, b1, b2});
   const long double det = a1 * b2 - a2 * b1;
-  if (det == 0 || !std::isfinite(det))
-    throw SingularParametersError("The affine parameters cannot be inverted: their determinant is 0.");
+  const auto finite = [](long double v) { return std::isfinite(v); };
+  const SingularParametersError singular("The affine parameters cannot be inverted: their determinant is 0.");
+  if (det == 0 || !finite(det)) throw singular;
   const std::array<long double, 6> c = {(a2 * b0 - b2 * a0) / det, b2 / det, -a2 / det,
                                         (b1 * a0 - a1 * b0) / det, -b1 / det, a1 / det};
-  for (const long double value : c)
-    if (!std::isfinite(value))
-      throw SingularParametersError("The affine parameters cannot be inverted: their determinant is 0.");
+  if (!std::all_of(c.begin(), c.end(), finite)) throw singular;
   return PlanarFileMap(Model::kAffine, c);
 }
 
@@ -120,10 +120,9 @@ PlanarFileMap PlanarFileMap::Similarity(const SimilarityParameterLabels& labels,
   const long double t = Radians(degrees);
   if (direction == kForward)
     return PlanarFileMap(Model::kSimilarityForward, {tx, ty, std::cos(t), std::sin(t), k, 0});
-  const long double inverseK = 1 / k;
-  if (k == 0 || !std::isfinite(inverseK))
+  if (k == 0 || !std::isfinite(1 / k))
     throw SingularParametersError("The similarity parameters cannot be inverted: the scale factor is 0.");
-  return PlanarFileMap(Model::kSimilarityReverse, {tx, ty, std::cos(t), std::sin(t), inverseK, 0});
+  return PlanarFileMap(Model::kSimilarityReverse, {tx, ty, std::cos(t), std::sin(t), 1 / k, 0});
 }
 
 std::pair<long double, long double> PlanarFileMap::Map(double x, double y) const {
