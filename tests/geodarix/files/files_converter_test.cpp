@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "geodarix/files/CoordinateFileConverter.h"
@@ -266,6 +267,25 @@ TEST_F(Converter, OneThreadAndManyWriteTheSameBytes) {
     else
       EXPECT_TRUE(output == serial) << "output differs from the one-thread run";
   }
+}
+
+TEST_F(Converter, TheCommandLineToolWritesTheSameBytes) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string input = Write("in.txt", "Name E N H\nA 10 20 5\n10,20\nB\t110\t220\n");
+  FileConversionJob job = Job(FileConversion::kPlanar, input, Path("lib.txt"));
+  job.planar = PlanarFileMap::Similarity({"5", "-5", "30", "1.5"}, kInverse);
+  job.separator = ',';
+  job.decimals.dist = 2;
+  ASSERT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kConverted);
+  const std::string command = tool + " similarity '" + input + "' '" + Path("tool.txt") +
+                              "' --parameters '5 -5 30 1.5' --reverse --separator comma --decimals 2,8 --threads 2";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Read(Path("tool.txt")), Read(Path("lib.txt")));
+  const std::string refused = tool + " affine '" + input + "' '" + Path("none.txt") +
+                              "' --parameters '0 1 2 0 2 4' --reverse 2>/dev/null";
+  EXPECT_NE(std::system(refused.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("none.txt")));
 }
 
 }  // namespace
