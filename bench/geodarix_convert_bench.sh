@@ -55,11 +55,11 @@ cct_parts() {
   local in="$1"; shift
   rm -f "$work"/part.*
   split -n "l/$cores" -d "$in" "$work/part."
-  local s=()
+  local parts=("$work"/part.*) s=()
   for _ in $(seq "$runs"); do
     local start end
     start=$(date +%s.%N)
-    for p in "$work"/part.[0-9]*; do cct "$@" "$p" > "$p.out" & done
+    for p in "${parts[@]}"; do cct "$@" "$p" > "$p.out" & done
     wait
     end=$(date +%s.%N)
     s+=("$(python3 -c "print($end - $start)")")
