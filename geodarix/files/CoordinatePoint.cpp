@@ -79,14 +79,7 @@ bool ReadEcef(const std::string& line, CoordinatePoint& point) {
 
 }  // namespace
 
-int CoordinatePoint::Coordinates() const {
-  switch (form) {
-    case AngleForm::kDegreeMinuteSeconds: return 3;
-    case AngleForm::kDegreeMinutes: return 3;
-    case AngleForm::kDegrees: break;
-  }
-  return numbers == 2 ? 2 : 3;
-}
+int CoordinatePoint::Coordinates() const { return form == AngleForm::kDegrees && numbers == 2 ? 2 : 3; }
 
 double CoordinatePoint::Coordinate(int index) const {
   switch (form) {

@@ -1,14 +1,13 @@
 #include "geodarix/files/CoordinateReaders.h"
 
+#include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "geodarix/files/CoordinateFields.h"
-#include "geodarix/files/CoordinatePoint.h"
 #include "geodarix/files/CoordinateLineReader.h"
+#include "geodarix/files/CoordinatePoint.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodesy/geodesy.h"
-#include "platform/NumberText.h"
 #include "platform/TextFiles.h"
 
 const char* const kNotGeographicWarning =
