@@ -240,9 +240,8 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
   const ScopedPrecisionProvider conversionPrecision(precision);
 
   const unsigned threads = job.threads != 0 ? job.threads : std::max(1u, std::thread::hardware_concurrency());
-  // Four batches a thread keep the workers busy while the oldest batch, whose
-  // worker may be held up, is waited for and written.
-  std::vector<Batch> slots(threads == 1 ? 1 : 4 * size_t{threads});
+  // Two batches a thread keep every worker busy while the oldest is written.
+  std::vector<Batch> slots(threads == 1 ? 1 : 2 * size_t{threads});
   std::optional<BatchWorkers> workers;
   if (threads > 1) workers.emplace(job, threads);
   CoordinateLineConverter converter(job);  // the calling thread's, with one thread
