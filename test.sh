@@ -37,11 +37,15 @@ cmake --build build-asan --parallel "$jobs"
 require_labels build-asan unit
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error --parallel "$jobs" -LE oracle)
 
-echo "== thread sanitizer build of the NTRIP core"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_CORE_ONLY=ON \
-  -DVX_SANITIZE=thread >/dev/null
-cmake --build build-tsan --parallel "$jobs"
-(cd build-tsan && ctest --output-on-failure --no-tests=error --parallel "$jobs" -R '^ntrip_')
+echo "== thread sanitizer build of the threaded code: the NTRIP core and the coordinate file converter"
+# Only these tests and what they link are built here; the converter splits a
+# file across worker threads, the NTRIP worker shares the client with the window thread.
+tsan_tests=(files_converter_test)
+for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_CORE_ONLY=OFF -DVX_SANITIZE=thread >/dev/null
+cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error \
+  --parallel "$jobs" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$")
 
 echo "== fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -4,6 +4,11 @@
 
 #include "geodarix/EditColor.h"
 #include "geodarix/FieldError.h"
+#include "geodarix/Globals.h"
+#include "geodarix/PointConversion.h"
+#include "geodarix/TfTMParameters.h"
+#include "geodarix/TmParams.h"
+#include "geodarix/estimation/DatumWindow.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -79,4 +84,17 @@ std::string BuildEllipsoidPairParams(const QLineEdit* nameA, const QLineEdit* na
   const QLineEdit* f2 = second == 0 ? invFA : invFB;
   return RequireSingleNumber(a1) + " " + Flattening(f1) + " " + RequireSingleNumber(a2) + " " +
          Flattening(f2);
+}
+
+ConversionParams BuildConversionParams(const QLineEdit* box1, const QLineEdit* box2,
+                                       const std::optional<TmBoxes>& tm) {
+  ConversionParams params;
+  params.datums = BuildDatumPairParams(fd->TargetDatumName, fd->SourceDatumName, box1, box2, fd->DatumAEdits(),
+                                       fd->DatumBEdits());
+  if (params.datums.empty() || !tm) return params;
+  params.ellipsoids = BuildEllipsoidPairParams(fd->TargetDatumName, fd->SourceDatumName, tm->grid, tm->geographic,
+                                               fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
+  params.tm = BuildTmParams(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE,
+                            fTMParameters->FN);
+  return params;
 }

@@ -3,9 +3,11 @@
 // from them. A box shows datum A's name, datum B's name or the unselected
 // marker; its text alone decides which datum a conversion uses.
 #include <array>
+#include <optional>
 #include <string>
 
 class QLineEdit;
+struct ConversionParams;
 
 inline constexpr const char* kUnselectedDatum = "[CLICK TO SELECT DATUM]";
 
@@ -31,3 +33,18 @@ std::string BuildEllipsoidPairParams(const QLineEdit* nameA, const QLineEdit* na
                                      const QLineEdit* box1, const QLineEdit* box2,
                                      const QLineEdit* aA, const QLineEdit* invFA,
                                      const QLineEdit* aB, const QLineEdit* invFB);
+
+// The boxes whose datums give the ellipsoid pair of a TM/UTM/GK conversion:
+// the grid panel's first, so the projection runs on the ellipsoid of the
+// datum the grid panel names.
+struct TmBoxes {
+  const QLineEdit* grid;
+  const QLineEdit* geographic;
+};
+
+// The parameter texts of one conversion from the datum window (and, with
+// `tm`, the TM parameters window): datum 1 named by box1, datum 2 by box2.
+// Empty datums when a box names neither datum. Throws FieldError as the
+// builders do.
+ConversionParams BuildConversionParams(const QLineEdit* box1, const QLineEdit* box2,
+                                       const std::optional<TmBoxes>& tm = std::nullopt);

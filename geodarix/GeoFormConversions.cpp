@@ -20,20 +20,10 @@
 
 namespace {
 
-// The parameter texts of one conversion; empty datums when a box names
-// neither datum (the conversion then writes nothing).
-ConversionParams BuildParams(const TGeoForm& form, const QLineEdit* box1, const QLineEdit* box2,
-                             bool tmPage) {
-  ConversionParams params;
-  params.datums = BuildDatumPairParams(fd->TargetDatumName, fd->SourceDatumName, box1, box2,
-                                       fd->DatumAEdits(), fd->DatumBEdits());
-  if (params.datums.empty() || !tmPage) return params;
-  // The projection runs on the ellipsoid of the datum that the grid panel names.
-  params.ellipsoids = BuildEllipsoidPairParams(fd->TargetDatumName, fd->SourceDatumName, form.Datum6,
-                                               form.Datum5, fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
-  params.tm = BuildTmParams(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE,
-                            fTMParameters->FN);
-  return params;
+// The TM/UTM/GK tab projects on the ellipsoid of the datum its grid panel names.
+std::optional<TmBoxes> TmBoxesOf(const TGeoForm& form, CoreCall call) {
+  if (ResultCount(call) != 2) return std::nullopt;
+  return TmBoxes{form.Datum6, form.Datum5};
 }
 
 std::string AngleInput(const QLineEdit* edit) { return FloatToStr(ParseDms(edit->text().toStdString())); }
@@ -62,7 +52,7 @@ void ConvertSinglePoint(const TGeoForm& form, CoreCall call, MakeInput makeInput
   ConversionParams params;
   try {
     input = makeInput();
-    params = BuildParams(form, box1, box2, ResultCount(call) == 2);
+    params = BuildConversionParams(box1, box2, TmBoxesOf(form, call));
   } catch (const FieldError& error) {
     ShowMessage(QString::fromStdString(error.what()));
     return;
@@ -85,7 +75,7 @@ void ConvertGrid(const TGeoForm& form, CoreCall call, TStringGrid* source, TStri
   if (n <= 1) return;
   ConversionParams params;
   try {
-    params = BuildParams(form, box1, box2, ResultCount(call) == 2);
+    params = BuildConversionParams(box1, box2, TmBoxesOf(form, call));
   } catch (const FieldError& error) {
     ShowMessage(QString::fromStdString(error.what()));
     return;

@@ -178,17 +178,25 @@ void TGeoForm::SpeedButton17Click() {
   EstimatePlanar<EstimateAffine, AffineReport, AffineParameterTexts>(this, AffinePage(*this));
 }
 
+std::array<std::string, 6> TGeoForm::ShownAffineParameters() const {
+  return {Text(A0), Text(A1), Text(A2), Text(B0), Text(B1), Text(B2)};
+}
+
+std::array<std::string, 4> TGeoForm::ShownSimilarityParameters() const {
+  return {Text(aa0), Text(aa1), Text(bb0), Text(bb1)};
+}
+
 void TGeoForm::SpeedButton18Click() {
   RunGridApplication(affOutput, [this](const GridProgress& progress) {
     ApplyAffineToGrid(kForward, progress, *affInput->Model(), *affOutput->Model(),
-                      {Text(A0), Text(A1), Text(A2), Text(B0), Text(B1), Text(B2)});
+                      ShownAffineParameters());
   });
 }
 
 void TGeoForm::SpeedButton19Click() {
   RunGridApplication(affInput, [this](const GridProgress& progress) {
     ApplyAffineToGrid(kInverse, progress, *affInput->Model(), *affOutput->Model(),
-                      {Text(A0), Text(A1), Text(A2), Text(B0), Text(B1), Text(B2)});
+                      ShownAffineParameters());
   });
 }
 
@@ -206,14 +214,14 @@ void TGeoForm::SpeedButton20Click() {
 void TGeoForm::SpeedButton21Click() {
   RunGridApplication(SimilTargGrd, [this](const GridProgress& progress) {
     ApplySimilarityToGrid(kForward, progress, *SimilSourGrd->Model(), *SimilTargGrd->Model(),
-                          {Text(aa0), Text(aa1), Text(bb0), Text(bb1)});
+                          ShownSimilarityParameters());
   });
 }
 
 void TGeoForm::SpeedButton22Click() {
   RunGridApplication(SimilSourGrd, [this](const GridProgress& progress) {
     ApplySimilarityToGrid(kInverse, progress, *SimilSourGrd->Model(), *SimilTargGrd->Model(),
-                          {Text(aa0), Text(aa1), Text(bb0), Text(bb1)});
+                          ShownSimilarityParameters());
   });
 }
 

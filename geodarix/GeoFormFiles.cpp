@@ -1,30 +1,48 @@
 // The file buttons of the conversion panels: open a coordinate file into a
-// grid, save a grid as a text file (the projected TM panel also a thinned
+// grid (or, when it is too large for one, preview it and convert it straight
+// into a new file), save a grid as a text file (the projected TM panel also a thinned
 // copy of its points), renumber a grid's points, and copy and paste the
 // single-point edits through the clipboard window. The file formats and
 // readers live in files/; these handlers run the dialogs and show the outcome.
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <climits>
+
+#include "geodarix/DatumBoxes.h"
+#include "geodarix/FieldError.h"
 #include "geodarix/Globals.h"
+#include "geodarix/TClickableEdit.h"
 #include "geodarix/TGeoForm.h"
 #include "geodarix/TextButton.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/Tfc.h"
+#include "geodarix/TfProgressBar.h"
+#include "geodarix/estimation/DatumWindow.h"
+#include "geodarix/estimation/GridTransformation.h"
+#include "geodarix/files/CoordinateFileConverter.h"
 #include "geodarix/files/CoordinateLineReader.h"
+#include "geodarix/files/CoordinatePoint.h"
 #include "geodarix/files/CoordinateReaders.h"
 #include "geodarix/files/GridHelpers.h"
 #include "geodarix/files/GridText.h"
 #include "geodarix/files/PointThinning.h"
 #include "geodarix/files/TStringGrid.h"
+#include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
+#include "platform/TextFiles.h"
 
 namespace {
 
@@ -34,15 +52,17 @@ constexpr long kGridLineLimit = 500000;
 const char* const kOpenGeographic = "Open Geographic Coordinate File";
 const char* const kOpenUtm = "Open UTM Coordinate File";
 const char* const kOpenEcef = "Open ECEF Coordinate File";
+const char* const kSaveUtm = "Save Output UTM File";
+const char* const kSaveGeographic = "Save Output Geographic File";
+const char* const kSaveEcef = "Save Output ECEF File";
+const char* const kSaveCoordinate = "Save Output Coordinate File";
+const char* const kNoParameters = "Please first calculate the transformation parameters.";
+
+// The rows of a preview: the header and five points.
+constexpr int kPreviewPoints = 5;
 
 QString CannotSave(const std::string& path) {
   return "Error: The file could not be saved:\n" + QString::fromStdString(path);
-}
-
-QString TooLarge(long lines) {
-  return QString("File has %1 lines.\nFiles of more than %2 lines cannot be loaded into the grid.")
-      .arg(lines)
-      .arg(kGridLineLimit);
 }
 
 QToolButton* NewFileButton(QWidget* parent, QToolButton*& field, const char* name, QStyle::StandardPixmap pixmap,
@@ -224,13 +244,116 @@ QString TGeoForm::ExecuteOpenDialog1(const QString& title) {
   return chosen.fileName;
 }
 
-// ---- open ------------------------------------------------------------------------------
+// ---- open and convert -------------------------------------------------------------------
 
-void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const QString& title, CoordinateReader reader) {
-  const QString chosen = ExecuteOpenDialog1(title);
+// The parameters a conversion needs, or the message why it cannot run.
+using PrepareConversion = std::function<bool(FileConversionJob& job)>;
+
+struct TGeoForm::CoordinateFileButton {
+  const char* openTitle;
+  CoordinateReader reader;  // files that fit a grid
+  FileConversion conversion;
+  const char* question;
+  const char* saveTitle;
+  PrepareConversion prepare;
+};
+
+namespace {
+
+// The datum parameter texts, checked before anything is asked or written:
+// a box that names no datum would give meaningless points.
+bool PrepareGeodetic(FileConversionJob& job, const QLineEdit* box1, const QLineEdit* box2,
+                     const std::optional<TmBoxes>& tm = std::nullopt) {
+  try {
+    job.params = BuildConversionParams(box1, box2, tm);
+  } catch (const FieldError& error) {
+    ShowMessage(QString::fromStdString(error.what()));
+    return false;
+  }
+  if (!job.params.datums.empty()) return true;
+  const auto namesDatum = [](const QLineEdit* box) {
+    return box->text() == fd->TargetDatumName->text() || box->text() == fd->SourceDatumName->text();
+  };
+  const QLineEdit* unnamed = namesDatum(box1) ? box2 : box1;
+  ShowMessage(QString("The datum box %1 shows no datum (\"%2\").\nClick it to select a datum, then convert the file.")
+                  .arg(unnamed->objectName(), unnamed->text()));
+  return false;
+}
+
+// The planar parameters from the labels, checked before the output exists.
+template <typename MakeMap>
+bool PreparePlanar(FileConversionJob& job, MakeMap makeMap) {
+  try {
+    job.planar = makeMap();
+  } catch (const ParameterTextError&) {
+    ShowMessage(kNoParameters);
+    return false;
+  } catch (const SingularParametersError& error) {
+    ShowMessage(QString::fromStdString(error.what()));
+    return false;
+  }
+  return true;
+}
+
+// The main window's commands stay disabled while a conversion lets the window
+// repaint, so no other command can start and share the progress window.
+class CommandsDisabled {
+ public:
+  explicit CommandsDisabled(QMainWindow* window) {
+    std::vector<QWidget*> parts = {window->menuBar(), window->centralWidget()};
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) parts.push_back(bar);
+    for (QWidget* part : parts) {
+      if (part == nullptr || !part->isEnabled()) continue;
+      part->setEnabled(false);
+      disabled_.emplace_back(part);
+    }
+  }
+  ~CommandsDisabled() {
+    for (const QPointer<QWidget>& part : disabled_)
+      if (part) part->setEnabled(true);
+  }
+  CommandsDisabled(const CommandsDisabled&) = delete;
+  CommandsDisabled& operator=(const CommandsDisabled&) = delete;
+
+ private:
+  std::vector<QPointer<QWidget>> disabled_;  // those this guard disabled
+};
+
+// Fills rows 1 .. 5 of the grid with the first points of the file that fit the conversion's layouts.
+void ShowPreview(CoordinateLineReader& file, TStringGrid* grid, FileConversion conversion) {
+  StringGridModel& model = *grid->Model();
+  model.SetRowCount(kPreviewPoints + 1);
+  const int dist = CurrentPrecision().UDist();
+  const int deg = CurrentPrecision().UDeg();
+  const CoordinateLayouts layouts = InputLayouts(conversion);
+  std::string line;
+  CoordinatePoint point;
+  std::string cells[3];
+  int row = 1;
+  CoordinateLineReader::Line kind;
+  while (row <= kPreviewPoints && (kind = file.Next(line)) != CoordinateLineReader::Line::kEnd) {
+    if (kind == CoordinateLineReader::Line::kTooLong) continue;
+    BlankSeparators(line);
+    if (!ReadCoordinatePoint(line, layouts, point)) continue;
+    model.SetCell(0, row, Cp1254ToUtf8(point.name));
+    PointCells(point, dist, deg, cells);
+    for (int k = 0; k < 3; ++k) model.SetCell(k + 1, row, std::move(cells[k]));
+    ++row;
+  }
+}
+
+FileDecimals CurrentDecimals() {
+  const PrecisionProvider& precision = CurrentPrecision();
+  return {precision.UDist(), precision.UDeg(), precision.UMin(), precision.USec()};
+}
+
+}  // namespace
+
+void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton& button) {
+  const QString chosen = ExecuteOpenDialog1(button.openTitle);
   if (chosen.isEmpty()) return;
   const std::string path = chosen.toStdString();
-  long lines = 0;
+  int64_t lines = 0;
   {
     CoordinateLineReader file(path);
     if (!file.IsOpen()) {
@@ -238,33 +361,158 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const QString& title, Coord
       return;
     }
     lines = file.CountLines();
+    if (lines == 0) {
+      ShowMessage("Input file is empty");
+      return;
+    }
+    ClearGridRows(grid);
+    if (lines > kGridLineLimit) ShowPreview(file, grid, button.conversion);
   }
-  if (lines == 0) {
-    ShowMessage("Input file is empty");
+  if (lines <= kGridLineLimit) {
+    if (button.reader(path, *grid->Model()) == CoordinateFileLoad::kLooksNotGeographic)
+      MessageDlg(kNotGeographicWarning, TMsgDlgType::mtInformation, mbOK);
+    Status->SetPanelText(2, QString("%1 (%2 lines)").arg(chosen).arg(lines));
     return;
   }
-  if (lines > kGridLineLimit) {
-    ShowMessage(TooLarge(lines));
+  Status->SetPanelText(2, QString("%1 (%2 lines - PREVIEW ONLY)").arg(chosen).arg(lines));
+  Status->repaint();
+  const QString question =
+      QString("File has %1 lines.\nFirst 5 lines shown for preview.\n\n%2").arg(lines).arg(button.question);
+  if (Dialogs().QuestionBox(question, "Large File Detected") != mrYes) return;
+
+  FileConversionJob job;
+  job.conversion = button.conversion;
+  if (!button.prepare(job)) return;
+  SDtxt.title = button.saveTitle;
+  const FileDialogResult saved = Dialogs().ExecuteSaveDialog(this, SDtxt);
+  if (!saved.Accepted()) return;
+  SDtxt.fileName = saved.fileName;
+  SDtxt.filterIndex = saved.filterIndex;
+  job.inputPath = path;
+  job.outputPath = saved.fileName.toStdString();
+  job.decimals = CurrentDecimals();
+  job.separator = DelimiterChar(DelimiterFromFilterIndex(saved.filterIndex));
+  job.threads = 0;
+
+  // The bar counts lines; past the range of its integer it counts groups of lines.
+  const int64_t scale = lines / INT_MAX + 1;
+  const bool tmTab = job.conversion == FileConversion::kGeographicToGrid ||
+                     job.conversion == FileConversion::kGridToGeographic;
+  FileConversionResult result;
+  {
+    const CommandsDisabled disabled(this);
+    ProgressSession progress(fProgressBar);
+    progress.SetRange(static_cast<int>(lines / scale));
+    if (fProgressBar != nullptr) fProgressBar->progbar->setValue(0);
+    job.progressStep = lines / 100 + 1;
+    result = ConvertCoordinateFile(job, [scale](int64_t read) {
+      if (fProgressBar != nullptr) fProgressBar->progbar->setValue(static_cast<int>(read / scale));
+      QApplication::processEvents();
+    });
+    if (tmTab && fProgressBar != nullptr) fProgressBar->progbar->setValue(static_cast<int>(lines / scale));
+  }
+  switch (result.status) {
+    case FileConversionStatus::kCannotOpenInput: ShowMessage("Cannot open input file"); return;
+    case FileConversionStatus::kCannotCreateOutput: ShowMessage("Cannot create output file"); return;
+    case FileConversionStatus::kCannotWriteOutput: ShowMessage("Cannot write output file"); return;
+    case FileConversionStatus::kConverted: break;
+  }
+  if (tmTab) {
+    Status->SetPanelText(2, "Converted: " + saved.fileName);
+    Status->repaint();
+    QApplication::processEvents();
     return;
   }
-  ClearGridRows(grid);
-  if (reader(path, *grid->Model()) == CoordinateFileLoad::kLooksNotGeographic)
-    MessageDlg(kNotGeographicWarning, TMsgDlgType::mtInformation, mbOK);
-  Status->SetPanelText(2, QString("%1 (%2 lines)").arg(chosen).arg(lines));
+  ShowMessage(QString("Conversion complete.\n%1 points converted.\nOutput: %2")
+                  .arg(result.pointsWritten)
+                  .arg(saved.fileName));
 }
 
-void TGeoForm::sGeoFileOpenClick() { OpenCoordinateFile(utmDMS, kOpenGeographic, LoadGeographicFile); }
-void TGeoForm::sUTMFileOpenClick() { OpenCoordinateFile(utmEN, kOpenUtm, LoadGridFile); }
-void TGeoForm::sGeoFileOpen1Click() { OpenCoordinateFile(datumTrGrid1, kOpenGeographic, LoadGeographicFile); }
-void TGeoForm::sGeoFileOpen2Click() { OpenCoordinateFile(datumTrGrid2, kOpenGeographic, LoadGeographicFile); }
-void TGeoForm::sGeoFileOpen3Click() { OpenCoordinateFile(ecefDMSgrd, kOpenGeographic, LoadGeographicFile); }
-void TGeoForm::bECEFFileOpenClick() { OpenCoordinateFile(ecefECEFgrd, kOpenEcef, LoadEcefFile); }
-void TGeoForm::bECEFFileOpen1Click() { OpenCoordinateFile(grdEcef2, kOpenEcef, LoadEcefFile); }
-void TGeoForm::bECEFFileOpen2Click() { OpenCoordinateFile(grdEcef3, kOpenEcef, LoadEcefFile); }
-void TGeoForm::sUTMFileOpen1Click() { OpenCoordinateFile(affInput, kOpenUtm, LoadGridFile); }
-void TGeoForm::sUTMFileOpen2Click() { OpenCoordinateFile(affOutput, kOpenUtm, LoadGridFile); }
-void TGeoForm::sUTMFileOpen3Click() { OpenCoordinateFile(SimilSourGrd, kOpenUtm, LoadGridFile); }
-void TGeoForm::sUTMFileOpen4Click() { OpenCoordinateFile(SimilTargGrd, kOpenUtm, LoadGridFile); }
+void TGeoForm::sGeoFileOpenClick() {
+  OpenCoordinateFile(utmDMS, {kOpenGeographic, LoadGeographicFile, FileConversion::kGeographicToGrid,
+                              "Convert directly to UTM file?", kSaveUtm, [this](FileConversionJob& job) {
+                                return PrepareGeodetic(job, Datum5, Datum6, TmBoxes{Datum6, Datum5});
+                              }});
+}
+
+void TGeoForm::sUTMFileOpenClick() {
+  OpenCoordinateFile(utmEN, {kOpenUtm, LoadGridFile, FileConversion::kGridToGeographic,
+                             "Convert directly to Geographic file?", kSaveGeographic, [this](FileConversionJob& job) {
+                               return PrepareGeodetic(job, Datum6, Datum5, TmBoxes{Datum6, Datum5});
+                             }});
+}
+
+void TGeoForm::sGeoFileOpen1Click() {
+  OpenCoordinateFile(datumTrGrid1, {kOpenGeographic, LoadGeographicFile, FileConversion::kGeographicToGeographic,
+                                    "Convert directly to Geographic file (forward datum transformation)?",
+                                    kSaveGeographic,
+                                    [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum3, Datum4); }});
+}
+
+void TGeoForm::sGeoFileOpen2Click() {
+  OpenCoordinateFile(datumTrGrid2, {kOpenGeographic, LoadGeographicFile, FileConversion::kGeographicToGeographic,
+                                    "Convert directly to Geographic file (reverse datum transformation)?",
+                                    kSaveGeographic,
+                                    [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum4, Datum3); }});
+}
+
+void TGeoForm::sGeoFileOpen3Click() {
+  OpenCoordinateFile(ecefDMSgrd, {kOpenGeographic, LoadGeographicFile, FileConversion::kGeographicToEcef,
+                                  "Convert directly to ECEF file?", kSaveEcef,
+                                  [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum1, Datum2); }});
+}
+
+void TGeoForm::bECEFFileOpenClick() {
+  OpenCoordinateFile(ecefECEFgrd, {kOpenEcef, LoadEcefFile, FileConversion::kEcefToGeographic,
+                                   "Convert directly to Geographic file?", kSaveGeographic,
+                                   [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum1, Datum2); }});
+}
+
+void TGeoForm::bECEFFileOpen1Click() {
+  OpenCoordinateFile(grdEcef2, {kOpenEcef, LoadEcefFile, FileConversion::kEcefToEcef,
+                                "Convert directly to ECEF file (forward transformation)?", kSaveEcef,
+                                [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum8, Datum7); }});
+}
+
+void TGeoForm::bECEFFileOpen2Click() {
+  OpenCoordinateFile(grdEcef3, {kOpenEcef, LoadEcefFile, FileConversion::kEcefToEcef,
+                                "Convert directly to ECEF file (reverse transformation)?", kSaveEcef,
+                                [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum7, Datum8); }});
+}
+
+void TGeoForm::sUTMFileOpen1Click() {
+  OpenCoordinateFile(affInput, {kOpenUtm, LoadGridFile, FileConversion::kPlanar,
+                                "Convert directly using affine transformation (forward)?", kSaveCoordinate,
+                                [this](FileConversionJob& job) {
+                                  return PreparePlanar(job, [this] { return PlanarFileMap::Affine(ShownAffineParameters(), kForward); });
+                                }});
+}
+
+void TGeoForm::sUTMFileOpen2Click() {
+  OpenCoordinateFile(affOutput, {kOpenUtm, LoadGridFile, FileConversion::kPlanar,
+                                 "Convert directly using affine transformation (reverse)?", kSaveCoordinate,
+                                 [this](FileConversionJob& job) {
+                                   return PreparePlanar(job, [this] { return PlanarFileMap::Affine(ShownAffineParameters(), kInverse); });
+                                 }});
+}
+
+void TGeoForm::sUTMFileOpen3Click() {
+  OpenCoordinateFile(SimilSourGrd, {kOpenUtm, LoadGridFile, FileConversion::kPlanar,
+                                    "Convert directly using similarity transformation (forward)?", kSaveCoordinate,
+                                    [this](FileConversionJob& job) {
+                                      return PreparePlanar(
+                                          job, [this] { return PlanarFileMap::Similarity(ShownSimilarityParameters(), kForward); });
+                                    }});
+}
+
+void TGeoForm::sUTMFileOpen4Click() {
+  OpenCoordinateFile(SimilTargGrd, {kOpenUtm, LoadGridFile, FileConversion::kPlanar,
+                                    "Convert directly using similarity transformation (reverse)?", kSaveCoordinate,
+                                    [this](FileConversionJob& job) {
+                                      return PreparePlanar(
+                                          job, [this] { return PlanarFileMap::Similarity(ShownSimilarityParameters(), kInverse); });
+                                    }});
+}
 
 // ---- save ------------------------------------------------------------------------------
 

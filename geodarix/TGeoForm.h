@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -604,6 +605,10 @@ class TGeoForm : public QMainWindow {
 
   // Both TM summary labels from the TM parameters window's edits.
   void UpdateTmSummaryLabels();
+  // The estimated parameters as their labels show them: A0, A1, A2, B0, B1,
+  // B2, and the similarity tab's X shift, Y shift, rotation and scale.
+  std::array<std::string, 6> ShownAffineParameters() const;
+  std::array<std::string, 4> ShownSimilarityParameters() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -626,7 +631,10 @@ class TGeoForm : public QMainWindow {
   std::optional<KmzToolParams> BuildKmzToolParams(bool sourceFirst);
   // The file buttons' common steps (GeoFormFiles.cpp).
   using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
-  void OpenCoordinateFile(TStringGrid* grid, const QString& title, CoordinateReader reader);
+  // What one file button reads into its grid, and how it converts a file too
+  // large for the grid (defined in GeoFormFiles.cpp).
+  struct CoordinateFileButton;
+  void OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton& button);
   // The chosen path once the grid is saved; nothing when cancelled or not written.
   std::optional<std::string> SaveGridAs(TStringGrid* grid);
   void RenumberPoints(TStringGrid* grid);

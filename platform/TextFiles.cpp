@@ -1,47 +1,16 @@
 #include "platform/TextFiles.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <mutex>
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/FileDescriptor.h"
 
 namespace {
-
-std::mutex hookMutex;
-AtomicWriteHook& Hook() {
-  static AtomicWriteHook hook;
-  return hook;
-}
-
-bool RunHook(const std::string& temporaryPath) {
-  std::lock_guard lock(hookMutex);
-  return !Hook() || Hook()(temporaryPath);
-}
-
-// The file a rewrite must replace: the target of a symbolic link, so the link survives.
-std::string ResolveTarget(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    const auto target = std::filesystem::canonical(path, ec);
-    if (!ec) return target.string();
-  }
-  return path;
-}
-
-std::string ParentDirectory(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Windows-1254 bytes 0x80..0xFF as Unicode code points; the undefined bytes
 // keep their own value as Windows does.
@@ -83,35 +52,8 @@ bool AppendLine(const std::string& path, std::string_view line) {
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  static std::atomic<unsigned> counter{0};
-  const std::string target = ResolveTarget(path);
-
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  FileDescriptor file(fd);
-  if (!file.valid()) return false;
-
-  // The replacement keeps the permissions of the file it replaces.
-  struct stat old {};
-  bool ok = WriteAll(file.get(), bytes);
-  if (ok && ::stat(target.c_str(), &old) == 0) ok = ::fchmod(file.get(), old.st_mode & 07777) == 0;
-  ok = ok && ::fsync(file.get()) == 0;
-  ok = file.Close() && ok;
-  ok = ok && RunHook(temporary);
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // Make the rename itself durable; a failure here cannot undo the new file.
-  FileDescriptor dir(::open(ParentDirectory(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
-  return true;
+  AtomicFileWriter file(path);
+  return file.Write(bytes) && file.Commit();
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -241,9 +183,4 @@ std::string Utf8ToCp1254Line(std::string_view text) {
   for (char& c : bytes)
     if (c == '\r' || c == '\n') c = ' ';
   return bytes;
-}
-
-void SetAtomicWriteHook(AtomicWriteHook hook) {
-  std::lock_guard lock(hookMutex);
-  Hook() = std::move(hook);
 }

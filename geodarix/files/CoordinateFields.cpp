@@ -50,8 +50,11 @@ bool IsRefusedNumber(std::string_view field) {
   if (StartsWithWord(field, "nan") || StartsWithWord(field, "inf") || StartsWithWord(field, "0x")) return true;
   // A decimal number that the scanner refuses although it begins like one overflows.
   const bool numeric = !field.empty() && (IsDigit(field[0]) || (field[0] == '.' && field.size() > 1 && IsDigit(field[1])));
+  if (!numeric) return false;
+  // Without an exponent, fewer than 300 characters stay far inside a double's range.
+  if (field.size() < 300 && field.find_first_of("eE") == std::string_view::npos) return false;
   double value = 0;
-  return numeric && ScanTemplate(field, "%lf", {&value}) != 1;
+  return ScanTemplate(field, "%lf", {&value}) != 1;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // d m s form), grid (easting, northing, height) and ECEF (X, Y, Z).
 // Lines that fit no layout (headers, empty lines, comments) are skipped
 // without a message, as are lines holding "nan", "inf", hexadecimal or
-// out-of-range numbers and lines longer than the line reader takes. Lines are
+// out-of-range numbers or a CR and lines longer than the line reader takes
+// (CoordinatePoint.h gives the layouts). Lines are
 // read whole and names may be of any length.
 //
 // Every reader sets 4 columns, writes point r into row r from row 1 (row 0,

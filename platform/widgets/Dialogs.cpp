@@ -116,6 +116,10 @@ class QtDialogs : public DialogProvider {
     return RunMessageBox(QMessageBox::NoIcon, caption, text, buttons, false);
   }
 
+  int QuestionBox(const QString& text, const QString& caption) override {
+    return RunMessageBox(QMessageBox::Question, caption, text, mbYesNo, false);
+  }
+
   void ShowMessage(const QString& text) override {
     RunMessageBox(QMessageBox::NoIcon, ApplicationTitle(), text, mbOK, true);
   }

@@ -56,6 +56,8 @@ class DialogProvider {
   // Application.MessageBox-style: caption and text, returns a TModalResult.
   virtual int MessageBox(const QString& text, const QString& caption, TMsgDlgButtons buttons) = 0;
   virtual void ShowMessage(const QString& text) = 0;
+  // A message box with the question icon and Yes and No buttons. By default a plain message box.
+  virtual int QuestionBox(const QString& text, const QString& caption) { return MessageBox(text, caption, mbYesNo); }
   // The application's error dialog: a stop icon and an OK button. By default a message box.
   virtual void ErrorBox(const QString& text, const QString& caption) { MessageBox(text, caption, mbOK); }
   // filter in the class library's form "Name|*.ext|Name2|*.ext2"; empty result = cancelled.

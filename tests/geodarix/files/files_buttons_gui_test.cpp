@@ -246,7 +246,7 @@ TEST_F(FileButtons, FilesThatCannotBeLoaded) {
   EXPECT_EQ(form().grdEcef2->Cell(0, 0), "No");
 }
 
-TEST_F(FileButtons, FiveHundredThousandLinesLoadOneMoreIsRefused) {
+TEST_F(FileButtons, FiveHundredThousandLinesLoadOneMoreIsPreviewed) {
   std::string bytes;
   bytes.reserve(500001 * 24);
   for (int i = 1; i <= 500000; ++i) bytes += "P" + std::to_string(i) + " 41.5 29.25 " + std::to_string(i % 100) + "\n";
@@ -256,16 +256,25 @@ TEST_F(FileButtons, FiveHundredThousandLinesLoadOneMoreIsRefused) {
   ASSERT_EQ(form().datumTrGrid1->RowCount(), 500001);
   EXPECT_EQ(form().datumTrGrid1->Cell(0, 500000), "P500000");
   EXPECT_EQ(form().datumTrGrid1->Cell(3, 500000), "0.000");
+  EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(Path("max.txt")) + " (500000 lines)");
 
+  // One line more: the first five points and the question; No keeps the preview.
   Fill(form().datumTrGrid2, {{"No", "Lat", "Lon", "H"}, {"kept", "1", "2", "3"}});
   const std::string over = Write("over.txt", bytes + "P500001 41.5 29.25 1");
   dialogs_->QueueFile(QString::fromStdString(over));
   form().sGeoFileOpen2->click();
   ASSERT_EQ(dialogs_->MessageCount(), 1);
-  EXPECT_EQ(LastCall().text, "File has 500001 lines.\nFiles of more than 500000 lines cannot be loaded into the grid.");
-  EXPECT_EQ(form().datumTrGrid2->RowCount(), 2);
-  EXPECT_EQ(form().datumTrGrid2->Cell(0, 1), "kept");
-  EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(Path("max.txt")) + " (500000 lines)");
+  EXPECT_EQ(LastCall().kind, DialogCall::kMessageBox);
+  EXPECT_EQ(LastCall().caption, "Large File Detected");
+  EXPECT_EQ(LastCall().text, "File has 500001 lines.\nFirst 5 lines shown for preview.\n\n"
+                             "Convert directly to Geographic file (reverse datum transformation)?");
+  EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 0);
+  ASSERT_EQ(form().datumTrGrid2->RowCount(), 6);
+  EXPECT_EQ(form().datumTrGrid2->Cell(0, 1), "P1");
+  EXPECT_EQ(form().datumTrGrid2->Cell(0, 5), "P5");
+  EXPECT_EQ(form().datumTrGrid2->Cell(1, 5), "41.50000000");
+  EXPECT_EQ(form().datumTrGrid2->Cell(3, 5), "5.000");
+  EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(over) + " (500001 lines - PREVIEW ONLY)");
 }
 
 TEST_F(FileButtons, ReadersTakeTheDecimalsOfThePrecisionWindow) {

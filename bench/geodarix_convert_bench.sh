@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Whole-file conversion throughput and memory: tools/geodarix-convert (the
+# geodesy program's file converter) beside PROJ cct on the same seeded files,
+# in one run: TM forward, back from TM, and a datum shift, on one thread and on
+# all cores, against one cct process and against as many cct processes as
+# cores, each converting its own part of the file. Every figure is the median
+# of RUNS runs; rates are rows per second, memory the peak resident size.
+#
+#   bench/geodarix_convert_bench.sh [build-dir] [sizes] [runs]
+#     defaults: build "2000000 10000000" 3
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$here/build}"
+sizes="${2:-2000000 10000000}"
+runs="${3:-3}"
+tool="$build/tools/geodarix-convert"
+[ -x "$tool" ] || { echo "missing $tool: build the target geodarix-convert first" >&2; exit 1; }
+command -v cct >/dev/null || { echo "missing cct (proj-bin)" >&2; exit 1; }
+export LC_ALL=C
+cores=$(nproc)
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# WGS 84 to International 1924 with a seven-parameter shift; TM on International 1924.
+datums="6378137 0.0033528106647474805 0 0 0 0 0 0 0 6378388 0.003367003367003367 -1.32 0.41 -0.23 1.12 -84.003 -102.315 -129.879"
+gridDatums="6378388 0.003367003367003367 -1.32 0.41 -0.23 1.12 -84.003 -102.315 -129.879 6378137 0.0033528106647474805 0 0 0 0 0 0 0"
+tm="27 0 0.9996 500000 0"
+ellipsoids="6378388 0.003367003367003367 6378137 0.0033528106647474805"
+helmert="+step +inv +proj=helmert +convention=coordinate_frame +exact +x=-84.003 +y=-102.315 +z=-129.879 +rx=0.41 +ry=-0.23 +rz=1.12 +s=-1.32"
+intl="+a=6378388 +f=0.003367003367003367"
+tmerc="+step +proj=tmerc +lon_0=27 +k_0=0.9996 +x_0=500000 +y_0=0 $intl"
+forwardPipeline="+proj=pipeline +step +proj=cart +ellps=WGS84 $helmert +step +inv +proj=cart $intl $tmerc"
+datumPipeline="+proj=pipeline +step +proj=cart +ellps=WGS84 $helmert +step +inv +proj=cart $intl"
+
+median() { python3 -c "import statistics,sys; print(statistics.median(map(float, sys.argv[1:])))" "$@"; }
+
+# time_runs <label> <stdin|-> <stdout> <command...>: median seconds into $seconds, median peak KB into $peak_kb.
+time_runs() {
+  local in="$1" out="$2"; shift 2
+  local s=() m=()
+  for _ in $(seq "$runs"); do
+    if [ "$in" = "-" ]; then
+      /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" > "$out" 2>/dev/null
+    else
+      /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" < "$in" > "$out" 2>/dev/null
+    fi
+    read -r a b < "$work/time.txt"; s+=("$a"); m+=("$b")
+  done
+  seconds=$(median "${s[@]}"); peak_kb=$(median "${m[@]}")
+}
+
+# cct on `cores` parts at once, each part its own process; median wall seconds into $seconds.
+cct_parts() {
+  local in="$1"; shift
+  rm -f "$work"/part.*
+  split -n "l/$cores" -d "$in" "$work/part."
+  local parts=("$work"/part.*) s=()
+  for _ in $(seq "$runs"); do
+    local start end
+    start=$(date +%s.%N)
+    for p in "${parts[@]}"; do cct "$@" "$p" > "$p.out" & done
+    wait
+    end=$(date +%s.%N)
+    s+=("$(python3 -c "print($end - $start)")")
+  done
+  seconds=$(median "${s[@]}")
+}
+
+rate() { python3 -c "import sys; print('%.0f' % (int(sys.argv[1]) / max(float(sys.argv[2]), 0.001)))" "$1" "$2"; }
+ratio() { python3 -c "import sys; print('%.2f' % (float(sys.argv[2]) / max(float(sys.argv[1]), 0.001)))" "$1" "$2"; }
+
+echo "geodarix-convert benchmark: $cores cores, median of $runs runs"
+for n in $sizes; do
+  python3 - "$n" "$work" <<'PY'
+import random, sys
+n, work = int(sys.argv[1]), sys.argv[2]
+r = random.Random(20261212)
+with open(work + "/geo.txt", "w") as ours, open(work + "/lonlat.txt", "w") as cct:
+    for i in range(n):
+        lat, lon, h = r.uniform(36, 42), r.uniform(24.5, 29.5), r.uniform(-20, 500)
+        ours.write("P%d %.8f %.8f %.3f\n" % (i, lat, lon, h))
+        cct.write("%.8f %.8f %.3f 0\n" % (lon, lat, h))
+PY
+  echo
+  echo "== $n lines"
+  printf "%-30s %10s %12s %10s %12s %10s %8s\n" variant "1 thread/s" "rows/s" "all/s" "rows/s" "peak KB" "cct/s"
+
+  # cct: forward TM, then back from cct's own grid output, then the datum shift.
+  time_runs "$work/lonlat.txt" "$work/cct_grid.txt" cct -d 4 $forwardPipeline; cct_fwd=$seconds
+  awk '{print $1, $2, $3, 0}' "$work/cct_grid.txt" > "$work/cct_grid_in.txt"
+  time_runs "$work/cct_grid_in.txt" /dev/null cct -I -d 10 $forwardPipeline; cct_inv=$seconds
+  time_runs "$work/lonlat.txt" /dev/null cct -d 10 $datumPipeline; cct_datum=$seconds
+  cct_parts "$work/lonlat.txt" -d 4 $forwardPipeline; cctp_fwd=$seconds
+  cct_parts "$work/cct_grid_in.txt" -I -d 10 $forwardPipeline; cctp_inv=$seconds
+  cct_parts "$work/lonlat.txt" -d 10 $datumPipeline; cctp_datum=$seconds
+
+  # run_variant <label> <cct seconds> <cct parts seconds> <geodarix-convert arguments...>
+  run_variant() {
+    local label="$1" c1="$2" cp="$3"; shift 3
+    time_runs - /dev/null "$tool" "$@" --threads 1; local one=$seconds
+    time_runs - /dev/null "$tool" "$@" --threads 0; local all=$seconds peak=$peak_kb
+    printf "%-30s %10s %12s %10s %12s %10s %8s\n" "$label" "$one" "$(rate "$n" "$one")" "$all" "$(rate "$n" "$all")" \
+      "$peak" "$c1"
+    printf "   one thread / cct %s;  all cores / (%s x cct) %s;  all cores / %s cct processes %s\n" \
+      "$(ratio "$one" "$c1")" "$cores" "$(python3 -c "print('%.2f' % ($c1 / $all / $cores))")" "$cores" \
+      "$(ratio "$all" "$cp")"
+    echo "$label: $peak KB" >> "$work/peaks_$n.txt"
+  }
+  run_variant "TM forward" "$cct_fwd" "$cctp_fwd" geographic-to-grid "$work/geo.txt" "$work/grid.txt" \
+    --datums "$datums" --tm "$tm" --ellipsoids "$ellipsoids" --decimals 4,10
+  run_variant "back from TM" "$cct_inv" "$cctp_inv" grid-to-geographic "$work/grid.txt" "$work/back.txt" \
+    --datums "$gridDatums" --tm "$tm" --ellipsoids "$ellipsoids" --decimals 4,10
+  run_variant "datum shift" "$cct_datum" "$cctp_datum" geographic-to-geographic "$work/geo.txt" "$work/shift.txt" \
+    --datums "$datums" --decimals 4,10
+  rm -f "$work/grid.txt" "$work/back.txt" "$work/shift.txt" "$work"/part.*
+done
+
+echo
+echo "peak memory by size (all cores):"
+for n in $sizes; do echo "  $n lines: $(paste -sd';' "$work/peaks_$n.txt")"; done

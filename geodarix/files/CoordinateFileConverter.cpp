@@ -1,0 +1,292 @@
+#include "geodarix/files/CoordinateFileConverter.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "geodarix/files/CoordinateFields.h"
+#include "geodarix/files/CoordinateLineReader.h"
+#include "geodesy/geodesy.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+// A batch holds at most this many lines or, with its last line, about this many bytes.
+constexpr int64_t kBatchLines = 8192;
+constexpr size_t kBatchBytes = 512 * 1024;
+
+std::string Fixed(long double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
+
+// The decimals the core reads while the conversion runs: one immutable
+// snapshot, so worker threads never reach the precision window.
+class SnapshotPrecision final : public PrecisionProvider {
+ public:
+  explicit SnapshotPrecision(const FileDecimals& decimals) : decimals_(decimals) {}
+  int UDist() const override { return decimals_.dist; }
+  int UDeg() const override { return decimals_.deg; }
+  int UMin() const override { return decimals_.min; }
+  int USec() const override { return decimals_.sec; }
+
+ private:
+  FileDecimals decimals_;
+};
+
+CoreCall CallOf(FileConversion conversion) {
+  switch (conversion) {
+    case FileConversion::kGeographicToGrid: return CoreCall::GeographicToGrid;
+    case FileConversion::kGridToGeographic: return CoreCall::GridToGeographic;
+    case FileConversion::kGeographicToGeographic: return CoreCall::GeographicToGeographic;
+    case FileConversion::kGeographicToEcef: return CoreCall::GeographicToEcef;
+    case FileConversion::kEcefToGeographic: return CoreCall::EcefToGeographic;
+    case FileConversion::kEcefToEcef: return CoreCall::EcefToEcef;
+    case FileConversion::kPlanar: break;
+  }
+  return CoreCall::EcefToEcef;  // not called
+}
+
+// Lines read in input order, each followed by '\n' (a line too long to read
+// stands as an empty line: it counts and gives no point), and their output.
+struct Batch {
+  std::string text;
+  int64_t lines = 0;
+  std::string out;
+  int64_t points = 0;
+  std::exception_ptr error;
+  bool done = false;  // guarded by the workers' mutex
+};
+
+bool FillBatch(CoordinateLineReader& reader, Batch& batch, std::string& line) {
+  batch.text.clear();
+  batch.out.clear();
+  batch.lines = batch.points = 0;
+  batch.error = nullptr;
+  batch.done = false;
+  while (batch.lines < kBatchLines && batch.text.size() < kBatchBytes) {
+    const CoordinateLineReader::Line kind = reader.Next(line);
+    if (kind == CoordinateLineReader::Line::kEnd) break;
+    ++batch.lines;
+    if (kind == CoordinateLineReader::Line::kText) batch.text += line;
+    batch.text += '\n';
+  }
+  return batch.lines > 0;
+}
+
+void ConvertBatch(CoordinateLineConverter& converter, Batch& batch, std::string& line) {
+  size_t start = 0;
+  while (start < batch.text.size()) {
+    const size_t end = batch.text.find('\n', start);
+    line.assign(batch.text, start, end - start);
+    if (converter.Convert(line, batch.out)) ++batch.points;
+    start = end + 1;
+  }
+}
+
+// Threads that convert submitted batches, each with its own line converter.
+class BatchWorkers {
+ public:
+  BatchWorkers(const FileConversionJob& job, unsigned count) {
+    for (unsigned k = 0; k < count; ++k) threads_.emplace_back([this, &job] { Run(job); });
+  }
+  ~BatchWorkers() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  BatchWorkers(const BatchWorkers&) = delete;
+  BatchWorkers& operator=(const BatchWorkers&) = delete;
+
+  void Submit(Batch* batch) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(batch);
+    }
+    wake_.notify_one();
+  }
+
+  void Wait(const Batch* batch) {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [batch] { return batch->done; });
+  }
+
+ private:
+  void Run(const FileConversionJob& job) {
+    CoordinateLineConverter converter(job);
+    std::string line;
+    for (;;) {
+      Batch* batch = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        batch = queue_.front();
+        queue_.pop_front();
+      }
+      try {
+        ConvertBatch(converter, *batch, line);
+      } catch (...) {
+        batch->error = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex_);
+        batch->done = true;
+      }
+      finished_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::deque<Batch*> queue_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+CoordinateLayouts InputLayouts(FileConversion conversion) {
+  switch (conversion) {
+    case FileConversion::kGeographicToGrid: return {CoordinateKind::kGeographic, true, false};
+    case FileConversion::kGeographicToGeographic:
+    case FileConversion::kGeographicToEcef: return {CoordinateKind::kGeographic, false, false};
+    case FileConversion::kEcefToGeographic:
+    case FileConversion::kEcefToEcef: return {CoordinateKind::kEcef};
+    case FileConversion::kGridToGeographic:
+    case FileConversion::kPlanar: break;
+  }
+  return {CoordinateKind::kGrid};
+}
+
+CoordinateLineConverter::CoordinateLineConverter(const FileConversionJob& job)
+    : job_(job), layouts_(InputLayouts(job.conversion)), call_(CallOf(job.conversion)) {}
+
+bool CoordinateLineConverter::Convert(std::string& line, std::string& out) {
+  BlankSeparators(line);
+  if (!ReadCoordinatePoint(line, layouts_, point_)) return false;
+  const size_t start = out.size();
+  if (!point_.name.empty()) {
+    out += point_.name;
+    out += job_.separator;
+  }
+  if (job_.conversion == FileConversion::kPlanar) {
+    ConvertPlanar(out);
+  } else if (!ConvertGeodetic(out)) {
+    out.resize(start);
+    return false;
+  }
+  out += "\r\n";
+  return true;
+}
+
+bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
+  const FileDecimals& decimals = job_.decimals;
+  // The TM/UTM/GK tab converts the horizontal pair alone and passes the height on.
+  const bool tmTab = ResultCount(call_) == 2;
+  if (tmTab && point_.Coordinate(0) == 0 && point_.Coordinate(1) == 0) return false;
+  const bool geographic = TakesGeographic(call_);
+  const int coordinates = tmTab ? 2 : 3;
+  input_.clear();
+  for (int k = 0; k < coordinates; ++k) {
+    if (k > 0) input_ += ' ';
+    input_ += Fixed(point_.Coordinate(k), geographic && k < 2 ? decimals.deg : decimals.dist);
+  }
+  if (!ConvertPointInto(call_, input_, job_.params, decimals.dist, decimals.deg, result_)) return false;
+  out += result_[0];
+  out += job_.separator;
+  out += result_[1];
+  if (!tmTab) {
+    out += job_.separator;
+    out += result_[2];
+  } else if (point_.Coordinates() == 3) {
+    out += job_.separator;
+    out += Fixed(point_.Coordinate(2), call_ == CoreCall::GridToGeographic ? decimals.deg : decimals.dist);
+  }
+  return true;
+}
+
+void CoordinateLineConverter::ConvertPlanar(std::string& out) {
+  const int decimals = job_.decimals.dist;
+  const auto [x, y] = job_.planar->Map(point_.Coordinate(0), point_.Coordinate(1));
+  out += Fixed(x, decimals);
+  out += job_.separator;
+  out += Fixed(y, decimals);
+  if (point_.Coordinates() == 3) {
+    out += job_.separator;
+    out += Fixed(point_.Coordinate(2), decimals);
+  }
+}
+
+FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const FileConversionProgress& progress) {
+  FileConversionResult result;
+  CoordinateLineReader reader(job.inputPath);
+  if (!reader.IsOpen()) {
+    result.status = FileConversionStatus::kCannotOpenInput;
+    return result;
+  }
+  AtomicFileWriter output(job.outputPath);
+  if (!output.IsOpen()) {
+    result.status = FileConversionStatus::kCannotCreateOutput;
+    return result;
+  }
+  const SnapshotPrecision precision(job.decimals);
+  const ScopedPrecisionProvider conversionPrecision(precision);
+
+  const unsigned threads = job.threads != 0 ? job.threads : std::max(1u, std::thread::hardware_concurrency());
+  // Two batches a thread keep every worker busy while the oldest is written.
+  std::vector<Batch> slots(threads == 1 ? 1 : 2 * size_t{threads});
+  std::optional<BatchWorkers> workers;
+  if (threads > 1) workers.emplace(job, threads);
+  CoordinateLineConverter converter(job);  // the calling thread's, with one thread
+  std::deque<Batch*> inFlight;
+  std::string line;
+  int64_t reported = 0;
+
+  // Waits for the batch, writes its output and tells the progress.
+  auto finish = [&](Batch& batch) {
+    if (workers) workers->Wait(&batch);
+    if (batch.error) std::rethrow_exception(batch.error);
+    result.linesRead += batch.lines;
+    result.pointsWritten += batch.points;
+    if (!output.Write(batch.out)) return false;
+    if (progress && job.progressStep > 0 && result.linesRead / job.progressStep != reported / job.progressStep) {
+      reported = result.linesRead;
+      progress(result.linesRead);
+    }
+    return true;
+  };
+
+  size_t unused = 0;
+  bool written = true;
+  for (;;) {
+    Batch* batch = nullptr;
+    if (unused < slots.size()) {
+      batch = &slots[unused++];
+    } else {
+      batch = inFlight.front();
+      inFlight.pop_front();
+      if (!(written = finish(*batch))) break;
+    }
+    if (!FillBatch(reader, *batch, line)) break;
+    if (workers) {
+      workers->Submit(batch);
+      inFlight.push_back(batch);
+    } else {
+      ConvertBatch(converter, *batch, line);
+      inFlight.push_back(batch);
+    }
+  }
+  while (written && !inFlight.empty()) {
+    written = finish(*inFlight.front());
+    inFlight.pop_front();
+  }
+  if (!written || !output.Commit()) result.status = FileConversionStatus::kCannotWriteOutput;
+  return result;
+}

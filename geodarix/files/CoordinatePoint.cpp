@@ -1,0 +1,129 @@
+#include "geodarix/files/CoordinatePoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/NumberText.h"
+
+namespace {
+
+std::string Fixed(double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
+
+// Degrees of a d m or d m s angle. Fixed text of -0 (or of -0.3 with no
+// decimals) has no sign, yet the sign of the degrees field is the sign of the
+// whole angle: "-0 30 0" lies south or west, and so must its cell.
+std::string Degrees(double value) {
+  std::string text = Fixed(value, 0);
+  if (std::signbit(value) && text.front() != '-') text.insert(text.begin(), '-');
+  return text;
+}
+
+double Angle(double degrees, double minutes, double seconds) {
+  const double magnitude = std::fabs(degrees) + minutes / 60 + seconds / 3600;
+  return std::signbit(degrees) ? -magnitude : magnitude;
+}
+
+bool ReadGeographic(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+  const int named = ReadNamedFields(line, kMaxLayoutNumbers, point.name, point.values);
+  if (named == 8 || named == 4 || (named == 6 && layouts.degreeMinutes)) {
+    point.numbers = named - 1;
+  } else {
+    point.name.clear();
+    point.numbers = ReadNumberFields(line, kMaxLayoutNumbers, point.values);
+    const int n = point.numbers;
+    if (!(n == 7 || n == 3 || (n == 5 && layouts.degreeMinutes) || (n == 2 && layouts.withoutHeight)))
+      return false;
+  }
+  point.form = point.numbers == 7   ? AngleForm::kDegreeMinuteSeconds
+               : point.numbers == 5 ? AngleForm::kDegreeMinutes
+                                    : AngleForm::kDegrees;
+  return true;
+}
+
+bool ReadGrid(const std::string& line, CoordinatePoint& point) {
+  const int named = ReadNamedFields(line, 3, point.name, point.values);
+  if (named == 4) {
+    point.numbers = 3;
+  } else if (named == 3) {
+    double all[3] = {};
+    if (ReadNumberFields(line, 3, all) == 3) {
+      point.name.clear();
+      std::copy(all, all + 3, point.values);
+      point.numbers = 3;
+    } else {
+      point.numbers = 2;  // name, E, N
+    }
+  } else if (named == 2) {
+    // A name with one number gives no point: only a line of two numbers does.
+    if (ReadNumberFields(line, 2, point.values) != 2) return false;
+    point.name.clear();
+    point.numbers = 2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ReadEcef(const std::string& line, CoordinatePoint& point) {
+  const int named = ReadNamedFields(line, 3, point.name, point.values);
+  if (named == 3) {
+    // A name with two numbers gives no point: only a line of three numbers does.
+    if (ReadNumberFields(line, 3, point.values) != 3) return false;
+    point.name.clear();
+  } else if (named != 4) {
+    return false;
+  }
+  point.numbers = 3;
+  return true;
+}
+
+}  // namespace
+
+int CoordinatePoint::Coordinates() const { return form == AngleForm::kDegrees && numbers == 2 ? 2 : 3; }
+
+double CoordinatePoint::Coordinate(int index) const {
+  switch (form) {
+    case AngleForm::kDegreeMinuteSeconds:
+      return index == 2 ? values[6] : Angle(values[3 * index], values[3 * index + 1], values[3 * index + 2]);
+    case AngleForm::kDegreeMinutes:
+      return index == 2 ? values[4] : Angle(values[2 * index], values[2 * index + 1], 0);
+    case AngleForm::kDegrees: break;
+  }
+  return values[index];
+}
+
+bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+  // A CR inside a line (a file with CR-only line ends is one long line) hides
+  // where the points end: such a line is no point rather than a wrong one.
+  if (line.find('\r') != std::string::npos) return false;
+  const bool geographic = layouts.kind == CoordinateKind::kGeographic;
+  if (HasRefusedNumber(line, geographic ? kMaxLayoutNumbers : 3)) return false;
+  point.kind = layouts.kind;
+  point.form = AngleForm::kDegrees;
+  switch (layouts.kind) {
+    case CoordinateKind::kGeographic: return ReadGeographic(line, layouts, point);
+    case CoordinateKind::kGrid: return ReadGrid(line, point);
+    case CoordinateKind::kEcef: return ReadEcef(line, point);
+  }
+  return false;
+}
+
+void PointCells(const CoordinatePoint& point, int distDecimals, int degDecimals, std::string cells[3]) {
+  const double* v = point.values;
+  switch (point.form) {
+    case AngleForm::kDegreeMinuteSeconds:
+      cells[0] = Degrees(v[0]) + ' ' + Fixed(v[1], 0) + ' ' + Fixed(v[2], degDecimals);
+      cells[1] = Degrees(v[3]) + ' ' + Fixed(v[4], 0) + ' ' + Fixed(v[5], degDecimals);
+      cells[2] = Fixed(v[6], distDecimals);
+      return;
+    case AngleForm::kDegreeMinutes:
+      cells[0] = Degrees(v[0]) + ' ' + Fixed(v[1], degDecimals);
+      cells[1] = Degrees(v[2]) + ' ' + Fixed(v[3], degDecimals);
+      cells[2] = Fixed(v[4], distDecimals);
+      return;
+    case AngleForm::kDegrees: break;
+  }
+  const bool angles = point.kind == CoordinateKind::kGeographic;
+  cells[2].clear();
+  for (int k = 0; k < point.numbers; ++k) cells[k] = Fixed(v[k], angles && k < 2 ? degDecimals : distDecimals);
+}

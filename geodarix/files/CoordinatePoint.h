@@ -1,0 +1,51 @@
+#pragma once
+// One point line of a coordinate text: which layout it fits and the values it
+// holds. The readers that fill the grids and the file converters share it;
+// they differ only in the layouts they accept (CoordinateLayouts).
+//
+// Each line is read first as one token followed by numbers; the count of
+// fields read, the token included, picks the layout, and some counts send the
+// line to a second read of numbers only. A line holding a number the program
+// refuses ("nan", "inf", hexadecimal, out of range) or a CR fits no layout.
+#include <string>
+
+#include "geodarix/files/CoordinateFields.h"
+
+enum class CoordinateKind { kGeographic, kGrid, kEcef };
+
+struct CoordinateLayouts {
+  CoordinateKind kind;
+  // Geographic only: the degree-minute layouts (6 fields named, 5 numbers)
+  // and the line of latitude and longitude without height (2 numbers).
+  bool degreeMinutes = false;
+  bool withoutHeight = false;
+};
+
+enum class AngleForm { kDegrees, kDegreeMinutes, kDegreeMinuteSeconds };
+
+struct CoordinatePoint {
+  std::string name;  // empty for an unnamed point
+  CoordinateKind kind = CoordinateKind::kGrid;
+  AngleForm form = AngleForm::kDegrees;  // geographic points
+  int numbers = 0;                        // the numbers the layout uses
+  double values[kMaxLayoutNumbers] = {};  // as read, in the line's order
+
+  // 3 with a height (or Z), 2 without.
+  int Coordinates() const;
+  // Coordinate 0 .. Coordinates() - 1: latitude, longitude (decimal degrees,
+  // minutes and seconds combined), height; or easting, northing, height; or
+  // X, Y, Z. The sign of the degrees field is the sign of the whole angle,
+  // "-0" included: -0 30 is -0.5.
+  double Coordinate(int index) const;
+};
+
+// Reads a line whose separators are already blanks (BlankSeparators). False
+// when the line fits none of the layouts; `point` is then unspecified.
+bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point);
+
+// The grid cells 1 .. 3 of a point, as the readers and the previews write
+// them: a degree-minute-second angle as degrees, minutes and seconds joined by
+// blanks ("41 30 0.00000000"), a degree-minute angle as degrees and minutes,
+// decimal degrees with `degDecimals`, heights, grid and ECEF values with
+// `distDecimals`. A cell the layout lacks is empty.
+void PointCells(const CoordinatePoint& point, int distDecimals, int degDecimals, std::string cells[3]);

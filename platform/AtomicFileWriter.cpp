@@ -1,0 +1,107 @@
+#include "platform/AtomicFileWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/TextFiles.h"
+
+namespace {
+
+std::mutex hookMutex;
+AtomicWriteHook& Hook() {
+  static AtomicWriteHook hook;
+  return hook;
+}
+AtomicWriteCheck& Check() {
+  static AtomicWriteCheck check;
+  return check;
+}
+
+bool RunHook(const std::string& temporaryPath) {
+  std::lock_guard lock(hookMutex);
+  return !Hook() || Hook()(temporaryPath);
+}
+
+bool RunCheck(std::string_view bytes) {
+  std::lock_guard lock(hookMutex);
+  return !Check() || Check()(bytes);
+}
+
+// The file a rewrite must replace: the target of a symbolic link, so the link survives.
+std::string ResolveTarget(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    const auto target = std::filesystem::canonical(path, ec);
+    if (!ec) return target.string();
+  }
+  return path;
+}
+
+std::string ParentDirectory(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+int CreateTemporary(const std::string& target, std::string& temporary) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path)
+    : target_(ResolveTarget(path)), file_(CreateTemporary(target_, temporary_)), created_(file_.valid()) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  file_.Close();
+  if (created_ && !committed_) ::unlink(temporary_.c_str());
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+  if (!file_.valid() || failed_) return false;
+  if (!RunCheck(bytes) || !WriteAll(file_.get(), bytes)) failed_ = true;
+  return !failed_;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!file_.valid() || failed_) return false;
+  struct stat old {};
+  bool ok = true;
+  if (::stat(target_.c_str(), &old) == 0) ok = ::fchmod(file_.get(), old.st_mode & 07777) == 0;
+  ok = ok && ::fsync(file_.get()) == 0;
+  ok = file_.Close() && ok;
+  ok = ok && RunHook(temporary_);
+  ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    failed_ = true;
+    return false;
+  }
+  committed_ = true;
+  // Make the rename itself durable; a failure here cannot undo the new file.
+  FileDescriptor dir(::open(ParentDirectory(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+  return true;
+}
+
+void SetAtomicWriteHook(AtomicWriteHook hook) {
+  std::lock_guard lock(hookMutex);
+  Hook() = std::move(hook);
+}
+
+void SetAtomicWriteCheck(AtomicWriteCheck check) {
+  std::lock_guard lock(hookMutex);
+  Check() = std::move(check);
+}

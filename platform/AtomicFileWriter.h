@@ -1,0 +1,46 @@
+#pragma once
+// A file written in pieces that appears under its name only when complete:
+// the bytes go to a temporary file beside the target, every write and the
+// close are checked, and Commit renames the temporary file over the target.
+// Until then the old file (if any) stays as it was, so the target may even be
+// a file that is still being read; a writer destroyed without a successful
+// Commit removes its temporary file.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/FileDescriptor.h"
+
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // False when the temporary file could not be created (no such folder, no
+  // permission); nothing else then works.
+  bool IsOpen() const { return file_.valid(); }
+
+  // Appends the bytes; false once any write has failed (a full disk).
+  bool Write(std::string_view bytes);
+
+  // Flushes to the disk, closes and renames over the target, keeping the
+  // permissions of the file replaced. False (temporary file removed, target
+  // untouched) on any failure, an earlier failed write included.
+  bool Commit();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  FileDescriptor file_;
+  bool created_;
+  bool failed_ = false;
+  bool committed_ = false;
+};
+
+// Test seam for a full disk: called with the bytes of every write before they
+// are written; returning false makes that write fail. An empty function
+// removes the hook.
+using AtomicWriteCheck = std::function<bool(std::string_view bytes)>;
+void SetAtomicWriteCheck(AtomicWriteCheck check);

@@ -1,0 +1,291 @@
+// The whole-file converter: every variant byte for byte on small fixtures
+// (named and unnamed points, the three separators, header lines, a line over
+// the old 499-character buffer, "-0" degrees, 0,0 on the TM/UTM/GK tab against
+// the datum tab), bad input that must give no point, the output written only
+// when complete (a failing write, the input chosen as output), the process
+// locale, and the same bytes from one thread and from many.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "geodarix/files/CoordinateFileConverter.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/TextFiles.h"
+
+namespace {
+
+// WGS 84 to WGS 84: the datum step changes nothing, so results are plain to see.
+const char* const kSameDatums =
+    "6378137 0.0033528106647474805 0 0 0 0 0 0 0 6378137 0.0033528106647474805 0 0 0 0 0 0 0";
+const char* const kSameEllipsoids = "6378137 0.0033528106647474805 6378137 0.0033528106647474805";
+const char* const kTm = "27 0 1 500000 0";
+// WGS 84 and International 1924 with a seven-parameter shift.
+const char* const kShiftedDatums =
+    "6378137 0.0033528106647474805 0 0 0 0 0 0 0 6378388 0.003367003367003367 -1.32 0.41 -0.23 1.12 -84.003 "
+    "-102.315 -129.879";
+
+bool ThreadSanitized() {
+#if defined(__SANITIZE_THREAD__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+class Converter : public ::testing::Test {
+ protected:
+  void TearDown() override { SetAtomicWriteCheck({}); }
+  std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = Path(name);
+    EXPECT_TRUE(WriteFileAtomic(path, bytes));
+    return path;
+  }
+  std::string Read(const std::string& path) const {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+  }
+  FileConversionJob Job(FileConversion conversion, const std::string& input, const std::string& output,
+                        const char* datums = kSameDatums) const {
+    FileConversionJob job;
+    job.conversion = conversion;
+    job.inputPath = input;
+    job.outputPath = output;
+    job.params.datums = datums;
+    job.params.tm = kTm;
+    job.params.ellipsoids = kSameEllipsoids;
+    return job;
+  }
+  size_t FilesInFolder() const {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString())) ++count;
+    return count;
+  }
+  QTemporaryDir dir_;
+};
+
+std::string LongLine() { return "P600 41.5 29.25 10" + std::string(582, ' ') + "\n"; }
+
+struct Fixture {
+  const char* name;
+  FileConversion conversion;
+  std::string input;
+  char separator;
+  std::string expected;
+  int64_t points;
+};
+
+TEST_F(Converter, EveryVariantByteForByte) {
+  const std::string header = "Name,Lat,Lon,H\r\n\r\n";
+  const Fixture fixtures[] = {
+      {"geographic to TM: d m s, d m and degrees; 0,0 skipped; the height passed on", FileConversion::kGeographicToGrid,
+       header + "P1,0,0,0,27,0,0,12.5\r\n0 0 0 0 0 0 7\r\nP2 0 0 27 0 3\r\n0\t27\t-1.25\r\n" + LongLine(), '\t',
+       "P1\t500000.000\t0.000\t12.500\r\nP2\t500000.000\t0.000\t3.000\r\n500000.000\t0.000\t-1.250\r\n"
+       "P600\t687872.356\t4598547.651\t10.000\r\n",
+       4},
+      {"TM to geographic: height with the degree decimals, or none; a name and one number is no point", FileConversion::kGridToGeographic,
+       header + "G1 500000 0 4.5\r\n500000,0\r\n0 0 9\r\nG2 500000 0\r\nG3 500000\r\n", ',',
+       "G1,0.00000000,27.00000000,4.50000000\r\n0.00000000,27.00000000\r\nG2,0.00000000,27.00000000\r\n", 3},
+      {"datum shift: 0,0 converted; -0 30 lies south", FileConversion::kGeographicToGeographic,
+       header + "D1 0 0 0\r\n-0 30 0 -0 15 0 2\r\n0 30 0 15 2\r\n" + LongLine(), ' ',
+       "D1 0.00000000 0.00000000 0.000\r\n-0.50000000 -0.25000000 2.000\r\nP600 41.50000000 29.25000000 10.000\r\n",
+       3},
+      {"geographic to ECEF", FileConversion::kGeographicToEcef, header + "E1 0 0 0\r\n0 90 0\r\n", '\t',
+       "E1\t6378137.000\t0.000\t0.000\r\n0.000\t6378137.000\t0.000\r\n", 2},
+      {"ECEF to geographic; the centre of the earth has no result", FileConversion::kEcefToGeographic,
+       "X Y Z\r\nC1 6378137 0 0\r\n0,6378137,0\r\n0 0 0\r\nOnly 1 2\r\n", '\t',
+       "C1\t0.00000000\t0.00000000\t0.000\r\n0.00000000\t90.00000000\t0.000\r\n", 2},
+      {"ECEF to ECEF: a name of any length", FileConversion::kEcefToEcef,
+       "X Y Z\r\nC1 1 2 3\r\n4 5 6\r\n" + std::string(300, 'N') + " 7 8 9\r\n", ',',
+       "C1,1.000,2.000,3.000\r\n4.000,5.000,6.000\r\n" + std::string(300, 'N') + ",7.000,8.000,9.000\r\n", 3},
+  };
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    FileConversionJob job = Job(fixture.conversion, Write("in.txt", fixture.input), Path("out.txt"));
+    job.separator = fixture.separator;
+    const FileConversionResult result = ConvertCoordinateFile(job);
+    EXPECT_EQ(result.status, FileConversionStatus::kConverted);
+    EXPECT_EQ(Read(job.outputPath), fixture.expected);
+    EXPECT_EQ(result.pointsWritten, fixture.points);
+  }
+}
+
+TEST_F(Converter, PlanarVariantsByteForByte) {
+  const std::string input = "E N H\r\nA 10 20 5\r\n10,20\r\nB\t110\t220\r\n0 0 1\r\n";
+  struct Case {
+    const char* name;
+    PlanarFileMap map;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"affine forward", PlanarFileMap::Affine({"100", "1", "0", "200", "0", "1"}, kForward),
+       "A\t110.000\t220.000\t5.000\r\n110.000\t220.000\r\nB\t210.000\t420.000\r\n100.000\t200.000\t1.000\r\n"},
+      {"affine reverse", PlanarFileMap::Affine({"100", "1", "0", "200", "0", "1"}, kInverse),
+       "A\t-90.000\t-180.000\t5.000\r\n-90.000\t-180.000\r\nB\t10.000\t20.000\r\n-100.000\t-200.000\t1.000\r\n"},
+      {"similarity forward: 90 degrees", PlanarFileMap::Similarity({"0", "0", "90", "1"}, kForward),
+       "A\t20.000\t-10.000\t5.000\r\n20.000\t-10.000\r\nB\t220.000\t-110.000\r\n0.000\t0.000\t1.000\r\n"},
+      {"similarity reverse: shift only", PlanarFileMap::Similarity({"5", "-5", "0", "1"}, kInverse),
+       "A\t5.000\t25.000\t5.000\r\n5.000\t25.000\r\nB\t105.000\t225.000\r\n-5.000\t5.000\t1.000\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileConversionJob job = Job(FileConversion::kPlanar, Write("in.txt", input), Path("out.txt"));
+    job.planar = c.map;
+    const FileConversionResult result = ConvertCoordinateFile(job);
+    EXPECT_EQ(result.status, FileConversionStatus::kConverted);
+    EXPECT_EQ(result.linesRead, 5);
+    EXPECT_EQ(result.pointsWritten, 4);
+    EXPECT_EQ(Read(job.outputPath), c.expected);
+  }
+}
+
+TEST_F(Converter, UnusableParametersAreRefusedBeforeAnyFile) {
+  EXPECT_THROW(PlanarFileMap::Affine({"A0", "1", "0", "0", "0", "1"}, kForward), ParameterTextError);
+  EXPECT_THROW(PlanarFileMap::Similarity({"0", "0", "", "1"}, kInverse), ParameterTextError);
+  EXPECT_THROW(PlanarFileMap::Affine({"0", "1", "2", "0", "2", "4"}, kInverse), SingularParametersError);
+  EXPECT_NO_THROW(PlanarFileMap::Affine({"0", "1", "2", "0", "2", "4"}, kForward));
+  EXPECT_THROW(PlanarFileMap::Similarity({"0", "0", "30", "0"}, kInverse), SingularParametersError);
+}
+
+TEST_F(Converter, BadInputGivesNoPointAndNoCrash) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+  const std::string crOnly = "P1 41.5 29.25 10\rP2 41.5 29.25 10\rP3 41.5 29.25 10\r";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int64_t lines;
+  };
+  const Case cases[] = {
+      {"binary", binary, static_cast<int64_t>(std::count(binary.begin(), binary.end(), '\n')) + 1},
+      {"10 MB without a line end", std::string(10 * 1024 * 1024, '7'), 1},
+      {"CR-only line ends", crOnly, 1},
+      {"out of range", "P1 1e999 29 10\n1e999 29 10\n", 2},
+      {"nan and inf", "P1 nan 29 10\ninf 29 10\nP2 41 -INF 10\n", 3},
+      {"hexadecimal", "P1 0x1p3 29 10\n0x10 29 10\n", 2},
+      {"NUL cuts the line", std::string("P1 41.5 29.25\0 10\n", 18), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (FileConversion conversion : {FileConversion::kGeographicToGeographic, FileConversion::kEcefToEcef}) {
+      const FileConversionJob job = Job(conversion, Write("bad.txt", c.bytes), Path("out.txt"));
+      const FileConversionResult result = ConvertCoordinateFile(job);
+      EXPECT_EQ(result.status, FileConversionStatus::kConverted);
+      EXPECT_EQ(result.linesRead, c.lines);
+      EXPECT_EQ(result.pointsWritten, 0);
+      EXPECT_EQ(Read(job.outputPath), "");
+    }
+  }
+}
+
+TEST_F(Converter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "P" + std::to_string(i) + " 41.5 29.25 10\n";
+  const std::string output = Write("out.txt", "old contents\r\n");
+  const std::string in = Write("in.txt", input);
+  const size_t files = FilesInFolder();
+  int64_t linesWritten = 0;
+  SetAtomicWriteCheck([&](std::string_view bytes) {
+    linesWritten += std::count(bytes.begin(), bytes.end(), '\n');
+    return linesWritten <= 10000;  // the disk is full after 10,000 lines
+  });
+  for (unsigned threads : {1u, 4u}) {
+    linesWritten = 0;
+    FileConversionJob job = Job(FileConversion::kGeographicToGeographic, in, output);
+    job.threads = threads;
+    EXPECT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kCannotWriteOutput);
+    EXPECT_EQ(Read(output), "old contents\r\n");
+    EXPECT_EQ(FilesInFolder(), files);
+  }
+}
+
+TEST_F(Converter, MissingInputAndUncreatableOutput) {
+  const std::string input = Write("in.txt", "1 2 3\n");
+  EXPECT_EQ(ConvertCoordinateFile(Job(FileConversion::kEcefToEcef, Path("none.txt"), Path("o.txt"))).status,
+            FileConversionStatus::kCannotOpenInput);
+  EXPECT_EQ(ConvertCoordinateFile(Job(FileConversion::kEcefToEcef, input, Path("no folder/o.txt"))).status,
+            FileConversionStatus::kCannotCreateOutput);
+  EXPECT_FALSE(std::filesystem::exists(Path("o.txt")));
+}
+
+TEST_F(Converter, TheInputMayBeChosenAsTheOutput) {
+  const std::string path = Write("points.txt", "X Y Z\r\nC1 1 2 3\r\n4 5 6\r\n");
+  const FileConversionResult result = ConvertCoordinateFile(Job(FileConversion::kEcefToEcef, path, path));
+  EXPECT_EQ(result.status, FileConversionStatus::kConverted);
+  EXPECT_EQ(Read(path), "C1\t1.000\t2.000\t3.000\r\n4.000\t5.000\t6.000\r\n");
+}
+
+TEST_F(Converter, TheProcessLocaleChangesNoByte) {
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += "P" + std::to_string(i) + "," + std::to_string(36 + i * 0.01) + ",27.5,10.25\n";
+  const std::string path = Write("in.txt", input);
+  FileConversionJob job = Job(FileConversion::kGeographicToGrid, path, Path("c.txt"), kShiftedDatums);
+  ASSERT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kConverted);
+  const std::string inC = Read(job.outputPath);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  job.outputPath = Path("de.txt");
+  ASSERT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kConverted);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(Read(job.outputPath), inC);
+  EXPECT_NE(inC.find("P199\t"), std::string::npos);
+}
+
+TEST_F(Converter, OneThreadAndManyWriteTheSameBytes) {
+  const int lines = ThreadSanitized() ? 40000 : 1000000;
+  std::string input;
+  input.reserve(static_cast<size_t>(lines) * 40);
+  unsigned seed = 20261212;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (int i = 0; i < lines; ++i) {
+    if (i % 1000 == 0) input += "# header-like line\n";
+    const double lat = 36 + (next() % 600000) / 100000.0;
+    const double lon = 24.5 + (next() % 500000) / 100000.0;
+    if (i % 2 == 0) input += "P" + std::to_string(i) + " ";
+    input += std::to_string(lat) + "," + std::to_string(lon) + "\t" + std::to_string(next() % 1000) + "\n";
+  }
+  const std::string path = Write("big.txt", input);
+  input = std::string();
+  std::string serial;
+  for (unsigned threads = 1; threads <= 8; ++threads) {
+    SCOPED_TRACE(threads);
+    FileConversionJob job = Job(FileConversion::kGeographicToGrid, path, Path("out.txt"), kShiftedDatums);
+    job.threads = threads;
+    int64_t lastProgress = 0;
+    job.progressStep = lines / 100 + 1;
+    const FileConversionResult result = ConvertCoordinateFile(job, [&](int64_t read) { lastProgress = read; });
+    ASSERT_EQ(result.status, FileConversionStatus::kConverted);
+    EXPECT_EQ(result.pointsWritten, lines);
+    EXPECT_GT(lastProgress, lines / 2);
+    const std::string output = Read(job.outputPath);
+    if (threads == 1)
+      serial = output;
+    else
+      EXPECT_TRUE(output == serial) << "output differs from the one-thread run";
+  }
+}
+
+TEST_F(Converter, TheCommandLineToolWritesTheSameBytes) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string input = Write("in.txt", "Name E N H\nA 10 20 5\n10,20\nB\t110\t220\n");
+  FileConversionJob job = Job(FileConversion::kPlanar, input, Path("lib.txt"));
+  job.planar = PlanarFileMap::Similarity({"5", "-5", "30", "1.5"}, kInverse);
+  job.separator = ',';
+  job.decimals.dist = 2;
+  ASSERT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kConverted);
+  const std::string command = tool + " similarity '" + input + "' '" + Path("tool.txt") +
+                              "' --parameters '5 -5 30 1.5' --reverse --separator comma --decimals 2,8 --threads 2";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Read(Path("tool.txt")), Read(Path("lib.txt")));
+  const std::string refused = tool + " affine '" + input + "' '" + Path("none.txt") +
+                              "' --parameters '0 1 2 0 2 4' --reverse 2>/dev/null";
+  EXPECT_NE(std::system(refused.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("none.txt")));
+}
+
+}  // namespace
