@@ -10,6 +10,15 @@
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
 
+// Fixed text of -0 (or of -0.3 with no decimals) has no sign, yet the sign of
+// the degrees field is the sign of the whole angle: "-0 30 0" lies south or
+// west, and so must its cell.
+std::string DegreesFieldText(double value) {
+  std::string text = FloatToStrF(value, ffFixed, 18, 0);
+  if (std::signbit(value) && text.front() != '-') text.insert(text.begin(), '-');
+  return text;
+}
+
 const char* const kNotGeographicWarning =
     "The coordinates seems are not geographical. \nCheck the fields before processing it.";
 
@@ -18,15 +27,6 @@ namespace {
 constexpr int kColumns = 4;
 
 std::string Fixed(double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
-
-// Degrees of a d m or d m s angle. Fixed text of -0 (or of -0.3 with no
-// decimals) has no sign, yet the sign of the degrees field is the sign of the
-// whole angle: "-0 30 0" lies south or west, and so must its cell.
-std::string Degrees(double value) {
-  std::string text = Fixed(value, 0);
-  if (std::signbit(value) && text.front() != '-') text.insert(text.begin(), '-');
-  return text;
-}
 
 class GridUpdate {
  public:
@@ -68,8 +68,8 @@ bool LoadLines(const std::string& path, StringGridModel& grid, int numbers, Read
 CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid) {
   const int dist = CurrentPrecision().UDist();
   const int deg = CurrentPrecision().UDeg();
-  auto dms = [&](double d, double m, double s) { return Degrees(d) + ' ' + Fixed(m, 0) + ' ' + Fixed(s, deg); };
-  auto dm = [&](double d, double m) { return Degrees(d) + ' ' + Fixed(m, deg); };
+  auto dms = [&](double d, double m, double s) { return DegreesFieldText(d) + ' ' + Fixed(m, 0) + ' ' + Fixed(s, deg); };
+  auto dm = [&](double d, double m) { return DegreesFieldText(d) + ' ' + Fixed(m, deg); };
   bool anyPoint = false;
   double lastSecond = 0;  // the second number of the last point line
   const bool opened = LoadLines(path, grid, kMaxLayoutNumbers, [&](const std::string& line, int row) {

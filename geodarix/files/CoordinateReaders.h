@@ -28,3 +28,7 @@ CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid);
 
 // The geographic reader's warning.
 extern const char* const kNotGeographicWarning;
+
+// The degrees field of a d m or d m s cell: fixed, no decimals, and "-" for
+// every negative value, -0 included.
+std::string DegreesFieldText(double value);
