@@ -300,11 +300,38 @@ class TGeoForm : public QMainWindow {
   QGroupBox* gDXFView;
   QWidget* pbCAD;
 
-  // ---- page 8: merge (host) -------------------------------------------------------
+  // ---- page 8: merge of position and depth logs (GeoFormMerge.cpp) ----------------
   QPlainTextEdit* GPSMemo;
   QPlainTextEdit* SonarMemo;
   QComboBox* SensorFormatString;
   QComboBox* ZeroDepth;
+  QLineEdit* GGAFormat;
+  QToolButton* SpeedButton55;  // NMEA GGA
+  QToolButton* SpeedButton56;  // NMEA SENSOR
+  QLabel* GPSCount;
+  QLabel* SonarCount;
+  QComboBox* FixKind;
+  QToolButton* SpeedButton58;  // Clean Fix :
+  QComboBox* GoodFixKind;
+  QToolButton* SpeedButton59;  // Keep Fix :
+  QToolButton* SpeedButton60;  // Clean '0' depth
+  QLineEdit* GPSIntervalEdit;
+  QLineEdit* Tide;
+  QLineEdit* Draft;
+  QLineEdit* SV;
+  QCheckBox* cSVP;
+  QPushButton* bConvertUTM;  // Process
+  // The GGA log dialog, shared with the depth tab's Message button.
+  FileDialogOptions dlg1;
+  FileDialogOptions dlg2;
+
+  // ---- page 9: depth telegrams (GeoFormMerge.cpp) --------------------------------
+  QLineEdit* ODCFormat;
+  QPlainTextEdit* ODCMemo;
+  QLabel* ODCCount;
+  QLineEdit* ODCTide;
+  QToolButton* SpeedButton61;  // Message
+  QToolButton* SpeedButtonHB;  // Convert To (U)TM
 
   // Hidden work memo of the file tools.
   QPlainTextEdit* TempMemo;
@@ -547,6 +574,17 @@ class TGeoForm : public QMainWindow {
   void SpeedButton47Click();
   void SpeedButton48Click();
 
+  // ---- handlers: merge and depth pages ---------------------------------------------
+  void SpeedButton55Click();
+  void SpeedButton56Click();
+  void SpeedButton58Click();
+  void SpeedButton59Click();
+  void SpeedButton60Click();
+  void cSVPClick();
+  void bConvertUTMClick();
+  void SpeedButton61Click();
+  void SpeedButtonHBClick();
+
   // ---- handlers of the estimation pages (defined by the estimation code) ----------
   void SpeedButton54Click();  // affine: load control points
   void SpeedButton17Click();  // affine: estimate
@@ -585,6 +623,11 @@ class TGeoForm : public QMainWindow {
   void BuildEstimationPages();
   void BuildHostPages();
   void BuildFileButtons();
+  void BuildMergePages();
+  // The merge and depth pages' log filter: runs the dialog, keeps the lines
+  // holding `search` in `memo` and counts them; the chosen path, or empty.
+  QString FilterLogFile(FileDialogOptions& dialog, const QString& search, QPlainTextEdit* memo, QLabel* count,
+                        const QString& countCaption);
   // The file buttons' common steps (GeoFormFiles.cpp).
   using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
   void OpenCoordinateFile(TStringGrid* grid, const QString& title, CoordinateReader reader);
@@ -600,6 +643,8 @@ class TGeoForm : public QMainWindow {
   void ApplyPanelSplit(QWidget* left, QWidget* page);
   void SetAffineParameterCaptions();
 
+  // The GGA log that GPSMemo holds, while the user has not edited the memo.
+  std::string ggaLogPath_;
   int helpContext_ = 0;
   bool programPageChange_ = false;
   bool shown_ = false;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include <QString>
+
 #include "platform/FileDescriptor.h"
 
 namespace {
@@ -241,4 +243,19 @@ std::string Utf8ToCp1254Line(std::string_view text) {
 void SetAtomicWriteHook(AtomicWriteHook hook) {
   std::lock_guard lock(hookMutex);
   Hook() = std::move(hook);
+}
+
+std::string DecodeTextBytes(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+  const bool little = bytes.starts_with("\xFF\xFE");
+  if (little || bytes.starts_with("\xFE\xFF")) {
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto first = static_cast<unsigned char>(bytes[i]);
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      units.push_back(static_cast<char16_t>(little ? first | second << 8 : second | first << 8));
+    }
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toStdString();
+  }
+  return Cp1254ToUtf8(bytes);
 }

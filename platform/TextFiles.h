@@ -29,6 +29,9 @@ bool SaveStringList(const std::string& path, const std::vector<std::string>& lin
 // (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 controls of the same
 // number, as Windows itself converts them, so every byte survives a round trip.
 std::string Cp1254ToUtf8(std::string_view bytes);
+// A text file's bytes as UTF-8, as the class library loads text: a byte-order
+// mark selects UTF-8 or UTF-16 (little or big endian), else Windows-1254.
+std::string DecodeTextBytes(std::string_view bytes);
 // Characters without a Windows-1254 byte, and invalid UTF-8, become '?'.
 std::string Utf8ToCp1254(std::string_view text);
 // The same for a name or text that must stay on one line of a file: CR and

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -216,4 +217,8 @@ QString ConvertDialogFilter(const QString& filter) {
     }
   }
   return converted.join(";;");
+}
+
+void ShowFileInFileManager(const QString& filePath) {
+  Dialogs().OpenUrl(QFileInfo(filePath).absolutePath());
 }

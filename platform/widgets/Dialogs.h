@@ -88,3 +88,7 @@ inline void ShowMessage(const QString& text) { Dialogs().ShowMessage(text); }
 inline int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
   return Dialogs().MessageDlg(text, type, buttons);
 }
+
+// Shows a file just written in the desktop's file manager (its folder opened
+// through OpenUrl); the result is not looked at.
+void ShowFileInFileManager(const QString& filePath);
