@@ -179,7 +179,7 @@ QString TGeoForm::FilterLogFile(FileDialogOptions& dialog, const QString& search
   Status->SetPanelText(2, chosen.fileName);
   std::vector<std::string> lines;
   if (!ReadLogFile(chosen.fileName.toStdString(), lines)) return {};
-  const std::vector<std::string> kept = LinesHolding(lines, ToBytes(search));
+  const std::vector<std::string> kept = LinesHolding(std::move(lines), ToBytes(search));
   SetMemoLines(memo, kept);
   SetCount(count, countCaption, kept.size());
   return chosen.fileName;

@@ -98,6 +98,10 @@ bool AppendLine(const std::string& path, std::string_view line) {
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  return WriteFileAtomic(path, [bytes](const ByteWriter& write) { return write(bytes); });
+}
+
+bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce) {
   static std::atomic<unsigned> counter{0};
   const std::string target = ResolveTarget(path);
 
@@ -113,7 +117,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
 
   // The replacement keeps the permissions of the file it replaces.
   struct stat old {};
-  bool ok = WriteAll(file.get(), bytes);
+  bool written = true;
+  bool ok = produce([&](std::string_view bytes) { return written = written && WriteAll(file.get(), bytes); });
+  ok = ok && written;
   if (ok && ::stat(target.c_str(), &old) == 0) ok = ::fchmod(file.get(), old.st_mode & 07777) == 0;
   ok = ok && ::fsync(file.get()) == 0;
   ok = file.Close() && ok;

@@ -15,6 +15,11 @@ bool AppendLine(const std::string& path, std::string_view line);
 // renames it over `path` (over the target of a symbolic link). False (old file
 // untouched, temporary file removed) on any failure.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The same with the bytes made while they are written: `produce` hands them to
+// its `write` argument piece by piece and returns false to give up; the file is
+// replaced only when it returns true and every piece was written.
+using ByteWriter = std::function<bool(std::string_view bytes)>;
+bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -31,6 +31,12 @@ std::vector<std::string> LinesHolding(const std::vector<std::string>& lines, std
   return kept;
 }
 
+std::vector<std::string> LinesHolding(std::vector<std::string>&& lines, std::string_view text, bool keep) {
+  std::vector<std::string> kept = std::move(lines);
+  std::erase_if(kept, [&](const std::string& line) { return (line.find(text) != std::string::npos) != keep; });
+  return kept;
+}
+
 std::string JoinCrLf(const std::vector<std::string>& lines) {
   std::size_t size = 0;
   for (const std::string& line : lines) size += line.size() + 2;

@@ -17,5 +17,8 @@ bool ReadLogFile(const std::string& path, std::vector<std::string>& lines);
 std::vector<std::string> LinesHolding(const std::vector<std::string>& lines, std::string_view text,
                                       bool keep = true);
 
+// The same, taking the kept lines over from `lines`.
+std::vector<std::string> LinesHolding(std::vector<std::string>&& lines, std::string_view text, bool keep = true);
+
 // Each line followed by CR LF.
 std::string JoinCrLf(const std::vector<std::string>& lines);

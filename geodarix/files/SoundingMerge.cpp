@@ -99,25 +99,37 @@ long double DegreesToNmea(long double degrees) {
   return std::signbit(degrees) ? -value : value;
 }
 
-MergedSoundings MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
-                                  const std::vector<std::string>& svpTable, const MergeSettings& settings,
-                                  const std::function<void(int)>& progress) {
+MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
+                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                               const std::function<bool(std::string_view)>& write,
+                               const std::function<void(int)>& progress) {
   const long double limit = 3.0L * StrToInt(settings.interval);
   const float tide = SingleSetting(settings.tide);
   const float draft = SingleSetting(settings.draft);
   const float soundVelocity = SingleSetting(settings.soundVelocity);
 
-  MergedSoundings merged;
+  MergeOutcome merged;
+  std::string out;
+  constexpr std::size_t kPiece = 1 << 20;
+  out.reserve(kPiece + 4096);
+  auto hand = [&] {
+    merged.written = merged.written && write(out);
+    out.clear();
+    return merged.written;
+  };
   const char* depthTemplate = DepthTemplate(settings.sensorKind);
   merged.knownTelegram = depthTemplate != nullptr;
-  AppendLine(merged.text, "Tavmor Echovane Automated Processing");
-  AppendLine(merged.text, "Processed on: " + settings.processedOn);
-  AppendLine(merged.text, "Tide Height: " + settings.tide);
-  AppendLine(merged.text, "Transducer Draft: " + settings.draft);
-  AppendLine(merged.text, settings.useSvp ? std::string("Sound Velocity: SV Profile Used")
-                                          : "Sound Velocity: " + settings.soundVelocity);
-  AppendLine(merged.text, "Time: UTC");
-  if (!depthTemplate) return merged;
+  AppendLine(out, "Tavmor Echovane Automated Processing");
+  AppendLine(out, "Processed on: " + settings.processedOn);
+  AppendLine(out, "Tide Height: " + settings.tide);
+  AppendLine(out, "Transducer Draft: " + settings.draft);
+  AppendLine(out, settings.useSvp ? std::string("Sound Velocity: SV Profile Used")
+                                  : "Sound Velocity: " + settings.soundVelocity);
+  AppendLine(out, "Time: UTC");
+  if (!depthTemplate) {
+    hand();
+    return merged;
+  }
 
   const std::vector<GgaFix> fixes = ReadGgaLog(gga);
   const std::unordered_map<int, float> velocities =
@@ -164,7 +176,6 @@ MergedSoundings MergeSoundingLogs(const std::vector<std::string>& gga, const std
     const auto elevation = static_cast<double>(static_cast<long double>(tide) - draft -
                                                static_cast<long double>(depth) * velocity / 1500.0L);
 
-    std::string& out = merged.text;
     out += NmeaToDegMin(DegreesToNmea(latitude), settings.degDecimals);
     out += ' ';
     out += NmeaToDegMin(DegreesToNmea(longitude), settings.degDecimals);
@@ -182,7 +193,23 @@ MergedSoundings MergeSoundingLogs(const std::vector<std::string>& gga, const std
     out += gga[*earlier];
     out += ",<-Raw_GPS_End\r\n";
     ++merged.records;
+    if (out.size() >= kPiece && !hand()) return merged;
   }
+  hand();
+  return merged;
+}
+
+MergedSoundings MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
+                                  const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                                  const std::function<void(int)>& progress) {
+  MergedSoundings merged;
+  static_cast<MergeOutcome&>(merged) = MergeSoundingLogs(
+      gga, sensor, svpTable, settings,
+      [&](std::string_view piece) {
+        merged.text += piece;
+        return true;
+      },
+      progress);
   return merged;
 }
 

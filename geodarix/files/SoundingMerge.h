@@ -4,6 +4,7 @@
 // between the two GGA lines around it, when they are close enough in time.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A signed ddmm.mmmm value as "degrees minutes": the degrees field carries the
@@ -27,15 +28,27 @@ struct MergeSettings {
   std::string processedOn;         // local date and time text of the header
 };
 
-struct MergedSoundings {
-  std::string text;   // header lines and records, each ending in CR LF
+struct MergeOutcome {
   long records = 0;
   bool knownTelegram = true;  // false: the sensor search text names no depth telegram
+  bool written = true;        // false: `write` refused a piece, and the merge stopped there
 };
 
 // Reads the settings (a setting that is not a number throws ConversionError
-// before anything is merged), then merges. `progress` gets the index of every
-// (n / 100 + 1)-th sensor line. `svpTable` is the sound-velocity table's lines.
+// before anything is merged), then merges, handing the header lines and the
+// records (each line ending in CR LF) to `write` in pieces of about a
+// megabyte. `progress` gets the index of every (n / 100 + 1)-th sensor line.
+// `svpTable` is the sound-velocity table's lines.
+MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
+                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                               const std::function<bool(std::string_view)>& write,
+                               const std::function<void(int)>& progress = {});
+
+struct MergedSoundings : MergeOutcome {
+  std::string text;  // header lines and records
+};
+
+// The same, collecting the whole text.
 MergedSoundings MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
                                   const std::vector<std::string>& svpTable, const MergeSettings& settings,
                                   const std::function<void(int)>& progress = {});
