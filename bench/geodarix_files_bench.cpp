@@ -25,24 +25,12 @@
 #include "geodarix/files/CoordinateReaders.h"
 #include "geodarix/files/GridText.h"
 #include "geodarix/files/StringGridModel.h"
+#include "bench/bench_memory.h"
 #include "platform/TextFiles.h"
 
 namespace {
 
 constexpr int kLines = 500000;
-
-// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-  return 0;
-}
-
-// Starts a new peak: the resident high-water mark falls back to the current size.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -22,23 +22,13 @@
 
 #include "geodarix/files/LogFilter.h"
 #include "geodarix/files/SoundingMerge.h"
+#include "bench/bench_memory.h"
 #include "platform/TextFiles.h"
 
 namespace {
 
 constexpr int kGgaLines = 200000;
 constexpr int kSensorLines = 1000000;
-
-long StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-  return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::string Stamp(long ms) {
   char text[32];
