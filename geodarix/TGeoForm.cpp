@@ -675,21 +675,7 @@ void TGeoForm::BuildHostPages() {
   Splitter3->setSizes({444, 500});
   kmzLayout->addWidget(Splitter3);
 
-  // Page 8: merge of position and depth logs.
-  auto* merge = new QGridLayout(SMTab);
-  SensorFormatString = Named(new QComboBox(SMTab), "SensorFormatString");
-  SensorFormatString->setEditable(true);
-  ZeroDepth = Named(new QComboBox(SMTab), "ZeroDepth");
-  ZeroDepth->setEditable(true);
-  GPSMemo = Named(new QPlainTextEdit(SMTab), "GPSMemo");
-  SonarMemo = Named(new QPlainTextEdit(SMTab), "SonarMemo");
-  merge->addWidget(SensorFormatString, 0, 0);
-  merge->addWidget(ZeroDepth, 0, 1);
-  merge->addWidget(GPSMemo, 1, 0);
-  merge->addWidget(SonarMemo, 1, 1);
-
-  // Page 9 holds the depth file tools.
-  new QVBoxLayout(HydroBox);
+  BuildMergePages();
 }
 
 void TGeoForm::WatchResizeAndShow(QWidget* widget, std::function<void()> onResize,

@@ -317,11 +317,38 @@ class TGeoForm : public QMainWindow {
   // The drawing of the KMZ DXF tools page and the preview's view of it.
   CadGeometryLists Cad;
 
-  // ---- page 8: merge (host) -------------------------------------------------------
+  // ---- page 8: merge of position and depth logs (GeoFormMerge.cpp) ----------------
   QPlainTextEdit* GPSMemo;
   QPlainTextEdit* SonarMemo;
   QComboBox* SensorFormatString;
   QComboBox* ZeroDepth;
+  QLineEdit* GGAFormat;
+  QToolButton* SpeedButton55;  // NMEA GGA
+  QToolButton* SpeedButton56;  // NMEA SENSOR
+  QLabel* GPSCount;
+  QLabel* SonarCount;
+  QComboBox* FixKind;
+  QToolButton* SpeedButton58;  // Clean Fix :
+  QComboBox* GoodFixKind;
+  QToolButton* SpeedButton59;  // Keep Fix :
+  QToolButton* SpeedButton60;  // Clean '0' depth
+  QLineEdit* GPSIntervalEdit;
+  QLineEdit* Tide;
+  QLineEdit* Draft;
+  QLineEdit* SV;
+  QCheckBox* cSVP;
+  QPushButton* bConvertUTM;  // Process
+  // The GGA log dialog, shared with the depth tab's Message button.
+  FileDialogOptions dlg1;
+  FileDialogOptions dlg2;
+
+  // ---- page 9: depth telegrams (GeoFormMerge.cpp) --------------------------------
+  QLineEdit* ODCFormat;
+  QPlainTextEdit* ODCMemo;
+  QLabel* ODCCount;
+  QLineEdit* ODCTide;
+  QToolButton* SpeedButton61;  // Message
+  QToolButton* SpeedButtonHB;  // Convert To (U)TM
 
   // Hidden work memo of the file tools.
   QPlainTextEdit* TempMemo;
@@ -579,6 +606,16 @@ class TGeoForm : public QMainWindow {
   void pbCADMouseUp(Qt::MouseButton button, int x, int y);
   void FormMouseWheel(int wheelDelta, QPoint mousePosition, bool& handled);
   void ResetCadView();
+  // ---- handlers: merge and depth pages ---------------------------------------------
+  void SpeedButton55Click();
+  void SpeedButton56Click();
+  void SpeedButton58Click();
+  void SpeedButton59Click();
+  void SpeedButton60Click();
+  void cSVPClick();
+  void bConvertUTMClick();
+  void SpeedButton61Click();
+  void SpeedButtonHBClick();
 
   // ---- handlers of the estimation pages (defined by the estimation code) ----------
   void SpeedButton54Click();  // affine: load control points
@@ -629,6 +666,11 @@ class TGeoForm : public QMainWindow {
   // message, when they cannot be built.
   struct KmzToolParams;
   std::optional<KmzToolParams> BuildKmzToolParams(bool sourceFirst);
+  void BuildMergePages();
+  // The merge and depth pages' log filter: runs the dialog, keeps the lines
+  // holding `search` in `memo` and counts them; the chosen path, or empty.
+  QString FilterLogFile(FileDialogOptions& dialog, const QString& search, QPlainTextEdit* memo, QLabel* count,
+                        const QString& countCaption);
   // The file buttons' common steps (GeoFormFiles.cpp).
   using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
   // What one file button reads into its grid, and how it converts a file too
@@ -651,6 +693,8 @@ class TGeoForm : public QMainWindow {
   // file panel, which other commands write too.
   std::string kmzSourcePath_;
   std::string cadSourcePath_;
+  // The GGA log that GPSMemo holds, while the user has not edited the memo.
+  std::string ggaLogPath_;
   int helpContext_ = 0;
   bool programPageChange_ = false;
   bool shown_ = false;

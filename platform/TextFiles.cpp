@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include <QString>
+
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileDescriptor.h"
 
@@ -54,6 +56,13 @@ bool AppendLine(const std::string& path, std::string_view line) {
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   AtomicFileWriter file(path);
   return file.Write(bytes) && file.Commit();
+}
+
+bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce) {
+  AtomicFileWriter file(path);
+  if (!file.IsOpen()) return false;
+  const bool produced = produce([&file](std::string_view bytes) { return file.Write(bytes); });
+  return produced && file.Commit();
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -183,4 +192,19 @@ std::string Utf8ToCp1254Line(std::string_view text) {
   for (char& c : bytes)
     if (c == '\r' || c == '\n') c = ' ';
   return bytes;
+}
+
+std::string DecodeTextBytes(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+  const bool little = bytes.starts_with("\xFF\xFE");
+  if (little || bytes.starts_with("\xFE\xFF")) {
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto first = static_cast<unsigned char>(bytes[i]);
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      units.push_back(static_cast<char16_t>(little ? first | second << 8 : second | first << 8));
+    }
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toStdString();
+  }
+  return Cp1254ToUtf8(bytes);
 }

@@ -15,6 +15,11 @@ bool AppendLine(const std::string& path, std::string_view line);
 // renames it over `path` (over the target of a symbolic link). False (old file
 // untouched, temporary file removed) on any failure.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The same with the bytes made while they are written: `produce` hands them to
+// its `write` argument piece by piece and returns false to give up; the file is
+// replaced only when it returns true and every piece was written.
+using ByteWriter = std::function<bool(std::string_view bytes)>;
+bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteWriter& write)>& produce);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
@@ -32,6 +37,9 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 controls of the same
 // number, as Windows itself converts them, so every byte survives a round trip.
 std::string Cp1254ToUtf8(std::string_view bytes);
+// A text file's bytes as UTF-8, as the class library loads text: a byte-order
+// mark selects UTF-8 or UTF-16 (little or big endian), else Windows-1254.
+std::string DecodeTextBytes(std::string_view bytes);
 // Characters without a Windows-1254 byte, and invalid UTF-8, become '?'.
 std::string Utf8ToCp1254(std::string_view text);
 // The same for a name or text that must stay on one line of a file: CR and

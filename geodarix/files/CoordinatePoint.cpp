@@ -9,15 +9,6 @@ namespace {
 
 std::string Fixed(double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
 
-// Degrees of a d m or d m s angle. Fixed text of -0 (or of -0.3 with no
-// decimals) has no sign, yet the sign of the degrees field is the sign of the
-// whole angle: "-0 30 0" lies south or west, and so must its cell.
-std::string Degrees(double value) {
-  std::string text = Fixed(value, 0);
-  if (std::signbit(value) && text.front() != '-') text.insert(text.begin(), '-');
-  return text;
-}
-
 double Angle(double degrees, double minutes, double seconds) {
   const double magnitude = std::fabs(degrees) + minutes / 60 + seconds / 3600;
   return std::signbit(degrees) ? -magnitude : magnitude;
@@ -79,6 +70,12 @@ bool ReadEcef(const std::string& line, CoordinatePoint& point) {
 
 }  // namespace
 
+std::string DegreesFieldText(double value) {
+  std::string text = Fixed(value, 0);
+  if (std::signbit(value) && text.front() != '-') text.insert(text.begin(), '-');
+  return text;
+}
+
 int CoordinatePoint::Coordinates() const { return form == AngleForm::kDegrees && numbers == 2 ? 2 : 3; }
 
 double CoordinatePoint::Coordinate(int index) const {
@@ -112,13 +109,13 @@ void PointCells(const CoordinatePoint& point, int distDecimals, int degDecimals,
   const double* v = point.values;
   switch (point.form) {
     case AngleForm::kDegreeMinuteSeconds:
-      cells[0] = Degrees(v[0]) + ' ' + Fixed(v[1], 0) + ' ' + Fixed(v[2], degDecimals);
-      cells[1] = Degrees(v[3]) + ' ' + Fixed(v[4], 0) + ' ' + Fixed(v[5], degDecimals);
+      cells[0] = DegreesFieldText(v[0]) + ' ' + Fixed(v[1], 0) + ' ' + Fixed(v[2], degDecimals);
+      cells[1] = DegreesFieldText(v[3]) + ' ' + Fixed(v[4], 0) + ' ' + Fixed(v[5], degDecimals);
       cells[2] = Fixed(v[6], distDecimals);
       return;
     case AngleForm::kDegreeMinutes:
-      cells[0] = Degrees(v[0]) + ' ' + Fixed(v[1], degDecimals);
-      cells[1] = Degrees(v[2]) + ' ' + Fixed(v[3], degDecimals);
+      cells[0] = DegreesFieldText(v[0]) + ' ' + Fixed(v[1], degDecimals);
+      cells[1] = DegreesFieldText(v[2]) + ' ' + Fixed(v[3], degDecimals);
       cells[2] = Fixed(v[4], distDecimals);
       return;
     case AngleForm::kDegrees: break;

@@ -23,6 +23,12 @@ struct CoordinateLayouts {
 
 enum class AngleForm { kDegrees, kDegreeMinutes, kDegreeMinuteSeconds };
 
+// The degrees field of a d m or d m s cell: fixed, no decimals, and "-" for
+// every negative value. Fixed text of -0 (or of -0.3) has no sign, yet the sign
+// of the degrees field is the sign of the whole angle: "-0 30 0" lies south or
+// west, and so must its cell.
+std::string DegreesFieldText(double value);
+
 struct CoordinatePoint {
   std::string name;  // empty for an unnamed point
   CoordinateKind kind = CoordinateKind::kGrid;

@@ -29,3 +29,4 @@ CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid);
 
 // The geographic reader's warning.
 extern const char* const kNotGeographicWarning;
+

@@ -81,6 +81,32 @@ TEST_F(TextFilesTest, FailureBeforeTheRenameLeavesTheOldFileAndNoTemporaryFile) 
   EXPECT_EQ(Entries(), QStringList{"list.txt"});
 }
 
+TEST_F(TextFilesTest, BytesMadeWhileWrittenReplaceTheFileOnlyWhenAllWentWell) {
+  const std::string path = In("merged.csv");
+  ASSERT_TRUE(WriteFileAtomic(path, "old\r\n"));
+  EXPECT_TRUE(WriteFileAtomic(path, [](const ByteWriter& write) { return write("a\r\n") && write("b\r\n"); }));
+  EXPECT_EQ(Read(path), "a\r\nb\r\n");
+  // The producer gives up after a first piece: the old file stays, no temporary file is left.
+  EXPECT_FALSE(WriteFileAtomic(path, [](const ByteWriter& write) { return write("half") && false; }));
+  EXPECT_EQ(Read(path), "a\r\nb\r\n");
+  EXPECT_EQ(Entries(), QStringList{"merged.csv"});
+}
+
+TEST(DecodeTextBytes, AByteOrderMarkChoosesTheEncoding) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" "0\t1450\xC5\x9F", "0\t1450\xC5\x9F"},           // UTF-8
+      {std::string("\xFF\xFE" "0\0\t\0\x5F\x01", 8), "0\t\xC5\x9F"},    // UTF-16 little endian
+      {std::string("\xFE\xFF\0" "0\0\t\x01\x5F", 8), "0\t\xC5\x9F"},    // UTF-16 big endian
+      {"0\t\xFE", "0\t\xC5\x9F"},                                         // Windows-1254
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeTextBytes(c.bytes), c.text);
+}
+
 TEST_F(TextFilesTest, RewriteThroughASymbolicLinkKeepsTheLink) {
   const std::string target = In("real.txt");
   const std::string link = In("link.txt");

@@ -1,0 +1,301 @@
+// The merge page (position and depth logs into one sounding file) and the
+// depth page (ODC records into the TM tab's geographic grid). The filters, the
+// merge and the record conversion live in files/; these handlers run the
+// dialogs, move text between the memos and that code, and show the outcome.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "geodarix/Globals.h"
+#include "geodarix/TGeoForm.h"
+#include "geodarix/TStatusBar.h"
+#include "geodarix/TfProgressBar.h"
+#include "geodarix/files/DepthTelegrams.h"
+#include "geodarix/files/LogFilter.h"
+#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/files/TStringGrid.h"
+#include "geodarix/files/TfSV.h"
+#include "geodesy/geodesy.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/NumberText.h"
+#include "platform/TextFiles.h"
+
+namespace {
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QToolButton* TextButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = Named(new QToolButton(parent), name);
+  button->setText(caption);
+  return button;
+}
+
+QComboBox* Choices(QWidget* parent, const char* name, const QStringList& items, const QString& text) {
+  auto* box = Named(new QComboBox(parent), name);
+  box->setEditable(true);
+  box->addItems(items);
+  box->setCurrentText(text);
+  return box;
+}
+
+QStringList Numbered(const QString& pattern, int from) {
+  QStringList items;
+  for (int i = from; i <= 9; ++i) items << pattern.arg(i);
+  return items;
+}
+
+std::string ToBytes(const QString& text) { return Utf8ToCp1254(text.toStdString()); }
+QString FromBytes(const std::string& bytes) { return QString::fromStdString(Cp1254ToUtf8(bytes)); }
+
+// The memo's lines as 8-bit text, as typed (a last empty line after the final
+// line end is no line).
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
+  std::vector<std::string> lines;
+  if (memo->document()->isEmpty()) return lines;
+  const QString text = memo->toPlainText();
+  for (const QString& line : text.split('\n')) lines.push_back(ToBytes(line));
+  if (text.endsWith('\n')) lines.pop_back();
+  return lines;
+}
+
+void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+  memo->setPlainText(FromBytes(JoinCrLf(lines)));
+  memo->document()->setModified(false);
+}
+
+void SetCount(QLabel* label, const QString& caption, std::size_t lines) {
+  label->setText(caption + QString::number(lines));
+}
+
+QString CannotSave(const std::string& path) {
+  return "Error: The file could not be saved:\n" + QString::fromStdString(path);
+}
+
+// Disables a button until the scope ends, on every way out.
+class DisabledWhile {
+ public:
+  explicit DisabledWhile(QWidget* widget) : widget_(widget) { widget_->setEnabled(false); }
+  ~DisabledWhile() { widget_->setEnabled(true); }
+  DisabledWhile(const DisabledWhile&) = delete;
+  DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+ private:
+  QWidget* widget_;
+};
+
+}  // namespace
+
+void TGeoForm::BuildMergePages() {
+  dlg1 = LogDialogOptions();
+  dlg2 = LogDialogOptions();
+
+  // Page 8: merge of position and depth logs.
+  auto* merge = new QGridLayout(SMTab);
+  GGAFormat = Named(new QLineEdit("$GPGGA", SMTab), "GGAFormat");
+  SpeedButton55 = TextButton(SMTab, "SpeedButton55", "NMEA GGA");
+  GPSCount = Named(new QLabel("GPS Data Count: ", SMTab), "GPSCount");
+  SensorFormatString = Choices(SMTab, "SensorFormatString",
+                               {" 1 ", " 2 ", " 3 ", "SMT", "DPT", "DBT", "DBK", "DBS", "HDT"}, " 3 ");
+  SpeedButton56 = TextButton(SMTab, "SpeedButton56", "NMEA SENSOR");
+  SonarCount = Named(new QLabel("Sensor Data Count: ", SMTab), "SonarCount");
+  FixKind = Choices(SMTab, "FixKind", QStringList{",,,,,"} + Numbered(",E,%1,", 1), ",,,,,");
+  SpeedButton58 = TextButton(SMTab, "SpeedButton58", "Clean Fix :");
+  GoodFixKind = Choices(SMTab, "GoodFixKind", Numbered(",E,%1,", 0), ",E,4,");
+  SpeedButton59 = TextButton(SMTab, "SpeedButton59", "Keep Fix :");
+  ZeroDepth = Choices(SMTab, "ZeroDepth", QStringList{"T,0,"} + Numbered("T,%1,0,", 1) + QStringList{""}, "T,0,");
+  SpeedButton60 = TextButton(SMTab, "SpeedButton60", "Clean '0' depth");
+  GPSMemo = Named(new QPlainTextEdit(SMTab), "GPSMemo");
+  SonarMemo = Named(new QPlainTextEdit(SMTab), "SonarMemo");
+  for (QPlainTextEdit* memo : {GPSMemo, SonarMemo}) memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  GPSIntervalEdit = Named(new QLineEdit("1000", SMTab), "GPSIntervalEdit");
+  Tide = Named(new QLineEdit("0.00", SMTab), "Tide");
+  Draft = Named(new QLineEdit("0.00", SMTab), "Draft");
+  SV = Named(new QLineEdit("1500.00", SMTab), "SV");
+  cSVP = Named(new QCheckBox("Use SVP", SMTab), "cSVP");
+  bConvertUTM = Named(new QPushButton("Process", SMTab), "bConvertUTM");
+
+  auto row = [](std::initializer_list<QWidget*> widgets) {
+    auto* layout = new QHBoxLayout;
+    for (QWidget* widget : widgets) layout->addWidget(widget);
+    layout->addStretch();
+    return layout;
+  };
+  merge->addLayout(row({GGAFormat, SpeedButton55, GPSCount}), 0, 0);
+  merge->addLayout(row({SensorFormatString, SpeedButton56, SonarCount}), 0, 1);
+  merge->addLayout(row({SpeedButton58, FixKind, SpeedButton59, GoodFixKind}), 1, 0);
+  merge->addLayout(row({SpeedButton60, ZeroDepth}), 1, 1);
+  merge->addWidget(GPSMemo, 2, 0);
+  merge->addWidget(SonarMemo, 2, 1);
+  merge->addLayout(row({new QLabel("Interval (ms)", SMTab), GPSIntervalEdit, new QLabel("Tide Ht.", SMTab), Tide,
+                        new QLabel("Transducer draft", SMTab), Draft, new QLabel("SV (m/s)", SMTab), SV, cSVP,
+                        bConvertUTM}),
+                   3, 0, 1, 2);
+
+  // Page 9: depth telegrams.
+  auto* depth = new QVBoxLayout(HydroBox);
+  ODCFormat = Named(new QLineEdit("M,A", HydroBox), "ODCFormat");
+  SpeedButton61 = TextButton(HydroBox, "SpeedButton61", "Message");
+  ODCCount = Named(new QLabel("Valid Data Count: ", HydroBox), "ODCCount");
+  ODCTide = Named(new QLineEdit("0.00", HydroBox), "ODCTide");
+  SpeedButtonHB = TextButton(HydroBox, "SpeedButtonHB", "Convert To (U)TM");
+  ODCMemo = Named(new QPlainTextEdit(HydroBox), "ODCMemo");
+  ODCMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ODCMemo->setPlaceholderText("Valid ODC strings");
+  depth->addLayout(row({ODCFormat, SpeedButton61, ODCCount, new QLabel("Tide Ht.", HydroBox), ODCTide,
+                        SpeedButtonHB}));
+  depth->addWidget(ODCMemo, 1);
+
+  connect(SpeedButton55, &QToolButton::clicked, this, &TGeoForm::SpeedButton55Click);
+  connect(SpeedButton56, &QToolButton::clicked, this, &TGeoForm::SpeedButton56Click);
+  connect(SpeedButton58, &QToolButton::clicked, this, &TGeoForm::SpeedButton58Click);
+  connect(SpeedButton59, &QToolButton::clicked, this, &TGeoForm::SpeedButton59Click);
+  connect(SpeedButton60, &QToolButton::clicked, this, &TGeoForm::SpeedButton60Click);
+  connect(cSVP, &QCheckBox::clicked, this, &TGeoForm::cSVPClick);
+  connect(bConvertUTM, &QPushButton::clicked, this, &TGeoForm::bConvertUTMClick);
+  connect(SpeedButton61, &QToolButton::clicked, this, &TGeoForm::SpeedButton61Click);
+  connect(SpeedButtonHB, &QToolButton::clicked, this, &TGeoForm::SpeedButtonHBClick);
+}
+
+QString TGeoForm::FilterLogFile(FileDialogOptions& dialog, const QString& search, QPlainTextEdit* memo,
+                                QLabel* count, const QString& countCaption) {
+  const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, dialog);
+  if (!chosen.Accepted()) return {};
+  dialog.fileName = chosen.fileName;
+  dialog.filterIndex = chosen.filterIndex;
+  Status->SetPanelText(2, chosen.fileName);
+  std::vector<std::string> lines;
+  if (!ReadLogFile(chosen.fileName.toStdString(), lines)) return {};
+  const std::vector<std::string> kept = LinesHolding(std::move(lines), ToBytes(search));
+  SetMemoLines(memo, kept);
+  SetCount(count, countCaption, kept.size());
+  return chosen.fileName;
+}
+
+void TGeoForm::SpeedButton55Click() {
+  const QString path = FilterLogFile(dlg1, GGAFormat->text(), GPSMemo, GPSCount, "GPS Data Count: ");
+  if (!path.isEmpty()) ggaLogPath_ = path.toStdString();
+}
+
+void TGeoForm::SpeedButton56Click() {
+  FilterLogFile(dlg2, SensorFormatString->currentText(), SonarMemo, SonarCount, "Sensor Data Count: ");
+}
+
+namespace {
+
+// The clean and keep buttons: the filter on the memo's own lines. The memo
+// still holds the loaded log, so its modified state stays.
+void FilterMemo(QPlainTextEdit* memo, QLabel* count, const QString& caption, const QString& search, bool keep) {
+  const bool modified = memo->document()->isModified();
+  const std::vector<std::string> kept = LinesHolding(MemoLines(memo), ToBytes(search), keep);
+  SetMemoLines(memo, kept);
+  memo->document()->setModified(modified);
+  SetCount(count, caption, kept.size());
+}
+
+}  // namespace
+
+void TGeoForm::SpeedButton58Click() {
+  FilterMemo(GPSMemo, GPSCount, "GPS Data Count: ", FixKind->currentText(), false);
+}
+
+void TGeoForm::SpeedButton59Click() {
+  FilterMemo(GPSMemo, GPSCount, "GPS Data Count: ", GoodFixKind->currentText(), true);
+}
+
+void TGeoForm::SpeedButton60Click() {
+  FilterMemo(SonarMemo, SonarCount, "Sensor Data Count: ", ZeroDepth->currentText(), false);
+}
+
+void TGeoForm::cSVPClick() {
+  SV->setEnabled(!cSVP->isChecked());
+  if (cSVP->isChecked()) fSV->show();
+}
+
+void TGeoForm::bConvertUTMClick() {
+  std::optional<std::string> written;
+  {
+    // Both come back on every way out, a setting that is not a number included.
+    DisabledWhile disabled(bConvertUTM);
+    ProgressSession progress(fProgressBar);
+    const std::vector<std::string> sensor = MemoLines(SonarMemo);
+    const std::vector<std::string> gga = MemoLines(GPSMemo);
+    progress.SetRange(static_cast<int>(sensor.size()));
+    if (sensor.empty() || gga.empty()) return;
+
+    MergeSettings settings;
+    settings.interval = ToBytes(GPSIntervalEdit->text());
+    settings.tide = ToBytes(Tide->text());
+    settings.draft = ToBytes(Draft->text());
+    settings.soundVelocity = ToBytes(SV->text());
+    settings.useSvp = cSVP->isChecked();
+    settings.sensorKind = ToBytes(SensorFormatString->currentText());
+    settings.degDecimals = CurrentPrecision().UDeg();
+    settings.distDecimals = CurrentPrecision().UDist();
+    settings.processedOn = DateTimeToStr(Now());
+    MergedSoundings merged =
+        MergeSoundingLogs(gga, sensor, MemoLines(fSV->mSVP), settings, [&](int index) { progress.Item(index); });
+    TempMemo->setPlainText(FromBytes(merged.text));
+    if (!merged.knownTelegram) {
+      MessageDlg("The sensor search text \"" + SensorFormatString->currentText() +
+                     "\" names no depth telegram (SMT, DPT or DBT).\nNothing was written.",
+                 TMsgDlgType::mtInformation, mbOK);
+      return;
+    }
+    if (merged.records == 0) {
+      MessageDlg("No depth telegram found a position between two GGA lines.\nNothing was written.",
+                 TMsgDlgType::mtInformation, mbOK);
+      return;
+    }
+    written = std::move(merged.text);
+  }
+
+  std::string path;
+  if (!ggaLogPath_.empty() && !GPSMemo->document()->isModified()) {
+    path = MergedLogPath(ggaLogPath_);
+  } else {
+    // Typed or pasted GGA lines have no log to sit beside.
+    FileDialogOptions save = DialogOptions("Save Processed Sounding File", "CSV File [*.csv]|*.csv|All Files|*.*",
+                                           QString(), "csv", "+SENSOR.log.csv");
+    save.overwritePrompt = false;  // asked below, as for a file beside the log
+    const FileDialogResult chosen = Dialogs().ExecuteSaveDialog(this, save);
+    if (!chosen.Accepted()) return;
+    path = chosen.fileName.toStdString();
+  }
+  const QString shown = QString::fromStdString(path);
+  if (QFileInfo::exists(shown) &&
+      MessageDlg(shown + "\nalready exists. Replace it?", TMsgDlgType::mtWarning, mbYesNo) != mrYes) {
+    return;
+  }
+  if (!WriteFileAtomic(path, *written)) {
+    ShowMessage(CannotSave(path));
+    return;
+  }
+  Dialogs().ShowInFileManager(shown);
+}
+
+void TGeoForm::SpeedButton61Click() {
+  FilterLogFile(dlg1, ODCFormat->text(), ODCMemo, ODCCount, "GPS Data Count: ");
+}
+
+void TGeoForm::SpeedButtonHBClick() {
+  TempMemo->clear();
+  const long double tide = StrToFloat(ToBytes(ODCTide->text()));
+  const std::vector<std::string> lines = OdcConversionLines(MemoLines(ODCMemo), tide);
+  TempMemo->setPlainText(FromBytes(JoinCrLf(lines)));
+  SetActivePageIndex(TabDatum->indexOf(TabUTM));
+  LoadDegMinMemo(lines, *utmDMS->Model(), CurrentPrecision().UDeg(), CurrentPrecision().UDist());
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The merge of a GNSS GGA log with an echosounder log into one processed
+// sounding file: every depth telegram gets the position interpolated in time
+// between the two GGA lines around it, when they are close enough in time.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A signed ddmm.mmmm value as "degrees minutes": the degrees field carries the
+// sign, also when it is 0 ("-0 30.50000000"); minutes with `decimals`
+// decimals. 4807.038 with 8 decimals gives "48 7.03800000".
+std::string NmeaToDegMin(long double value, int decimals);
+
+// Signed decimal degrees as a signed ddmm.mmmm value.
+long double DegreesToNmea(long double degrees);
+
+// The settings of one merge, as typed; MergeSoundingLogs reads the numbers.
+struct MergeSettings {
+  std::string interval = "1000";  // expected GGA interval, ms (integer)
+  std::string tide = "0.00";
+  std::string draft = "0.00";
+  std::string soundVelocity = "1500.00";
+  bool useSvp = false;
+  std::string sensorKind = " 3 ";  // the sensor search text: "SMT", "DPT" or "DBT" name a telegram
+  int degDecimals = 8;             // minutes of positions
+  int distDecimals = 3;            // elevation, depth and sound velocity
+  std::string processedOn;         // local date and time text of the header
+};
+
+struct MergeOutcome {
+  long records = 0;
+  bool knownTelegram = true;  // false: the sensor search text names no depth telegram
+  bool written = true;        // false: `write` refused a piece, and the merge stopped there
+};
+
+// Reads the settings (a setting that is not a number throws ConversionError
+// before anything is merged), then merges, handing the header lines and the
+// records (each line ending in CR LF) to `write` in pieces of about a
+// megabyte. `progress` gets the index of every (n / 100 + 1)-th sensor line.
+// `svpTable` is the sound-velocity table's lines.
+MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
+                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                               const std::function<bool(std::string_view)>& write,
+                               const std::function<void(int)>& progress = {});
+
+struct MergedSoundings : MergeOutcome {
+  std::string text;  // header lines and records
+};
+
+// The same, collecting the whole text.
+MergedSoundings MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
+                                  const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                                  const std::function<void(int)>& progress = {});
+
+// The output file beside a GGA log.
+std::string MergedLogPath(const std::string& ggaLogPath);

@@ -1,0 +1,203 @@
+// The merge and depth pages and the sound-velocity window driven through the
+// dialog seam: where the processed file goes and the question before replacing
+// it, nothing written when no record can be made, the controls restored after
+// a bad setting, the table loaded from a file with a byte-order mark, and the
+// depth records filling the TM tab's geographic grid.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "geodarix/TStatusBar.h"
+#include "geodarix/TfProgressBar.h"
+#include "geodarix/files/TStringGrid.h"
+#include "geodarix/files/TfSV.h"
+#include "platform/NumberText.h"
+#include "tests/geodarix/geodarix_windows_fixture.h"
+
+namespace {
+
+const std::string kGga =
+    "2024-05-06 101530000 $GPGGA,101530.00,4000.000,S,02900.000,W,4,08,0.9,5.4,M,46.9,M,,*64\r\n"
+    "2024-05-06 101530000 $GPRMC,ignored\r\n"
+    "2024-05-06 101531000 $GPGGA,101531.00,4001.000,S,02902.000,W,4,08,0.9,5.4,M,46.9,M,,*64\r\n";
+const std::string kSensor =
+    "2024-05-06 101530500 $SDDPT,10.0,0.5*00\r\n"
+    "2024-05-06 101530600 $SDMTW,12.0,C*00\r\n";
+
+class MergePages : public GeodarixWindowsTest {
+ protected:
+  void SetUp() override {
+    GeodarixWindowsTest::SetUp();
+    Start();
+    dialogs_->Clear();
+  }
+  // Loads both logs through the two buttons.
+  void LoadLogs(const std::string& gga = kGga, const std::string& sensor = kSensor, const char* kind = "DPT") {
+    form().SensorFormatString->setCurrentText(kind);
+    dialogs_->QueueFile(QString::fromStdString(Write("run.log", gga)));
+    form().SpeedButton55->click();
+    dialogs_->QueueFile(QString::fromStdString(Write("echo.log", sensor)));
+    form().SpeedButton56->click();
+  }
+  bool Exists(const std::string& path) const { return QFile::exists(QString::fromStdString(path)); }
+  QString LastMessage() const {
+    for (auto call = dialogs_->Calls().rbegin(); call != dialogs_->Calls().rend(); ++call) {
+      if (call->kind == DialogCall::kMessageDlg || call->kind == DialogCall::kShowMessage) return call->text;
+    }
+    return {};
+  }
+};
+
+TEST_F(MergePages, LogFiltersKeepTheLinesHoldingTheSearchTextAndCountThem) {
+  LoadLogs();
+  EXPECT_EQ(form().GPSMemo->toPlainText().count('\n'), 2);
+  EXPECT_EQ(form().GPSCount->text(), "GPS Data Count: 2");
+  EXPECT_EQ(form().SonarCount->text(), "Sensor Data Count: 1");
+  EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(Path("echo.log")));
+  const FileDialogOptions& asked = dialogs_->Calls().front().file;
+  EXPECT_EQ(asked.title, "GPS LOG FILE");
+  // Keep Fix ",E,4," drops the western lines; the memo then is empty.
+  form().SpeedButton59->click();
+  EXPECT_EQ(form().GPSCount->text(), "GPS Data Count: 0");
+  form().ZeroDepth->setCurrentText("");
+  form().SpeedButton60->click();  // the empty item removes every sensor line
+  EXPECT_EQ(form().SonarMemo->toPlainText(), "");
+}
+
+TEST_F(MergePages, ProcessWritesBesideTheGgaLogAndAsksBeforeReplacing) {
+  LoadLogs();
+  const std::string out = Path("run.log") + "+SENSOR.log.csv";
+  form().bConvertUTM->click();
+  ASSERT_TRUE(Exists(out));
+  const std::string text = Read(out);
+  EXPECT_NE(text.find("\r\n-40 0.50000000 -29 1.00000000 -10.000 10.000 1500.000 Fix 4,"), std::string::npos);
+  ASSERT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 1);
+  EXPECT_EQ(dialogs_->Calls().back().text, QString::fromStdString(out));  // the written file
+  EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 0);
+
+  // A second run finds the file: No keeps it, Yes replaces it.
+  Write("run.log+SENSOR.log.csv", "keep me");
+  dialogs_->Clear();
+  dialogs_->QueueAnswer(mrNo);
+  form().bConvertUTM->click();
+  EXPECT_EQ(Read(out), "keep me");
+  EXPECT_TRUE(LastMessage().contains("already exists"));
+  EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
+  dialogs_->QueueAnswer(mrYes);
+  form().bConvertUTM->click();
+  EXPECT_EQ(Read(out).substr(0, 36), "Tavmor Echovane Automated Processing");
+  EXPECT_TRUE(form().bConvertUTM->isEnabled());
+  EXPECT_FALSE(fProgressBar->isVisible());
+}
+
+TEST_F(MergePages, TypedGgaLinesAreSavedWhereTheUserChooses) {
+  form().SensorFormatString->setCurrentText("DPT");
+  // Pasted GGA lines: no log behind them.
+  form().GPSMemo->setPlainText(QString::fromStdString(kGga).remove(QRegularExpression(".*GPRMC.*\r\n")));
+  form().SonarMemo->setPlainText(QString::fromStdString(kSensor));
+  form().bConvertUTM->click();  // save dialog cancelled
+  EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 1);
+  EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
+  const std::string chosen = Path("chosen.csv");
+  dialogs_->QueueFile(QString::fromStdString(chosen));
+  form().bConvertUTM->click();
+  EXPECT_TRUE(Exists(chosen));
+  EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 1);
+}
+
+TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
+  struct Case {
+    const char* kind;
+    std::string sensor;
+    const char* says;
+  };
+  const Case cases[] = {
+      {" 3 ", "2024-05-06 101530500 $SDDPT,10.0,0.5 3 *00\r\n", "names no depth telegram"},
+      {"DPT", "2024-05-06 111530500 $SDDPT,10.0,0.5*00\r\n", "Nothing was written"},  // never overlaps
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    dialogs_->Clear();
+    LoadLogs(kGga, c.sensor, c.kind);
+    form().bConvertUTM->click();
+    EXPECT_FALSE(Exists(Path("run.log") + "+SENSOR.log.csv"));
+    EXPECT_TRUE(LastMessage().contains(c.says)) << LastMessage().toStdString();
+    EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
+    EXPECT_TRUE(form().bConvertUTM->isEnabled());
+  }
+}
+
+TEST_F(MergePages, ABadSettingRestoresProcessAndTheProgressWindow) {
+  LoadLogs();
+  form().Tide->setText("1,5");
+  EXPECT_THROW(form().bConvertUTMClick(), ConversionError);
+  EXPECT_TRUE(form().bConvertUTM->isEnabled());
+  EXPECT_FALSE(fProgressBar->isVisible());
+  EXPECT_FALSE(Exists(Path("run.log") + "+SENSOR.log.csv"));
+}
+
+TEST_F(MergePages, UseSvpShowsTheTableWindowAndTheMergeReadsIt) {
+  form().cSVP->click();
+  EXPECT_TRUE(fSV->isVisible());
+  EXPECT_FALSE(form().SV->isEnabled());
+  EXPECT_EQ(fSV->windowTitle(), "Sound Velocity Profile");
+
+  // "Load D,SV" with a UTF-8 file that starts with a byte-order mark.
+  dialogs_->QueueFile(QString::fromStdString(Write("svp.txt", "\xEF\xBB\xBF" "0\t1450\r\n1\t1460\r\n")));
+  fSV->SpeedButton55->click();
+  EXPECT_EQ(fSV->mSVP->toPlainText(), "0\t1450\n1\t1460");
+  fSV->mSVP->appendPlainText("oops\n2 1200");
+  fSV->Button1->click();
+  EXPECT_EQ(LastMessage(), "Check sound velocity at depth 2m.");
+  EXPECT_EQ(fSV->mSVP->toPlainText(), "0\t1450\n1\t1460\n2 1200");
+
+  LoadLogs(kGga, "2024-05-06 101530500 $SDDPT,1.2,0.5*00\r\n");
+  form().bConvertUTM->click();
+  const std::string text = Read(Path("run.log") + "+SENSOR.log.csv");
+  EXPECT_NE(text.find("Sound Velocity: SV Profile Used\r\n"), std::string::npos);
+  EXPECT_NE(text.find(" -1.168 1.200 1460.000 Fix 4,"), std::string::npos);
+  fSV->Close->click();
+  EXPECT_FALSE(fSV->isVisible());
+  form().cSVP->click();
+  EXPECT_TRUE(form().SV->isEnabled());
+}
+
+TEST_F(MergePages, DepthRecordsFillTheGeographicGridOfTheTmTab) {
+  const std::string records =
+      "2024-05-06,10:15 41.12.3456N 029.45.6789,E,10,M,A\r\n"
+      "2024-05-06,10:16 41.12.3456S 029.45.6789,W,11,M,A\r\n"
+      "2024-05-06,10:17 no record here,M,A\r\n"
+      "2024-05-06,10:18 41.00.0000N 029.00.0000,E,12,V\r\n";
+  dialogs_->QueueFile(QString::fromStdString(Write("odc.csv", records)));
+  form().SpeedButton61->click();
+  EXPECT_EQ(form().ODCCount->text(), "GPS Data Count: 3");
+  form().ODCTide->setText("0.5");
+  form().SetActivePageIndex(9);
+  form().SpeedButtonHB->click();
+  EXPECT_EQ(form().TabDatum->currentWidget(), form().TabUTM);
+  StringGridModel& grid = *form().utmDMS->Model();
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cell(1, 1), "41 12.34560000");
+  EXPECT_EQ(grid.Cell(2, 1), "29 45.67890000");
+  EXPECT_EQ(grid.Cell(3, 1), "-9.500");
+  EXPECT_EQ(grid.Cell(1, 2), "-41 12.34560000");
+  EXPECT_EQ(grid.Cell(2, 2), "-29 45.67890000");
+  EXPECT_EQ(grid.Cell(3, 2), "-10.500");
+
+  form().ODCTide->setText("x");
+  EXPECT_THROW(form().SpeedButtonHBClick(), ConversionError);
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(form().TempMemo->toPlainText(), "");
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// The log tools without windows: the line filter, the merge of a GGA log with
+// an echosounder log, the depth telegram import and the sound-velocity table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "geodarix/files/DepthTelegrams.h"
+#include "geodarix/files/LogFilter.h"
+#include "geodarix/files/LogTime.h"
+#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/files/StringGridModel.h"
+#include "geodarix/files/SvpTable.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Gga(const std::string& stamp, const std::string& lat, const std::string& ns, const std::string& lon,
+                const std::string& ew, int fix = 4) {
+  return stamp + " $GPGGA,101530.12," + lat + "," + ns + "," + lon + "," + ew + "," + std::to_string(fix) +
+         ",08,0.9,545.4,M,46.9,M,,*64";
+}
+
+std::string Dpt(const std::string& stamp, const std::string& depth) { return stamp + " $SDDPT," + depth + ",0.5*00"; }
+
+// The records of a merge (the six header lines dropped).
+Lines Records(const MergedSoundings& merged) {
+  Lines lines = LogLines(merged.text);
+  return Lines(lines.begin() + 6, lines.end());
+}
+
+// The first `fields` blank-separated fields of a record: 4 give the two
+// positions, then come elevation, depth and sound velocity.
+std::string Head(const std::string& record, int fields = 4) {
+  std::size_t pos = 0;
+  for (int i = 0; i < fields; ++i) pos = record.find(' ', pos) + 1;
+  return record.substr(0, pos - 1);
+}
+
+// Field `index` (from 0) of a record.
+std::string Field(const std::string& record, int index) {
+  return Head(record, index + 1).substr(index == 0 ? 0 : Head(record, index).size() + 1);
+}
+
+MergeSettings Dpts() {
+  MergeSettings settings;
+  settings.sensorKind = "DPT";
+  return settings;
+}
+
+TEST(LogFilter, SplitsAtCrAndLfDropsEmptyLinesAndStopsAtNul) {
+  EXPECT_EQ(LogLines("a\r\n\r\nb\rc\n\nd"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(LogLines(std::string("a\nb\0c\nd", 7)), (Lines{"a", "b"}));
+  EXPECT_EQ(LogLines(""), Lines{});
+}
+
+TEST(LogFilter, KeepsOrRemovesTheLinesHoldingTheText) {
+  const Lines lines{"x,E,4,1", "x,W,4,1", "x,E,1,1", "T,0,"};
+  EXPECT_EQ(LinesHolding(lines, ",E,4,"), (Lines{"x,E,4,1"}));
+  EXPECT_EQ(LinesHolding(lines, ",E,4,", false), (Lines{"x,W,4,1", "x,E,1,1", "T,0,"}));
+  EXPECT_EQ(LinesHolding(lines, ""), lines);                 // every line holds the empty text
+  EXPECT_EQ(LinesHolding(lines, "", false), Lines{});        // "Clean '0' depth" with the empty item
+  EXPECT_EQ(LinesHolding(lines, "e,4"), Lines{});            // case-sensitive
+  EXPECT_EQ(JoinCrLf({"a", "b"}), "a\r\nb\r\n");
+}
+
+TEST(LogTime, ReadsBothStampFormsAsMillisecondsAndRollsOverWithTheDate) {
+  const long double day = 86400000.0L;
+  struct Case {
+    const char* line;
+    bool readable;
+    long double ms;  // relative to 2024-05-06 00:00 when the line has that date
+  };
+  const long double base = *ReadLogTime("2024-05-06 000000000 x");
+  const Case cases[] = {
+      {"2024-05-06 101530123 $GPGGA", true, 36930123},
+      {"2024-05-06 10:15:30.123 $GPGGA", true, 36930123},
+      {"2024-05-06 10:15:30 $GPGGA", true, 36930000},
+      {"2024-05-07 000000500 $GPGGA", true, day + 500},
+      {"2024-05-06 106030000 x", false, 0},  // minute 60
+      {"2024-05-06 10:15 x", false, 0},
+      {"2024-05-06X 101530123 x", false, 0},  // a first field over 10 characters
+      {"2024-05-06 abc x", false, 0},
+      {"2024-05-06", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto time = ReadLogTime(c.line);
+    ASSERT_EQ(time.has_value(), c.readable);
+    if (c.readable) EXPECT_NEAR(static_cast<double>(*time - base), static_cast<double>(c.ms), 1e-6);
+  }
+  // Without a date the stamp is the milliseconds of the day.
+  EXPECT_NEAR(static_cast<double>(*ReadLogTime("run1 000001500 x")), 1500, 1e-9);
+}
+
+TEST(NmeaToDegMin, WritesSignedDegreesAndMinutes) {
+  EXPECT_EQ(NmeaToDegMin(4807.038L, 8), "48 7.03800000");
+  EXPECT_EQ(NmeaToDegMin(-4807.038L, 8), "-48 7.03800000");
+  EXPECT_EQ(NmeaToDegMin(-30.5L, 8), "-0 30.50000000");
+  EXPECT_EQ(NmeaToDegMin(4059.9999999999L, 8), "41 0.00000000");  // minutes never read 60
+  EXPECT_EQ(NmeaToDegMin(DegreesToNmea(-0.5L), 3), "-0 30.000");
+}
+
+// A day's worth of merge cases; every line carries the date 2024-05-06
+// unless it names another.
+TEST(SoundingMerge, PositionsAreInterpolatedInTimeWithinTheGapLimit) {
+  struct Case {
+    const char* name;
+    Lines gga;
+    Lines sensor;
+    Lines heads;  // the expected "lat lon" heads of the records
+  };
+  const std::string d = "2024-05-06 ";
+  const Case cases[] = {
+      {"middle of a pair", {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                            Gga(d + "000002000", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "000001500", "10")}, {"40 0.50000000 29 1.00000000"}},
+      {"at the earlier line", {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                               Gga(d + "000002000", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "000001000", "10")}, {"40 0.00000000 29 0.00000000"}},
+      {"gap over the limit", {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                              Gga(d + "000005000", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "000002000", "10")}, {}},
+      {"gap at the limit", {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                            Gga(d + "000004000", "4003.000", "N", "02900.000", "E")},
+       {Dpt(d + "000002000", "10")}, {"40 1.00000000 29 0.00000000"}},
+      {"before the first, at and after the last", {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                                                   Gga(d + "000002000", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "000000500", "10"), Dpt(d + "000002000", "10"), Dpt(d + "000002500", "10")}, {}},
+      {"minute straddle", {Gga(d + "101559500", "4000.000", "N", "02900.000", "E"),
+                           Gga(d + "101600500", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "101600000", "10")}, {"40 0.50000000 29 1.00000000"}},
+      {"hour straddle", {Gga(d + "105959500", "4000.000", "N", "02900.000", "E"),
+                         Gga(d + "110000500", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "110000000", "10")}, {"40 0.50000000 29 1.00000000"}},
+      {"midnight", {Gga(d + "235959500", "4000.000", "N", "02900.000", "E"),
+                    Gga("2024-05-07 000000500", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "235959900", "10"), Dpt("2024-05-07 000000000", "11")},
+       {"40 0.40000000 29 0.80000000", "40 0.50000000 29 1.00000000"}},
+      {"hh:nn:ss.zzz stamps", {Gga(d + "10:15:59.500", "4000.000", "N", "02900.000", "E"),
+                               Gga(d + "10:16:00.500", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "10:16:00.000", "10")}, {"40 0.50000000 29 1.00000000"}},
+      {"degree boundary", {Gga(d + "000001000", "4059.900", "N", "02959.900", "E"),
+                           Gga(d + "000002000", "4100.100", "N", "03000.100", "E")},
+       {Dpt(d + "000001500", "10")}, {"41 0.00000000 30 0.00000000"}},
+      {"south and west", {Gga(d + "000001000", "0030.000", "S", "00030.000", "W"),
+                          Gga(d + "000002000", "0031.000", "S", "00031.000", "W")},
+       {Dpt(d + "000001500", "10")}, {"-0 30.50000000 -0 30.50000000"}},
+      {"across the equator", {Gga(d + "000001000", "0000.600", "S", "00000.600", "W"),
+                              Gga(d + "000002000", "0000.600", "N", "00000.600", "E")},
+       {Dpt(d + "000001250", "10")}, {"-0 0.30000000 -0 0.30000000"}},
+      {"a long first field takes the last time", {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                                                  Gga(d + "000002000", "4001.000", "N", "02902.000", "E")},
+       {Dpt(d + "000001500", "10"), Dpt("2024-05-06T 000009000", "11")},
+       {"40 0.50000000 29 1.00000000", "40 0.50000000 29 1.00000000"}},
+      {"unreadable GGA line", {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                               d + "000002000 $GPGGA,101530.12,garbled"},
+       {Dpt(d + "000001500", "10")}, {}},
+      {"a pair over the limit, then a close pair",
+       {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"), Gga(d + "000009000", "4001.000", "N", "02900.000", "E"),
+        Gga(d + "000010000", "4002.000", "N", "02900.000", "E")},
+       {Dpt(d + "000002000", "10"), Dpt(d + "000003000", "10"), Dpt(d + "000009500", "10")},
+       {"40 1.50000000 29 0.00000000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MergedSoundings merged = MergeSoundingLogs(c.gga, c.sensor, {}, Dpts());
+    Lines heads;
+    for (const std::string& record : Records(merged)) heads.push_back(Head(record));
+    EXPECT_EQ(heads, c.heads);
+    EXPECT_EQ(merged.records, static_cast<long>(c.heads.size()));
+  }
+}
+
+TEST(SoundingMerge, WritesTheHeaderAndTheWholeRecord) {
+  MergeSettings settings = Dpts();
+  settings.tide = "1.2";
+  settings.draft = "0.5";
+  settings.soundVelocity = "1500";
+  settings.processedOn = "2024-05-06 101530123";
+  const std::string a = Gga("2024-05-06 101530000", "4807.038", "N", "01131.000", "E", 4);
+  const std::string b = Gga("2024-05-06 101531000", "4807.038", "N", "01131.000", "E", 5);
+  const std::string s = Dpt("2024-05-06 101530500", "10");
+  const MergedSoundings merged = MergeSoundingLogs({a, b}, {s}, {}, settings);
+  EXPECT_EQ(merged.text,
+            "Tavmor Echovane Automated Processing\r\nProcessed on: 2024-05-06 101530123\r\nTide Height: 1.2\r\n"
+            "Transducer Draft: 0.5\r\nSound Velocity: 1500\r\nTime: UTC\r\n"
+            "48 7.03800000 11 31.00000000 -9.300 10.000 1500.000 Fix 4,Raw_SBES_Begin->," + s +
+                ",<-Raw_SBES_End,Raw_GPS_Begin->," + a + ",<-Raw_GPS_End\r\n");
+  settings.useSvp = true;
+  EXPECT_EQ(LogLines(MergeSoundingLogs({a, b}, {s}, {}, settings).text)[4], "Sound Velocity: SV Profile Used");
+}
+
+TEST(SoundingMerge, ReadsTheDepthOfEachTelegramKind) {
+  const std::string d = "2024-05-06 ";
+  const Lines gga{Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                  Gga(d + "000002000", "4000.000", "N", "02900.000", "E")};
+  struct Case {
+    std::string kind;
+    std::string telegram;
+    std::string depth;  // "" = no record
+  };
+  const Case cases[] = {
+      {"SMT", "$SDSMT,D,12.34,12.1", "12.340"},
+      {"DPT", "$SDDPT,12.3,0.5*5A", "12.300"},
+      {"DBT", "$SDDBT,40.4,f,12.3,M,6.7,F*00", "12.300"},
+      {"DBT", "$SDDPT,12.3,0.5*5A", ""},
+      {" 3 ", "$SDDPT,12.3,0.5*5A", ""},
+      {"", "$SDDPT,12.3,0.5*5A", ""},
+      {"HDT", "$SDDPT,12.3,0.5*5A", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind + " " + c.telegram);
+    MergeSettings settings;
+    settings.sensorKind = c.kind;
+    const MergedSoundings merged = MergeSoundingLogs(gga, {d + "000001500 " + c.telegram}, {}, settings);
+    const Lines records = Records(merged);
+    EXPECT_EQ(merged.knownTelegram, c.kind == "SMT" || c.kind == "DPT" || c.kind == "DBT");
+    if (c.depth.empty()) {
+      EXPECT_TRUE(records.empty());
+    } else {
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(Field(records[0], 5), c.depth);
+    }
+  }
+}
+
+TEST(SoundingMerge, TakesTheTableLineOfTheRoundedDepth) {
+  const std::string d = "2024-05-06 ";
+  const Lines gga{Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+                  Gga(d + "000002000", "4000.000", "N", "02900.000", "E")};
+  Lines table;
+  for (int i = 0; i <= 10; ++i) table.push_back(std::to_string(i) + "\t" + std::to_string(1400 + i));
+  Lines gapped = table;
+  gapped.erase(gapped.begin() + 1);  // depth 1 missing: the lines below keep their own depths
+  struct Case {
+    std::string depth;
+    const Lines* table;
+    std::string velocity;
+  };
+  const Case cases[] = {{"2.5", &table, "1402.000"},  {"3.5", &table, "1404.000"},
+                        {"10.6", &table, "1500.000"}, {"2.4", &gapped, "1402.000"},
+                        {"1", &gapped, "1500.000"},   {"0", &table, "1400.000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    MergeSettings settings = Dpts();
+    settings.useSvp = true;
+    const Lines records =
+        Records(MergeSoundingLogs(gga, {Dpt(d + "000001500", c.depth)}, *c.table, settings));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(Field(records[0], 6), c.velocity);
+  }
+}
+
+TEST(SoundingMerge, ASettingThatIsNotANumberEndsBeforeTheMerge) {
+  for (auto field : {&MergeSettings::interval, &MergeSettings::tide, &MergeSettings::draft,
+                     &MergeSettings::soundVelocity}) {
+    MergeSettings settings = Dpts();
+    settings.*field = "1,5";
+    EXPECT_THROW(MergeSoundingLogs({"a"}, {"b"}, {}, settings), ConversionError);
+  }
+}
+
+TEST(DepthTelegrams, OdcRecordsBecomeSignedConversionLines) {
+  struct Case {
+    std::string record;
+    std::string line;  // "" = not usable
+  };
+  const Case cases[] = {
+      {"2024-05-06,10:15 41.12.3456N 029.45.6789,E,12.34", "41 12.3456 29 45.6789 -12.34"},
+      {"2024-05-06,10:15 41.12.3456S 029.45.6789,W,12.34", "-41 12.3456 -29 45.6789 -12.34"},
+      {"2024-05-06,10:15 00.12.5S 000.30,W,1", "-0 12.5 -0 30 -1"},
+      {"2024-05-06,10:15 41.12.3456N 029.45.6789,E,", ""},
+      {"M,A garbage", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    const auto line = OdcConversionLine(c.record, 0);
+    EXPECT_EQ(line.value_or(""), c.line);
+  }
+}
+
+TEST(DepthTelegrams, LoadDegMinMemoFillsTheGeographicGrid) {
+  StringGridModel grid(4, 10);
+  grid.SetCell(0, 1, "P1");
+  const Lines lines = OdcConversionLines({"2024-05-06,10:15 41.12.3456N 029.45.6789,E,10",
+                                          "not a record",
+                                          "2024-05-06,10:15 41.12.3456S 029.45.6789,E,11",
+                                          "2024-05-06,10:15 00.30.0S 000.30.0,W,12"},
+                                         0.5L);
+  EXPECT_TRUE(LoadDegMinMemo(lines, grid, 8, 3));
+  EXPECT_EQ(grid.RowCount(), 4);
+  EXPECT_EQ(grid.ColCount(), 4);
+  const Lines expected[] = {{"P1", "41 12.34560000", "29 45.67890000", "-9.500"},
+                            {"", "-41 12.34560000", "29 45.67890000", "-10.500"},
+                            {"", "-0 30.00000000", "-0 30.00000000", "-11.500"}};
+  for (int row = 1; row <= 3; ++row) {
+    for (int col = 0; col < 4; ++col) EXPECT_EQ(grid.Cell(col, row), expected[row - 1][col]) << row << "," << col;
+  }
+}
+
+TEST(SvpTable, CheckDataReportsTheFirstFault) {
+  struct Case {
+    Lines table;
+    std::string message;
+    Lines after;
+  };
+  const Case cases[] = {
+      {{"0 1500", "1 1501", "3 1502"}, "Depth 2m missing", {"0 1500", "1 1501", "3 1502"}},
+      {{"0 1500", "1 1250"}, "Check sound velocity at depth 1m.", {"0 1500", "1 1250"}},
+      {{"0 1500", "1 1601", "x"}, "Check sound velocity at depth 1m.", {"0 1500", "1 1601", "x"}},
+      {{"0\t1500", "text", "1 1300", "2 1600"}, "All looking good.", {"0\t1500", "1 1300", "2 1600"}},
+      {{"0 1480"}, "All looking good.", {"0 1480"}},
+      {{}, "All looking good.", {}},
+      {{"x", "1 1500"}, "Depth 0m missing", {"1 1500"}},
+  };
+  for (const Case& c : cases) {
+    Lines table = c.table;
+    EXPECT_EQ(CheckSvpTable(table), c.message);
+    EXPECT_EQ(table, c.after);
+  }
+}
+
+}  // namespace
