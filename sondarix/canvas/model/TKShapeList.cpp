@@ -1,5 +1,10 @@
 #include "sondarix/canvas/model/TKShapeList.h"
 
+namespace {
+bool KeyBefore(const TKShape* s, uint32_t key) { return TKShapeList::KeyOf(*s) < key; }
+const std::vector<TKShape*> kNoShapes;
+}  // namespace
+
 TKShape** TKShapeList::Lookup(int32_t id) const {
   if (id >= 0 && static_cast<size_t>(id) < ById.size() && ById[static_cast<size_t>(id)])
     return &ById[static_cast<size_t>(id)];
@@ -20,9 +25,47 @@ void TKShapeList::Store(int32_t id, TKShape* shape) const {
   }
 }
 
+void TKShapeList::NoteChange(uint32_t key, Layer* layer) {
+  LowestChange = std::min(LowestChange, key);
+  ++Changes;
+  if (layer) layer->ChangedAt = Changes;
+}
+
+void TKShapeList::Join(TKShape& shape, bool atFront) {
+  Layer& layer = Layers[shape.LayerId];
+  if (layer.Members.empty()) {
+    layer.ColorUniform = layer.WidthUniform = true;
+    layer.PenColor = shape.PenColor;
+    layer.PenWidth = shape.PenWidth;
+  } else {
+    layer.ColorUniform = layer.ColorUniform && layer.PenColor == shape.PenColor;
+    layer.WidthUniform = layer.WidthUniform && layer.PenWidth == shape.PenWidth;
+  }
+  if (atFront) {
+    layer.Members.insert(layer.Members.begin(), &shape);
+  } else if (layer.Members.empty() || KeyOf(*layer.Members.back()) < shape.ListKey) {
+    layer.Members.push_back(&shape);
+  } else {
+    auto at = std::lower_bound(layer.Members.begin(), layer.Members.end(), shape.ListKey, KeyBefore);
+    layer.Members.insert(at, &shape);
+  }
+}
+
+void TKShapeList::Leave(const TKShape& shape) {
+  auto it = Layers.find(shape.LayerId);
+  if (it == Layers.end()) return;
+  auto& members = it->second.Members;
+  auto at = std::lower_bound(members.begin(), members.end(), shape.ListKey, KeyBefore);
+  if (at != members.end() && *at == &shape) members.erase(at);
+  NoteChange(shape.ListKey, &it->second);
+}
+
 void TKShapeList::push_back(Owned shape) {
+  if (NextBackKey == UINT32_MAX) Renumber();
   TKShape* raw = shape.get();
+  raw->ListKey = NextBackKey++;
   Items.push_back(std::move(shape));
+  Join(*raw, false);
   if (IndexStale) return;
   if (Lookup(raw->Id))
     HasDuplicateIds = true;
@@ -31,8 +74,12 @@ void TKShapeList::push_back(Owned shape) {
 }
 
 void TKShapeList::push_front(Owned shape) {
+  if (NextFrontKey == 0) Renumber();
   TKShape* raw = shape.get();
+  raw->ListKey = NextFrontKey--;
   Items.insert(Items.begin(), std::move(shape));
+  Join(*raw, true);
+  NoteChange(raw->ListKey, &Layers[raw->LayerId]);
   if (IndexStale) return;
   if (TKShape** slot = Lookup(raw->Id)) {
     if (*slot != raw) HasDuplicateIds = true;
@@ -56,17 +103,60 @@ void TKShapeList::Unindex(const TKShape* shape) {
 TKShapeList::Owned TKShapeList::take(size_t index) {
   Owned shape = std::move(Items[index]);
   Items.erase(Items.begin() + static_cast<ptrdiff_t>(index));
+  Leave(*shape);
   if (!IndexStale) Unindex(shape.get());
   return shape;
 }
 
 void TKShapeList::clear() {
   Items.clear();
+  Layers.clear();
   ById.clear();
   ById.shrink_to_fit();
   Outliers.clear();
   IndexStale = false;
   HasDuplicateIds = false;
+  NextBackKey = 0x80000000u;
+  NextFrontKey = 0x7FFFFFFFu;
+  LowestChange = 0;
+  ++Changes;
+}
+
+void TKShapeList::MarkRemoved(TKShape& shape) {
+  if (!IndexStale) Unindex(&shape);
+  LowestChange = std::min(LowestChange, shape.ListKey);
+  shape.ListKey = 0;
+}
+
+size_t TKShapeList::Compact(size_t from, const std::vector<char>& gone,
+                            std::vector<int32_t> layers) {
+  ++Changes;
+  std::sort(layers.begin(), layers.end());
+  layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+  for (int32_t id : layers) {
+    auto it = Layers.find(id);
+    if (it == Layers.end()) continue;
+    std::erase_if(it->second.Members, [](const TKShape* s) { return s->ListKey == 0; });
+    it->second.ChangedAt = Changes;
+  }
+  size_t kept = from;
+  for (size_t i = from; i < Items.size(); ++i) {
+    const bool doomed = gone.empty() ? Items[i]->ListKey == 0 : gone[i - from] != 0;
+    if (doomed) continue;
+    if (kept != i) Items[kept] = std::move(Items[i]);
+    ++kept;
+  }
+  const size_t removed = Items.size() - kept;
+  Items.resize(kept);  // destroys the doomed shapes left in the tail
+  return removed;
+}
+
+size_t TKShapeList::RemoveLayer(int32_t layer) {
+  auto it = Layers.find(layer);
+  if (it == Layers.end() || it->second.Members.empty()) return 0;
+  const size_t from = PositionAfter(KeyOf(*it->second.Members.front()) - 1);
+  for (TKShape* s : it->second.Members) MarkRemoved(*s);
+  return Compact(from, {}, {layer});
 }
 
 void TKShapeList::RebuildIndex() const {
@@ -94,8 +184,124 @@ TKShape* TKShapeList::Find(int32_t id) const {
   return slot ? *slot : nullptr;
 }
 
+size_t TKShapeList::PositionAfter(uint32_t key) const {
+  auto at = std::partition_point(Items.begin(), Items.end(),
+                                 [key](const Owned& s) { return s->ListKey <= key; });
+  return static_cast<size_t>(at - Items.begin());
+}
+
 ptrdiff_t TKShapeList::IndexOf(const TKShape* shape) const {
-  for (size_t i = Items.size(); i-- > 0;)
-    if (Items[i].get() == shape) return static_cast<ptrdiff_t>(i);
+  const size_t at = PositionAfter(shape->ListKey - 1);
+  if (at < Items.size() && Items[at].get() == shape) return static_cast<ptrdiff_t>(at);
   return -1;
+}
+
+ptrdiff_t TKShapeList::LastIndexOf(int32_t id) const {
+  const TKShape* first = Find(id);  // brings the index, and HasDuplicateIds, up to date
+  if (!HasDuplicateIds) return first ? IndexOf(first) : -1;
+  for (size_t i = Items.size(); i-- > 0;)
+    if (Items[i]->Id == id) return static_cast<ptrdiff_t>(i);
+  return -1;
+}
+
+const std::vector<TKShape*>& TKShapeList::OnLayer(int32_t layer) const {
+  auto it = Layers.find(layer);
+  return it == Layers.end() ? kNoShapes : it->second.Members;
+}
+
+void TKShapeList::MoveToLayer(TKShape& shape, int32_t layer) {
+  if (shape.LayerId == layer) return;
+  Leave(shape);
+  shape.LayerId = layer;
+  Join(shape, false);
+  NoteChange(shape.ListKey, &Layers[layer]);
+}
+
+void TKShapeList::MoveLayer(int32_t from, int32_t to) {
+  if (from == to) return;
+  auto it = Layers.find(from);
+  if (it == Layers.end() || it->second.Members.empty()) return;
+  std::vector<TKShape*> moving = std::move(it->second.Members);
+  it->second.Members.clear();
+  NoteChange(KeyOf(*moving.front()), &it->second);
+  Layer& target = Layers[to];
+  for (TKShape* s : moving) {
+    s->LayerId = to;
+    if (target.Members.empty() && s == moving.front()) {
+      target.PenColor = s->PenColor;
+      target.PenWidth = s->PenWidth;
+      target.ColorUniform = target.WidthUniform = true;
+    }
+    target.ColorUniform = target.ColorUniform && target.PenColor == s->PenColor;
+    target.WidthUniform = target.WidthUniform && target.PenWidth == s->PenWidth;
+  }
+  std::vector<TKShape*> merged;
+  merged.reserve(target.Members.size() + moving.size());
+  std::merge(target.Members.begin(), target.Members.end(), moving.begin(), moving.end(),
+             std::back_inserter(merged),
+             [](const TKShape* a, const TKShape* b) { return a->ListKey < b->ListKey; });
+  target.Members = std::move(merged);
+  NoteChange(KeyOf(*moving.front()), &target);
+}
+
+bool TKShapeList::LayerPenColorIs(int32_t layer, TColor color) const {
+  auto it = Layers.find(layer);
+  return it == Layers.end() || it->second.Members.empty() ||
+         (it->second.ColorUniform && it->second.PenColor == color);
+}
+
+bool TKShapeList::LayerPenWidthIs(int32_t layer, int32_t width) const {
+  auto it = Layers.find(layer);
+  return it == Layers.end() || it->second.Members.empty() ||
+         (it->second.WidthUniform && it->second.PenWidth == width);
+}
+
+void TKShapeList::SetLayerPenColor(int32_t layer, TColor color) {
+  auto it = Layers.find(layer);
+  if (it == Layers.end() || it->second.Members.empty()) return;
+  for (TKShape* s : it->second.Members) s->PenColor = color;
+  it->second.ColorUniform = true;
+  it->second.PenColor = color;
+  NoteChange(KeyOf(*it->second.Members.front()), &it->second);
+}
+
+void TKShapeList::SetLayerPenWidth(int32_t layer, int32_t width) {
+  auto it = Layers.find(layer);
+  if (it == Layers.end() || it->second.Members.empty()) return;
+  for (TKShape* s : it->second.Members) s->PenWidth = width;
+  it->second.WidthUniform = true;
+  it->second.PenWidth = width;
+  NoteChange(KeyOf(*it->second.Members.front()), &it->second);
+}
+
+void TKShapeList::Touch(const TKShape& shape) {
+  auto it = Layers.find(shape.LayerId);
+  Layer* layer = it == Layers.end() ? nullptr : &it->second;
+  if (layer) {
+    layer->ColorUniform = layer->ColorUniform && layer->PenColor == shape.PenColor;
+    layer->WidthUniform = layer->WidthUniform && layer->PenWidth == shape.PenWidth;
+  }
+  NoteChange(shape.ListKey, layer);
+}
+
+void TKShapeList::TouchLayer(int32_t layer) {
+  auto it = Layers.find(layer);
+  if (it == Layers.end() || it->second.Members.empty()) return;
+  NoteChange(KeyOf(*it->second.Members.front()), &it->second);
+}
+
+uint64_t TKShapeList::LayerChangedAt(int32_t layer) const {
+  auto it = Layers.find(layer);
+  return it == Layers.end() ? 0 : it->second.ChangedAt;
+}
+
+void TKShapeList::Renumber() {
+  // Keys restart from the middle of the range in list order; the layers'
+  // members keep their order, which is all they rely on.
+  uint32_t key = 0x80000000u - static_cast<uint32_t>(Items.size() / 2);
+  NextFrontKey = key - 1;
+  for (const Owned& s : Items) s->ListKey = key++;
+  NextBackKey = key;
+  LowestChange = 0;
+  ++Changes;
 }
