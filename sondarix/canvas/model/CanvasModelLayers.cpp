@@ -109,8 +109,12 @@ void CanvasModel::CadClearShapes(int32_t layer) {
 
 void CanvasModel::RemoveLayerShapes(int32_t layer) {
   if (!Selection.empty()) {
+    // Only selected ids can need removing: look the layer's ids up in a set
+    // of the selection, not the other way round.
+    const std::unordered_set<int32_t> selected(Selection.begin(), Selection.end());
     std::unordered_set<int32_t> gone;
-    for (const TKShape* s : Shapes.OnLayer(layer)) gone.insert(s->Id);
+    for (const TKShape* s : Shapes.OnLayer(layer))
+      if (selected.count(s->Id)) gone.insert(s->Id);
     if (!gone.empty()) std::erase_if(Selection, [&gone](int32_t id) { return gone.count(id) > 0; });
   }
   Shapes.RemoveLayer(layer);
