@@ -10,11 +10,13 @@
 #include <QStaticText>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "sondarix/canvas/NavigationSource.h"
 #include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/canvas/model/ShapePass.h"
 
 class TKPainter;
 class QPainter;
@@ -98,6 +100,9 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   int32_t GetOrCreateDXFLayer(const std::string& layerName);
 
  protected:
+  // False renders every shape afresh at each render instead of keeping the
+  // lasting part of the back bitmap (a check of the two against each other).
+  virtual bool KeepsLastingPart() const { return true; }
   void InvalidateView() override;
   void RepaintView() override;
   void SetScreenCursor(CanvasCursor cursor) override;
@@ -121,8 +126,32 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   void StartPendingPolyline(int32_t typeCode, double wx, double wy);
   void FinishTwoPointShape();
   void RunTool(int x, int y, double wx, double wy);
+
+  // Everything besides the shapes that decides the back bitmap's pixels.
+  struct ViewState {
+    int Width = 0, Height = 0;
+    double Left = 0, Right = 0, Top = 0, Bottom = 0;
+    TColor Back = 0, GridColor = 0;
+    bool ShowGrid = false, GridAutoScale = false;
+    double GridStepX = 0, GridStepY = 0;
+    int32_t GridOnTop = 0;
+    std::vector<char> LayersShown;
+    bool operator==(const ViewState&) const = default;
+  };
+  ViewState CurrentView() const;
   // Renders background, grid and shapes into the back bitmap when needed.
   void RenderBackBitmap();
+  // Background, grid and every shape drawn afresh into the back bitmap.
+  void RenderWhole();
+  void DrawGridInto(QImage& image);
+  // Starts the lasting part afresh for `view`.
+  void StartLastingPart(const ViewState& view);
+  // Draws the settled shapes that follow the lasting part into it; false when
+  // the limit of shapes drawn per render comes into play, which only a whole
+  // render then gets right.
+  bool ExtendLastingPart();
+  // The back bitmap: the lasting part with the shapes after it drawn over.
+  void ComposeBackBitmap();
 
   // Own double-click detection, so the notification precedes its press as
   // the control's order has it, whatever order Qt delivers them in.
@@ -146,4 +175,22 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
 
   QImage BackBitmapImage;
   const NavigationSource* Navigation = nullptr;
+
+  // The part of the back bitmap that lasts from render to render while the
+  // view stays and only shapes further down the list change (the vessel, the
+  // newest track points): the background, the grid below the shapes and the
+  // shapes up to a place in the list, their texts on a transparent image of
+  // their own because every text is drawn over every other shape. A render
+  // copies it and draws the shapes after that place over the copy; shapes on
+  // layers that did not change since the last render join the lasting part.
+  struct LastingPart {
+    bool Valid = false;
+    ViewState View;
+    QImage Shapes;
+    QImage Texts;
+    bool HasTexts = false;
+    uint32_t End = 0;  // list key of the last shape drawn in
+    std::optional<ShapePass> Pass;
+  } Lasting;
+  uint64_t ChangesAtLastRender = 0;
 };

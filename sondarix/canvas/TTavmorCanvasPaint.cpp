@@ -12,24 +12,122 @@
 
 namespace {
 
-constexpr int kMaxDrawnShapes = 500000;
 // Bounds the grid loops: at most this many lines per axis, whatever the steps.
 constexpr int kMaxGridLines = 10000;
 
+QColor BackgroundColor(TColor color) {
+  const TColor back = ColorToRGB(color);
+  return QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
+}
+
 }  // namespace
+
+TTavmorCanvas::ViewState TTavmorCanvas::CurrentView() const {
+  return ViewState{ViewWidth,  ViewHeight,    WorldLeft, WorldRight,    WorldTop,
+                   WorldBottom, BackColor,    GridColor, ShowGrid,      GridAutoScale,
+                   GridStepX,  GridStepY,     GridOnTop, VisibleLayerTable()};
+}
 
 void TTavmorCanvas::RenderBackBitmap() {
   const int w = ViewWidth, h = ViewHeight;
   if (w <= 0 || h <= 0) return;
   if (!Dirty && BackBitmapImage.width() == w && BackBitmapImage.height() == h) return;
-  if (BackBitmapImage.width() != w || BackBitmapImage.height() != h)
-    BackBitmapImage = QImage(w, h, QImage::Format_RGB32);
-  const TColor back = ColorToRGB(BackColor);
-  BackBitmapImage.fill(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
+  if (!KeepsLastingPart()) {
+    RenderWhole();
+    Dirty = false;
+    return;
+  }
+  const ViewState view = CurrentView();
+  if (!Lasting.Valid || !(Lasting.View == view) || Shapes.ChangedFrom() <= Lasting.End)
+    StartLastingPart(view);
+  Shapes.ForgetChanges();
+  if (ExtendLastingPart()) {
+    ComposeBackBitmap();
+  } else {
+    Lasting.Valid = false;
+    RenderWhole();
+  }
+  ChangesAtLastRender = Shapes.ChangeCount();
+  Dirty = false;
+}
+
+void TTavmorCanvas::RenderWhole() {
+  if (BackBitmapImage.width() != ViewWidth || BackBitmapImage.height() != ViewHeight)
+    BackBitmapImage = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
+  BackBitmapImage.fill(BackgroundColor(BackColor));
   if (GridOnTop == 0) DrawGrid();
   DrawAllShapes();
   if (GridOnTop == 1) DrawGrid();
-  Dirty = false;
+}
+
+void TTavmorCanvas::StartLastingPart(const ViewState& view) {
+  Lasting.View = view;
+  Lasting.Shapes = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
+  Lasting.Shapes.fill(BackgroundColor(BackColor));
+  if (GridOnTop == 0) DrawGridInto(Lasting.Shapes);
+  Lasting.Texts = QImage();
+  Lasting.HasTexts = false;
+  Lasting.End = 0;
+  Lasting.Pass.emplace(*this, ViewWidth, ViewHeight);
+  Lasting.Valid = true;
+}
+
+bool TTavmorCanvas::ExtendLastingPart() {
+  ShapePass& pass = *Lasting.Pass;
+  const size_t n = Shapes.size();
+  size_t next = Shapes.PositionAfter(Lasting.End);
+  // Layers changed since the last render are likely to change again (the
+  // vessel is redrawn at every tick): the lasting part stops before them.
+  const std::vector<int32_t> changing = Shapes.LayersChangedAfter(ChangesAtLastRender);
+  std::optional<QPainter> shapesPainter, textsPainter;
+  std::optional<TKPainter> shapes, texts;
+  for (; next < n; ++next) {
+    TKShape& s = *Shapes[next];
+    if (std::find(changing.begin(), changing.end(), s.LayerId) != changing.end()) break;
+    if (s.TypeCode == stText) {
+      if (!texts) {
+        if (Lasting.Texts.isNull()) {
+          Lasting.Texts = QImage(ViewWidth, ViewHeight, QImage::Format_ARGB32_Premultiplied);
+          Lasting.Texts.fill(Qt::transparent);
+        }
+        textsPainter.emplace(&Lasting.Texts);
+        texts.emplace(*textsPainter, ViewWidth, ViewHeight);
+      }
+      Lasting.HasTexts = pass.DrawText(*texts, s) || Lasting.HasTexts;
+    } else {
+      if (!shapes) {
+        shapesPainter.emplace(&Lasting.Shapes);
+        shapes.emplace(*shapesPainter, ViewWidth, ViewHeight);
+      }
+      pass.DrawShape(*shapes, s);
+    }
+    Lasting.End = TKShapeList::KeyOf(s);
+    if (pass.Drawn() + 1 >= ShapePass::kMaxDrawn) return false;
+  }
+  // The limit never comes into play while the shapes left could not reach it.
+  return static_cast<size_t>(pass.Drawn()) + (n - next) + 1 < static_cast<size_t>(ShapePass::kMaxDrawn);
+}
+
+void TTavmorCanvas::ComposeBackBitmap() {
+  BackBitmapImage = Lasting.Shapes;
+  const size_t from = Shapes.PositionAfter(Lasting.End), n = Shapes.size();
+  if (from == n && !Lasting.HasTexts && GridOnTop != 1) return;
+  ShapePass pass = *Lasting.Pass;
+  {
+    QPainter painter(&BackBitmapImage);
+    TKPainter canvas(painter, ViewWidth, ViewHeight);
+    for (size_t i = from; i < n; ++i) pass.DrawShape(canvas, *Shapes[i]);
+  }
+  if (Lasting.HasTexts) {
+    QPainter painter(&BackBitmapImage);
+    painter.drawImage(0, 0, Lasting.Texts);
+  }
+  {
+    QPainter painter(&BackBitmapImage);
+    TKPainter canvas(painter, ViewWidth, ViewHeight);
+    for (size_t i = from; i < n; ++i) pass.DrawText(canvas, *Shapes[i]);
+  }
+  if (GridOnTop == 1) DrawGrid();
 }
 
 void TTavmorCanvas::Paint(QPainter& target) {
@@ -51,72 +149,20 @@ void TTavmorCanvas::Paint(QPainter& target) {
 void TTavmorCanvas::DrawAllShapes() {
   if (BackBitmapImage.isNull()) return;
   QPainter painter(&BackBitmapImage);
-  const int W = std::max(ViewWidth, 1), H = std::max(ViewHeight, 1);
-  TKPainter canvas(painter, W, H);
-
-  const std::vector<char> layerShown = VisibleLayerTable();
-  const double worldWidth = WorldRight - WorldLeft;
-  const double ps = (worldWidth <= 0 ? 1 : worldWidth) / W;
-  const double halfPixel = ps * 0.5;
-
-  // Visible, on a shown layer and overlapping the window; written so that a
-  // NaN bound culls the shape.
-  auto shown = [&](const TKShape& s) {
-    return s.Visible && OnVisibleLayer(s, layerShown) && s.MaxX >= WorldLeft &&
-           s.MinX <= WorldRight && s.MaxY >= WorldBottom && s.MinY <= WorldTop;
-  };
-  auto draw = [&](TKShape& s) {
-    s.Draw(canvas, WorldLeft, WorldRight, WorldTop, WorldBottom, W, H);
-  };
-
-  int drawn = 0;
-  int lastPx = -9999, lastPy = -9999;
-  for (const auto& owned : Shapes) {
-    TKShape& s = *owned;
-    if (s.TypeCode == stText || !shown(s)) continue;
-    if (s.TypeCode == stPoint) {
-      if (const auto* point = dynamic_cast<const TKPoint*>(&s)) {
-        // Thinned against the last point drawn only.
-        const int px = TruncPixel((point->X - WorldLeft) / ps);
-        const int py = TruncPixel((WorldTop - point->Y) / ps);
-        if (px - lastPx > -3 && px - lastPx < 3 && py - lastPy > -3 && py - lastPy < 3) continue;
-        lastPx = px;
-        lastPy = py;
-      }
-    } else if (s.TypeCode != stRectangle && s.TypeCode != stLine) {
-      if (s.MaxX - s.MinX < halfPixel && s.MaxY - s.MinY < halfPixel) continue;
-    }
-    const TColor stored = s.PenColor;
-    const TColor contrast = GetContrastColor(stored);
-    s.PenColor = contrast;
-    draw(s);
-    s.PenColor = stored;
-    if (++drawn >= kMaxDrawnShapes) break;
-  }
-
-  // Texts: one per 60 x 60 pixel cell, the first in list order wins. They keep
-  // their own pale-colour rule and get no contrast swap. The count goes on from
-  // the first pass; the pass ends after the text that reaches the limit.
-  const int cols = W / 60 + 2, rows = H / 60 + 2;
-  std::vector<char> taken(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
-  for (const auto& owned : Shapes) {
-    TKShape& s = *owned;
-    if (s.TypeCode != stText || !shown(s)) continue;
-    const auto* text = dynamic_cast<const TKText*>(&s);
-    if (!text) continue;
-    const int px = TruncPixel((text->X - WorldLeft) / ps);
-    const int py = TruncPixel((WorldTop - text->Y) / ps);
-    const int col = std::clamp(px / 60, 0, cols - 1), row = std::clamp(py / 60, 0, rows - 1);
-    char& cell = taken[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
-    if (cell) continue;
-    cell = 1;
-    draw(s);
-    if (++drawn >= kMaxDrawnShapes) break;
-  }
+  TKPainter canvas(painter, std::max(ViewWidth, 1), std::max(ViewHeight, 1));
+  ShapePass pass(*this, ViewWidth, ViewHeight);
+  // Every shape but the texts, then the texts over them; the count goes on
+  // from the first pass, which ends the second after the text reaching it.
+  for (const auto& s : Shapes)
+    if (pass.DrawShape(canvas, *s) && pass.Full()) break;
+  for (const auto& s : Shapes)
+    if (pass.DrawText(canvas, *s) && pass.Full()) break;
 }
 
-void TTavmorCanvas::DrawGrid() {
-  if (!ShowGrid || BackBitmapImage.isNull()) return;
+void TTavmorCanvas::DrawGrid() { DrawGridInto(BackBitmapImage); }
+
+void TTavmorCanvas::DrawGridInto(QImage& image) {
+  if (!ShowGrid || image.isNull()) return;
   const double ww = GetWorldWidth(), wh = GetWorldHeight();
   if (!(ww > 0) || !(wh > 0)) return;
   double sx, sy;
@@ -126,7 +172,7 @@ void TTavmorCanvas::DrawGrid() {
   } else {
     sx = sy = NiceStep(ww, 4);
   }
-  QPainter painter(&BackBitmapImage);
+  QPainter painter(&image);
   TKPainter canvas(painter, ViewWidth, ViewHeight);
   const int W = ViewWidth, H = ViewHeight;
 

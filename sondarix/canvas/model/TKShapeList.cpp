@@ -295,6 +295,13 @@ uint64_t TKShapeList::LayerChangedAt(int32_t layer) const {
   return it == Layers.end() ? 0 : it->second.ChangedAt;
 }
 
+std::vector<int32_t> TKShapeList::LayersChangedAfter(uint64_t count) const {
+  std::vector<int32_t> changed;
+  for (const auto& [id, layer] : Layers)
+    if (layer.ChangedAt > count) changed.push_back(id);
+  return changed;
+}
+
 void TKShapeList::Renumber() {
   // Keys restart from the middle of the range in list order; the layers'
   // members keep their order, which is all they rely on.

@@ -95,6 +95,8 @@ class TKShapeList {
   // count at its last such change.
   uint64_t ChangeCount() const { return Changes; }
   uint64_t LayerChangedAt(int32_t layer) const;
+  // The layers changed since the change count was `count`.
+  std::vector<int32_t> LayersChangedAfter(uint64_t count) const;
 
  private:
   struct Layer {
