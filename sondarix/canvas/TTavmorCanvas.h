@@ -16,6 +16,7 @@
 
 #include "sondarix/canvas/NavigationSource.h"
 #include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/canvas/model/ShapeGridIndex.h"
 #include "sondarix/canvas/model/ShapePass.h"
 
 class TKPainter;
@@ -146,12 +147,28 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   void DrawGridInto(QImage& image);
   // Starts the lasting part afresh for `view`.
   void StartLastingPart(const ViewState& view);
-  // Draws the settled shapes that follow the lasting part into it; false when
-  // the limit of shapes drawn per render comes into play, which only a whole
-  // render then gets right.
-  bool ExtendLastingPart();
-  // The back bitmap: the lasting part with the shapes after it drawn over.
-  void ComposeBackBitmap();
+  // The shapes after a list key that may show in the view, in list order:
+  // those the index finds among the shapes it covers, then every shape after
+  // those.
+  struct PendingShapes {
+    std::vector<TKShape*> Found;
+    const TKShapeList* List = nullptr;
+    size_t From = 0;
+    size_t size() const { return Found.size() + (List->size() - From); }
+    TKShape& operator[](size_t i) const {
+      return i < Found.size() ? *Found[i] : *(*List)[From + (i - Found.size())];
+    }
+  };
+  PendingShapes ShapesAfter(uint32_t key) const;
+  // Extends the index over the shapes after it, up to the first shape on a
+  // layer in `changing`.
+  void CoverSettledShapes(const std::vector<int32_t>& changing);
+  // Draws the pending shapes into the lasting part up to the first on a layer
+  // in `changing`; returns how many it took.
+  size_t ExtendLastingPart(const PendingShapes& pending, const std::vector<int32_t>& changing);
+  // The back bitmap: the lasting part with the pending shapes from `from` on
+  // drawn over it.
+  void ComposeBackBitmap(const PendingShapes& pending, size_t from);
 
   // Own double-click detection, so the notification precedes its press as
   // the control's order has it, whatever order Qt delivers them in.
@@ -193,4 +210,5 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
     std::optional<ShapePass> Pass;
   } Lasting;
   uint64_t ChangesAtLastRender = 0;
+  ShapeGridIndex Culling;
 };

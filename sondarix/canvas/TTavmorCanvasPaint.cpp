@@ -38,11 +38,22 @@ void TTavmorCanvas::RenderBackBitmap() {
     return;
   }
   const ViewState view = CurrentView();
-  if (!Lasting.Valid || !(Lasting.View == view) || Shapes.ChangedFrom() <= Lasting.End)
-    StartLastingPart(view);
+  const uint32_t changedFrom = Shapes.ChangedFrom();
   Shapes.ForgetChanges();
-  if (ExtendLastingPart()) {
-    ComposeBackBitmap();
+  if (changedFrom <= Culling.End()) Culling.Clear();
+  if (!Lasting.Valid || !(Lasting.View == view) || changedFrom <= Lasting.End) StartLastingPart(view);
+  // Layers changed since the last render are likely to change again (the
+  // vessel is redrawn at every tick): the index and the lasting part stop
+  // before their shapes.
+  const std::vector<int32_t> changing = Shapes.LayersChangedAfter(ChangesAtLastRender);
+  CoverSettledShapes(changing);
+  const PendingShapes pending = ShapesAfter(Lasting.End);
+  const size_t absorbed = ExtendLastingPart(pending, changing);
+  // The limit of shapes a render draws must not come into play, or only a
+  // whole render gets right which shapes it leaves out.
+  if (static_cast<size_t>(Lasting.Pass->Drawn()) + (pending.size() - absorbed) + 1 <
+      static_cast<size_t>(ShapePass::kMaxDrawn)) {
+    ComposeBackBitmap(pending, absorbed);
   } else {
     Lasting.Valid = false;
     RenderWhole();
@@ -60,6 +71,31 @@ void TTavmorCanvas::RenderWhole() {
   if (GridOnTop == 1) DrawGrid();
 }
 
+void TTavmorCanvas::CoverSettledShapes(const std::vector<int32_t>& changing) {
+  // Small drawings are quicker to look through whole.
+  constexpr size_t kIndexFrom = 20000;
+  if (Shapes.size() < kIndexFrom) {
+    Culling.Clear();
+    return;
+  }
+  size_t end = Shapes.PositionAfter(Culling.End());
+  while (end < Shapes.size() &&
+         std::find(changing.begin(), changing.end(), Shapes[end]->LayerId) == changing.end())
+    ++end;
+  Culling.Cover(Shapes, end);
+}
+
+TTavmorCanvas::PendingShapes TTavmorCanvas::ShapesAfter(uint32_t key) const {
+  PendingShapes pending;
+  if (Culling.End() > key && Culling.Narrow(WorldLeft, WorldRight, WorldBottom, WorldTop)) {
+    Culling.Query(WorldLeft, WorldRight, WorldBottom, WorldTop, key, pending.Found);
+    key = Culling.End();
+  }
+  pending.List = &Shapes;
+  pending.From = Shapes.PositionAfter(key);
+  return pending;
+}
+
 void TTavmorCanvas::StartLastingPart(const ViewState& view) {
   Lasting.View = view;
   Lasting.Shapes = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
@@ -72,17 +108,13 @@ void TTavmorCanvas::StartLastingPart(const ViewState& view) {
   Lasting.Valid = true;
 }
 
-bool TTavmorCanvas::ExtendLastingPart() {
+size_t TTavmorCanvas::ExtendLastingPart(const PendingShapes& pending, const std::vector<int32_t>& changing) {
   ShapePass& pass = *Lasting.Pass;
-  const size_t n = Shapes.size();
-  size_t next = Shapes.PositionAfter(Lasting.End);
-  // Layers changed since the last render are likely to change again (the
-  // vessel is redrawn at every tick): the lasting part stops before them.
-  const std::vector<int32_t> changing = Shapes.LayersChangedAfter(ChangesAtLastRender);
   std::optional<QPainter> shapesPainter, textsPainter;
   std::optional<TKPainter> shapes, texts;
-  for (; next < n; ++next) {
-    TKShape& s = *Shapes[next];
+  size_t next = 0;
+  for (; next < pending.size(); ++next) {
+    TKShape& s = pending[next];
     if (std::find(changing.begin(), changing.end(), s.LayerId) != changing.end()) break;
     if (s.TypeCode == stText) {
       if (!texts) {
@@ -102,21 +134,20 @@ bool TTavmorCanvas::ExtendLastingPart() {
       pass.DrawShape(*shapes, s);
     }
     Lasting.End = TKShapeList::KeyOf(s);
-    if (pass.Drawn() + 1 >= ShapePass::kMaxDrawn) return false;
+    if (pass.Drawn() + 1 >= ShapePass::kMaxDrawn) break;
   }
-  // The limit never comes into play while the shapes left could not reach it.
-  return static_cast<size_t>(pass.Drawn()) + (n - next) + 1 < static_cast<size_t>(ShapePass::kMaxDrawn);
+  return next;
 }
 
-void TTavmorCanvas::ComposeBackBitmap() {
+void TTavmorCanvas::ComposeBackBitmap(const PendingShapes& pending, size_t from) {
   BackBitmapImage = Lasting.Shapes;
-  const size_t from = Shapes.PositionAfter(Lasting.End), n = Shapes.size();
+  const size_t n = pending.size();
   if (from == n && !Lasting.HasTexts && GridOnTop != 1) return;
   ShapePass pass = *Lasting.Pass;
   {
     QPainter painter(&BackBitmapImage);
     TKPainter canvas(painter, ViewWidth, ViewHeight);
-    for (size_t i = from; i < n; ++i) pass.DrawShape(canvas, *Shapes[i]);
+    for (size_t i = from; i < n; ++i) pass.DrawShape(canvas, pending[i]);
   }
   if (Lasting.HasTexts) {
     QPainter painter(&BackBitmapImage);
@@ -125,7 +156,7 @@ void TTavmorCanvas::ComposeBackBitmap() {
   {
     QPainter painter(&BackBitmapImage);
     TKPainter canvas(painter, ViewWidth, ViewHeight);
-    for (size_t i = from; i < n; ++i) pass.DrawText(canvas, *Shapes[i]);
+    for (size_t i = from; i < n; ++i) pass.DrawText(canvas, pending[i]);
   }
   if (GridOnTop == 1) DrawGrid();
 }

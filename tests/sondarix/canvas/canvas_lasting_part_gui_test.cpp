@@ -23,7 +23,9 @@ struct Survey {
   int32_t Vessel = 0, Fix = 0, Float = 0, Background = 0, Soundings = 0;
   double X = 300, Y = 200, LastX = 300, LastY = 200;
 
-  explicit Survey(TTavmorCanvas& canvas) : C(canvas) {
+  // `wide` more background shapes spread over an area far larger than the
+  // view, enough for the canvas to find shapes through its index.
+  Survey(TTavmorCanvas& canvas, int wide) : C(canvas) {
     C.resize(640, 480);
     C.ResizeView(640, 480);
     C.WorldSet(0, 480, 640, 0);
@@ -39,6 +41,16 @@ struct Survey {
         case 1: C.DrawPolyline({{x, y}, {x + 12, y + 20}, {x + 30, y + 4}}, Background, i % 12 == 1); break;
         case 2: C.TextAdd(Background, QString("B%1").arg(i), x, y, 0); break;
         case 3: C.DrawCircle(x, y, 9, Background); break;
+        default: C.DrawPoint(x, y, Soundings); break;
+      }
+    }
+    std::uniform_real_distribution<double> far(-6000, 6000);
+    for (int i = 0; i < wide; ++i) {
+      const double x = far(rng), y = far(rng);
+      switch (i % 4) {
+        case 0: C.DrawLine(x, y, x + 30, y + 2, Background); break;
+        case 1: C.TextAdd(Background, "W", x, y, 0); break;
+        case 2: C.DrawCircle(x, y, 400, Background); break;
         default: C.DrawPoint(x, y, Soundings); break;
       }
     }
@@ -139,10 +151,12 @@ std::vector<std::pair<const char*, Step>> Script() {
 
 }  // namespace
 
-TEST(CanvasLastingPart, EveryRenderEqualsAWholeRenderOfTheSameDrawing) {
+class CanvasLastingPart : public testing::TestWithParam<int> {};
+
+TEST_P(CanvasLastingPart, EveryRenderEqualsAWholeRenderOfTheSameDrawing) {
   TTavmorCanvas kept;
   WholeRenderCanvas whole;
-  Survey keptSurvey(kept), wholeSurvey(whole);
+  Survey keptSurvey(kept, GetParam()), wholeSurvey(whole, GetParam());
   ASSERT_EQ(Render(kept), Render(whole)) << "first render";
   for (const auto& [name, step] : Script()) {
     SCOPED_TRACE(name);
@@ -157,7 +171,10 @@ TEST(CanvasLastingPart, EveryRenderEqualsAWholeRenderOfTheSameDrawing) {
   }
 }
 
-TEST(CanvasLastingPart, ShapesBeyondTheLimitOfARenderAreLeftOutAsInAWholeRender) {
+// A small drawing, and one large enough to be searched through the index.
+INSTANTIATE_TEST_SUITE_P(Drawings, CanvasLastingPart, testing::Values(0, 40000));
+
+TEST(CanvasLastingPartLimit, ShapesBeyondTheLimitOfARenderAreLeftOutAsInAWholeRender) {
   // More shapes in view than one render draws: what is drawn, and which texts
   // are, must not depend on where the lasting part ended.
   TTavmorCanvas kept;
