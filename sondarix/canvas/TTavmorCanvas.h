@@ -169,6 +169,8 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   // The back bitmap: the lasting part with the pending shapes from `from` on
   // drawn over it.
   void ComposeBackBitmap(const PendingShapes& pending, size_t from);
+  // The back bitmap when the lasting part reached the limit of shapes drawn.
+  void ComposeCappedBackBitmap();
 
   // Own double-click detection, so the notification precedes its press as
   // the control's order has it, whatever order Qt delivers them in.
@@ -196,17 +198,19 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   // The part of the back bitmap that lasts from render to render while the
   // view stays and only shapes further down the list change (the vessel, the
   // newest track points): the background, the grid below the shapes and the
-  // shapes up to a place in the list, their texts on a transparent image of
-  // their own because every text is drawn over every other shape. A render
-  // copies it and draws the shapes after that place over the copy; shapes on
-  // layers that did not change since the last render join the lasting part.
+  // shapes up to a place in the list. Texts are drawn over every other shape,
+  // so the lasting part only notes which of its texts show. A render copies
+  // it, draws the shapes after that place over the copy, then the texts;
+  // shapes on layers that did not change since the last render join the
+  // lasting part.
   struct LastingPart {
     bool Valid = false;
     ViewState View;
-    QImage Shapes;
-    QImage Texts;
-    bool HasTexts = false;
+    QImage Shapes;  // background, grid below, shapes other than texts
+    std::vector<TKShape*> Texts;  // the texts that show, drawn over at each render
     uint32_t End = 0;  // list key of the last shape drawn in
+    // It holds as many shapes as a render draws: nothing after them shows.
+    bool Capped = false;
     std::optional<ShapePass> Pass;
   } Lasting;
   uint64_t ChangesAtLastRender = 0;

@@ -48,13 +48,15 @@ void TTavmorCanvas::RenderBackBitmap() {
   const std::vector<int32_t> changing = Shapes.LayersChangedAfter(ChangesAtLastRender);
   CoverSettledShapes(changing);
   const PendingShapes pending = ShapesAfter(Lasting.End);
-  const size_t absorbed = ExtendLastingPart(pending, changing);
-  // The limit of shapes a render draws must not come into play, or only a
-  // whole render gets right which shapes it leaves out.
-  if (static_cast<size_t>(Lasting.Pass->Drawn()) + (pending.size() - absorbed) + 1 <
-      static_cast<size_t>(ShapePass::kMaxDrawn)) {
+  const size_t absorbed = Lasting.Capped ? pending.size() : ExtendLastingPart(pending, changing);
+  if (Lasting.Capped) {
+    ComposeCappedBackBitmap();
+  } else if (static_cast<size_t>(Lasting.Pass->Drawn()) + (pending.size() - absorbed) + 1 <
+             static_cast<size_t>(ShapePass::kMaxDrawn)) {
     ComposeBackBitmap(pending, absorbed);
   } else {
+    // Texts would meet the limit: which ones it leaves out depends on every
+    // shape before them, which only a whole render sees in its order.
     Lasting.Valid = false;
     RenderWhole();
   }
@@ -98,34 +100,27 @@ TTavmorCanvas::PendingShapes TTavmorCanvas::ShapesAfter(uint32_t key) const {
 
 void TTavmorCanvas::StartLastingPart(const ViewState& view) {
   Lasting.View = view;
-  Lasting.Shapes = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
+  if (Lasting.Shapes.size() != QSize(ViewWidth, ViewHeight) || !Lasting.Shapes.isDetached())
+    Lasting.Shapes = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
   Lasting.Shapes.fill(BackgroundColor(BackColor));
   if (GridOnTop == 0) DrawGridInto(Lasting.Shapes);
-  Lasting.Texts = QImage();
-  Lasting.HasTexts = false;
+  Lasting.Texts.clear();
   Lasting.End = 0;
+  Lasting.Capped = false;
   Lasting.Pass.emplace(*this, ViewWidth, ViewHeight);
   Lasting.Valid = true;
 }
 
 size_t TTavmorCanvas::ExtendLastingPart(const PendingShapes& pending, const std::vector<int32_t>& changing) {
   ShapePass& pass = *Lasting.Pass;
-  std::optional<QPainter> shapesPainter, textsPainter;
-  std::optional<TKPainter> shapes, texts;
+  std::optional<QPainter> shapesPainter;
+  std::optional<TKPainter> shapes;
   size_t next = 0;
   for (; next < pending.size(); ++next) {
     TKShape& s = pending[next];
     if (std::find(changing.begin(), changing.end(), s.LayerId) != changing.end()) break;
     if (s.TypeCode == stText) {
-      if (!texts) {
-        if (Lasting.Texts.isNull()) {
-          Lasting.Texts = QImage(ViewWidth, ViewHeight, QImage::Format_ARGB32_Premultiplied);
-          Lasting.Texts.fill(Qt::transparent);
-        }
-        textsPainter.emplace(&Lasting.Texts);
-        texts.emplace(*textsPainter, ViewWidth, ViewHeight);
-      }
-      Lasting.HasTexts = pass.DrawText(*texts, s) || Lasting.HasTexts;
+      if (pass.TakeText(s)) Lasting.Texts.push_back(&s);
     } else {
       if (!shapes) {
         shapesPainter.emplace(&Lasting.Shapes);
@@ -134,28 +129,42 @@ size_t TTavmorCanvas::ExtendLastingPart(const PendingShapes& pending, const std:
       pass.DrawShape(*shapes, s);
     }
     Lasting.End = TKShapeList::KeyOf(s);
-    if (pass.Drawn() + 1 >= ShapePass::kMaxDrawn) break;
+    if (pass.DrawnOtherThanTexts() >= ShapePass::kMaxDrawn) {
+      Lasting.Capped = true;
+      return next + 1;
+    }
   }
   return next;
+}
+
+void TTavmorCanvas::ComposeCappedBackBitmap() {
+  // A render that reaches its limit before the texts draws the shapes up to
+  // the limit, which the lasting part holds, then only the first text it can.
+  BackBitmapImage = Lasting.Shapes;
+  {
+    QPainter painter(&BackBitmapImage);
+    TKPainter canvas(painter, ViewWidth, ViewHeight);
+    ShapePass texts(*this, ViewWidth, ViewHeight);
+    for (const auto& s : Shapes)
+      if (texts.DrawText(canvas, *s)) break;
+  }
+  if (GridOnTop == 1) DrawGrid();
 }
 
 void TTavmorCanvas::ComposeBackBitmap(const PendingShapes& pending, size_t from) {
   BackBitmapImage = Lasting.Shapes;
   const size_t n = pending.size();
-  if (from == n && !Lasting.HasTexts && GridOnTop != 1) return;
+  if (from == n && Lasting.Texts.empty() && GridOnTop != 1) return;
   ShapePass pass = *Lasting.Pass;
   {
     QPainter painter(&BackBitmapImage);
     TKPainter canvas(painter, ViewWidth, ViewHeight);
     for (size_t i = from; i < n; ++i) pass.DrawShape(canvas, pending[i]);
   }
-  if (Lasting.HasTexts) {
-    QPainter painter(&BackBitmapImage);
-    painter.drawImage(0, 0, Lasting.Texts);
-  }
   {
     QPainter painter(&BackBitmapImage);
     TKPainter canvas(painter, ViewWidth, ViewHeight);
+    for (TKShape* text : Lasting.Texts) pass.Redraw(canvas, *text);
     for (size_t i = from; i < n; ++i) pass.DrawText(canvas, pending[i]);
   }
   if (GridOnTop == 1) DrawGrid();

@@ -8,6 +8,30 @@ namespace {
 constexpr long kMaxCellsPerShape = 64;
 }  // namespace
 
+void ShapeGridIndex::SortByKey(std::vector<Entry>& entries) {
+  // Two passes of a radix sort on 16-bit halves: a render may find tens of
+  // thousands of shapes, and a comparison sort of them would cost more than
+  // drawing them.
+  if (entries.size() < 256) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
+    return;
+  }
+  std::vector<Entry> other(entries.size());
+  std::vector<uint32_t> counts(65536);
+  for (int shift : {0, 16}) {
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const Entry& e : entries) ++counts[(e.Key >> shift) & 0xFFFF];
+    uint32_t sum = 0;
+    for (uint32_t& c : counts) {
+      const uint32_t n = c;
+      c = sum;
+      sum += n;
+    }
+    for (const Entry& e : entries) other[counts[(e.Key >> shift) & 0xFFFF]++] = e;
+    entries.swap(other);
+  }
+}
+
 void ShapeGridIndex::Clear() {
   Covered = 0;
   CoveredCount = 0;
@@ -94,7 +118,7 @@ void ShapeGridIndex::Query(double left, double right, double bottom, double top,
         for (const Entry& e : Cells[static_cast<size_t>(r) * static_cast<size_t>(Cols) + static_cast<size_t>(c)])
           if (e.Key > after) found.push_back(e);
   }
-  std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
+  SortByKey(found);
   for (size_t i = 0; i < found.size(); ++i)
     if (i == 0 || found[i].Key != found[i - 1].Key) out.push_back(found[i].Shape);
 }

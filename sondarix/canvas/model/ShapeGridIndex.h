@@ -36,6 +36,7 @@ class ShapeGridIndex {
     TKShape* Shape;
   };
   void Add(TKShape* shape);
+  static void SortByKey(std::vector<Entry>& entries);
   int Column(double x) const;
   int Row(double y) const;
 

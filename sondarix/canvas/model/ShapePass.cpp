@@ -1,6 +1,7 @@
 #include "sondarix/canvas/model/ShapePass.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "sondarix/canvas/model/PixelMath.h"
 #include "sondarix/canvas/model/TKPainter.h"
@@ -20,6 +21,7 @@ ShapePass::ShapePass(const CanvasModel& model, int width, int height)
   const double worldWidth = Right - Left;
   PixelSize = (worldWidth <= 0 ? 1 : worldWidth) / W;
   HalfPixel = PixelSize * 0.5;
+  Contrast = model.GetContrastColor(ContrastFor);
 }
 
 // Written so that a NaN bound culls the shape.
@@ -28,6 +30,8 @@ bool ShapePass::Shown(const TKShape& s) const {
          s.MaxY >= Bottom && s.MinY <= Top;
 }
 
+void ShapePass::Redraw(TKPainter& painter, TKShape& text) const { Draw(painter, text); }
+
 void ShapePass::Draw(TKPainter& painter, TKShape& s) const {
   s.Draw(painter, Left, Right, Top, Bottom, W, H);
 }
@@ -35,7 +39,8 @@ void ShapePass::Draw(TKPainter& painter, TKShape& s) const {
 bool ShapePass::DrawShape(TKPainter& painter, TKShape& s) {
   if (s.TypeCode == stText || !Shown(s)) return false;
   if (s.TypeCode == stPoint) {
-    if (const auto* point = dynamic_cast<const TKPoint*>(&s)) {
+    if (typeid(s) == typeid(TKPoint)) {
+      const auto* point = static_cast<const TKPoint*>(&s);
       // Thinned against the last point drawn only.
       const int px = TruncPixel((point->X - Left) / PixelSize);
       const int py = TruncPixel((Top - point->Y) / PixelSize);
@@ -47,25 +52,37 @@ bool ShapePass::DrawShape(TKPainter& painter, TKShape& s) {
     if (s.MaxX - s.MinX < HalfPixel && s.MaxY - s.MinY < HalfPixel) return false;
   }
   const TColor stored = s.PenColor;
-  s.PenColor = Model->GetContrastColor(stored);
-  Draw(painter, s);
-  s.PenColor = stored;
-  ++DrawnCount;
+  if (stored != ContrastFor) {
+    ContrastFor = stored;
+    Contrast = Model->GetContrastColor(stored);
+  }
+  if (Contrast == stored) {
+    Draw(painter, s);
+  } else {
+    s.PenColor = Contrast;
+    Draw(painter, s);
+    s.PenColor = stored;
+  }
+  ++DrawnShapes;
   return true;
 }
 
 // Texts keep their own pale-colour rule and get no contrast swap.
 bool ShapePass::DrawText(TKPainter& painter, TKShape& s) {
-  if (s.TypeCode != stText || !Shown(s)) return false;
-  const auto* text = dynamic_cast<const TKText*>(&s);
-  if (!text) return false;
+  if (!TakeText(s)) return false;
+  Draw(painter, s);
+  return true;
+}
+
+bool ShapePass::TakeText(const TKShape& s) {
+  if (s.TypeCode != stText || typeid(s) != typeid(TKText) || !Shown(s)) return false;
+  const auto* text = static_cast<const TKText*>(&s);
   const int px = TruncPixel((text->X - Left) / PixelSize);
   const int py = TruncPixel((Top - text->Y) / PixelSize);
   const int col = std::clamp(px / 60, 0, Cols - 1), row = std::clamp(py / 60, 0, Rows - 1);
   char& cell = CellTaken[static_cast<size_t>(row) * static_cast<size_t>(Cols) + static_cast<size_t>(col)];
   if (cell) return false;
   cell = 1;
-  Draw(painter, s);
-  ++DrawnCount;
+  ++DrawnTexts;
   return true;
 }

@@ -29,9 +29,14 @@ class ShapePass {
   bool DrawShape(TKPainter& painter, TKShape& shape);
   // Draws a text when the rules let it; true when drawn.
   bool DrawText(TKPainter& painter, TKShape& shape);
-  // Shapes drawn so far, texts included.
-  int Drawn() const { return DrawnCount; }
-  bool Full() const { return DrawnCount >= kMaxDrawn; }
+  // Counts a text as drawn when the rules let it, without drawing it yet;
+  // Redraw draws it, and draws a text taken or drawn before again.
+  bool TakeText(const TKShape& shape);
+  void Redraw(TKPainter& painter, TKShape& text) const;
+  // Shapes drawn so far, texts included, and those other than texts.
+  int Drawn() const { return DrawnShapes + DrawnTexts; }
+  int DrawnOtherThanTexts() const { return DrawnShapes; }
+  bool Full() const { return Drawn() >= kMaxDrawn; }
 
  private:
   bool Shown(const TKShape& s) const;
@@ -45,5 +50,7 @@ class ShapePass {
   int LastPx = -9999, LastPy = -9999;
   int Cols, Rows;
   std::vector<char> CellTaken;
-  int DrawnCount = 0;
+  int DrawnShapes = 0, DrawnTexts = 0;
+  // The contrast colour last worked out, and the colour it is for.
+  TColor ContrastFor = 0, Contrast = 0;
 };

@@ -184,6 +184,8 @@ TEST(CanvasLastingPartLimit, ShapesBeyondTheLimitOfARenderAreLeftOutAsInAWholeRe
     c->ResizeView(300, 200);
     c->WorldSet(0, 200, 300, 0);
     const int32_t layer = c->LayerOpen("dense");
+    c->TextAdd(layer, "first text", 150, 150, 0);
+    c->TextAdd(layer, "second text", 10, 50, 0);
     for (int i = 0; i < ShapePass::kMaxDrawn + 10; ++i) c->DrawLine(i % 300, 10, i % 300, 190, layer);
     c->TextAdd(layer, "after the limit", 10, 100, 0);
     Render(*c);
