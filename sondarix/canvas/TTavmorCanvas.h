@@ -142,8 +142,11 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   ViewState CurrentView() const;
   // Renders background, grid and shapes into the back bitmap when needed.
   void RenderBackBitmap();
-  // Background, grid and every shape drawn afresh into the back bitmap.
+  // Background, grid and every shape drawn afresh into the back bitmap,
+  // looking at every shape (RenderWhole) or only at those the index finds in
+  // the view (RenderView).
   void RenderWhole();
+  void RenderView();
   void DrawGridInto(QImage& image);
   // Starts the lasting part afresh for `view`.
   void StartLastingPart(const ViewState& view);
@@ -214,5 +217,6 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
     std::optional<ShapePass> Pass;
   } Lasting;
   uint64_t ChangesAtLastRender = 0;
+  ViewState LastView;
   ShapeGridIndex Culling;
 };

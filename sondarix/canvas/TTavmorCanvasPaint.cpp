@@ -41,12 +41,24 @@ void TTavmorCanvas::RenderBackBitmap() {
   const uint32_t changedFrom = Shapes.ChangedFrom();
   Shapes.ForgetChanges();
   if (changedFrom <= Culling.End()) Culling.Clear();
-  if (!Lasting.Valid || !(Lasting.View == view) || changedFrom <= Lasting.End) StartLastingPart(view);
   // Layers changed since the last render are likely to change again (the
   // vessel is redrawn at every tick): the index and the lasting part stop
   // before their shapes.
   const std::vector<int32_t> changing = Shapes.LayersChangedAfter(ChangesAtLastRender);
+  ChangesAtLastRender = Shapes.ChangeCount();
   CoverSettledShapes(changing);
+  // A view that moves at every render (the map following the vessel) gains
+  // nothing from a lasting part: it is drawn straight into the back bitmap,
+  // and a lasting part starts once the view holds still.
+  const bool viewHeld = view == LastView;
+  LastView = view;
+  if (!viewHeld) {
+    Lasting.Valid = false;
+    RenderView();
+    Dirty = false;
+    return;
+  }
+  if (!Lasting.Valid || !(Lasting.View == view) || changedFrom <= Lasting.End) StartLastingPart(view);
   const PendingShapes pending = ShapesAfter(Lasting.End);
   const size_t absorbed = Lasting.Capped ? pending.size() : ExtendLastingPart(pending, changing);
   if (Lasting.Capped) {
@@ -56,12 +68,29 @@ void TTavmorCanvas::RenderBackBitmap() {
     ComposeBackBitmap(pending, absorbed);
   } else {
     // Texts would meet the limit: which ones it leaves out depends on every
-    // shape before them, which only a whole render sees in its order.
+    // shape before them, which only a render of the whole view sees in order.
     Lasting.Valid = false;
-    RenderWhole();
+    RenderView();
   }
-  ChangesAtLastRender = Shapes.ChangeCount();
   Dirty = false;
+}
+
+void TTavmorCanvas::RenderView() {
+  if (BackBitmapImage.size() != QSize(ViewWidth, ViewHeight) || !BackBitmapImage.isDetached())
+    BackBitmapImage = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
+  BackBitmapImage.fill(BackgroundColor(BackColor));
+  if (GridOnTop == 0) DrawGrid();
+  {
+    const PendingShapes shapes = ShapesAfter(0);
+    QPainter painter(&BackBitmapImage);
+    TKPainter canvas(painter, ViewWidth, ViewHeight);
+    ShapePass pass(*this, ViewWidth, ViewHeight);
+    for (size_t i = 0; i < shapes.size(); ++i)
+      if (pass.DrawShape(canvas, shapes[i]) && pass.Full()) break;
+    for (size_t i = 0; i < shapes.size(); ++i)
+      if (pass.DrawText(canvas, shapes[i]) && pass.Full()) break;
+  }
+  if (GridOnTop == 1) DrawGrid();
 }
 
 void TTavmorCanvas::RenderWhole() {
