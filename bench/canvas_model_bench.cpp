@@ -1,6 +1,7 @@
-// Whole-canvas operations of the drawing model at 100,000 and 1,000,000
-// shapes, memory per point shape, and lookups by id. Prints the 1M/100k time
-// ratio of each operation (10 means linear).
+// Operations of the drawing model at 100,000 and 1,000,000 shapes: on the
+// whole canvas, on one layer, and a map tick's worth; memory per point shape,
+// and lookups by id. Prints the 1M/100k time ratio of each operation (10
+// means linear, 1 means it does not grow with the drawing).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -75,6 +76,52 @@ CanvasModel& SharedScene(int n, CanvasBenchLayers* layers = nullptr) {
   return *entry.first;
 }
 
+// What a map tick does to the model: the vessel layer cleared and drawn
+// again, its pen and the track's pen set to what they already are, a track
+// point laid and the layers found by name.
+void BM_VesselTick(benchmark::State& state) {
+  auto scene = std::make_unique<CanvasModel>();  // its own: the ticks add track points
+  CanvasModel& m = *scene;
+  FillSurveyScene(m, static_cast<int>(state.range(0)));
+  const int32_t vessel = m.LayerOpen("~~Tavmor Vessel");
+  double x = 500000;
+  for (auto _ : state) {
+    m.CadClearShapes(m.LayerFindByName("~~Tavmor Vessel"));
+    m.SetLayerPenFg(vessel, clRed);
+    m.SetLayerPenWidth(vessel, 2);
+    for (int i = 0; i < 5; ++i) m.DrawLine(x, 4500000, x + i, 4500010, vessel);
+    m.DrawCircle(x, 4500000, 10, vessel);
+    const int32_t track = m.LayerFindByName("track_fix");
+    m.SetLayerPenFg(track, clBlack);
+    m.SetLayerPenWidth(track, 1);
+    m.DrawPoint(x, 4500000, track);
+    x += 0.5;
+  }
+}
+
+// A track's colour changed in the settings: every shape of a layer holding
+// half of the drawing takes the new pen.
+void BM_RecolourLayer(benchmark::State& state) {
+  CanvasBenchLayers layers{};
+  CanvasModel& m = SharedScene(static_cast<int>(state.range(0)), &layers);
+  TColor colour = clBlue;
+  for (auto _ : state) {
+    m.SetLayerPenFg(layers.Fix, colour);
+    colour = colour == clBlue ? clBlack : clBlue;
+  }
+  m.SetLayerPenFg(layers.Fix, clBlack);
+}
+
+void BM_SelectAndDeselectLayer(benchmark::State& state) {
+  CanvasBenchLayers layers{};
+  CanvasModel& m = SharedScene(static_cast<int>(state.range(0)), &layers);
+  for (auto _ : state) {
+    m.LayerSelectShapes(layers.Float, true);
+    m.LayerDeselectShapes(layers.Float);
+    benchmark::DoNotOptimize(m.Selection.size());
+  }
+}
+
 void BM_SelectShapesInPolygon(benchmark::State& state) {
   CanvasBenchLayers layers{};
   CanvasModel& m = SharedScene(static_cast<int>(state.range(0)), &layers);
@@ -116,6 +163,9 @@ void BM_FindShape(benchmark::State& state) {
 BENCHMARK(BM_CreateShapes)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearLayerHalf)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteSelectedShapes)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VesselTick)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecolourLayer)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAndDeselectLayer)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectShapesInPolygon)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetShapeAtMiss)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldExtents)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -128,21 +128,11 @@ void TKShapeList::MarkRemoved(TKShape& shape) {
   shape.ListKey = 0;
 }
 
-size_t TKShapeList::Compact(size_t from, const std::vector<char>& gone,
-                            std::vector<int32_t> layers) {
+size_t TKShapeList::Compact(size_t from, const std::vector<char>& gone) {
   ++Changes;
-  std::sort(layers.begin(), layers.end());
-  layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
-  for (int32_t id : layers) {
-    auto it = Layers.find(id);
-    if (it == Layers.end()) continue;
-    std::erase_if(it->second.Members, [](const TKShape* s) { return s->ListKey == 0; });
-    it->second.ChangedAt = Changes;
-  }
   size_t kept = from;
   for (size_t i = from; i < Items.size(); ++i) {
-    const bool doomed = gone.empty() ? Items[i]->ListKey == 0 : gone[i - from] != 0;
-    if (doomed) continue;
+    if (gone[i - from]) continue;
     if (kept != i) Items[kept] = std::move(Items[i]);
     ++kept;
   }
@@ -151,12 +141,42 @@ size_t TKShapeList::Compact(size_t from, const std::vector<char>& gone,
   return removed;
 }
 
+TKShapeList::LayerTable TKShapeList::EmptyLayers() {
+  // Layer ids run densely from 0, so most are found in a table by id.
+  constexpr int32_t kDenseIds = 4096;
+  LayerTable table;
+  table.All = &Layers;
+  for (auto& [id, layer] : Layers) {
+    if (id >= 0 && id < kDenseIds) {
+      if (static_cast<size_t>(id) >= table.Dense.size()) table.Dense.resize(static_cast<size_t>(id) + 1, nullptr);
+      table.Dense[static_cast<size_t>(id)] = &layer;
+    }
+    table.FormerSizes.emplace_back(&layer, layer.Members.size());
+    layer.Members.clear();
+  }
+  return table;
+}
+
+void TKShapeList::NoteShrunkLayers(const LayerTable& table) {
+  for (const auto& [layer, size] : table.FormerSizes)
+    if (layer->Members.size() < size) layer->ChangedAt = Changes + 1;  // the count Compact reaches
+}
+
 size_t TKShapeList::RemoveLayer(int32_t layer) {
   auto it = Layers.find(layer);
   if (it == Layers.end() || it->second.Members.empty()) return 0;
-  const size_t from = PositionAfter(KeyOf(*it->second.Members.front()) - 1);
-  for (TKShape* s : it->second.Members) MarkRemoved(*s);
-  return Compact(from, {}, {layer});
+  const std::vector<TKShape*> doomed = std::move(it->second.Members);
+  it->second.Members.clear();
+  const size_t from = PositionAfter(KeyOf(*doomed.front()) - 1);
+  for (TKShape* s : doomed) MarkRemoved(*s);
+  // The layer's shapes come in list order: they are found by address,
+  // without looking into the shapes kept.
+  std::vector<char> gone(Items.size() - from, 0);
+  size_t next = 0;
+  for (size_t i = from; i < Items.size() && next < doomed.size(); ++i)
+    if (Items[i].get() == doomed[next]) gone[i - from] = 1, ++next;
+  it->second.ChangedAt = Changes + 1;
+  return Compact(from, gone);
 }
 
 void TKShapeList::RebuildIndex() const {

@@ -44,16 +44,21 @@ class TKShapeList {
   // returns how many went.
   template <class Doomed>
   size_t remove_if(Doomed doomed) {
+    // One pass looks at each shape once: the doomed are marked, the others
+    // go back to their layers' lists in list order.
     std::vector<char> gone(Items.size(), 0);
-    std::vector<int32_t> layers;
+    LayerTable table = EmptyLayers();
     for (size_t i = 0; i < Items.size(); ++i) {
       TKShape& s = *Items[i];
-      if (!doomed(static_cast<const TKShape&>(s))) continue;
-      gone[i] = 1;
-      if (layers.empty() || layers.back() != s.LayerId) layers.push_back(s.LayerId);
-      MarkRemoved(s);
+      if (doomed(static_cast<const TKShape&>(s))) {
+        gone[i] = 1;
+        MarkRemoved(s);
+      } else {
+        table.Of(s.LayerId).Members.push_back(&s);
+      }
     }
-    return Compact(0, gone, std::move(layers));
+    NoteShrunkLayers(table);
+    return Compact(0, gone);
   }
 
   // First shape in list order with this id, or null.
@@ -119,9 +124,23 @@ class TKShapeList {
   // Drops a doomed shape from the id index and records the change; its key
   // becomes 0 so that its layer can sweep it out.
   void MarkRemoved(TKShape& shape);
-  // Destroys the shapes marked in `gone` (indexed from `from`) and sweeps
-  // them out of `layers`.
-  size_t Compact(size_t from, const std::vector<char>& gone, std::vector<int32_t> layers);
+  // Destroys the shapes marked in `gone` (indexed from `from`).
+  size_t Compact(size_t from, const std::vector<char>& gone);
+  // The layers by id, each with its list of shapes emptied and its former
+  // length noted, to be filled again in list order.
+  struct LayerTable {
+    std::vector<Layer*> Dense;  // ids 0 .. Dense.size() - 1
+    std::unordered_map<int32_t, Layer>* All = nullptr;
+    std::vector<std::pair<Layer*, size_t>> FormerSizes;
+    Layer& Of(int32_t id) {
+      if (id >= 0 && static_cast<size_t>(id) < Dense.size() && Dense[static_cast<size_t>(id)])
+        return *Dense[static_cast<size_t>(id)];
+      return (*All)[id];
+    }
+  };
+  LayerTable EmptyLayers();
+  // Records a change on each layer that holds fewer shapes than before.
+  void NoteShrunkLayers(const LayerTable& table);
   // Spreads the keys out again when one end of the key range is used up.
   void Renumber();
 
