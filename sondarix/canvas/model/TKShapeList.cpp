@@ -264,35 +264,38 @@ void TKShapeList::MoveLayer(int32_t from, int32_t to) {
   NoteChange(KeyOf(*moving.front()), &target);
 }
 
+template <class T>
+bool TKShapeList::LayerPenIs(int32_t layer, T value, PenField<T> field) const {
+  auto it = Layers.find(layer);
+  if (it == Layers.end() || it->second.Members.empty()) return true;
+  const Layer& l = it->second;
+  return l.*field.Uniform && l.*field.Value == value;
+}
+
+template <class T>
+void TKShapeList::SetLayerPen(int32_t layer, T value, PenField<T> field) {
+  auto it = Layers.find(layer);
+  if (it == Layers.end() || it->second.Members.empty()) return;
+  Layer& l = it->second;
+  for (TKShape* s : l.Members) s->*field.OfShape = value;
+  l.*field.Uniform = true;
+  l.*field.Value = value;
+  NoteChange(KeyOf(*l.Members.front()), &l);
+}
+
+const TKShapeList::PenField<TColor> TKShapeList::kPenColor{&TKShape::PenColor, &Layer::ColorUniform,
+                                                          &Layer::PenColor};
+const TKShapeList::PenField<int32_t> TKShapeList::kPenWidth{&TKShape::PenWidth, &Layer::WidthUniform,
+                                                           &Layer::PenWidth};
+
 bool TKShapeList::LayerPenColorIs(int32_t layer, TColor color) const {
-  auto it = Layers.find(layer);
-  return it == Layers.end() || it->second.Members.empty() ||
-         (it->second.ColorUniform && it->second.PenColor == color);
+  return LayerPenIs(layer, color, kPenColor);
 }
-
 bool TKShapeList::LayerPenWidthIs(int32_t layer, int32_t width) const {
-  auto it = Layers.find(layer);
-  return it == Layers.end() || it->second.Members.empty() ||
-         (it->second.WidthUniform && it->second.PenWidth == width);
+  return LayerPenIs(layer, width, kPenWidth);
 }
-
-void TKShapeList::SetLayerPenColor(int32_t layer, TColor color) {
-  auto it = Layers.find(layer);
-  if (it == Layers.end() || it->second.Members.empty()) return;
-  for (TKShape* s : it->second.Members) s->PenColor = color;
-  it->second.ColorUniform = true;
-  it->second.PenColor = color;
-  NoteChange(KeyOf(*it->second.Members.front()), &it->second);
-}
-
-void TKShapeList::SetLayerPenWidth(int32_t layer, int32_t width) {
-  auto it = Layers.find(layer);
-  if (it == Layers.end() || it->second.Members.empty()) return;
-  for (TKShape* s : it->second.Members) s->PenWidth = width;
-  it->second.WidthUniform = true;
-  it->second.PenWidth = width;
-  NoteChange(KeyOf(*it->second.Members.front()), &it->second);
-}
+void TKShapeList::SetLayerPenColor(int32_t layer, TColor color) { SetLayerPen(layer, color, kPenColor); }
+void TKShapeList::SetLayerPenWidth(int32_t layer, int32_t width) { SetLayerPen(layer, width, kPenWidth); }
 
 void TKShapeList::Touch(const TKShape& shape) {
   auto it = Layers.find(shape.LayerId);

@@ -113,6 +113,21 @@ class TKShapeList {
     uint64_t ChangedAt = 0;
   };
 
+  // A pen attribute: its field in a shape, and where a layer keeps whether
+  // all its shapes share one value, and which.
+  template <class T>
+  struct PenField {
+    T TKShape::*OfShape;
+    bool Layer::*Uniform;
+    T Layer::*Value;
+  };
+  static const PenField<TColor> kPenColor;
+  static const PenField<int32_t> kPenWidth;
+  template <class T>
+  bool LayerPenIs(int32_t layer, T value, PenField<T> field) const;
+  template <class T>
+  void SetLayerPen(int32_t layer, T value, PenField<T> field);
+
   void RebuildIndex() const;
   // Where the index keys an id, or null when it keeps none.
   TKShape** Lookup(int32_t id) const;
