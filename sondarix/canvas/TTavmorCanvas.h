@@ -143,10 +143,8 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   // Renders background, grid and shapes into the back bitmap when needed.
   void RenderBackBitmap();
   // Background, grid and every shape drawn afresh into the back bitmap,
-  // looking at every shape (RenderWhole) or only at those the index finds in
-  // the view (RenderView).
-  void RenderWhole();
-  void RenderView();
+  // looking only at the shapes the index finds in the view, or at all.
+  void RenderAfresh(bool throughIndex);
   void DrawGridInto(QImage& image);
   // Starts the lasting part afresh for `view`.
   void StartLastingPart(const ViewState& view);
@@ -163,6 +161,8 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
     }
   };
   PendingShapes ShapesAfter(uint32_t key) const;
+  // Draws the shapes into the back bitmap as a whole render does.
+  void DrawShapes(const PendingShapes& shapes);
   // Extends the index over the shapes after it, up to the first shape on a
   // layer in `changing`.
   void CoverSettledShapes(const std::vector<int32_t>& changing);

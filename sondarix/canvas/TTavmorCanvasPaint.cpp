@@ -33,7 +33,7 @@ void TTavmorCanvas::RenderBackBitmap() {
   if (w <= 0 || h <= 0) return;
   if (!Dirty && BackBitmapImage.width() == w && BackBitmapImage.height() == h) return;
   if (!KeepsLastingPart()) {
-    RenderWhole();
+    RenderAfresh(false);
     Dirty = false;
     return;
   }
@@ -54,7 +54,7 @@ void TTavmorCanvas::RenderBackBitmap() {
   LastView = view;
   if (!viewHeld) {
     Lasting.Valid = false;
-    RenderView();
+    RenderAfresh(true);
     Dirty = false;
     return;
   }
@@ -70,35 +70,17 @@ void TTavmorCanvas::RenderBackBitmap() {
     // Texts would meet the limit: which ones it leaves out depends on every
     // shape before them, which only a render of the whole view sees in order.
     Lasting.Valid = false;
-    RenderView();
+    RenderAfresh(true);
   }
   Dirty = false;
 }
 
-void TTavmorCanvas::RenderView() {
+void TTavmorCanvas::RenderAfresh(bool throughIndex) {
   if (BackBitmapImage.size() != QSize(ViewWidth, ViewHeight) || !BackBitmapImage.isDetached())
     BackBitmapImage = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
   BackBitmapImage.fill(BackgroundColor(BackColor));
   if (GridOnTop == 0) DrawGrid();
-  {
-    const PendingShapes shapes = ShapesAfter(0);
-    QPainter painter(&BackBitmapImage);
-    TKPainter canvas(painter, ViewWidth, ViewHeight);
-    ShapePass pass(*this, ViewWidth, ViewHeight);
-    for (size_t i = 0; i < shapes.size(); ++i)
-      if (pass.DrawShape(canvas, shapes[i]) && pass.Full()) break;
-    for (size_t i = 0; i < shapes.size(); ++i)
-      if (pass.DrawText(canvas, shapes[i]) && pass.Full()) break;
-  }
-  if (GridOnTop == 1) DrawGrid();
-}
-
-void TTavmorCanvas::RenderWhole() {
-  if (BackBitmapImage.width() != ViewWidth || BackBitmapImage.height() != ViewHeight)
-    BackBitmapImage = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
-  BackBitmapImage.fill(BackgroundColor(BackColor));
-  if (GridOnTop == 0) DrawGrid();
-  DrawAllShapes();
+  DrawShapes(throughIndex ? ShapesAfter(0) : PendingShapes{{}, &Shapes, 0});
   if (GridOnTop == 1) DrawGrid();
 }
 
@@ -215,17 +197,19 @@ void TTavmorCanvas::Paint(QPainter& target) {
   DrawScaleBar(canvas);
 }
 
-void TTavmorCanvas::DrawAllShapes() {
+void TTavmorCanvas::DrawAllShapes() { DrawShapes(PendingShapes{{}, &Shapes, 0}); }
+
+void TTavmorCanvas::DrawShapes(const PendingShapes& shapes) {
   if (BackBitmapImage.isNull()) return;
   QPainter painter(&BackBitmapImage);
   TKPainter canvas(painter, std::max(ViewWidth, 1), std::max(ViewHeight, 1));
   ShapePass pass(*this, ViewWidth, ViewHeight);
   // Every shape but the texts, then the texts over them; the count goes on
   // from the first pass, which ends the second after the text reaching it.
-  for (const auto& s : Shapes)
-    if (pass.DrawShape(canvas, *s) && pass.Full()) break;
-  for (const auto& s : Shapes)
-    if (pass.DrawText(canvas, *s) && pass.Full()) break;
+  for (size_t i = 0; i < shapes.size(); ++i)
+    if (pass.DrawShape(canvas, shapes[i]) && pass.Full()) break;
+  for (size_t i = 0; i < shapes.size(); ++i)
+    if (pass.DrawText(canvas, shapes[i]) && pass.Full()) break;
 }
 
 void TTavmorCanvas::DrawGrid() { DrawGridInto(BackBitmapImage); }
