@@ -208,6 +208,9 @@ class CanvasModel {
   int32_t CurrentLayer = 0;
   int32_t NextLayerId = 0;
   int32_t CurrentDxfLayer = 0;
+  // A shape's fields may be set directly while it is being built, before the
+  // next paint; after that, changes go through the methods above (or are
+  // reported with Shapes.Touch), so the painter knows to draw it again.
   TKShapeList Shapes;
   int32_t NextShapeId = 1;
   int32_t ShapeCount = 0;
