@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "bench/canvas_bench_ratio.h"
 #include "bench/canvas_bench_scene.h"
@@ -20,9 +21,26 @@ size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+// Each timed step starts with the caches holding none of the drawing: a
+// drawing of 100,000 shapes would otherwise stay in the caches between steps
+// while one of 1,000,000 cannot, and the ratio would compare the caches
+// rather than the work.
+void EvictCaches() {
+  static std::vector<unsigned char> junk(256u << 20);
+  for (size_t i = 0; i < junk.size(); i += 64) ++junk[i];
+  benchmark::DoNotOptimize(junk.data());
+}
+
+void StartCold(benchmark::State& state) {
+  state.PauseTiming();
+  EvictCaches();
+  state.ResumeTiming();
+}
+
 void BM_CreateShapes(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
+    StartCold(state);
     auto m = std::make_unique<CanvasModel>();
     FillSurveyScene(*m, n);
     benchmark::DoNotOptimize(m->ShapeCount);
@@ -39,6 +57,7 @@ void BM_ClearLayerHalf(benchmark::State& state) {
     auto m = std::make_unique<CanvasModel>();
     const CanvasBenchLayers layers = FillSurveyScene(*m, n);
     m->ShapeSelect(2, true);
+    EvictCaches();
     state.ResumeTiming();
     m->CadClearShapes(layers.Fix);
     benchmark::DoNotOptimize(m->ShapeCount);
@@ -55,6 +74,7 @@ void BM_DeleteSelectedShapes(benchmark::State& state) {
     auto m = std::make_unique<CanvasModel>();
     const CanvasBenchLayers layers = FillSurveyScene(*m, n);
     m->LayerSelectShapes(layers.Fix, false);
+    EvictCaches();
     state.ResumeTiming();
     m->DeleteSelectedShapes();
     benchmark::DoNotOptimize(m->ShapeCount);
@@ -106,6 +126,7 @@ void BM_RecolourLayer(benchmark::State& state) {
   CanvasModel& m = SharedScene(static_cast<int>(state.range(0)), &layers);
   TColor colour = clBlue;
   for (auto _ : state) {
+    StartCold(state);
     m.SetLayerPenFg(layers.Fix, colour);
     colour = colour == clBlue ? clBlack : clBlue;
   }
@@ -116,6 +137,7 @@ void BM_SelectAndDeselectLayer(benchmark::State& state) {
   CanvasBenchLayers layers{};
   CanvasModel& m = SharedScene(static_cast<int>(state.range(0)), &layers);
   for (auto _ : state) {
+    StartCold(state);
     m.LayerSelectShapes(layers.Float, true);
     m.LayerDeselectShapes(layers.Float);
     benchmark::DoNotOptimize(m.Selection.size());
@@ -129,6 +151,7 @@ void BM_SelectShapesInPolygon(benchmark::State& state) {
   const std::vector<QPointF> polygon{{499990, 4499990}, {501000, 4499990}, {501000, 4600000},
                                      {499990, 4600000}, {499950, 4550000}};
   for (auto _ : state) {
+    StartCold(state);
     m.SelectShapesInPolygon(polygon, {layers.Fix, layers.Float, layers.NoFix});
     benchmark::DoNotOptimize(m.Selection.size());
   }
@@ -139,12 +162,16 @@ void BM_SelectShapesInPolygon(benchmark::State& state) {
 void BM_GetShapeAtMiss(benchmark::State& state) {
   CanvasModel& m = SharedScene(static_cast<int>(state.range(0)));
   m.WorldSet(499000, 4510000, 503000, 4499000);
-  for (auto _ : state) benchmark::DoNotOptimize(m.GetShapeAt(600000, 4400000));
+  for (auto _ : state) {
+    StartCold(state);
+    benchmark::DoNotOptimize(m.GetShapeAt(600000, 4400000));
+  }
 }
 
 void BM_WorldExtents(benchmark::State& state) {
   CanvasModel& m = SharedScene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    StartCold(state);
     m.WorldExtents();
     benchmark::DoNotOptimize(m.WorldLeft);
   }
@@ -164,8 +191,8 @@ BENCHMARK(BM_CreateShapes)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchm
 BENCHMARK(BM_ClearLayerHalf)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteSelectedShapes)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VesselTick)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RecolourLayer)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectAndDeselectLayer)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecolourLayer)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAndDeselectLayer)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectShapesInPolygon)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetShapeAtMiss)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldExtents)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
