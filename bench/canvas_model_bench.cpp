@@ -26,7 +26,8 @@ size_t HeapInUse() {
 // while one of 1,000,000 cannot, and the ratio would compare the caches
 // rather than the work.
 void EvictCaches() {
-  static std::vector<unsigned char> junk(256u << 20);
+  // Larger than the last-level cache of the machines this runs on.
+  static std::vector<unsigned char> junk(1024u << 20);
   for (size_t i = 0; i < junk.size(); i += 64) ++junk[i];
   benchmark::DoNotOptimize(junk.data());
 }
