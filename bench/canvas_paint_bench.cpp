@@ -1,11 +1,14 @@
 // Painting at 1920 x 1080: full re-render of a survey-like drawing of 10k to
-// 1M shapes, an overlay-only repaint, and a map tick (pan, vessel redraw and a
-// new track point) over 300,000 track points. Prints the 1M/100k ratio.
+// 1M shapes and of a view over a hundredth of it, an overlay-only repaint, and
+// a map tick (pan, vessel redraw and a new track point) over 300,000 track
+// points. Prints the 1M/100k ratios.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -37,15 +40,44 @@ class StatusLine : public NavigationSource {
   int GGAFixQuality() const override { return 4; }
 };
 
+// The view moves by a hair at every render, so each one draws every shape
+// afresh, as after a pan or zoom.
+void RenderAfresh(benchmark::State& state, PaintTarget& target) {
+  double step = 1e-3;
+  for (auto _ : state) {
+    target.Canvas->WorldPan(step, 0);
+    step = -step;
+    target.Paint();
+  }
+}
+
 void BM_FullRender(benchmark::State& state) {
   PaintTarget target;
   FillSurveyScene(*target.Canvas, static_cast<int>(state.range(0)));
   target.Canvas->ShowGrid = true;
   target.Canvas->WorldExtents();
-  for (auto _ : state) {
-    target.Canvas->Update();
-    target.Paint();
+  target.Paint();
+  RenderAfresh(state, target);
+}
+
+// A view in the middle of the scene over a hundredth of its area, so about a
+// hundredth of its shapes.
+void BM_ZoomedRender(benchmark::State& state) {
+  PaintTarget target;
+  TTavmorCanvas& c = *target.Canvas;
+  FillSurveyScene(c, static_cast<int>(state.range(0)));
+  c.ShowGrid = true;
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const auto& s : c.Shapes) {
+    minX = std::min(minX, s->MinX), maxX = std::max(maxX, s->MaxX);
+    minY = std::min(minY, s->MinY), maxY = std::max(maxY, s->MaxY);
   }
+  const double area = (maxX - minX) * (maxY - minY) / 100;
+  const double w = std::sqrt(area * kWidth / kHeight), h = area / w;
+  const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+  c.WorldSet(cx - w / 2, cy + h / 2, cx + w / 2, cy - h / 2);
+  target.Paint();
+  RenderAfresh(state, target);
 }
 
 void BM_OverlayOnlyRepaint(benchmark::State& state) {
@@ -88,6 +120,7 @@ void BM_MapTick(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FullRender)->Arg(10000)->Arg(kSmall)->Arg(500000)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomedRender)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayOnlyRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapTick)->Unit(benchmark::kMillisecond);
 

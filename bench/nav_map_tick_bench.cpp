@@ -1,20 +1,28 @@
 // The map tick of the main window with 0, 100,000 and 300,000 track points on
-// the map (300,000 is an 8-hour survey at 10 Hz), and an accelerated long
-// survey: resident memory sampled every 10 s of survey time must grow only
-// with the shapes laid (bytes per track point printed).
-//   NAV_BENCH_HOURS  survey hours of the memory run (default 8)
+// the map (300,000 is an 8-hour survey at 10 Hz); a survey day: ticks at 10 Hz
+// with the map following the vessel over a background drawing of 1,000,000
+// shapes, each tick with the repaint it asks for, its time percentiles at the
+// first and the last hour; and an accelerated long survey: resident memory
+// sampled every 10 s of survey time must grow only with the shapes laid
+// (bytes per track point printed).
+//   NAV_BENCH_HOURS  survey hours of the survey day and memory runs (default 8)
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Paths.h"
 #include "sondarix/ProgramWindows.h"
@@ -92,9 +100,85 @@ void BM_MapTick(benchmark::State& state) {
 }
 BENCHMARK(BM_MapTick)->Arg(0)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
-void BM_LongSurveyMemory(benchmark::State& state) {
+double SurveyHours() {
   const char* hoursText = std::getenv("NAV_BENCH_HOURS");
-  const double hours = hoursText ? std::atof(hoursText) : 8.0;
+  return hoursText ? std::atof(hoursText) : 8.0;
+}
+
+// A harbour drawing on layers of its own, around and under the survey area:
+// lines, points, polylines and texts over 10 km by 10 km.
+void FillBackground(TTavmorCanvas& canvas, int shapes) {
+  const int32_t lines = canvas.LayerOpen("_dxf_harbour_lines");
+  const int32_t points = canvas.LayerOpen("_dxf_harbour_soundings");
+  const int32_t texts = canvas.LayerOpen("_dxf_harbour_texts");
+  const double e0 = 663000, n0 = 4535000;
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / double(1 << 24);
+  };
+  for (int i = 0; i < shapes; ++i) {
+    const double x = e0 + next() * 10000, y = n0 + next() * 10000;
+    switch (i % 4) {
+      case 0: canvas.DrawLine(x, y, x + 8, y + 3, lines); break;
+      case 1: canvas.DrawPoint(x, y, points); break;
+      case 2: canvas.DrawPolyline({{x, y}, {x + 5, y + 6}, {x + 12, y + 2}}, lines, false); break;
+      default: canvas.TextAdd(texts, "12.4", x, y, 0); break;
+    }
+  }
+}
+
+struct TickTimes {
+  std::vector<double> Ms;
+  double Percentile(double p) {
+    if (Ms.empty()) return 0;
+    std::sort(Ms.begin(), Ms.end());
+    return Ms[std::min(Ms.size() - 1, static_cast<size_t>(p * static_cast<double>(Ms.size())))];
+  }
+};
+
+void BM_SurveyDay(benchmark::State& state) {
+  const double hours = SurveyHours();
+  const long ticks = static_cast<long>(hours * 3600 * 10);
+  const long hourTicks = std::min(ticks, 36000L);
+  for (auto _ : state) {
+    Program program;
+    TTavmorCanvas& canvas = *FNav->fcad;
+    canvas.setFixedSize(1920, 1080);
+    FillBackground(canvas, 1000000);
+    FNav->Nav.MapFollowsVessel = true;
+    // A view 500 m across, as a surveyor keeps it while running lines.
+    canvas.WorldSet(0, 281.25, 500, 0);
+    QImage screen(canvas.size(), QImage::Format_RGB32);
+    TickTimes first, last;
+    QElapsedTimer day;
+    day.start();
+    for (long tick = 0; tick < ticks; ++tick) {
+      PositionAt(tick, FNav->Nav.CurrentLatitude, FNav->Nav.CurrentLongitude);
+      QElapsedTimer one;
+      one.start();
+      FNav->tMapTimer();
+      QPainter painter(&screen);
+      canvas.Paint(painter);
+      const double ms = static_cast<double>(one.nsecsElapsed()) / 1e6;
+      if (tick < hourTicks) first.Ms.push_back(ms);
+      if (tick >= ticks - hourTicks) last.Ms.push_back(ms);
+    }
+    const double total = static_cast<double>(day.elapsed()) / 1000;
+    state.counters["hours"] = hours;
+    state.counters["shapes"] = static_cast<double>(canvas.Shapes.size());
+    state.counters["first_p50_ms"] = first.Percentile(0.5);
+    state.counters["first_p99_ms"] = first.Percentile(0.99);
+    state.counters["last_p50_ms"] = last.Percentile(0.5);
+    state.counters["last_p99_ms"] = last.Percentile(0.99);
+    state.counters["last/first_p99"] = last.Percentile(0.99) / std::max(first.Percentile(0.99), 1e-9);
+    state.counters["total_s"] = total;
+  }
+}
+BENCHMARK(BM_SurveyDay)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_LongSurveyMemory(benchmark::State& state) {
+  const double hours = SurveyHours();
   for (auto _ : state) {
     Program program;
     // A track point every metre instead of every 20: many points, so their
@@ -129,8 +213,11 @@ BENCHMARK(BM_LongSurveyMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // A private program folder and session root, so the benchmark touches no survey.
-  const std::string folder = "/tmp/nav_map_tick_bench";
+  // A private program folder and session root, so the benchmark touches no
+  // survey; removed when the benchmark ends.
+  QTemporaryDir temporary(QDir::tempPath() + "/nav_map_tick_bench-XXXXXX");
+  if (!temporary.isValid()) return 1;
+  const std::string folder = temporary.path().toStdString();
   setenv("SONDARIX_PROGRAM_DIR", folder.c_str(), 1);
   setenv("VXN_ROOT", (folder + "/VXN").c_str(), 1);
   QApplication app(argc, argv);

@@ -10,11 +10,14 @@
 #include <QStaticText>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "sondarix/canvas/NavigationSource.h"
 #include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/canvas/model/ShapeGridIndex.h"
+#include "sondarix/canvas/model/ShapePass.h"
 
 class TKPainter;
 class QPainter;
@@ -98,6 +101,9 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   int32_t GetOrCreateDXFLayer(const std::string& layerName);
 
  protected:
+  // False renders every shape afresh at each render instead of keeping the
+  // lasting part of the back bitmap (a check of the two against each other).
+  virtual bool KeepsLastingPart() const { return true; }
   void InvalidateView() override;
   void RepaintView() override;
   void SetScreenCursor(CanvasCursor cursor) override;
@@ -121,8 +127,53 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   void StartPendingPolyline(int32_t typeCode, double wx, double wy);
   void FinishTwoPointShape();
   void RunTool(int x, int y, double wx, double wy);
+
+  // Everything besides the shapes that decides the back bitmap's pixels.
+  struct ViewState {
+    int Width = 0, Height = 0;
+    double Left = 0, Right = 0, Top = 0, Bottom = 0;
+    TColor Back = 0, GridColor = 0;
+    bool ShowGrid = false, GridAutoScale = false;
+    double GridStepX = 0, GridStepY = 0;
+    int32_t GridOnTop = 0;
+    std::vector<char> LayersShown;
+    bool operator==(const ViewState&) const = default;
+  };
+  ViewState CurrentView() const;
   // Renders background, grid and shapes into the back bitmap when needed.
   void RenderBackBitmap();
+  // Background, grid and every shape drawn afresh into the back bitmap,
+  // looking only at the shapes the index finds in the view, or at all.
+  void RenderAfresh(bool throughIndex);
+  void DrawGridInto(QImage& image);
+  // Starts the lasting part afresh for `view`.
+  void StartLastingPart(const ViewState& view);
+  // The shapes after a list key that may show in the view, in list order:
+  // those the index finds among the shapes it covers, then every shape after
+  // those.
+  struct PendingShapes {
+    std::vector<TKShape*> Found;
+    const TKShapeList* List = nullptr;
+    size_t From = 0;
+    size_t size() const { return Found.size() + (List->size() - From); }
+    TKShape& operator[](size_t i) const {
+      return i < Found.size() ? *Found[i] : *(*List)[From + (i - Found.size())];
+    }
+  };
+  PendingShapes ShapesAfter(uint32_t key) const;
+  // Draws the shapes into the back bitmap as a whole render does.
+  void DrawShapes(const PendingShapes& shapes);
+  // Extends the index over the shapes after it, up to the first shape on a
+  // layer in `changing`.
+  void CoverSettledShapes(const std::vector<int32_t>& changing);
+  // Draws the pending shapes into the lasting part up to the first on a layer
+  // in `changing`; returns how many it took.
+  size_t ExtendLastingPart(const PendingShapes& pending, const std::vector<int32_t>& changing);
+  // The back bitmap: the lasting part with the pending shapes from `from` on
+  // drawn over it.
+  void ComposeBackBitmap(const PendingShapes& pending, size_t from);
+  // The back bitmap when the lasting part reached the limit of shapes drawn.
+  void ComposeCappedBackBitmap();
 
   // Own double-click detection, so the notification precedes its press as
   // the control's order has it, whatever order Qt delivers them in.
@@ -146,4 +197,26 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
 
   QImage BackBitmapImage;
   const NavigationSource* Navigation = nullptr;
+
+  // The part of the back bitmap that lasts from render to render while the
+  // view stays and only shapes further down the list change (the vessel, the
+  // newest track points): the background, the grid below the shapes and the
+  // shapes up to a place in the list. Texts are drawn over every other shape,
+  // so the lasting part only notes which of its texts show. A render copies
+  // it, draws the shapes after that place over the copy, then the texts;
+  // shapes on layers that did not change since the last render join the
+  // lasting part.
+  struct LastingPart {
+    bool Valid = false;
+    ViewState View;
+    QImage Shapes;  // background, grid below, shapes other than texts
+    std::vector<TKShape*> Texts;  // the texts that show, drawn over at each render
+    uint32_t End = 0;  // list key of the last shape drawn in
+    // It holds as many shapes as a render draws: nothing after them shows.
+    bool Capped = false;
+    std::optional<ShapePass> Pass;
+  } Lasting;
+  uint64_t ChangesAtLastRender = 0;
+  ViewState LastView;
+  ShapeGridIndex Culling;
 };

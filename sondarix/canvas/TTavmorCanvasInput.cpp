@@ -180,6 +180,7 @@ void TTavmorCanvas::ClickSelection(int shift, double wx, double wy) {
   if (!adding) ClearSelection();
   if (shape) {
     shape->Selected = true;
+    Shapes.Touch(*shape);
     Selection.push_back(id);
     if (OnShapeNumberSelected) OnShapeNumberSelected(this, static_cast<short>(shape->TypeCode), id);
   }

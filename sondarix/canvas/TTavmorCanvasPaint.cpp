@@ -12,24 +12,173 @@
 
 namespace {
 
-constexpr int kMaxDrawnShapes = 500000;
 // Bounds the grid loops: at most this many lines per axis, whatever the steps.
 constexpr int kMaxGridLines = 10000;
 
+QColor BackgroundColor(TColor color) {
+  const TColor back = ColorToRGB(color);
+  return QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
+}
+
 }  // namespace
+
+TTavmorCanvas::ViewState TTavmorCanvas::CurrentView() const {
+  return ViewState{ViewWidth,  ViewHeight,    WorldLeft, WorldRight,    WorldTop,
+                   WorldBottom, BackColor,    GridColor, ShowGrid,      GridAutoScale,
+                   GridStepX,  GridStepY,     GridOnTop, VisibleLayerTable()};
+}
 
 void TTavmorCanvas::RenderBackBitmap() {
   const int w = ViewWidth, h = ViewHeight;
   if (w <= 0 || h <= 0) return;
   if (!Dirty && BackBitmapImage.width() == w && BackBitmapImage.height() == h) return;
-  if (BackBitmapImage.width() != w || BackBitmapImage.height() != h)
-    BackBitmapImage = QImage(w, h, QImage::Format_RGB32);
-  const TColor back = ColorToRGB(BackColor);
-  BackBitmapImage.fill(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
-  if (GridOnTop == 0) DrawGrid();
-  DrawAllShapes();
-  if (GridOnTop == 1) DrawGrid();
+  if (!KeepsLastingPart()) {
+    RenderAfresh(false);
+    Dirty = false;
+    return;
+  }
+  const ViewState view = CurrentView();
+  const uint32_t changedFrom = Shapes.ChangedFrom();
+  Shapes.ForgetChanges();
+  if (changedFrom <= Culling.End()) Culling.Clear();
+  // Layers changed since the last render are likely to change again (the
+  // vessel is redrawn at every tick): the index and the lasting part stop
+  // before their shapes.
+  const std::vector<int32_t> changing = Shapes.LayersChangedAfter(ChangesAtLastRender);
+  ChangesAtLastRender = Shapes.ChangeCount();
+  CoverSettledShapes(changing);
+  // A view that moves at every render (the map following the vessel) gains
+  // nothing from a lasting part: it is drawn straight into the back bitmap,
+  // and a lasting part starts once the view holds still.
+  const bool viewHeld = view == LastView;
+  LastView = view;
+  if (!viewHeld) {
+    Lasting.Valid = false;
+    RenderAfresh(true);
+    Dirty = false;
+    return;
+  }
+  if (!Lasting.Valid || !(Lasting.View == view) || changedFrom <= Lasting.End) StartLastingPart(view);
+  const PendingShapes pending = ShapesAfter(Lasting.End);
+  const size_t absorbed = Lasting.Capped ? pending.size() : ExtendLastingPart(pending, changing);
+  if (Lasting.Capped) {
+    ComposeCappedBackBitmap();
+  } else if (static_cast<size_t>(Lasting.Pass->Drawn()) + (pending.size() - absorbed) + 1 <
+             static_cast<size_t>(ShapePass::kMaxDrawn)) {
+    ComposeBackBitmap(pending, absorbed);
+  } else {
+    // Texts would meet the limit: which ones it leaves out depends on every
+    // shape before them, which only a render of the whole view sees in order.
+    Lasting.Valid = false;
+    RenderAfresh(true);
+  }
   Dirty = false;
+}
+
+void TTavmorCanvas::RenderAfresh(bool throughIndex) {
+  if (BackBitmapImage.size() != QSize(ViewWidth, ViewHeight) || !BackBitmapImage.isDetached())
+    BackBitmapImage = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
+  BackBitmapImage.fill(BackgroundColor(BackColor));
+  if (GridOnTop == 0) DrawGrid();
+  DrawShapes(throughIndex ? ShapesAfter(0) : PendingShapes{{}, &Shapes, 0});
+  if (GridOnTop == 1) DrawGrid();
+}
+
+void TTavmorCanvas::CoverSettledShapes(const std::vector<int32_t>& changing) {
+  // Small drawings are quicker to look through whole.
+  constexpr size_t kIndexFrom = 20000;
+  if (Shapes.size() < kIndexFrom) {
+    Culling.Clear();
+    return;
+  }
+  size_t end = Shapes.PositionAfter(Culling.End());
+  while (end < Shapes.size() &&
+         std::find(changing.begin(), changing.end(), Shapes[end]->LayerId) == changing.end())
+    ++end;
+  Culling.Cover(Shapes, end);
+}
+
+TTavmorCanvas::PendingShapes TTavmorCanvas::ShapesAfter(uint32_t key) const {
+  PendingShapes pending;
+  if (Culling.End() > key && Culling.Narrow(WorldLeft, WorldRight, WorldBottom, WorldTop)) {
+    Culling.Query(WorldLeft, WorldRight, WorldBottom, WorldTop, key, pending.Found);
+    key = Culling.End();
+  }
+  pending.List = &Shapes;
+  pending.From = Shapes.PositionAfter(key);
+  return pending;
+}
+
+void TTavmorCanvas::StartLastingPart(const ViewState& view) {
+  Lasting.View = view;
+  if (Lasting.Shapes.size() != QSize(ViewWidth, ViewHeight) || !Lasting.Shapes.isDetached())
+    Lasting.Shapes = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
+  Lasting.Shapes.fill(BackgroundColor(BackColor));
+  if (GridOnTop == 0) DrawGridInto(Lasting.Shapes);
+  Lasting.Texts.clear();
+  Lasting.End = 0;
+  Lasting.Capped = false;
+  Lasting.Pass.emplace(*this, ViewWidth, ViewHeight);
+  Lasting.Valid = true;
+}
+
+size_t TTavmorCanvas::ExtendLastingPart(const PendingShapes& pending, const std::vector<int32_t>& changing) {
+  ShapePass& pass = *Lasting.Pass;
+  std::optional<QPainter> shapesPainter;
+  std::optional<TKPainter> shapes;
+  size_t next = 0;
+  for (; next < pending.size(); ++next) {
+    TKShape& s = pending[next];
+    if (std::find(changing.begin(), changing.end(), s.LayerId) != changing.end()) break;
+    if (s.TypeCode == stText) {
+      if (pass.TakeText(s)) Lasting.Texts.push_back(&s);
+    } else {
+      if (!shapes) {
+        shapesPainter.emplace(&Lasting.Shapes);
+        shapes.emplace(*shapesPainter, ViewWidth, ViewHeight);
+      }
+      pass.DrawShape(*shapes, s);
+    }
+    Lasting.End = TKShapeList::KeyOf(s);
+    if (pass.DrawnOtherThanTexts() >= ShapePass::kMaxDrawn) {
+      Lasting.Capped = true;
+      return next + 1;
+    }
+  }
+  return next;
+}
+
+void TTavmorCanvas::ComposeCappedBackBitmap() {
+  // A render that reaches its limit before the texts draws the shapes up to
+  // the limit, which the lasting part holds, then only the first text it can.
+  BackBitmapImage = Lasting.Shapes;
+  {
+    QPainter painter(&BackBitmapImage);
+    TKPainter canvas(painter, ViewWidth, ViewHeight);
+    ShapePass texts(*this, ViewWidth, ViewHeight);
+    for (const auto& s : Shapes)
+      if (texts.DrawText(canvas, *s)) break;
+  }
+  if (GridOnTop == 1) DrawGrid();
+}
+
+void TTavmorCanvas::ComposeBackBitmap(const PendingShapes& pending, size_t from) {
+  BackBitmapImage = Lasting.Shapes;
+  const size_t n = pending.size();
+  if (from == n && Lasting.Texts.empty() && GridOnTop != 1) return;
+  ShapePass pass = *Lasting.Pass;
+  {
+    QPainter painter(&BackBitmapImage);
+    TKPainter canvas(painter, ViewWidth, ViewHeight);
+    for (size_t i = from; i < n; ++i) pass.DrawShape(canvas, pending[i]);
+  }
+  {
+    QPainter painter(&BackBitmapImage);
+    TKPainter canvas(painter, ViewWidth, ViewHeight);
+    for (TKShape* text : Lasting.Texts) pass.Redraw(canvas, *text);
+    for (size_t i = from; i < n; ++i) pass.DrawText(canvas, pending[i]);
+  }
+  if (GridOnTop == 1) DrawGrid();
 }
 
 void TTavmorCanvas::Paint(QPainter& target) {
@@ -48,75 +197,25 @@ void TTavmorCanvas::Paint(QPainter& target) {
   DrawScaleBar(canvas);
 }
 
-void TTavmorCanvas::DrawAllShapes() {
+void TTavmorCanvas::DrawAllShapes() { DrawShapes(PendingShapes{{}, &Shapes, 0}); }
+
+void TTavmorCanvas::DrawShapes(const PendingShapes& shapes) {
   if (BackBitmapImage.isNull()) return;
   QPainter painter(&BackBitmapImage);
-  const int W = std::max(ViewWidth, 1), H = std::max(ViewHeight, 1);
-  TKPainter canvas(painter, W, H);
-
-  const std::vector<char> layerShown = VisibleLayerTable();
-  const double worldWidth = WorldRight - WorldLeft;
-  const double ps = (worldWidth <= 0 ? 1 : worldWidth) / W;
-  const double halfPixel = ps * 0.5;
-
-  // Visible, on a shown layer and overlapping the window; written so that a
-  // NaN bound culls the shape.
-  auto shown = [&](const TKShape& s) {
-    return s.Visible && OnVisibleLayer(s, layerShown) && s.MaxX >= WorldLeft &&
-           s.MinX <= WorldRight && s.MaxY >= WorldBottom && s.MinY <= WorldTop;
-  };
-  auto draw = [&](TKShape& s) {
-    s.Draw(canvas, WorldLeft, WorldRight, WorldTop, WorldBottom, W, H);
-  };
-
-  int drawn = 0;
-  int lastPx = -9999, lastPy = -9999;
-  for (const auto& owned : Shapes) {
-    TKShape& s = *owned;
-    if (s.TypeCode == stText || !shown(s)) continue;
-    if (s.TypeCode == stPoint) {
-      if (const auto* point = dynamic_cast<const TKPoint*>(&s)) {
-        // Thinned against the last point drawn only.
-        const int px = TruncPixel((point->X - WorldLeft) / ps);
-        const int py = TruncPixel((WorldTop - point->Y) / ps);
-        if (px - lastPx > -3 && px - lastPx < 3 && py - lastPy > -3 && py - lastPy < 3) continue;
-        lastPx = px;
-        lastPy = py;
-      }
-    } else if (s.TypeCode != stRectangle && s.TypeCode != stLine) {
-      if (s.MaxX - s.MinX < halfPixel && s.MaxY - s.MinY < halfPixel) continue;
-    }
-    const TColor stored = s.PenColor;
-    const TColor contrast = GetContrastColor(stored);
-    s.PenColor = contrast;
-    draw(s);
-    s.PenColor = stored;
-    if (++drawn >= kMaxDrawnShapes) break;
-  }
-
-  // Texts: one per 60 x 60 pixel cell, the first in list order wins. They keep
-  // their own pale-colour rule and get no contrast swap. The count goes on from
-  // the first pass; the pass ends after the text that reaches the limit.
-  const int cols = W / 60 + 2, rows = H / 60 + 2;
-  std::vector<char> taken(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
-  for (const auto& owned : Shapes) {
-    TKShape& s = *owned;
-    if (s.TypeCode != stText || !shown(s)) continue;
-    const auto* text = dynamic_cast<const TKText*>(&s);
-    if (!text) continue;
-    const int px = TruncPixel((text->X - WorldLeft) / ps);
-    const int py = TruncPixel((WorldTop - text->Y) / ps);
-    const int col = std::clamp(px / 60, 0, cols - 1), row = std::clamp(py / 60, 0, rows - 1);
-    char& cell = taken[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
-    if (cell) continue;
-    cell = 1;
-    draw(s);
-    if (++drawn >= kMaxDrawnShapes) break;
-  }
+  TKPainter canvas(painter, std::max(ViewWidth, 1), std::max(ViewHeight, 1));
+  ShapePass pass(*this, ViewWidth, ViewHeight);
+  // Every shape but the texts, then the texts over them; the count goes on
+  // from the first pass, which ends the second after the text reaching it.
+  for (size_t i = 0; i < shapes.size(); ++i)
+    if (pass.DrawShape(canvas, shapes[i]) && pass.Full()) break;
+  for (size_t i = 0; i < shapes.size(); ++i)
+    if (pass.DrawText(canvas, shapes[i]) && pass.Full()) break;
 }
 
-void TTavmorCanvas::DrawGrid() {
-  if (!ShowGrid || BackBitmapImage.isNull()) return;
+void TTavmorCanvas::DrawGrid() { DrawGridInto(BackBitmapImage); }
+
+void TTavmorCanvas::DrawGridInto(QImage& image) {
+  if (!ShowGrid || image.isNull()) return;
   const double ww = GetWorldWidth(), wh = GetWorldHeight();
   if (!(ww > 0) || !(wh > 0)) return;
   double sx, sy;
@@ -126,7 +225,7 @@ void TTavmorCanvas::DrawGrid() {
   } else {
     sx = sy = NiceStep(ww, 4);
   }
-  QPainter painter(&BackBitmapImage);
+  QPainter painter(&image);
   TKPainter canvas(painter, ViewWidth, ViewHeight);
   const int W = ViewWidth, H = ViewHeight;
 

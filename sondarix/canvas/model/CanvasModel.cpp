@@ -221,37 +221,37 @@ int32_t CanvasModel::GetShapePenWidth(int32_t id) const {
   return FieldOr(FindShape(id), &TKShape::PenWidth, 1);
 }
 void CanvasModel::SetShapePenWidth(int32_t id, int32_t width) {
-  if (TKShape* s = FindShape(id)) s->PenWidth = width, Dirty = true;
+  if (TKShape* s = FindShape(id)) s->PenWidth = width, Shapes.Touch(*s), Dirty = true;
 }
 TColor CanvasModel::GetShapePenFg(int32_t id) const {
   return FieldOr(FindShape(id), &TKShape::PenColor, clBlack);
 }
 void CanvasModel::SetShapePenFg(int32_t id, TColor color) {
-  if (TKShape* s = FindShape(id)) s->PenColor = color, Dirty = true;
+  if (TKShape* s = FindShape(id)) s->PenColor = color, Shapes.Touch(*s), Dirty = true;
 }
 int32_t CanvasModel::GetShapePenStyle(int32_t id) const {
   return FieldOr(FindShape(id), &TKShape::PenStyle, 0);
 }
 void CanvasModel::SetShapePenStyle(int32_t id, int32_t style) {
-  if (TKShape* s = FindShape(id)) s->PenStyle = style, Dirty = true;
+  if (TKShape* s = FindShape(id)) s->PenStyle = style, Shapes.Touch(*s), Dirty = true;
 }
 TColor CanvasModel::GetShapeBrushFg(int32_t id) const {
   return FieldOr(FindShape(id), &TKShape::BrushColor, clWhite);
 }
 void CanvasModel::SetShapeBrushFg(int32_t id, TColor color) {
-  if (TKShape* s = FindShape(id)) s->BrushColor = color, Dirty = true;
+  if (TKShape* s = FindShape(id)) s->BrushColor = color, Shapes.Touch(*s), Dirty = true;
 }
 uint8_t CanvasModel::GetShapeBrushStyle(int32_t id) const {
   return FieldOr(FindShape(id), &TKShape::BrushStyle, 0);
 }
 void CanvasModel::SetShapeBrushStyle(int32_t id, uint8_t style) {
-  if (TKShape* s = FindShape(id)) s->BrushStyle = style, Dirty = true;
+  if (TKShape* s = FindShape(id)) s->BrushStyle = style, Shapes.Touch(*s), Dirty = true;
 }
 int32_t CanvasModel::GetShapeBrushMode(int32_t id) const {
   return FieldOr(FindShape(id), &TKShape::BrushMode, 0);
 }
 void CanvasModel::SetShapeBrushMode(int32_t id, int32_t mode) {
-  if (TKShape* s = FindShape(id)) s->BrushMode = mode, Dirty = true;
+  if (TKShape* s = FindShape(id)) s->BrushMode = mode, Shapes.Touch(*s), Dirty = true;
 }
 int32_t CanvasModel::GetShapeOnLayer(int32_t id) const {
   return FieldOr(FindShape(id), &TKShape::LayerId, -1);
@@ -264,7 +264,7 @@ QString CanvasModel::GetShapeText(int32_t id) const {
   return s ? s->Text.str() : QString();
 }
 void CanvasModel::SetShapeText(int32_t id, const QString& text) {
-  if (TKShape* s = FindShape(id)) s->Text = text, Dirty = true;
+  if (TKShape* s = FindShape(id)) s->Text = text, Shapes.Touch(*s), Dirty = true;
 }
 QString CanvasModel::GetShapeNotes(int32_t id) const {
   const TKShape* s = FindShape(id);
@@ -277,7 +277,7 @@ int32_t CanvasModel::GetShapeZOrder(int32_t id) const {
   return FieldOr(FindShape(id), &TKShape::ZOrder, 0);
 }
 void CanvasModel::SetShapeZOrder(int32_t id, int32_t value) {
-  if (TKShape* s = FindShape(id)) s->ZOrder = value, Dirty = true;
+  if (TKShape* s = FindShape(id)) s->ZOrder = value, Shapes.Touch(*s), Dirty = true;
 }
 
 namespace {
@@ -289,19 +289,19 @@ int32_t CanvasModel::GetShapeTextAlign(int32_t id) const {
   return FieldOr(AsText(FindShape(id)), &TKText::Align, 0);
 }
 void CanvasModel::SetShapeTextAlign(int32_t id, int32_t value) {
-  if (TKText* t = AsText(FindShape(id))) t->Align = value, Dirty = true;
+  if (TKText* t = AsText(FindShape(id))) t->Align = value, Shapes.Touch(*t), Dirty = true;
 }
 int32_t CanvasModel::GetShapeTextJustify(int32_t id) const {
   return FieldOr(AsText(FindShape(id)), &TKText::Justify, 0);
 }
 void CanvasModel::SetShapeTextJustify(int32_t id, int32_t value) {
-  if (TKText* t = AsText(FindShape(id))) t->Justify = value, Dirty = true;
+  if (TKText* t = AsText(FindShape(id))) t->Justify = value, Shapes.Touch(*t), Dirty = true;
 }
 int32_t CanvasModel::GetShapePointSize(int32_t id) const {
   return FieldOr(AsPoint(FindShape(id)), &TKPoint::PointSize, 0);
 }
 void CanvasModel::SetShapePointSize(int32_t id, int32_t value) {
-  if (TKPoint* p = AsPoint(FindShape(id))) p->PointSize = value, Dirty = true;
+  if (TKPoint* p = AsPoint(FindShape(id))) p->PointSize = value, Shapes.Touch(*p), Dirty = true;
 }
 
 // --- Fonts ---

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/widgets/Colors.h"
@@ -207,6 +208,9 @@ class CanvasModel {
   int32_t CurrentLayer = 0;
   int32_t NextLayerId = 0;
   int32_t CurrentDxfLayer = 0;
+  // A shape's fields may be set directly while it is being built, before the
+  // next paint; after that, changes go through the methods above (or are
+  // reported with Shapes.Touch), so the painter knows to draw it again.
   TKShapeList Shapes;
   int32_t NextShapeId = 1;
   int32_t ShapeCount = 0;
@@ -264,11 +268,18 @@ class CanvasModel {
   // (opened and made current) when no layer has that id.
   TKLayer& CreationLayer(int32_t layer);
   int32_t Register(std::unique_ptr<TKShape> shape);
-  // Removes the shapes `doomed` selects in one stable pass, drops their ids
-  // from Selection (unless the caller empties it anyway) and sets ShapeCount.
-  enum class SelectionAfter { Prune, Cleared };
-  void RemoveShapes(const std::function<bool(const TKShape&)>& doomed, SelectionAfter selection);
+  // Destroys the selected shapes in one stable pass and empties Selection.
+  void RemoveSelectedShapes();
   void RemoveFromSelection(int32_t id);
+  // Destroys the shapes of one layer, at the cost of that layer, and drops
+  // their ids from Selection.
+  void RemoveLayerShapes(int32_t layer);
+  // Layers by name and by id, as list positions; rebuilt when the layer list
+  // changed size or an entry no longer matches (the list is public).
+  void RebuildLayerIndex() const;
+  mutable std::unordered_map<QString, size_t> LayerByName;
+  mutable std::unordered_map<int32_t, size_t> LayerById;
+  mutable size_t IndexedLayerCount = SIZE_MAX;
   // Marks every shape `hit` picks as selected and appends its id to
   // Selection, in drawing order.
   void SelectShapes(const std::function<bool(const TKShape&)>& hit);

@@ -3,7 +3,11 @@
 #include "sondarix/canvas/model/CanvasModel.h"
 
 void CanvasModel::ClearSelection() {
-  for (const auto& s : Shapes) s->Selected = false;
+  for (const auto& s : Shapes) {
+    if (!s->Selected) continue;
+    s->Selected = false;
+    Shapes.Touch(*s);
+  }
   Selection.clear();
 }
 
@@ -11,6 +15,7 @@ void CanvasModel::SelectShapes(const std::function<bool(const TKShape&)>& hit) {
   for (const auto& s : Shapes) {
     if (!hit(*s)) continue;
     s->Selected = true;
+    Shapes.Touch(*s);
     Selection.push_back(s->Id);
   }
 }
@@ -19,13 +24,17 @@ void CanvasModel::ShapeSelect(int32_t id, bool add) {
   if (!add) ClearSelection();
   if (TKShape* s = FindShape(id)) {
     s->Selected = true;
+    Shapes.Touch(*s);
     Selection.push_back(id);
   }
   Dirty = true;
 }
 
 void CanvasModel::ShapeDeselect(int32_t id) {
-  if (TKShape* s = FindShape(id)) s->Selected = false;
+  if (TKShape* s = FindShape(id)) {
+    s->Selected = false;
+    Shapes.Touch(*s);
+  }
   RemoveFromSelection(id);
   Dirty = true;
 }
@@ -36,6 +45,7 @@ void CanvasModel::CadSelectShapes() {
     s->Selected = true;
     Selection.push_back(s->Id);
   }
+  if (!Shapes.empty()) Shapes.Touch(*Shapes[0]);  // the whole drawing changed
   Dirty = true;
 }
 
@@ -48,32 +58,27 @@ std::vector<int32_t> CanvasModel::GetShapeSelectNumbers() const { return Selecti
 
 void CanvasModel::ShapeSelectMoveDelta(double dx, double dy) {
   for (const auto& s : Shapes)
-    if (s->Selected) s->Translate(dx, dy);
+    if (s->Selected) s->Translate(dx, dy), Shapes.Touch(*s);
   Dirty = true;
 }
 
 void CanvasModel::ShapeDelete(int32_t id) {
-  for (size_t i = Shapes.size(); i-- > 0;) {
-    if (Shapes[i]->Id != id) continue;
-    Shapes.take(i);
-    break;
-  }
+  const ptrdiff_t at = Shapes.LastIndexOf(id);
+  if (at >= 0) Shapes.take(static_cast<size_t>(at));
   RemoveFromSelection(id);
   ShapeCount = static_cast<int32_t>(Shapes.size());
   Dirty = true;
 }
 
 void CanvasModel::CadClearSelectedShapes() {
-  RemoveShapes([](const TKShape& s) { return s.Selected; }, SelectionAfter::Cleared);
-  Selection.clear();
+  RemoveSelectedShapes();
   Dirty = true;
   RepaintView();
 }
 
 void CanvasModel::ShapeSelectDelete() {
   if (Shapes.empty()) return;
-  RemoveShapes([](const TKShape& s) { return s.Selected; }, SelectionAfter::Cleared);
-  Selection.clear();
+  RemoveSelectedShapes();
   Dirty = true;
   InvalidateView();
 }
@@ -109,25 +114,26 @@ void CanvasModel::ShapeZOrderJump(int32_t id, int32_t n) {
 }
 
 void CanvasModel::ShapeToLayer(int32_t id, int32_t layer) {
-  if (TKShape* s = FindShape(id)) s->LayerId = layer, Dirty = true;
+  if (TKShape* s = FindShape(id)) Shapes.MoveToLayer(*s, layer), Dirty = true;
 }
 
 void CanvasModel::ShapeTranslate(int32_t id, double dx, double dy) {
-  if (TKShape* s = FindShape(id)) s->Translate(dx, dy), Dirty = true;
+  if (TKShape* s = FindShape(id)) s->Translate(dx, dy), Shapes.Touch(*s), Dirty = true;
 }
 
 void CanvasModel::ShapeScale(int32_t id, double centreX, double centreY, double factorX, double factorY) {
-  if (TKShape* s = FindShape(id)) s->Scale(factorX, factorY, centreX, centreY), Dirty = true;
+  if (TKShape* s = FindShape(id)) s->Scale(factorX, factorY, centreX, centreY), Shapes.Touch(*s), Dirty = true;
 }
 
 void CanvasModel::ShapeRotate(int32_t id, double degrees, double centreX, double centreY) {
-  if (TKShape* s = FindShape(id)) s->Rotate(degrees, centreX, centreY), Dirty = true;
+  if (TKShape* s = FindShape(id)) s->Rotate(degrees, centreX, centreY), Shapes.Touch(*s), Dirty = true;
 }
 
 void CanvasModel::ShapeReflect(int32_t id, int32_t axis, double x, double y) {
   TKShape* s = FindShape(id);
   if (!s) return;
   s->Scale(axis == 0 ? -1 : 1, axis == 1 ? -1 : 1, x, y);
+  Shapes.Touch(*s);
   Dirty = true;
 }
 
@@ -154,6 +160,7 @@ void CanvasModel::ShapePointSet(int32_t id, int32_t i, double x, double y) {
   TKPolyline* p = AsPolyline(FindShape(id));
   if (!p) return;
   p->SetPoint(i, x, y);
+  Shapes.Touch(*p);
   Dirty = true;
 }
 
@@ -162,6 +169,7 @@ void CanvasModel::ShapePointInsert(int32_t id, int32_t i, double x, double y) {
   if (!p || i < 0 || i > p->PointCount()) return;
   p->Vertices.insert(p->Vertices.begin() + i, QPointF(x, y));
   p->UpdateBounds();
+  Shapes.Touch(*p);
   Dirty = true;
 }
 
@@ -170,5 +178,6 @@ void CanvasModel::ShapePointDelete(int32_t id, int32_t i) {
   if (!p || i < 0 || i >= p->PointCount()) return;
   p->Vertices.erase(p->Vertices.begin() + i);
   p->UpdateBounds();  // an emptied polyline keeps its last bounds
+  Shapes.Touch(*p);
   Dirty = true;
 }

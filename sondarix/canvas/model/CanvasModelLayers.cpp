@@ -13,39 +13,66 @@ int32_t CanvasModel::LayerOpen(const QString& name) {
     layer->Name = name;
     id = layer->Id;
     Layers.push_back(std::move(layer));
+    if (IndexedLayerCount + 1 == Layers.size()) {
+      LayerByName.try_emplace(name, Layers.size() - 1);
+      LayerById.try_emplace(id, Layers.size() - 1);
+      ++IndexedLayerCount;
+    }
   }
   CurrentLayer = id;
   return id;
 }
 
+void CanvasModel::RebuildLayerIndex() const {
+  LayerByName.clear();
+  LayerById.clear();
+  for (size_t i = 0; i < Layers.size(); ++i) {
+    LayerByName.try_emplace(Layers[i]->Name, i);  // the first in list order wins
+    LayerById.try_emplace(Layers[i]->Id, i);
+  }
+  IndexedLayerCount = Layers.size();
+}
+
 int32_t CanvasModel::LayerFindByName(const QString& name) const {
-  for (const auto& layer : Layers)
-    if (layer->Name == name) return layer->Id;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass > 0 || IndexedLayerCount != Layers.size()) RebuildLayerIndex();
+    auto it = LayerByName.find(name);
+    if (it == LayerByName.end()) return -1;
+    if (it->second < Layers.size() && Layers[it->second]->Name == name) return Layers[it->second]->Id;
+  }
   return -1;
 }
 
 TKLayer* CanvasModel::FindLayer(int32_t id) const {
-  for (const auto& layer : Layers)
-    if (layer->Id == id) return layer.get();
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass > 0 || IndexedLayerCount != Layers.size()) RebuildLayerIndex();
+    auto it = LayerById.find(id);
+    if (it == LayerById.end()) return nullptr;
+    if (it->second < Layers.size() && Layers[it->second]->Id == id) return Layers[it->second].get();
+  }
   return nullptr;
 }
 
 void CanvasModel::LayerCopy(int32_t from, int32_t to, int32_t mode) {
-  if (mode == 1)
-    for (const auto& s : Shapes)
-      if (s->LayerId == from) s->LayerId = to;
+  if (mode == 1) Shapes.MoveLayer(from, to);
   Dirty = true;
 }
 
 void CanvasModel::LayerSelectShapes(int32_t layer, bool add) {
   if (!add) ClearSelection();
-  SelectShapes([layer](const TKShape& s) { return s.LayerId == layer; });
+  const std::vector<TKShape*>& shapes = Shapes.OnLayer(layer);
+  Selection.reserve(Selection.size() + shapes.size());
+  for (TKShape* s : shapes) {
+    s->Selected = true;
+    Selection.push_back(s->Id);
+  }
+  Shapes.TouchLayer(layer);
   Dirty = true;
 }
 
 void CanvasModel::LayerDeselectShapes(int32_t layer) {
-  for (const auto& s : Shapes)
-    if (s->LayerId == layer) s->Selected = false;
+  for (TKShape* s : Shapes.OnLayer(layer)) s->Selected = false;
+  Shapes.TouchLayer(layer);
   // Entries for ids that no longer exist stay.
   std::erase_if(Selection, [this, layer](int32_t id) {
     const TKShape* s = FindShape(id);
@@ -58,22 +85,9 @@ void CanvasModel::LayerClear(int32_t layer) { CadClearShapes(layer); }
 
 void CanvasModel::RemoveFromSelection(int32_t id) { std::erase(Selection, id); }
 
-void CanvasModel::RemoveShapes(const std::function<bool(const TKShape&)>& doomed,
-                               SelectionAfter selection) {
-  if (selection == SelectionAfter::Cleared || Selection.empty()) {
-    Shapes.remove_if(doomed);
-  } else {
-    // Only selected ids can need removing from Selection: look them up in a
-    // set of the selection, not of everything deleted.
-    const std::unordered_set<int32_t> selected(Selection.begin(), Selection.end());
-    std::unordered_set<int32_t> gone;
-    Shapes.remove_if([&](const TKShape& s) {
-      if (!doomed(s)) return false;
-      if (selected.count(s.Id)) gone.insert(s.Id);
-      return true;
-    });
-    if (!gone.empty()) std::erase_if(Selection, [&gone](int32_t id) { return gone.count(id) > 0; });
-  }
+void CanvasModel::RemoveSelectedShapes() {
+  Shapes.remove_if([](const TKShape& s) { return s.Selected; });
+  Selection.clear();
   ShapeCount = static_cast<int32_t>(Shapes.size());
 }
 
@@ -87,10 +101,24 @@ void CanvasModel::CadClearShapes(int32_t layer) {
     // numbering will not give out again.
     if (PendingPolyline) PendingPolyline->Id = NextShapeId++;
   } else {
-    RemoveShapes([layer](const TKShape& s) { return s.LayerId == layer; }, SelectionAfter::Prune);
+    RemoveLayerShapes(layer);
   }
   Dirty = true;
   RepaintView();
+}
+
+void CanvasModel::RemoveLayerShapes(int32_t layer) {
+  if (!Selection.empty()) {
+    // Only selected ids can need removing: look the layer's ids up in a set
+    // of the selection, not the other way round.
+    const std::unordered_set<int32_t> selected(Selection.begin(), Selection.end());
+    std::unordered_set<int32_t> gone;
+    for (const TKShape* s : Shapes.OnLayer(layer))
+      if (selected.count(s->Id)) gone.insert(s->Id);
+    if (!gone.empty()) std::erase_if(Selection, [&gone](int32_t id) { return gone.count(id) > 0; });
+  }
+  Shapes.RemoveLayer(layer);
+  ShapeCount = static_cast<int32_t>(Shapes.size());
 }
 
 void CanvasModel::CadClearShapesByLayerName(const QString& name) {
@@ -98,9 +126,7 @@ void CanvasModel::CadClearShapesByLayerName(const QString& name) {
   std::unordered_set<int32_t> layers;
   for (const auto& layer : Layers)
     if (layer->Name == name) layers.insert(layer->Id);
-  if (!layers.empty())
-    RemoveShapes([&layers](const TKShape& s) { return layers.count(s.LayerId) > 0; },
-                 SelectionAfter::Prune);
+  for (int32_t layer : layers) RemoveLayerShapes(layer);
   ShapeCount = static_cast<int32_t>(Shapes.size());
   Dirty = true;
   RepaintView();
@@ -119,8 +145,9 @@ void CanvasModel::SetLayerPenFg(int32_t layer, TColor color) {
   TKLayer* l = FindLayer(layer);
   if (!l) return;
   l->PenColor = color;
-  for (const auto& s : Shapes)
-    if (s->LayerId == layer) s->PenColor = color;
+  // Every shape of the layer in that colour already: nothing to repaint.
+  if (Shapes.LayerPenColorIs(layer, color)) return;
+  Shapes.SetLayerPenColor(layer, color);
   Dirty = true;
   InvalidateView();
 }
@@ -131,8 +158,8 @@ void CanvasModel::SetLayerPenWidth(int32_t layer, int32_t width) {
   TKLayer* l = FindLayer(layer);
   if (!l) return;
   l->PenWidth = width;
-  for (const auto& s : Shapes)
-    if (s->LayerId == layer) s->PenWidth = width;
+  if (Shapes.LayerPenWidthIs(layer, width)) return;
+  Shapes.SetLayerPenWidth(layer, width);
   Dirty = true;
   InvalidateView();
 }

@@ -103,8 +103,7 @@ void CanvasModel::SelectAllShapesInPolygon(const std::vector<QPointF>& polygon) 
 }
 
 void CanvasModel::DeleteSelectedShapes() {
-  RemoveShapes([](const TKShape& s) { return s.Selected; }, SelectionAfter::Cleared);
-  Selection.clear();
+  RemoveSelectedShapes();
   Dirty = true;
   InvalidateView();
 }

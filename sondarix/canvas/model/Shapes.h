@@ -68,6 +68,12 @@ class TKShape {
   uint8_t BrushStyle = 1;  // bsClear
   bool Selected = false;
   bool Visible = true;
+
+ private:
+  friend class TKShapeList;
+  // The shape's place in the drawing order, kept by the shape list that holds
+  // it: a larger key is drawn later. Fits the padding after the flags.
+  uint32_t ListKey = 0;
 };
 
 class TKPoint final : public TKShape {

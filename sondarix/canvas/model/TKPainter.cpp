@@ -48,8 +48,14 @@ TKPainter::TKPainter(QPainter& painter, int width, int height)
   if (image && (image->format() == QImage::Format_RGB32 ||
                 image->format() == QImage::Format_ARGB32_Premultiplied ||
                 image->format() == QImage::Format_ARGB32) &&
-      P.transform().isIdentity())
+      P.transform().isIdentity()) {
+    // The painter holds the image, so its pixels stay where they are.
     Image = image;
+    ImageBits = image->bits();
+    ImageStride = image->bytesPerLine();
+    ImageWidth = image->width();
+    ImageHeight = image->height();
+  }
 }
 
 TKPainter::~TKPainter() {
@@ -185,6 +191,13 @@ void TKPainter::LineTo(int x, int y) {
   const QPoint from = PenPos;
   PenPos = QPoint(x, y);
   if (!PenVisible()) return;
+  // A line of no length in a thin solid pen is the one pixel QPainter sets
+  // for it; a large drawing seen from afar is mostly such lines.
+  if (from == PenPos && Image && Pen.Style == psSolid && Pen.Mode == pmCopy && Pen.Width <= 1 &&
+      !P.hasClipping()) {
+    SetPixel(x, y, Pen.Color);
+    return;
+  }
   double x1 = from.x(), y1 = from.y(), x2 = x, y2 = y;
   if (!ClipSegment(x1, y1, x2, y2)) return;
   ApplyPen();
@@ -352,8 +365,8 @@ int TKPainter::TextHeight(const QString&) {
 
 void TKPainter::SetPixel(int x, int y, TColor color) {
   if (x < 0 || y < 0 || x >= Width || y >= Height) return;
-  if (Image && Pen.Mode == pmCopy && x < Image->width() && y < Image->height()) {
-    reinterpret_cast<QRgb*>(Image->scanLine(y))[x] =
+  if (Image && Pen.Mode == pmCopy && x < ImageWidth && y < ImageHeight) {
+    reinterpret_cast<QRgb*>(ImageBits + static_cast<qsizetype>(y) * ImageStride)[x] =
         qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     return;
   }

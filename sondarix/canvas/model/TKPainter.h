@@ -91,6 +91,9 @@ class TKPainter {
   QPainter& P;
   int Width, Height;
   QImage* Image = nullptr;  // set when pixels can be written directly
+  uchar* ImageBits = nullptr;
+  qsizetype ImageStride = 0;
+  int ImageWidth = 0, ImageHeight = 0;
   QPoint PenPos;
   // What QPainter currently holds, to skip redundant state changes.
   PenState AppliedPen;
