@@ -9,19 +9,9 @@
 
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
+#include "platform/PixelMath.h"
 
 namespace {
-
-// Pixel coordinates are kept within this range: far off-screen, yet with room
-// in an int for the few pixels a disc adds, so huge or non-finite vertices
-// never overflow.
-constexpr int kPixelLimit = 1 << 28;
-
-int SaturatedPixel(double v) {
-  if (!(v > -kPixelLimit)) return -kPixelLimit;  // also NaN
-  if (v >= kPixelLimit) return kPixelLimit;
-  return static_cast<int>(v);
-}
 
 // A grid axis draws at most this many lines, so a degenerate step (zero,
 // non-finite, or too small to move a huge coordinate) cannot loop for ever.
@@ -43,8 +33,8 @@ const QColor kLabelColor(128, 128, 128);
 
 }  // namespace
 
-int CadView::Column(double x) const { return SaturatedPixel(width / 2 + (x - cx) * scale); }
-int CadView::Row(double y) const { return SaturatedPixel(height / 2 - (y - cy) * scale); }
+int CadView::Column(double x) const { return TruncPixel(width / 2 + (x - cx) * scale); }
+int CadView::Row(double y) const { return TruncPixel(height / 2 - (y - cy) * scale); }
 
 CadView ComputeCadView(const CadGeometryLists& model, int width, int height) {
   double dx = model.CadMaxX - model.CadMinX;

@@ -8,7 +8,7 @@
 #include "sondarix/canvas/DisplaySettings.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/canvas/model/OverlayTexts.h"
-#include "sondarix/canvas/model/PixelMath.h"
+#include "platform/PixelMath.h"
 #include "sondarix/canvas/model/TKPainter.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/canvas/model/NiceStep.h"
 #include "sondarix/canvas/model/OverlayTexts.h"
-#include "sondarix/canvas/model/PixelMath.h"
+#include "platform/PixelMath.h"
 #include "sondarix/canvas/model/TKPainter.h"
 
 namespace {

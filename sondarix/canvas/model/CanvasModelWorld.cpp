@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "sondarix/canvas/model/CanvasModel.h"
-#include "sondarix/canvas/model/PixelMath.h"
+#include "platform/PixelMath.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "sondarix/canvas/model/PixelMath.h"
+#include "platform/PixelMath.h"
 #include "sondarix/canvas/model/TKPainter.h"
 
 ShapePass::ShapePass(const CanvasModel& model, int width, int height)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sondarix/canvas/model/PixelMath.h"
+#include "platform/PixelMath.h"
 #include "sondarix/canvas/model/Shapes.h"
 #include "sondarix/canvas/model/TKPainter.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// World-to-pixel arithmetic shared by painting, overlays and hit areas.
+// World-to-pixel arithmetic shared by the map canvas and the drawing preview:
+// painting, overlays and hit areas.
 #include <cmath>
 #include <cstdint>
 
