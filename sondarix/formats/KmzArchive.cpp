@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "sondarix/formats/KmlScanner.h"
 
 namespace {
 
@@ -46,6 +49,45 @@ std::optional<zip_uint64_t> ChooseEntry(zip_t* archive) {
   return doc ? doc : first;
 }
 
+// Appends the entry's inflated text; the limit counts all text read so far.
+std::string AppendEntry(zip_t* archive, zip_uint64_t entry, uint64_t limit, std::string& text) {
+  std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, entry, 0));
+  if (!file) return "Failed to read extracted KML file";
+  char buffer[1 << 16];
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+    if (got < 0) return "Failed to read extracted KML file";
+    if (got == 0) return {};
+    if (text.size() + static_cast<uint64_t>(got) > limit) return "KML file in KMZ archive too large";
+    text.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+// Entries of this archive that the document links to by relative name (a
+// multi-layer KMZ keeps its placemarks in layers/*.kml behind links), each
+// once, in link order.
+std::vector<zip_uint64_t> LinkedEntries(zip_t* archive, std::string_view document,
+                                        zip_uint64_t chosen) {
+  std::vector<zip_uint64_t> entries{chosen};
+  size_t from = 0;
+  while (const auto link = FindKmlElement(document, "NetworkLink", from)) {
+    from = link->end;
+    const std::string_view body = document.substr(link->contentBegin, link->contentEnd - link->contentBegin);
+    const auto href = FindKmlElement(body, "href");
+    if (!href) continue;
+    const std::string name = DecodeKmlText(body.substr(href->contentBegin, href->contentEnd - href->contentBegin));
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos ||
+        name.find(':') != std::string::npos)
+      continue;
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_ENC_RAW);
+    if (index < 0) continue;
+    const auto entry = static_cast<zip_uint64_t>(index);
+    if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
+  }
+  entries.erase(entries.begin());
+  return entries;
+}
+
 }  // namespace
 
 KmzDocument ReadKmzDocument(const std::string& path, uint64_t limit) {
@@ -54,17 +96,11 @@ KmzDocument ReadKmzDocument(const std::string& path, uint64_t limit) {
   if (!archive) return {{}, "Failed to copy KMZ file"};
   const std::optional<zip_uint64_t> entry = ChooseEntry(archive.get());
   if (!entry) return {{}, "No KML file found in KMZ archive"};
-  std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive.get(), *entry, 0));
-  if (!file) return {{}, "Failed to read extracted KML file"};
   KmzDocument document;
-  char buffer[1 << 16];
-  for (;;) {
-    const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-    if (got < 0) return {{}, "Failed to read extracted KML file"};
-    if (got == 0) break;
-    if (document.text.size() + static_cast<uint64_t>(got) > limit)
-      return {{}, "KML file in KMZ archive too large"};
-    document.text.append(buffer, static_cast<size_t>(got));
-  }
+  if (std::string failed = AppendEntry(archive.get(), *entry, limit, document.text); !failed.empty())
+    return {{}, failed};
+  for (const zip_uint64_t linked : LinkedEntries(archive.get(), document.text, *entry))
+    if (std::string failed = AppendEntry(archive.get(), linked, limit, document.text); !failed.empty())
+      return {{}, failed};
   return document;
 }

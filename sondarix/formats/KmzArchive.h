@@ -1,8 +1,9 @@
 #pragma once
 // The KML document of a KMZ archive, read in memory: "doc.kml" at the top
-// level (any case), else the first top-level "*.kml" in name order. Entries
-// with absolute names or ".." are never chosen, and the inflated size is
-// checked while reading, whatever the archive states.
+// level (any case), else the first top-level "*.kml" in name order, followed
+// by the entries it links to (NetworkLink) by relative name. Entries with
+// absolute names or ".." are never read, and the inflated size is checked
+// while reading, whatever the archive states.
 #include <cstdint>
 #include <string>
 

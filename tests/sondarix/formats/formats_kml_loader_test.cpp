@@ -161,6 +161,12 @@ TEST(KmlLoader, ArchiveEntryChoice) {
       {"only in a sub-folder", {{"files/doc.kml", kml("sub")}}, "No KML file found in KMZ archive"},
       {"parent folder never chosen", {{"../x.kml", kml("evil")}}, "No KML file found in KMZ archive"},
       {"absolute name never chosen", {{"/abs.kml", kml("evil")}, {"ok.kml", kml("ok")}}, "ok"},
+      {"linked layers of the archive, none outside it",
+       {{"doc.kml", Document("<NetworkLink><Link><href>layers/a.kml</href></Link></NetworkLink>"
+                             "<NetworkLink><Link><href>../x.kml</href></Link></NetworkLink>"
+                             "<NetworkLink><Link><href>http://example.invalid/b.kml</href></Link></NetworkLink>")},
+        {"layers/a.kml", kml("a")}, {"../x.kml", kml("evil")}},
+       "a"},
       {"backslash folder never chosen", {{"..\\x.kml", kml("evil")}}, "No KML file found in KMZ archive"},
   };
   for (const Case& c : cases) {
@@ -173,7 +179,8 @@ TEST(KmlLoader, ArchiveEntryChoice) {
     TTavmorKMZLoader loader;
     const bool loaded = loader.LoadFile(archive);
     if (loaded) {
-      EXPECT_EQ(loader.Placemarks.at(0).Name, c.chosen);
+      ASSERT_EQ(loader.Placemarks.size(), 1u);
+      EXPECT_EQ(loader.Placemarks[0].Name, c.chosen);
     } else {
       EXPECT_EQ(loader.LastError, c.chosen);
     }
