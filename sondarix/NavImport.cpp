@@ -10,8 +10,7 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
-#include "sondarix/formats/TextLineReader.h"
-#include "sondarix/formats/TextPointFile.h"
+#include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
@@ -37,8 +36,6 @@ int64_t FileTime(const std::string& path) {
   const auto time = std::filesystem::last_write_time(path, error);
   return error ? 0 : static_cast<int64_t>(time.time_since_epoch().count());
 }
-
-bool Placed(const TKMLPoint& point) { return point.X != 0 || point.Y != 0; }
 
 }  // namespace
 
@@ -117,21 +114,7 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
     ConvertKmlCoordinates(latitude, longitude, x, y);
   };
   loader.ConvertAllCoordinates();
-  for (const TKMLPoint& point : loader.GetAllPoints())
-    if (Placed(point)) fcad->DrawPoint(point.X, point.Y, layer);
-  for (const std::vector<TKMLPoint>& line : loader.GetAllLines()) {
-    std::vector<QPointF> vertices;
-    for (const TKMLPoint& point : line)
-      if (Placed(point)) vertices.emplace_back(point.X, point.Y);
-    if (vertices.size() >= 2) fcad->DrawPolyline(vertices, layer, false);
-  }
-  for (const TKMLPlacemark& placemark : loader.Placemarks) {
-    if (placemark.Name.empty()) continue;
-    for (const TKMLGeometry& geometry : placemark.Geometries) {
-      const TKMLPoint& first = geometry.Points.front();
-      if (Placed(first)) fcad->TextAdd(layer, QString::fromStdString(placemark.Name), first.X, first.Y, 0);
-    }
-  }
+  DrawKmlPlacemarks(*fcad, loader, layer);
   AppendAutoEvent("Imported KML/KMZ: " + path + " to layer: " + layerName, EventsLogPath());
   ShowLayoutFolder(path);
   fcad->WorldExtents();
@@ -139,32 +122,13 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
 
 void TFNav::ImportTextPoints(const std::string& path, int32_t layer, const std::string& layerName,
                              int64_t fileTime) {
-  TextLineReader reader(path);
-  if (!reader.IsOpen()) {
+  const std::optional<TextPointImport> drawn = DrawTextPointFile(*fcad, path, layer);
+  if (!drawn) {
     ShowMessage(Q("Failed to open XYZ file: " + path));
     return;
   }
-  ImportedTextFile& record = ImportedFileTimes[path];
-  record = {fileTime, -1};
-  int n = 0;
-  std::string line;
-  while (reader.Next(line)) {
-    const std::optional<TextPoint> point = ParseTextPointLine(line);
-    if (!point) continue;
-    const int32_t id = fcad->DrawPoint(point->x, point->y, layer);
-    if (id > 0) {
-      fcad->SetShapePointSize(id, 1);
-      fcad->SetShapePenWidth(id, 1);
-      if (record.firstShapeId < 0) record.firstShapeId = id;
-    }
-    const int32_t tid = fcad->TextAdd(layer, Q(FloatToStrF(point->z, ffFixed, 10, 2)), point->x, point->y, 0);
-    if (tid > 0) {
-      fcad->SetShapeTextAlign(tid, 1);
-      fcad->SetShapeTextJustify(tid, 1);
-    }
-    ++n;
-  }
-  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(n) + " points) to layer: " + layerName,
+  ImportedFileTimes[path] = {fileTime, drawn->firstShapeId};
+  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(drawn->points) + " points) to layer: " + layerName,
                   EventsLogPath());
   ShowLayoutFolder(path);
   fcad->WorldExtents();
