@@ -30,6 +30,7 @@
 #include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 #include "sondarix/survey/KmlGridConverter.h"
+#include "tests/sondarix/survey/Ed50Settings.h"
 
 namespace {
 
@@ -88,22 +89,6 @@ Run Measure(int runs, const std::function<Run()>& one) {
     count = r.count;
   }
   return {Median(seconds), Median(peaks), count};
-}
-
-GeodeticEditTexts Ed50() {
-  GeodeticEditTexts e;
-  e.semiMajorAxis = "6378388";
-  e.flattening = "0.00336700336700337";
-  e.scalePpm = e.rotationX = e.rotationY = e.rotationZ = "0";
-  e.shiftX = "-87";
-  e.shiftY = "-98";
-  e.shiftZ = "-121";
-  e.centralMeridian = "27";
-  e.referenceLatitude = "0";
-  e.scaleFactor = "0.9996";
-  e.falseEasting = "500000";
-  e.falseNorthing = "0";
-  return e;
 }
 
 const char* const kCct =

@@ -104,42 +104,40 @@ std::optional<uint32_t> ReferenceCode(std::string_view body) {
   return code;
 }
 
+struct FoundTag {
+  size_t at = 0;
+  Tag tag;
+};
+
+// The next opening (or closing) tag named `localName` from `from`, stepping
+// over other tags, comments and CDATA; none when a tag never closes.
+std::optional<FoundTag> NextTag(std::string_view text, size_t from, bool closing,
+                                std::string_view localName) {
+  size_t at = text.find('<', from);
+  while (at != std::string_view::npos) {
+    const size_t skipped = SkipNonElement(text, at);
+    if (skipped != at) {
+      at = text.find('<', skipped);
+      continue;
+    }
+    const Tag tag = ReadTag(text, at);
+    if (tag.end == std::string_view::npos) return std::nullopt;
+    if ((text[at + 1] == '/') == closing && tag.name == localName) return FoundTag{at, tag};
+    at = text.find('<', tag.end);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<KmlElement> FindKmlElement(std::string_view text, std::string_view localName,
                                          size_t from) {
-  size_t at = text.find('<', from);
-  // Opening tag.
-  while (at != std::string_view::npos) {
-    const size_t skipped = SkipNonElement(text, at);
-    if (skipped != at) {
-      at = text.find('<', skipped);
-      continue;
-    }
-    const Tag tag = ReadTag(text, at);
-    if (tag.end == std::string_view::npos) return std::nullopt;
-    if (text[at + 1] != '/' && tag.name == localName) {
-      if (tag.selfClosing) return KmlElement{tag.end, tag.end, tag.end};
-      break;
-    }
-    at = text.find('<', tag.end);
-  }
-  if (at == std::string_view::npos) return std::nullopt;
-  const size_t contentBegin = ReadTag(text, at).end;
-  // Closing tag.
-  at = text.find('<', contentBegin);
-  while (at != std::string_view::npos) {
-    const size_t skipped = SkipNonElement(text, at);
-    if (skipped != at) {
-      at = text.find('<', skipped);
-      continue;
-    }
-    const Tag tag = ReadTag(text, at);
-    if (tag.end == std::string_view::npos) return std::nullopt;
-    if (text[at + 1] == '/' && tag.name == localName) return KmlElement{contentBegin, at, tag.end};
-    at = text.find('<', tag.end);
-  }
-  return std::nullopt;
+  const auto open = NextTag(text, from, false, localName);
+  if (!open) return std::nullopt;
+  if (open->tag.selfClosing) return KmlElement{open->tag.end, open->tag.end, open->tag.end};
+  const auto close = NextTag(text, open->tag.end, true, localName);
+  if (!close) return std::nullopt;
+  return KmlElement{open->tag.end, close->at, close->tag.end};
 }
 
 std::string DecodeKmlText(std::string_view text) {
