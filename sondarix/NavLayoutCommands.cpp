@@ -36,6 +36,7 @@ void TFNav::BuildNavigationControls() {
   connect(Save1, &QAction::triggered, this, &TFNav::Save1Click);
   connect(SaveAs1, &QAction::triggered, this, &TFNav::SaveAs1Click);
   connect(Export1, &QAction::triggered, this, &TFNav::Export1Click);
+  connect(Import1, &QAction::triggered, this, &TFNav::Import1Click);
   connect(MarkEvent1, &QAction::triggered, this, &TFNav::btEventAddClick);
   connect(Echogram1, &QAction::triggered, this, &TFNav::Echogram1Click);
   connect(mRealtimeWindow1, &QAction::triggered, this, &TFNav::mRealtimeWindow1Click);

@@ -31,19 +31,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 int LatencyClock() { return StrToIntDef(TimeToStr(Now()), 0); }
 
-// The texts (or, with captions set, the captions) of the geodetic edits.
-GeodeticEditTexts EditTexts(const TFGPS& window, bool captions = false) {
-  const auto text = [captions](const QLineEdit* edit) {
-    return captions ? ControlCaption(edit) : edit->text().toStdString();
-  };
-  return {text(window.edSMA),   text(window.edIF),    text(window.edPPM),   text(window.edRX),
-          text(window.edRY),    text(window.edRZ),    text(window.edSX),    text(window.edSY),
-          text(window.edSZ),    text(window.edCM),    text(window.edRL),    text(window.edSF),
-          text(window.edFE),    text(window.edFN),    text(window.eLCCSP1), text(window.eLCCSP2),
-          text(window.eLCCCP),  text(window.eLCCM),   text(window.eLCCSF),  text(window.eLCCFE),
-          text(window.eLCCFN)};
-}
-
 // Reads the shape window's edits; an empty edit keeps the previous value. A
 // window without the edits gives the designed symbol: two circles of 5 and
 // 10 m and an arrow 15 m long and 10 m wide.
@@ -110,7 +97,7 @@ void TFNav::MapTick() {
   const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
   const GridProjection projection = lambert ? GridProjection::Lambert : GridProjection::TransverseMercator;
   if (!MapGrid.Built(projection) && FGPS) {
-    MapGrid.Build(EditTexts(*FGPS), EditTexts(*FGPS, true), projection);
+    MapGrid.Build(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true), projection);
     MapDatumPairParams = MapGrid.DatumPairParams();
     Nav.MapEllipsoidPairParams = MapGrid.EllipsoidPairParams();
     Nav.MapTmParams = MapGrid.TmParams();

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 
 #include "sondarix/settings/TColorBox.h"
+#include "sondarix/settings/TFGPS.h"
 
 std::string ControlText(const QWidget* window, const char* name, const std::string& fallback) {
   if (!window) return fallback;
@@ -59,4 +60,16 @@ void SetControlText(QWidget* window, const char* name, const QString& text) {
     label->setText(text);
   else if (auto* edit = window->findChild<QLineEdit*>(name))
     edit->setText(text);
+}
+
+GeodeticEditTexts GeodeticEdits(const TFGPS& window, bool captions) {
+  const auto text = [captions](const QLineEdit* edit) {
+    return captions ? ControlCaption(edit) : edit->text().toStdString();
+  };
+  return {text(window.edSMA),   text(window.edIF),    text(window.edPPM),   text(window.edRX),
+          text(window.edRY),    text(window.edRZ),    text(window.edSX),    text(window.edSY),
+          text(window.edSZ),    text(window.edCM),    text(window.edRL),    text(window.edSF),
+          text(window.edFE),    text(window.edFN),    text(window.eLCCSP1), text(window.eLCCSP2),
+          text(window.eLCCCP),  text(window.eLCCM),   text(window.eLCCSF),  text(window.eLCCFE),
+          text(window.eLCCFN)};
 }

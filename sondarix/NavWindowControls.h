@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/widgets/Colors.h"
+#include "sondarix/survey/MapProjection.h"
 
 class QWidget;
+class TFGPS;
 
 // The edit's text (QLineEdit), or fallback when the window or edit is missing.
 std::string ControlText(const QWidget* window, const char* name, const std::string& fallback);
@@ -24,3 +26,6 @@ TColor ControlColor(const QWidget* window, const char* name, TColor fallback);
 std::vector<std::string> ControlLines(const QWidget* window, const char* name);
 // Sets a label's or edit's text when the control exists.
 void SetControlText(QWidget* window, const char* name, const QString& text);
+// The texts (or, with captions set, the captions) of the settings window's
+// geodetic edits.
+GeodeticEditTexts GeodeticEdits(const TFGPS& window, bool captions = false);

@@ -10,12 +10,14 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <array>
+#include <map>
 #include <vector>
 #include <memory>
 #include <string>
 
 #include "sondarix/survey/EchogramPicture.h"
 #include "sondarix/survey/GnssLineHandler.h"
+#include "sondarix/survey/KmlGridConverter.h"
 #include "sondarix/survey/MapProjection.h"
 #include "sondarix/survey/NavigationState.h"
 #include "sondarix/survey/Screenshots.h"
@@ -145,6 +147,12 @@ class TFNav : public QMainWindow, public NavigationSource {
   void Save1Click();
   void SaveAs1Click();
   void Export1Click();
+
+  // --- Drawing import (NavImport.cpp) ---
+  void Import1Click();
+  // Geographic to grid for the KML loader, through the converter the
+  // current import built from the settings window.
+  void ConvertKmlCoordinates(double latitude, double longitude, double* x, double* y);
   int GridLayerId = 0;
   int UserShapeLayerId = 0;
   QMenu* Edit1 = nullptr;
@@ -317,6 +325,19 @@ class TFNav : public QMainWindow, public NavigationSource {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // A text-point file as last imported in this run: its last-write time and
+  // the first shape drawn, so an unchanged file is skipped only while its
+  // shapes are still on the map.
+  struct ImportedTextFile {
+    int64_t time = 0;
+    int32_t firstShapeId = -1;
+  };
+  std::map<std::string, ImportedTextFile> ImportedFileTimes;
+  std::unique_ptr<KmlGridConverter> kmlGrid_;
+  void ImportKml(const std::string& path, int32_t layer, const std::string& layerName);
+  void ImportTextPoints(const std::string& path, int32_t layer, const std::string& layerName,
+                        int64_t fileTime);
+  void ImportDxf(const std::string& path);
   void BuildControls();
   void BindReceiverEvents();
   void SetRealtimeButtonLook(bool running);

@@ -90,8 +90,8 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   // its first part was loaded. CadSave: false when the file was not written.
   int CadLoad(const QString& file, int unused1, int unused2, int keep);
   bool CadSave(const QString& file, int unused);
-  // Why the last CadLoad or CadSave failed or loaded only part of its file,
-  // for the caller to show; empty after a clean one.
+  // Why the last CadLoad, CadSave or DXFLoad failed or loaded only part of its
+  // file, for the caller to show; empty after a clean one.
   QString CadFileMessage;
   int DXFLoad(const QString& file);
   int DXFLoadReplace(const QString& file);

@@ -6,6 +6,8 @@
 
 int TTavmorCanvas::DXFLoad(const QString& file) {
   const DxfLoadResult result = LoadDxfFile(*this, file);
+  // Kept for callers that report a failure themselves, so the user is not told twice.
+  CadFileMessage = result.message;
   if (!result.message.isEmpty()) ShowMessage(result.message);
   return result.loaded ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "sondarix/survey/MapProjection.h"
+#include "tests/sondarix/survey/Ed50Settings.h"
 
 namespace {
 
@@ -15,29 +16,6 @@ const char* const kShift =
     "+proj=pipeline +step +proj=cart +ellps=WGS84 "
     "+step +inv +proj=helmert +x=-87 +y=-98 +z=-121 +convention=coordinate_frame +exact "
     "+step +inv +proj=cart +ellps=intl ";
-
-GeodeticEditTexts Ed50() {
-  GeodeticEditTexts e;
-  e.semiMajorAxis = "6378388";
-  e.flattening = "0.00336700336700337";
-  e.scalePpm = e.rotationX = e.rotationY = e.rotationZ = "0";
-  e.shiftX = "-87";
-  e.shiftY = "-98";
-  e.shiftZ = "-121";
-  e.centralMeridian = "27";
-  e.referenceLatitude = "0";
-  e.scaleFactor = "0.9996";
-  e.falseEasting = "500000";
-  e.falseNorthing = "0";
-  e.lccParallel1 = "39";
-  e.lccParallel2 = "42";
-  e.lccOrigin = "40";
-  e.lccMeridian = "28";
-  e.lccScaleFactor = "0.9999";
-  e.lccFalseEasting = "1000000";
-  e.lccFalseNorthing = "200000";
-  return e;
-}
 
 // Easting and northing of each (latitude, longitude) through cct.
 // The Transverse Mercator step projects the latitude and longitude alone

@@ -1,0 +1,221 @@
+// The Import command's KML and text-point imports into a CanvasModel, beside
+// GDAL and PROJ on the same data in one run.
+//
+// In a temporary folder: a GeoJSON of N placemarks (LineStrings of 10
+// vertices, named) turned into KML by "ogr2ogr -f KML", for N = 100,000
+// (1,000,000 coordinates) and 10,000 (linearity), and a text-point file of
+// 1,000,000 lines. Each measurement runs in a child process of its own, so
+// its wall time and peak memory (ru_maxrss) are its alone. Peers:
+// "ogrinfo -al -so" reading the same KML, and cct projecting the same
+// coordinates through the same datum shift and Transverse Mercator. Medians
+// of RUNS runs; rates as ratios against the peers.
+//
+//   nav_import_bench [RUNS]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/formats/ImportDrawing.h"
+#include "sondarix/formats/TTavmorKMZLoader.h"
+#include "sondarix/survey/KmlGridConverter.h"
+#include "tests/sondarix/survey/Ed50Settings.h"
+
+namespace {
+
+struct Run {
+  double seconds = 0, peakMb = 0;
+  long count = 0;
+};
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Runs `work` in a child and returns its wall time (or the seconds it
+// measured itself), its peak memory and the count it reports.
+Run InChild(const std::function<void(double& seconds, long& count)>& work) {
+  int fds[2];
+  if (pipe(fds) != 0) std::exit(2);
+  const double start = Now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    double seconds = -1;
+    long count = 0;
+    work(seconds, count);
+    const double result[2] = {seconds, static_cast<double>(count)};
+    if (write(fds[1], result, sizeof result) != sizeof result) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  double result[2] = {-1, 0};
+  if (read(fds[0], result, sizeof result) != sizeof result) result[0] = -1;
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const double wall = Now() - start;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "a benchmark child failed\n");
+    std::exit(2);
+  }
+  return {result[0] >= 0 ? result[0] : wall, usage.ru_maxrss / 1024.0, static_cast<long>(result[1])};
+}
+
+Run Measure(int runs, const std::function<Run()>& one) {
+  std::vector<double> seconds, peaks;
+  long count = 0;
+  for (int i = 0; i < runs; ++i) {
+    const Run r = one();
+    seconds.push_back(r.seconds);
+    peaks.push_back(r.peakMb);
+    count = r.count;
+  }
+  return {Median(seconds), Median(peaks), count};
+}
+
+const char* const kCct =
+    "cct -d 3 +proj=pipeline +step +proj=cart +ellps=WGS84 "
+    "+step +inv +proj=helmert +x=-87 +y=-98 +z=-121 +convention=coordinate_frame +exact "
+    "+step +inv +proj=cart +ellps=intl +step +proj=tmerc +lon_0=27 +lat_0=0 +k=0.9996 +x_0=500000 +y_0=0 "
+    "+ellps=intl";
+
+// The vertex (i, j) of the data set: a grid over the sea of Marmara.
+double Longitude(long i, int j) { return 27.0 + static_cast<double>(i % 1000) * 0.002 + j * 0.0001; }
+double Latitude(long i, int j) { return 40.5 + static_cast<double>(i / 1000) * 0.001 + j * 0.00005; }
+
+void MakeKml(const std::string& dir, const std::string& name, long placemarks, std::string& kml,
+             std::string& cctInput) {
+  const std::string geojson = dir + "/" + name + ".geojson";
+  {
+    std::ofstream out(geojson);
+    std::ofstream coordinates(cctInput = dir + "/" + name + ".lonlat");
+    out << "{\"type\":\"FeatureCollection\",\"features\":[\n";
+    char text[64];
+    for (long i = 0; i < placemarks; ++i) {
+      out << (i ? ",\n" : "") << "{\"type\":\"Feature\",\"properties\":{\"Name\":\"L" << i
+          << "\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+      for (int j = 0; j < 10; ++j) {
+        std::snprintf(text, sizeof text, "%s[%.6f,%.6f]", j ? "," : "", Longitude(i, j), Latitude(i, j));
+        out << text;
+        std::snprintf(text, sizeof text, "%.6f %.6f 0\n", Longitude(i, j), Latitude(i, j));
+        coordinates << text;
+      }
+      out << "]}}";
+    }
+    out << "]}\n";
+  }
+  kml = dir + "/" + name + ".kml";
+  if (std::system(("ogr2ogr -f KML '" + kml + "' '" + geojson + "'").c_str()) != 0) {
+    std::fprintf(stderr, "ogr2ogr failed\n");
+    std::exit(2);
+  }
+}
+
+// The whole import; without projecting, the grid position is the
+// longitude and latitude themselves (what ogrinfo does: read, no projection).
+Run OurKml(const std::string& file, bool project) {
+  return InChild([&](double& seconds, long& count) {
+    const double start = Now();
+    CanvasModel canvas;
+    const int32_t layer = canvas.LayerOpen("bench");
+    const KmlGridConverter grid(Ed50(), {}, GridProjection::TransverseMercator, false);
+    TTavmorKMZLoader loader;
+    if (!loader.LoadFile(file)) _exit(5);
+    loader.OnConvertCoordinates = [&grid, project](double lat, double lon, double* x, double* y) {
+      if (project) {
+        grid.Convert(lat, lon, x, y);
+      } else {
+        *x = lon;
+        *y = lat;
+      }
+    };
+    loader.ConvertAllCoordinates();
+    DrawKmlPlacemarks(canvas, loader, layer);
+    seconds = Now() - start;
+    count = static_cast<long>(canvas.Shapes.size());
+  });
+}
+
+Run Tool(const std::string& command) {
+  return InChild([&](double&, long&) {
+    execl("/bin/sh", "sh", "-c", (command + " >/dev/null 2>&1").c_str(), static_cast<char*>(nullptr));
+    _exit(4);
+  });
+}
+
+Run OurTextPoints(const std::string& file) {
+  return InChild([&](double& seconds, long& count) {
+    const double start = Now();
+    CanvasModel canvas;
+    const int32_t layer = canvas.LayerOpen("bench");
+    const auto drawn = DrawTextPointFile(canvas, file, layer);
+    seconds = Now() - start;
+    count = drawn ? drawn->points : -1;
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  char folder[] = "/tmp/nav_import_bench_XXXXXX";
+  if (!mkdtemp(folder)) return 2;
+  const std::string dir = folder;
+  std::printf("making the data with ogr2ogr ...\n");
+  std::fflush(stdout);
+  std::string big, bigCoordinates, small, smallCoordinates;
+  MakeKml(dir, "big", 100000, big, bigCoordinates);
+  MakeKml(dir, "small", 10000, small, smallCoordinates);
+  const std::string points = dir + "/points.xyz";
+  {
+    std::ofstream out(points);
+    char line[80];
+    for (long i = 0; i < 1000000; ++i) {
+      std::snprintf(line, sizeof line, "%ld,%.3f,%.3f,%.2f\n", i + 1, 500000 + (i % 1000) * 1.5,
+                    4500000 + static_cast<double>(i / 1000) * 1.5, -10 - (i % 97) * 0.1);
+      out << line;
+    }
+  }
+
+  std::printf("median of %d runs each\n", runs);
+  const double kmlMb = static_cast<double>(std::filesystem::file_size(big)) / (1024 * 1024);
+  const Run ours = Measure(runs, [&] { return OurKml(big, true); });
+  const Run oursSmall = Measure(runs, [&] { return OurKml(small, true); });
+  const Run unprojected = Measure(runs, [&] { return OurKml(big, false); });
+  const Run unprojectedSmall = Measure(runs, [&] { return OurKml(small, false); });
+  const Run ogrinfo = Measure(runs, [&] { return Tool("ogrinfo -al -so '" + big + "'"); });
+  const Run cct = Measure(runs, [&] { return Tool(std::string(kCct) + " < '" + bigCoordinates + "'"); });
+  std::printf("KML import, 100,000 placemarks, 1,000,000 coordinates (%.1f MB): %.3f s, %.1f MB peak, %ld shapes\n",
+              kmlMb, ours.seconds, ours.peakMb, ours.count);
+  std::printf("  ogrinfo -al -so: %.3f s, %.1f MB peak | import rate %.2fx ogrinfo\n", ogrinfo.seconds,
+              ogrinfo.peakMb, ogrinfo.seconds / ours.seconds);
+  std::printf("  cct, same 1,000,000 coordinates: %.3f s | import rate %.2fx cct\n", cct.seconds,
+              cct.seconds / ours.seconds);
+  std::printf("  read and drawn without projecting: %.3f s, %.1f MB peak | rate %.2fx ogrinfo\n",
+              unprojected.seconds, unprojected.peakMb, ogrinfo.seconds / unprojected.seconds);
+  std::printf("  linearity 10k/100k placemarks: %.3f with projection, %.3f without (0.100 is linear)\n",
+              oursSmall.seconds / ours.seconds, unprojectedSmall.seconds / unprojected.seconds);
+  const Run text = Measure(runs, [&] { return OurTextPoints(points); });
+  std::printf("text-point import, 1,000,000 lines: %.3f s (goal under 2 s), %.1f MB peak, %ld points\n",
+              text.seconds, text.peakMb, text.count);
+  std::filesystem::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,147 @@
+// File > Import...: KML/KMZ placemarks, text points with heights and DXF
+// drawings onto the map, each on a layer named after its file.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <filesystem>
+
+#include "platform/NumberText.h"
+#include "platform/widgets/Dialogs.h"
+#include "sondarix/NavWindowControls.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/formats/ImportDrawing.h"
+#include "sondarix/formats/TTavmorKMZLoader.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/survey/AutoEvent.h"
+#include "sondarix/survey/SessionPaths.h"
+
+namespace {
+
+const char* const kImportFilter =
+    "KML/KMZ Files [*.kml;*.kmz]|*.kml;*.kmz|XYZ Files [*.xyz;*.txt;*.csv]|*.xyz;*.txt;*.csv|"
+    "AutoCAD 2018 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string LowerExtension(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return extension;
+}
+
+// The file's last-write time; 0 when it cannot be read.
+int64_t FileTime(const std::string& path) {
+  std::error_code error;
+  const auto time = std::filesystem::last_write_time(path, error);
+  return error ? 0 : static_cast<int64_t>(time.time_since_epoch().count());
+}
+
+}  // namespace
+
+void TFNav::Import1Click() {
+  FileDialogOptions options;
+  options.filter = kImportFilter;
+  const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, options);
+  if (chosen.Accepted()) {
+    const std::string path = chosen.fileName.toStdString();
+    const std::filesystem::path file(path);
+    const std::string kind = LowerExtension(file);
+    const std::string layerName = file.stem().string();
+    const bool textPoints = kind == ".xyz" || kind == ".txt" || kind == ".csv";
+    const int64_t fileTime = textPoints ? FileTime(path) : 0;
+    if (textPoints) {
+      // Unchanged and still on the map: reading it again would only redraw it.
+      const auto known = ImportedFileTimes.find(path);
+      if (known != ImportedFileTimes.end() && known->second.time == fileTime) {
+        const int32_t existing = fcad->LayerFindByName(Q(layerName));
+        if (existing >= 0 && fcad->GetShapeOnLayer(known->second.firstShapeId) == existing) {
+          ShowMessage("File unchanged since last import. Skipping.");
+          return;
+        }
+      }
+    }
+    int32_t layer = fcad->LayerFindByName(Q(layerName));
+    if (layer < 0) layer = fcad->LayerOpen(Q(layerName));
+    else fcad->CadClearShapes(layer);
+    fcad->SetLayerAction(layer, 15);
+
+    if (kind == ".kml" || kind == ".kmz") {
+      if (FGPS && (FGPS->edSMA->text().isEmpty() || FGPS->edCM->text().isEmpty())) {
+        ShowMessage("Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
+        return;
+      }
+      ImportKml(path, layer, layerName);
+    } else if (textPoints) {
+      ImportTextPoints(path, layer, layerName, fileTime);
+    } else {
+      ImportDxf(path);
+    }
+  }
+  OpenWorkingLayers(fcad);
+}
+
+void TFNav::ConvertKmlCoordinates(double latitude, double longitude, double* x, double* y) {
+  if (kmlGrid_) kmlGrid_->Convert(latitude, longitude, x, y);
+}
+
+void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string& layerName) {
+  // The map's own chain, read once for this import: a geodetic text that is
+  // no number stops the import with its message instead of an empty layer.
+  const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
+  try {
+    if (FGPS)
+      kmlGrid_ = std::make_unique<KmlGridConverter>(
+          GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true),
+          lambert ? GridProjection::Lambert : GridProjection::TransverseMercator,
+          FGPS->cLambert1->isChecked());
+  } catch (const ConversionError& error) {
+    ShowMessage(QString::fromUtf8(error.what()));
+    return;
+  }
+  struct ConverterReset {
+    std::unique_ptr<KmlGridConverter>& grid;
+    ~ConverterReset() { grid.reset(); }
+  } reset{kmlGrid_};
+
+  TTavmorKMZLoader loader;
+  if (!loader.LoadFile(path)) {
+    ShowMessage(Q("Failed to load KML/KMZ file: " + loader.LastError));
+    return;
+  }
+  // Converted once, after parsing: the same values as converting while parsing too.
+  loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
+    ConvertKmlCoordinates(latitude, longitude, x, y);
+  };
+  loader.ConvertAllCoordinates();
+  DrawKmlPlacemarks(*fcad, loader, layer);
+  AppendAutoEvent("Imported KML/KMZ: " + path + " to layer: " + layerName, EventsLogPath());
+  ShowLayoutFolder(path);
+  fcad->WorldExtents();
+}
+
+void TFNav::ImportTextPoints(const std::string& path, int32_t layer, const std::string& layerName,
+                             int64_t fileTime) {
+  const std::optional<TextPointImport> drawn = DrawTextPointFile(*fcad, path, layer);
+  if (!drawn) {
+    ShowMessage(Q("Failed to open XYZ file: " + path));
+    return;
+  }
+  ImportedFileTimes[path] = {fileTime, drawn->firstShapeId};
+  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(drawn->points) + " points) to layer: " + layerName,
+                  EventsLogPath());
+  ShowLayoutFolder(path);
+  fcad->WorldExtents();
+}
+
+void TFNav::ImportDxf(const std::string& path) {
+  const int result = fcad->DXFLoadReplace(Q(path));
+  ShowLayoutFolder(path);
+  if (result != 0) {
+    AppendAutoEvent("Imported DXF: " + path, EventsLogPath());
+    return;
+  }
+  AppendAutoEvent("Import failed: " + path, EventsLogPath());
+  // The reader has already said why when it could tell.
+  if (fcad->CadFileMessage.isEmpty()) ShowMessage(Q("DXF import failed: " + path));
+}

@@ -1,0 +1,24 @@
+#include "sondarix/formats/TextLineReader.h"
+
+TextLineReader::TextLineReader(const std::string& path, size_t lineLimit)
+    : file_(std::fopen(path.c_str(), "rb")), lineLimit_(lineLimit) {}
+
+bool TextLineReader::Next(std::string& line) {
+  if (!file_) return false;
+  for (;;) {
+    line.clear();
+    bool tooLong = false;
+    int c = 0;
+    while ((c = getc_unlocked(file_.get())) != EOF && c != '\n') {
+      if (line.size() < lineLimit_) line += static_cast<char>(c);
+      else tooLong = true;
+    }
+    if (c == EOF && line.empty() && !tooLong) return false;
+    if (tooLong) {
+      if (c == EOF) return false;
+      continue;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+}

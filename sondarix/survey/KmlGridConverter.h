@@ -1,0 +1,21 @@
+#pragma once
+// Grid positions for imported KML points through the map's own chain (the
+// datum shift, then Transverse Mercator or Lambert as the settings select),
+// so imported features line up with the vessel's track.
+#include "sondarix/survey/MapProjection.h"
+
+class KmlGridConverter {
+ public:
+  // Reads the edits once; a text that is no number raises ConversionError
+  // naming the edit by its caption.
+  KmlGridConverter(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
+                   GridProjection projection, bool oneParallel);
+  // (latitude, longitude) to *x easting, *y northing; a point that cannot be
+  // placed gets x 0 and keeps y.
+  void Convert(double latitude, double longitude, double* x, double* y) const;
+
+ private:
+  MapProjection projection_;
+  GridProjection kind_;
+  bool oneParallel_;
+};

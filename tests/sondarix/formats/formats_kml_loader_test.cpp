@@ -1,0 +1,226 @@
+// The KML/KMZ loader on hand-written documents and on archives made by
+// Python's zipfile and Info-ZIP's zip, hostile ones included.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "sondarix/formats/KmlScanner.h"
+#include "sondarix/formats/KmzArchive.h"
+#include "sondarix/formats/TTavmorKMZLoader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Placemark(const std::string& body) { return "<Placemark>" + body + "</Placemark>"; }
+
+std::string Document(const std::string& placemarks) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"
+         "<Document><name>doc</name>" + placemarks + "</Document></kml>\n";
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::string Fixtures() { return "/usr/bin/python3 " VX_SOURCE_DIR "/tools/kmz_fixtures.py "; }
+
+struct PointCase {
+  const char* name;
+  std::string coordinates;
+  std::vector<std::array<double, 3>> expected;  // latitude, longitude, altitude
+};
+
+}  // namespace
+
+TEST(KmlLoader, CoordinateTuples) {
+  const std::vector<PointCase> cases = {
+      {"two values", "10.5,45.25", {{45.25, 10.5, 0}}},
+      {"altitude", "10.5,45.25,12", {{45.25, 10.5, 12}}},
+      {"zero pair dropped", "0,0,50 1,2", {{2, 1, 0}}},
+      {"no comma dropped", "10.5 1,2", {{2, 1, 0}}},
+      {"lines, tabs, runs of blanks", "\n\t1,2,3\r\n   4,5\t\t6,7,8  \n",
+       {{2, 1, 3}, {5, 4, 0}, {7, 6, 8}}},
+      {"blank after comma: no phantom point on the equator", "10.5, 45.25", {}},
+      {"words dropped", "east,45 10,north 1,2", {{2, 1, 0}}},
+      {"altitude with further commas gives 0", "1,2,3,4", {{2, 1, 0}}},
+      {"latitude on the equator kept", "30,0", {{0, 30, 0}}},
+  };
+  for (const PointCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTavmorKMZLoader loader;
+    std::vector<TKMLPoint> points;
+    loader.ParseCoordinates(c.coordinates, points);
+    ASSERT_EQ(points.size(), c.expected.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(points[i].Latitude, c.expected[i][0]);
+      EXPECT_EQ(points[i].Longitude, c.expected[i][1]);
+      EXPECT_EQ(points[i].Altitude, c.expected[i][2]);
+    }
+  }
+}
+
+TEST(KmlLoader, PlacemarksGeometriesAndNames) {
+  TTavmorKMZLoader loader;
+  int calls = 0;
+  loader.OnConvertCoordinates = [&](double latitude, double longitude, double* x, double* y) {
+    ++calls;
+    *x = longitude * 1000;
+    *y = latitude * 1000;
+  };
+  const std::string text = Document(
+      // A line written before the point still comes second; attributes and
+      // prefixes are accepted.
+      "<Placemark id=\"p1\"><name> Buoy &amp; chain </name><description>d</description>"
+      "<MultiGeometry><LineString><coordinates>1,2 3,4</coordinates></LineString>"
+      "<kml:Point id=\"pt\"><coordinates>5,6</coordinates></kml:Point></MultiGeometry></Placemark>" +
+      Placemark("<name><![CDATA[Pier <north>]]></name><Polygon><outerBoundaryIs><LinearRing>"
+                "<coordinates>1,1 2,1 2,2 1,1</coordinates></LinearRing></outerBoundaryIs>"
+                "<innerBoundaryIs><LinearRing><coordinates>1.2,1.2 1.3,1.2 1.2,1.2</coordinates>"
+                "</LinearRing></innerBoundaryIs></Polygon>") +
+      Placemark("<name>Ba&#351;ak &#x130;skele</name><LineString><coordinates>7,8</coordinates></LineString>") +
+      Placemark("<name>no geometry</name>") +
+      "<!-- <Placemark><Point><coordinates>9,9</coordinates></Point></Placemark> -->" +
+      Placemark("<Point><coordinates>0,0</coordinates></Point>") +
+      "<Placemark><name>unterminated</name><Point><coordinates>9,9</coordinates></Point>");
+  ASSERT_TRUE(loader.ParseKML(text));
+  ASSERT_EQ(loader.Placemarks.size(), 3u);
+  const TKMLPlacemark& first = loader.Placemarks[0];
+  EXPECT_EQ(first.Name, "Buoy & chain");
+  EXPECT_EQ(first.Description, "d");
+  ASSERT_EQ(first.Geometries.size(), 2u);
+  EXPECT_EQ(first.Geometries[0].Kind, 0);
+  EXPECT_EQ(first.Geometries[1].Kind, 1);
+  EXPECT_EQ(loader.Placemarks[1].Name, "Pier <north>");
+  ASSERT_EQ(loader.Placemarks[1].Geometries[0].Points.size(), 4u);  // the outer ring only
+  EXPECT_EQ(loader.Placemarks[2].Name, "Ba\xC5\x9F" "ak \xC4\xB0skele");
+  EXPECT_EQ(calls, 8);
+
+  const auto points = loader.GetAllPoints();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].X, 5000);
+  EXPECT_EQ(points[0].Y, 6000);
+  const auto lines = loader.GetAllLines();  // the one-point line is not a line
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 2u);
+  EXPECT_EQ(lines[1].size(), 4u);
+  loader.ConvertAllCoordinates();
+  EXPECT_EQ(calls, 16);
+}
+
+TEST(KmlLoader, DecodesReferencesAndKeepsMalformedOnes) {
+  EXPECT_EQ(DecodeKmlText("&lt;&gt;&amp;&quot;&apos;&#65;&#x1F600;"), "<>&\"'A\xF0\x9F\x98\x80");
+  EXPECT_EQ(DecodeKmlText("&nbsp; &#0; &#xD800; & ;"), "&nbsp; &#0; &#xD800; & ;");
+  EXPECT_EQ(DecodeKmlText("<![CDATA[&amp;]]>x<![CDATA[open"), "&amp;xopen");
+}
+
+TEST(KmlLoader, FileFailures) {
+  QTemporaryDir dir;
+  const fs::path folder = dir.path().toStdString();
+  TTavmorKMZLoader loader;
+  const std::string missing = (folder / "missing.kml").string();
+  EXPECT_FALSE(loader.LoadFile(missing));
+  EXPECT_EQ(loader.LastError, "File not found: " + missing);
+
+  WriteFile(folder / "empty.kml", "");
+  EXPECT_FALSE(loader.LoadFile((folder / "empty.kml").string()));
+  EXPECT_EQ(loader.LastError, "Empty KML content");
+
+  WriteFile(folder / "none.kml", Document(Placemark("<name>x</name>")));
+  EXPECT_FALSE(loader.LoadFile((folder / "none.kml").string()));
+  EXPECT_EQ(loader.LastError, "");
+  EXPECT_TRUE(loader.Placemarks.empty());
+
+  // Capitals: the extension is compared lower-cased, so this is an archive.
+  WriteFile(folder / "Harbour.KMZ", Document(Placemark("<Point><coordinates>1,2</coordinates></Point>")));
+  EXPECT_FALSE(loader.LoadFile((folder / "Harbour.KMZ").string()));
+  EXPECT_EQ(loader.LastError, "Failed to copy KMZ file");
+}
+
+TEST(KmlLoader, ArchiveEntryChoice) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  const auto kml = [](const std::string& name) {
+    return Document(Placemark("<name>" + name + "</name><Point><coordinates>1,2</coordinates></Point>"));
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string chosen;  // the placemark name, or the error text
+  };
+  const std::vector<Case> cases = {
+      {"doc.kml in any case wins", {{"a.kml", kml("a")}, {"DOC.KML", kml("doc")}}, "doc"},
+      {"first *.kml by name", {{"zeta.kml", kml("zeta")}, {"Beta.KML", kml("beta")}, {"files/a.png", "x"}}, "beta"},
+      {"LIBKML layout", {{"doc.kml", kml("doc")}, {"layers/a.kml", kml("a")}}, "doc"},
+      {"only in a sub-folder", {{"files/doc.kml", kml("sub")}}, "No KML file found in KMZ archive"},
+      {"parent folder never chosen", {{"../x.kml", kml("evil")}}, "No KML file found in KMZ archive"},
+      {"absolute name never chosen", {{"/abs.kml", kml("evil")}, {"ok.kml", kml("ok")}}, "ok"},
+      {"linked layers of the archive, none outside it",
+       {{"doc.kml", Document("<NetworkLink><Link><href>layers/a.kml</href></Link></NetworkLink>"
+                             "<NetworkLink><Link><href>../x.kml</href></Link></NetworkLink>"
+                             "<NetworkLink><Link><href>http://example.invalid/b.kml</href></Link></NetworkLink>")},
+        {"layers/a.kml", kml("a")}, {"../x.kml", kml("evil")}},
+       "a"},
+      {"backslash folder never chosen", {{"..\\x.kml", kml("evil")}}, "No KML file found in KMZ archive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string archive = folder + "/case.kmz";
+    std::string arguments;
+    for (const auto& [name, text] : c.entries) arguments += " '" + name + "=" + text + "'";
+    fs::remove(archive);
+    ASSERT_EQ(Shell(Fixtures() + "zip " + archive + arguments), 0);
+    TTavmorKMZLoader loader;
+    const bool loaded = loader.LoadFile(archive);
+    if (loaded) {
+      ASSERT_EQ(loader.Placemarks.size(), 1u);
+      EXPECT_EQ(loader.Placemarks[0].Name, c.chosen);
+    } else {
+      EXPECT_EQ(loader.LastError, c.chosen);
+    }
+  }
+}
+
+TEST(KmlLoader, HostileArchives) {
+  QTemporaryDir dir;
+  const fs::path folder = dir.path().toStdString();
+  const std::string kml = Document(Placemark("<name>p</name><Point><coordinates>1,2</coordinates></Point>"));
+  WriteFile(folder / "doc.kml", kml);
+
+  // A path with an apostrophe, in a folder that may not be written to:
+  // nothing is made beside the archive or the program.
+  const fs::path quoted = folder / "Captain's chart";
+  fs::create_directory(quoted);
+  ASSERT_EQ(Shell("cd '" + folder.string() + "' && zip -q \"" + (quoted / "O'Brien.kmz").string() + "\" doc.kml"), 0);
+  fs::permissions(quoted, fs::perms::owner_read | fs::perms::owner_exec);
+  TTavmorKMZLoader loader;
+  EXPECT_TRUE(loader.LoadFile((quoted / "O'Brien.kmz").string())) << loader.LastError;
+  EXPECT_EQ(std::distance(fs::directory_iterator(quoted), fs::directory_iterator()), 1);
+  fs::permissions(quoted, fs::perms::owner_all);
+
+  // Truncated: unzip's own test rejects it too.
+  const std::string whole = (quoted / "O'Brien.kmz").string();
+  const std::string cut = (folder / "cut.kmz").string();
+  fs::copy_file(whole, cut);
+  fs::resize_file(cut, fs::file_size(cut) - 30);
+  EXPECT_NE(Shell("unzip -tq '" + cut + "' >/dev/null 2>&1"), 0);
+  EXPECT_FALSE(loader.LoadFile(cut));
+  EXPECT_EQ(loader.LastError, "Failed to copy KMZ file");
+  EXPECT_TRUE(loader.Placemarks.empty());
+
+  // 10 GiB of text behind a size field that says 100 bytes: stopped while
+  // inflating, at the limit.
+  const std::string bomb = (folder / "bomb.kmz").string();
+  ASSERT_EQ(Shell(Fixtures() + "bomb " + bomb + " 10"), 0);
+  EXPECT_FALSE(loader.LoadFile(bomb));
+  EXPECT_EQ(loader.LastError, "KML file in KMZ archive too large");
+  const KmzDocument small = ReadKmzDocument(bomb, 1 << 20);
+  EXPECT_EQ(small.error, "KML file in KMZ archive too large");
+  EXPECT_TRUE(small.text.empty());
+}

@@ -1,0 +1,195 @@
+// File > Import... with scripted dialogs: text points, KML/KMZ and DXF onto
+// layers named after their files, the unchanged-file rule, the messages and
+// the Events.log entries.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+
+#include "ProgramWindowsTest.h"
+#include "platform/NumberText.h"
+#include "sondarix/settings/TFGPS.h"
+#include "sondarix/survey/SessionPaths.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+struct Counts {
+  int points = 0, polylines = 0, texts = 0;
+  std::vector<std::string> labels;
+};
+
+Counts OnLayer(const char* name) {
+  Counts counts;
+  TTavmorCanvas& canvas = *FNav->fcad;
+  const int32_t layer = canvas.LayerFindByName(name);
+  for (int32_t id = 1; id < canvas.NextShapeId; ++id) {
+    if (!canvas.FindShape(id) || canvas.GetShapeOnLayer(id) != layer) continue;
+    switch (canvas.GetShapeType(id)) {
+      case stPoint: ++counts.points; break;
+      case stPolyline: ++counts.polylines; break;
+      case stText:
+        ++counts.texts;
+        counts.labels.push_back(canvas.GetShapeText(id).toStdString());
+        break;
+      default: break;
+    }
+  }
+  return counts;
+}
+
+std::string Entry(const std::string& text) { return "\r\nAuto Event:\t2024-05-06 101530123\t" + text; }
+
+std::string Events() { return Sandbox::Read(EventsLogPath()); }
+
+struct ImportTest : sondarix_test::ProgramWindowsTest {
+  void SetUp() override {
+    StartWindows();
+    const std::pair<QLineEdit*, const char*> edits[] = {
+        {FGPS->edSMA, "6378388"}, {FGPS->edIF, "0.00336700336700337"},  {FGPS->edPPM, "0"},      {FGPS->edRX, "0"},
+        {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},    {FGPS->edSX, "-87"},     {FGPS->edSY, "-98"},
+        {FGPS->edSZ, "-121"},     {FGPS->edCM, "27"},   {FGPS->edRL, "0"},       {FGPS->edSF, "0.9996"},
+        {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
+    for (const auto& [edit, text] : edits) edit->setText(text);
+    FGPS->cbUseLCCProjection->setChecked(false);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = box.Root() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  void Import(const std::string& path) {
+    Dialogs().QueueFile(QString::fromStdString(path));
+    FNav->Import1Click();
+  }
+  std::string LastMessage() { return Dialogs().Calls().back().text.toStdString(); }
+};
+
+const char* const kKml =
+    "<kml><Document><Placemark><name>Quay</name><MultiGeometry>"
+    "<Point><coordinates>27.5,41.0</coordinates></Point>"
+    "<LineString><coordinates>27.5,41.0 27.6,41.1</coordinates></LineString>"
+    "</MultiGeometry></Placemark></Document></kml>";
+
+}  // namespace
+
+TEST_F(ImportTest, TextPointsAndTheUnchangedFileRule) {
+  // One line of 5,000 characters: read whole it is one point; cut into
+  // pieces it would give phantom points.
+  std::string longLine;
+  while (longLine.size() < 5000) longLine += "1 2 3 ";
+  const std::string path = Write("points.csv",
+                                 "12,345.6,789.1,-2.5\n345.6 789.1 2\r\n345.6 789.1\nP1 345.6 789.1 2\n"
+                                 "0 0 5\n# comment\n/ comment\n" + longLine + "\n");
+  Import(path);
+  Counts counts = OnLayer("points");
+  EXPECT_EQ(counts.points, 3);
+  EXPECT_EQ(counts.labels, (std::vector<std::string>{"-2.50", "2.00", "1.00"}));
+  EXPECT_NE(Events().find(Entry("Imported XYZ: " + path + " (3 points) to layer: points")), std::string::npos);
+  EXPECT_EQ(FNav->fcad->GetLayerAction(FNav->fcad->LayerFindByName("points")), 15);
+
+  Import(path);
+  EXPECT_EQ(LastMessage(), "File unchanged since last import. Skipping.");
+  EXPECT_EQ(OnLayer("points").points, 3);
+
+  // After New cleared it, the same unchanged file is read again.
+  Dialogs().QueueAnswer(mrYes);
+  FNav->New1Click();
+  Import(path);
+  EXPECT_EQ(OnLayer("points").points, 3);
+
+  // Saved again: the layer is cleared and read anew.
+  Write("points.csv", "10 20 1.5\n");
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+  Import(path);
+  counts = OnLayer("points");
+  EXPECT_EQ(counts.points, 1);
+  EXPECT_EQ(counts.labels, std::vector<std::string>{"1.50"});
+
+  Import(box.Root() + "/missing.xyz");
+  EXPECT_EQ(LastMessage(), "Failed to open XYZ file: " + box.Root() + "/missing.xyz");
+}
+
+TEST_F(ImportTest, KmlPlacemarkMessagesAndEvents) {
+  const std::string path = Write("Harbour.KML", kKml);
+  Import(path);
+  const Counts counts = OnLayer("Harbour");
+  EXPECT_EQ(counts.points, 1);
+  EXPECT_EQ(counts.polylines, 1);
+  EXPECT_EQ(counts.labels, (std::vector<std::string>{"Quay", "Quay"}));
+  EXPECT_NE(Events().find(Entry("Imported KML/KMZ: " + path + " to layer: Harbour")), std::string::npos);
+  EXPECT_EQ(Dialogs().Calls().back().file.filter,
+            "KML/KMZ Files [*.kml;*.kmz]|*.kml;*.kmz|XYZ Files [*.xyz;*.txt;*.csv]|*.xyz;*.txt;*.csv|"
+            "AutoCAD 2018 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
+
+  // No placemark: the prefix alone.
+  Import(Write("empty.kml", "<kml><Document/></kml>"));
+  EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: ");
+
+  // A geodetic text that is no number: its message once, nothing logged.
+  FGPS->edSF->setText("0,9996");
+  const size_t calls = Dialogs().Calls().size();
+  Import(Write("quay.kml", kKml));
+  EXPECT_EQ(Dialogs().Calls().size(), calls + 2);
+  EXPECT_NE(LastMessage().find("0,9996"), std::string::npos) << LastMessage();
+  EXPECT_EQ(Events().find("quay.kml"), std::string::npos);
+
+  // Without a central meridian: the datum message and an empty layer.
+  FGPS->edCM->clear();
+  Import(Write("Harbour2.KMZ", "not read"));
+  EXPECT_EQ(LastMessage(), "Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
+  EXPECT_GE(FNav->fcad->LayerFindByName("Harbour2"), 0);
+  EXPECT_EQ(OnLayer("Harbour2").points, 0);
+}
+
+TEST_F(ImportTest, LambertSurveyProjectsWithLambert) {
+  const std::pair<QLineEdit*, const char*> lcc[] = {
+      {FGPS->eLCCSP1, "39"}, {FGPS->eLCCSP2, "42"}, {FGPS->eLCCCP, "40"},   {FGPS->eLCCM, "28"},
+      {FGPS->eLCCSF, "1"},   {FGPS->eLCCFE, "1000000"}, {FGPS->eLCCFN, "200000"}};
+  for (const auto& [edit, text] : lcc) edit->setText(text);
+  FGPS->cbUseLCCProjection->setChecked(true);
+  FGPS->cLambert1->setChecked(false);
+  Import(Write("lcc.kml", kKml));
+  TTavmorCanvas& canvas = *FNav->fcad;
+  const int32_t layer = canvas.LayerFindByName("lcc");
+  int points = 0;
+  for (int32_t id = 1; id < canvas.NextShapeId; ++id)
+    if (canvas.GetShapeOnLayer(id) == layer && canvas.GetShapeType(id) == stPoint) {
+      ++points;
+      // 27.5 E lies west of the Lambert meridian 28 E, near its false easting,
+      // far from the Transverse Mercator easting near 540 km.
+      const auto* point = dynamic_cast<const TKPoint*>(canvas.FindShape(id));
+      ASSERT_NE(point, nullptr);
+      EXPECT_NEAR(point->X, 958000, 2000);
+      EXPECT_NEAR(point->Y, 311000, 2000);
+    }
+  EXPECT_EQ(points, 1);
+}
+
+TEST_F(ImportTest, DxfFailuresAreReportedAndLoggedAsFailed) {
+  const std::string noEntities = Write("site.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n");
+  Import(noEntities);
+  EXPECT_EQ(LastMessage(), "DXF load failed: ENTITIES section not found");
+  EXPECT_NE(Events().find(Entry("Import failed: " + noEntities)), std::string::npos);
+  EXPECT_GE(FNav->fcad->LayerFindByName("site"), 0);
+
+  const std::string empty = Write("empty.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+  Import(empty);
+  EXPECT_EQ(LastMessage(), "DXF import failed: " + empty);
+  EXPECT_EQ(Events().find(Entry("Imported DXF: " + empty)), std::string::npos);
+
+  const std::string line = Write("line.dxf",
+                                 "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n");
+  Import(line);
+  EXPECT_NE(Events().find(Entry("Imported DXF: " + line)), std::string::npos);
+}
+
+TEST_F(ImportTest, CancelledDialogStillSetsUpTheWorkingLayers) {
+  TTavmorCanvas& canvas = *FNav->fcad;
+  canvas.CadClearShapes(-1);
+  FNav->Import1Click();
+  EXPECT_GE(canvas.LayerFindByName("~~Tavmor Vessel"), 0);
+}
