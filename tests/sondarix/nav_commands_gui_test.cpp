@@ -380,11 +380,21 @@ TEST_F(CommandsTest, MenusAndToolbarsInTheirDesignedOrder) {
   EXPECT_EQ(menus, (QStringList{"File", "Zoom", "Tools", "Edit", "Window", "Help"}));
   const auto texts = [](QWidget* owner) {
     QStringList list;
-    for (QAction* action : owner->actions()) list << (action->isSeparator() ? "-" : action->text());
+    // A shortcut shown after a tab belongs to an earlier item; the caption is before it.
+    for (QAction* action : owner->actions())
+      list << (action->isSeparator() ? "-" : action->text().section('\t', 0, 0));
     return list;
   };
   EXPECT_EQ(texts(FNav->File1), (QStringList{"New", "-", "Open...", "Save", "Save As...", "-", "Import...",
                                              "Export...", "-", "Exit"}));
+  EXPECT_EQ(texts(FNav->Zoom1), (QStringList{"In", "Out", "Extents", "Window", "Dynamic"}));
+  EXPECT_EQ(texts(FNav->Tools1), (QStringList{"Vessel Shape...", "-", "Open Log Folder", "-", "Latency Watch/Set",
+                                              "-", "Translation Editor"}));
+  EXPECT_EQ(texts(FNav->View1),
+            (QStringList{"Navigation Settings...", "Realtime Window...", "Echogram...", "Offsets...", "-",
+                         "Theme Selection...", "-", "Sound Velocity Profile...", "-", "Tavmor NTRIP Client...",
+                         "-", "Generate Runline...", "-", "Device Settings..."}));
+  EXPECT_EQ(texts(FNav->Help1), (QStringList{"Remote Support...", "About..."}));
   EXPECT_EQ(texts(FNav->Edit1), (QStringList{"Clear tracks unfixed", "Clear tracks fixed",
                                              "Clear shapes user added", "Delete tracks selected", "-",
                                              "Follow vessel", "Do not follow vessel", "-", "Mark Event"}));
