@@ -502,6 +502,47 @@ TEST_F(CommandsTest, OneKeypadAndOneKeyboardPlacedAndRetargeted) {
   EXPECT_FALSE(FNav->SimpleKeyboard);
 }
 
+TEST_F(CommandsTest, OffsetsEditsBringTheKeypadOrTheKeyboardAndTakeTheirKeys) {
+  Offsets->show();
+  const auto press = [](const std::vector<QToolButton*>& keys, const QString& caption) {
+    for (QToolButton* key : keys)
+      if (key->text() == caption) return key->click();
+    ADD_FAILURE() << caption.toStdString();
+  };
+  Offsets->OffsetA->clear();
+  QTest::mouseClick(Offsets->OffsetA, Qt::LeftButton);
+  ASSERT_TRUE(FNav->NumericKeypad);
+  EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->OffsetA);
+  EXPECT_TRUE(FNav->NumericKeypad->isVisible());
+  press(FNav->NumericKeypad->Keys, "1");
+  press(FNav->NumericKeypad->Keys, "2");
+  EXPECT_EQ(Offsets->OffsetA->text(), "12");
+
+  // Each number edit moves the one keypad to itself; a name edit takes the keyboard.
+  for (QLineEdit* edit : {Offsets->OffsetB, Offsets->OffsetC, Offsets->SV, Offsets->TideHt}) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(FNav->NumericKeypad->Target, edit) << edit->objectName().toStdString();
+  }
+  EXPECT_FALSE(FNav->SimpleKeyboard);
+  for (QLineEdit* edit : {Offsets->Location, Offsets->SurveyBoat, Offsets->Surveyor}) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(FNav->SimpleKeyboard);
+    EXPECT_EQ(FNav->SimpleKeyboard->Target, edit) << edit->objectName().toStdString();
+  }
+  EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->TideHt);
+  Offsets->Surveyor->setText("Şükrü ");
+  press(FNav->SimpleKeyboard->CharKeys, "A");
+  EXPECT_EQ(Offsets->Surveyor->text(), "Şükrü A");
+  // The edits stay bound when the window is shown again.
+  Offsets->hide();
+  Offsets->show();
+  Offsets->OffsetA->setText("7");
+  QTest::mouseClick(Offsets->OffsetA, Qt::LeftButton);
+  EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->OffsetA);
+  press(FNav->NumericKeypad->Keys, "Back");
+  EXPECT_EQ(Offsets->OffsetA->text(), "");
+}
+
 namespace {
 
 // Looks at the disk at the moment the new instance would start.
