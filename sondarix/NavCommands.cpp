@@ -139,6 +139,7 @@ void TFNav::BuildMenus() {
   Item(View1, themeSelection1, "themeSelection1", "Theme Selection...");
   View1->addSeparator();
   Item(View1, SoundVelocityProfile1, "SoundVelocityProfile1", "Sound Velocity Profile...");
+  View1->addSeparator();
   Item(View1, TavmorNTRIPClient1, "TavmorNTRIPClient1", "Tavmor NTRIP Client...");
   View1->addSeparator();
   Item(View1, Generate1, "Generate1", "Generate Runline...");

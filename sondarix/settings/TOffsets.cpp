@@ -1,5 +1,6 @@
 #include "sondarix/settings/TOffsets.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,7 +158,28 @@ void TOffsets::ReadConfirmedValues() {
 
 void TOffsets::FormShow() {
   ReadConfirmedValues();
+  // Installing a filter twice keeps one: each click is seen once.
+  for (QLineEdit* field : {OffsetA, OffsetB, OffsetC, SV, TideHt, Location, SurveyBoat, Surveyor})
+    field->installEventFilter(this);
   RestoreFormPosition(this, 0);
+}
+
+bool TOffsets::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == Location || watched == SurveyBoat || watched == Surveyor)
+      TextEditClick(watched);
+    else if (watched == OffsetA || watched == OffsetB || watched == OffsetC || watched == SV || watched == TideHt)
+      NumericEditClick(watched);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TOffsets::NumericEditClick(QObject* sender) {
+  if (auto* edit = qobject_cast<QWidget*>(sender); edit && FNav) FNav->ShowNumericKeypad(edit);
+}
+
+void TOffsets::TextEditClick(QObject* sender) {
+  if (auto* edit = qobject_cast<QWidget*>(sender); edit && FNav) FNav->ShowSimpleKeyboard(edit);
 }
 
 void TOffsets::Timer1Timer() { time->setText(Q(DateTimeToStr(Now()))); }

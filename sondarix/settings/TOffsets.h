@@ -46,6 +46,10 @@ class TOffsets : public QWidget {
   void bNTRIPShowClick();
   // Leaving a numeric edit: a text that is no number is shown and the focus goes back.
   void NumericEditExit(QLineEdit* edit);
+  // A click on a number edit brings the main window's keypad to it, a click on
+  // a name edit the on-screen keyboard: the survey computer may have no keys.
+  void NumericEditClick(QObject* sender);
+  void TextEditClick(QObject* sender);
 
   // The language of the messages and of the log block ("en" English, else Turkish).
   static std::string LanguageCode();
@@ -54,6 +58,7 @@ class TOffsets : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ReadConfirmedValues();

@@ -380,11 +380,21 @@ TEST_F(CommandsTest, MenusAndToolbarsInTheirDesignedOrder) {
   EXPECT_EQ(menus, (QStringList{"File", "Zoom", "Tools", "Edit", "Window", "Help"}));
   const auto texts = [](QWidget* owner) {
     QStringList list;
-    for (QAction* action : owner->actions()) list << (action->isSeparator() ? "-" : action->text());
+    // A shortcut shown after a tab belongs to an earlier item; the caption is before it.
+    for (QAction* action : owner->actions())
+      list << (action->isSeparator() ? "-" : action->text().section('\t', 0, 0));
     return list;
   };
   EXPECT_EQ(texts(FNav->File1), (QStringList{"New", "-", "Open...", "Save", "Save As...", "-", "Import...",
                                              "Export...", "-", "Exit"}));
+  EXPECT_EQ(texts(FNav->Zoom1), (QStringList{"In", "Out", "Extents", "Window", "Dynamic"}));
+  EXPECT_EQ(texts(FNav->Tools1), (QStringList{"Vessel Shape...", "-", "Open Log Folder", "-", "Latency Watch/Set",
+                                              "-", "Translation Editor"}));
+  EXPECT_EQ(texts(FNav->View1),
+            (QStringList{"Navigation Settings...", "Realtime Window...", "Echogram...", "Offsets...", "-",
+                         "Theme Selection...", "-", "Sound Velocity Profile...", "-", "Tavmor NTRIP Client...",
+                         "-", "Generate Runline...", "-", "Device Settings..."}));
+  EXPECT_EQ(texts(FNav->Help1), (QStringList{"Remote Support...", "About..."}));
   EXPECT_EQ(texts(FNav->Edit1), (QStringList{"Clear tracks unfixed", "Clear tracks fixed",
                                              "Clear shapes user added", "Delete tracks selected", "-",
                                              "Follow vessel", "Do not follow vessel", "-", "Mark Event"}));
@@ -490,6 +500,47 @@ TEST_F(CommandsTest, OneKeypadAndOneKeyboardPlacedAndRetargeted) {
   FNav->FreeSimpleKeyboard();
   EXPECT_FALSE(FNav->NumericKeypad);
   EXPECT_FALSE(FNav->SimpleKeyboard);
+}
+
+TEST_F(CommandsTest, OffsetsEditsBringTheKeypadOrTheKeyboardAndTakeTheirKeys) {
+  Offsets->show();
+  const auto press = [](const std::vector<QToolButton*>& keys, const QString& caption) {
+    for (QToolButton* key : keys)
+      if (key->text() == caption) return key->click();
+    ADD_FAILURE() << caption.toStdString();
+  };
+  Offsets->OffsetA->clear();
+  QTest::mouseClick(Offsets->OffsetA, Qt::LeftButton);
+  ASSERT_TRUE(FNav->NumericKeypad);
+  EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->OffsetA);
+  EXPECT_TRUE(FNav->NumericKeypad->isVisible());
+  press(FNav->NumericKeypad->Keys, "1");
+  press(FNav->NumericKeypad->Keys, "2");
+  EXPECT_EQ(Offsets->OffsetA->text(), "12");
+
+  // Each number edit moves the one keypad to itself; a name edit takes the keyboard.
+  for (QLineEdit* edit : {Offsets->OffsetB, Offsets->OffsetC, Offsets->SV, Offsets->TideHt}) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(FNav->NumericKeypad->Target, edit) << edit->objectName().toStdString();
+  }
+  EXPECT_FALSE(FNav->SimpleKeyboard);
+  for (QLineEdit* edit : {Offsets->Location, Offsets->SurveyBoat, Offsets->Surveyor}) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(FNav->SimpleKeyboard);
+    EXPECT_EQ(FNav->SimpleKeyboard->Target, edit) << edit->objectName().toStdString();
+  }
+  EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->TideHt);
+  Offsets->Surveyor->setText("Şükrü ");
+  press(FNav->SimpleKeyboard->CharKeys, "A");
+  EXPECT_EQ(Offsets->Surveyor->text(), "Şükrü A");
+  // The edits stay bound when the window is shown again.
+  Offsets->hide();
+  Offsets->show();
+  Offsets->OffsetA->setText("7");
+  QTest::mouseClick(Offsets->OffsetA, Qt::LeftButton);
+  EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->OffsetA);
+  press(FNav->NumericKeypad->Keys, "Back");
+  EXPECT_EQ(Offsets->OffsetA->text(), "");
 }
 
 namespace {
