@@ -135,6 +135,7 @@ void TfrmNTRIPSettings::BuildControls() {
   grid->addWidget(edtUsername, row++, 1);
   edtPassword = named(new QLineEdit(this), "edtPassword");
   edtPassword->setEchoMode(QLineEdit::Password);
+  edtPassword->setStyleSheet("lineedit-password-character: 42");  // '*', not the style's bullet
   grid->addWidget(label("Password"), row, 0);
   grid->addWidget(edtPassword, row++, 1);
   layout->addLayout(grid);
