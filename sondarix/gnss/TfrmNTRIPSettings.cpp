@@ -543,7 +543,7 @@ void TfrmNTRIPSettings::OpenOutputPort() {
   auto port = std::make_unique<SerialPortLink>();
   std::string reason;
   if (!port->Open(SerialDevicePath(TTavmorSerialGPS::PortNumberFromName(name)), line, reason)) {
-    AddLog("Failed to open output port: " + name);
+    AddLog(port->RefusedSettings() ? "Failed to configure output port" : "Failed to open output port: " + name);
     chkOutputPort->setChecked(false);
     return;
   }
