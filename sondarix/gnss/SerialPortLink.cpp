@@ -52,6 +52,7 @@ bool ApplyLineSettings(QSerialPort& port, const SerialLineSettings& settings, st
 bool SerialPortLink::Open(const std::string& device, const SerialLineSettings& settings,
                           std::string& error) {
   Close();
+  refusedSettings_ = false;
   auto port = std::make_unique<QSerialPort>();
   port->setPortName(QString::fromLocal8Bit(device.c_str()));
   if (!port->open(QIODevice::ReadWrite)) {
@@ -62,6 +63,7 @@ bool SerialPortLink::Open(const std::string& device, const SerialLineSettings& s
     const std::string detail = port->errorString().toLocal8Bit().toStdString();
     if (!detail.empty()) error += " (" + detail + ")";
     port->close();
+    refusedSettings_ = true;
     return false;
   }
   // Pseudo-terminals and some adapters have no modem lines: a refused DTR or

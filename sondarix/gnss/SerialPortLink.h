@@ -28,6 +28,8 @@ class SerialPortLink {
   // and `error` says why. DTR and RTS that a device refuses (pseudo-terminals
   // do) are not failures.
   bool Open(const std::string& device, const SerialLineSettings& settings, std::string& error);
+  // After a failed Open: the device opened but refused the line settings.
+  bool RefusedSettings() const { return refusedSettings_; }
   void Close();
   bool IsOpen() const;
   // How many bytes have arrived and wait to be read; never waits itself.
@@ -39,4 +41,5 @@ class SerialPortLink {
 
  private:
   std::unique_ptr<QSerialPort> port_;
+  bool refusedSettings_ = false;
 };

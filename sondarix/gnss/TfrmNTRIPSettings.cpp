@@ -135,6 +135,7 @@ void TfrmNTRIPSettings::BuildControls() {
   grid->addWidget(edtUsername, row++, 1);
   edtPassword = named(new QLineEdit(this), "edtPassword");
   edtPassword->setEchoMode(QLineEdit::Password);
+  edtPassword->setStyleSheet("lineedit-password-character: 42");  // '*', not the style's bullet
   grid->addWidget(label("Password"), row, 0);
   grid->addWidget(edtPassword, row++, 1);
   layout->addLayout(grid);
@@ -542,7 +543,7 @@ void TfrmNTRIPSettings::OpenOutputPort() {
   auto port = std::make_unique<SerialPortLink>();
   std::string reason;
   if (!port->Open(SerialDevicePath(TTavmorSerialGPS::PortNumberFromName(name)), line, reason)) {
-    AddLog("Failed to open output port: " + name);
+    AddLog(port->RefusedSettings() ? "Failed to configure output port" : "Failed to open output port: " + name);
     chkOutputPort->setChecked(false);
     return;
   }
