@@ -279,7 +279,7 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   ASSERT_EQ(ReadFirstKmlEntry(kmz, inside), KmzRead::kRead);
   EXPECT_EQ(inside, document.substr(0, document.find("plan.kml")) + "plan.kmz" +
                         document.substr(document.find("plan.kml") + 8));
-  EXPECT_EQ(LastMessage(), "KMZ file saved: " + QString::fromStdString(kmz) + "\n1 points, 0 lines, 1 polygons exported.");
+  EXPECT_EQ(LastMessage(), "KML file saved: " + QString::fromStdString(kmz) + "\n1 points, 0 lines, 1 polygons exported.");
 }
 
 TEST_F(KmzDxfTools, KmzButtonsExportTheirOwnGrids) {
