@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QGridLayout>
@@ -140,7 +141,21 @@ void TGeoForm::BuildFileButtons() {
       {Grsimilarity01, sUTMFileOpen3, "sUTMFileOpen3", Save11, "Save11", SpeedButton76, "SpeedButton76"},
       {Grsimilarity02, sUTMFileOpen4, "sUTMFileOpen4", Save12, "Save12", SpeedButton78, "SpeedButton78"},
   };
+  // A right click in a grid group offers to purge every conversion grid.
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  PurgeAllConversionTables1 = PopupMenu1->addAction("Purge All Conversion Tables");
+  PurgeAllConversionTables1->setObjectName("PurgeAllConversionTables1");
+  RegenerateCells1 = PopupMenu1->addAction("Regenerate Cells");
+  RegenerateCells1->setObjectName("RegenerateCells1");
+  RegenerateCells1->setVisible(false);
+  connect(PurgeAllConversionTables1, &QAction::triggered, this, &TGeoForm::PurgeAllConversionTables1Click);
+  connect(RegenerateCells1, &QAction::triggered, this, &TGeoForm::RegenerateCells1Click);
+
   for (const GridRow& row : rows) {
+    row.group->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(row.group, &QWidget::customContextMenuRequested, this,
+            [this, group = row.group](const QPoint& at) { PopupMenu1->popup(group->mapToGlobal(at)); });
     NewFileButton(row.group, row.open, row.openName, QStyle::SP_DialogOpenButton, "Open coordinate file");
     NewFileButton(row.group, row.save, row.saveName, QStyle::SP_DialogSaveButton, "Save as ASCII file");
     NewTextButton(row.group, row.renumber, row.renumberName, "1..n", "Renumerate point IDs");

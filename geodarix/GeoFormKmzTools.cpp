@@ -323,8 +323,8 @@ void TGeoForm::bDXFtoKMZClick() {
     WriteOrThrow(path, BuildKmzArchive(FileNameOf(ReplaceFileExtension(path, ".kml")), kml.text));
   else
     WriteOrThrow(path, kml.text);
-  ShowMessage(QString("%1 file saved: %2\n%3 points, %4 lines, %5 polygons exported.")
-                  .arg(kmz ? "KMZ" : "KML", chosen.fileName)
+  ShowMessage(QString("KML file saved: %1\n%2 points, %3 lines, %4 polygons exported.")
+                  .arg(chosen.fileName)
                   .arg(kml.points)
                   .arg(kml.lines)
                   .arg(kml.polygons));

@@ -75,6 +75,10 @@ class TGeoForm : public QMainWindow {
   QMenu* ools1;  // Settings
   QMenu* Help2;
   QAction* PurgeTransformationCells1;
+  // The popup menu of the conversion panels' grid groups (right click)
+  QMenu* PopupMenu1;
+  QAction* PurgeAllConversionTables1;
+  QAction* RegenerateCells1;  // hidden
   QAction* Exit2;
   QAction* EarthCenteredEarthFixedCoordinateTransformation1;
   QAction* DatumTransformation2;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,6 +138,33 @@ TEST_F(FileButtons, RenumberAsksFirst) {
   dialogs_->QueueAnswer(mrYes);
   form().SpeedButton80->click();
   EXPECT_EQ(form().utmEN->Cell(0, 6), "6");
+}
+
+// A right click in any conversion grid offers the purge; "Regenerate Cells"
+// sits hidden in the same menu.
+TEST_F(FileButtons, ARightClickInAGridGroupOffersThePurge) {
+  for (TStringGrid* grid : {form().ecefDMSgrd, form().utmEN, form().SimilTargGrd}) {
+    QWidget* viewport = grid->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(viewport, &click);
+    EXPECT_TRUE(form().PopupMenu1->isVisible()) << grid->objectName().toStdString();
+    form().PopupMenu1->hide();
+  }
+  ASSERT_EQ(form().PopupMenu1->actions().size(), 2);
+  EXPECT_EQ(form().PurgeAllConversionTables1->text(), "Purge All Conversion Tables");
+  EXPECT_TRUE(form().PurgeAllConversionTables1->isVisible());
+  EXPECT_EQ(form().RegenerateCells1->text(), "Regenerate Cells");
+  EXPECT_FALSE(form().RegenerateCells1->isVisible());
+
+  Fill(form().utmEN, kProjected);
+  dialogs_->QueueAnswer(mrNo);
+  form().PurgeAllConversionTables1->trigger();
+  EXPECT_EQ(LastCall().text, "Are you sure to delete all data in the conversion cells?");
+  EXPECT_EQ(form().utmEN->Cell(0, 1), "P1");
+  dialogs_->QueueAnswer(mrYes);
+  form().PurgeAllConversionTables1->trigger();
+  EXPECT_EQ(form().utmEN->Cell(0, 1), "");
+  EXPECT_EQ(form().utmEN->Cell(1, 0), "Easting");
 }
 
 TEST_F(FileButtons, CopyAndPasteThroughTheClipboardWindow) {

@@ -2,18 +2,22 @@
 // seam, and the drawing preview painted offscreen on an image.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
 #include <zip.h>
 
 #include <cmath>
 #include <cstring>
 
+#include "geodarix/TClickableLabel.h"
 #include "geodarix/TPaintBox.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TfTMParameters.h"
@@ -76,6 +80,26 @@ class KmzDxfTools : public GeodarixWindowsTest {
   bool Exists(const std::string& path) const { return QFile::exists(QString::fromStdString(path)); }
   void Fill(TStringGrid* grid, const Rows& rows) { FillGrid(*grid->Model(), rows); }
 };
+
+// The placemarks fill the left panel; the datum box, the projection label and
+// the preview share the right one, each panel's export button at its far edge.
+TEST_F(KmzDxfTools, EachPanelHoldsItsOwnControls) {
+  form().TabDatum->setCurrentWidget(form().tKMZTools);
+  QApplication::processEvents();
+  QWidget* left = form().Splitter3->widget(0);
+  QWidget* right = form().Splitter3->widget(1);
+  EXPECT_EQ(form().grdKMZ->parentWidget(), form().gKMZView);
+  const std::vector<QWidget*> leftSide = {form().gKMZView, form().bKMZOpen, form().bKMZtoDXF};
+  for (QWidget* widget : leftSide) EXPECT_TRUE(left->isAncestorOf(widget)) << widget->objectName().toStdString();
+  const std::vector<QWidget*> rightSide = {form().eDatum7, form().lUTMParametersShort, form().gDXFView,
+                                           form().bDXFOpen, form().bDXFtoKMZ};
+  for (QWidget* widget : rightSide) EXPECT_TRUE(right->isAncestorOf(widget)) << widget->objectName().toStdString();
+  const auto at = [&](QWidget* widget) { return widget->mapTo(form().tKMZTools, QPoint(0, 0)); };
+  EXPECT_LT(at(form().bKMZOpen).x(), at(form().bKMZtoDXF).x());
+  EXPECT_LT(at(form().bDXFtoKMZ).x(), at(form().bDXFOpen).x());
+  EXPECT_LT(at(form().eDatum7).y(), at(form().lUTMParametersShort).y());
+  EXPECT_LT(at(form().lUTMParametersShort).y(), at(form().pbCAD).y());
+}
 
 TEST_F(KmzDxfTools, KmzOpenFillsTheTableCaptionAndCsvThenExportsDxf) {
   const std::string kmz = Kmz("map.kmz", kKml);
@@ -255,7 +279,7 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   ASSERT_EQ(ReadFirstKmlEntry(kmz, inside), KmzRead::kRead);
   EXPECT_EQ(inside, document.substr(0, document.find("plan.kml")) + "plan.kmz" +
                         document.substr(document.find("plan.kml") + 8));
-  EXPECT_EQ(LastMessage(), "KMZ file saved: " + QString::fromStdString(kmz) + "\n1 points, 0 lines, 1 polygons exported.");
+  EXPECT_EQ(LastMessage(), "KML file saved: " + QString::fromStdString(kmz) + "\n1 points, 0 lines, 1 polygons exported.");
 }
 
 TEST_F(KmzDxfTools, KmzButtonsExportTheirOwnGrids) {
