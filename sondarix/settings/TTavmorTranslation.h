@@ -53,14 +53,13 @@ class TTavmorTranslation {
   std::string LanguageFilePath(const std::string& code) const;
 
  private:
+  enum class LogEncoding { Ansi, Utf8, Utf16Le, Utf16Be };
   // missing.log's lines as read at its first use and extended since, so a
   // pass over many captions does not read the whole log for each one; a new
   // key is still appended to the file at once.
-  // The encoding its byte-order mark shows, kept when lines are added.
-  enum class LogEncoding { Ansi, Utf8, Utf16Le, Utf16Be };
   struct MissingLog {
     bool loaded = false;
-    LogEncoding encoding = LogEncoding::Ansi;
+    LogEncoding encoding = LogEncoding::Ansi;  // as its byte-order mark shows; new lines keep it
     bool needsLineEnd = false;  // the file's last line has no line end yet
     std::set<std::string> lines;
   };
