@@ -1,7 +1,9 @@
 #include "sondarix/settings/TTavmorTranslation.h"
 
+#include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
@@ -11,10 +13,29 @@ TTavmorTranslation* Translation = nullptr;
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr std::string_view kExtension = ".json";
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::string Utf16Bytes(const std::string& utf8, bool littleEndian) {
+  std::string bytes;
+  for (const char16_t unit : QString::fromStdString(utf8).toStdU16String()) {
+    const auto low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += littleEndian ? low : high;
+    bytes += littleEndian ? high : low;
+  }
+  return bytes;
+}
+
+bool AppendBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file << bytes;
+  file.close();
+  return !file.fail();
 }
 
 }  // namespace
@@ -133,12 +154,15 @@ bool TTavmorTranslation::LoadMissingLog() {
   std::string bytes;
   if (Paths::FileExists(path)) {
     if (!ReadWholeFile(path, bytes)) return false;
-    std::string_view text = bytes;
-    missing_.utf8 = text.substr(0, kUtf8Bom.size()) == kUtf8Bom;
-    if (missing_.utf8) text.remove_prefix(kUtf8Bom.size());
+    missing_.encoding = bytes.starts_with(kUtf8Bom)     ? LogEncoding::Utf8
+                        : bytes.starts_with(kUtf16LeBom) ? LogEncoding::Utf16Le
+                        : bytes.starts_with(kUtf16BeBom) ? LogEncoding::Utf16Be
+                                                         : LogEncoding::Ansi;
+    const bool ansi = missing_.encoding == LogEncoding::Ansi;
+    // Keys are compared as Windows-1254 text, whatever the file holds.
+    const std::string text = ansi ? bytes : DecodeTextBytes(bytes);
     missing_.needsLineEnd = !text.empty() && text.back() != '\n' && text.back() != '\r';
-    for (const std::string& line : SplitLines(text))
-      missing_.lines.insert(missing_.utf8 ? Utf8ToCp1254(line) : line);
+    for (const std::string& line : SplitLines(text)) missing_.lines.insert(ansi ? line : Utf8ToCp1254(line));
   }
   missing_.loaded = true;
   return true;
@@ -150,9 +174,11 @@ bool TTavmorTranslation::LogMissing(const std::string& key) {
     return false;
   }
   if (missing_.lines.count(key)) return true;
-  std::string line = missing_.utf8 ? Cp1254ToUtf8(key) : key;
-  if (missing_.needsLineEnd) line.insert(0, "\r\n");
-  if (!AppendLine(LanguagesPath + "missing.log", line)) {
+  std::string line = (missing_.needsLineEnd ? "\r\n" : "") + key + "\r\n";
+  if (missing_.encoding != LogEncoding::Ansi) line = Cp1254ToUtf8(line);
+  if (missing_.encoding == LogEncoding::Utf16Le || missing_.encoding == LogEncoding::Utf16Be)
+    line = Utf16Bytes(line, missing_.encoding == LogEncoding::Utf16Le);
+  if (!AppendBytes(LanguagesPath + "missing.log", line)) {
     missingLogFailed_ = true;
     return false;
   }

@@ -53,12 +53,13 @@ class TTavmorTranslation {
   std::string LanguageFilePath(const std::string& code) const;
 
  private:
+  enum class LogEncoding { Ansi, Utf8, Utf16Le, Utf16Be };
   // missing.log's lines as read at its first use and extended since, so a
   // pass over many captions does not read the whole log for each one; a new
   // key is still appended to the file at once.
   struct MissingLog {
     bool loaded = false;
-    bool utf8 = false;          // the file began with a UTF-8 byte-order mark
+    LogEncoding encoding = LogEncoding::Ansi;  // as its byte-order mark shows; new lines keep it
     bool needsLineEnd = false;  // the file's last line has no line end yet
     std::set<std::string> lines;
   };

@@ -23,6 +23,7 @@
 #include "ProgramWindowsTest.h"
 #include "platform/IniFile.h"
 #include "platform/TextFiles.h"
+#include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/settings/LanguageFile.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
@@ -58,7 +59,8 @@ void Collect(const QObject* object, Captions& captions) {
 }
 
 std::vector<QWidget*> ListedWindows() {
-  return {FNav, fRealtime, Navset, Offsets, FShape, fSVP, formAbout, FMsg, FGPS, fRunline1, fWaterfal, fTheme};
+  return {FNav,      fRealtime, Navset,           Offsets,   FShape,    fSVP,  formAbout,
+          FMsg,      FGPS,      frmNTRIPSettings, fRunline1, fWaterfal, fTheme};
 }
 
 Captions Snapshot() {
@@ -147,6 +149,7 @@ TEST_F(CaptionPass, EnglishTurkishEnglishGivesBackEveryCaption) {
   EXPECT_EQ(FGPS->SensorEnabled->text(), T("Sensor Enabled"));
   EXPECT_EQ(FGPS->PageControl1->tabText(0), T(english.at({FGPS->PageControl1, 0})));
   EXPECT_EQ(fRealtime->GPSGroupBox->title(), T(" GPS Status "));
+  EXPECT_EQ(frmNTRIPSettings->windowTitle(), T("Tavmor NTRIP Client"));
   EXPECT_EQ(fWaterfal->windowTitle(), T("Acoustics Waterfall"));
   EXPECT_EQ(fTheme->windowTitle(), T("Theme Selection"));
   EXPECT_EQ(fTheme->bSaveExit->text(), T("Save && Exit"));

@@ -232,7 +232,17 @@ TEST_F(TranslationService, GetTextOfAnotherLanguageReadsItsFileEachTime) {
   EXPECT_EQ(service.GetText("de", "Save"), "Save");
 }
 
-TEST_F(TranslationService, ExistingUtf8LogKeepsItsBomAnsiLogStaysAnsi) {
+std::string Utf16(std::u16string_view text, bool littleEndian) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += littleEndian ? low : high;
+    bytes += littleEndian ? high : low;
+  }
+  return bytes;
+}
+
+TEST_F(TranslationService, ExistingLogKeepsItsEncodingAnsiLogStaysAnsi) {
   struct Case {
     std::string before, after;
   };
@@ -241,6 +251,9 @@ TEST_F(TranslationService, ExistingUtf8LogKeepsItsBomAnsiLogStaysAnsi) {
       {kAc + "\r\n", kAc + "\r\n" + kCikis + "\r\n"},
       {kAc, kAc + "\r\n" + kCikis + "\r\n"},  // a last line without its line end
       {kBom, kBom + "A\xC3\xA7\r\n\xC3\x87\xC4\xB1k\xC4\xB1\xC5\x9F\r\n"},
+      // UTF-16 logs, as a text editor saves them, stay UTF-16 of their byte order.
+      {Utf16(u"\uFEFFA\u00E7\r\n", true), Utf16(u"\uFEFFA\u00E7\r\n\u00C7\u0131k\u0131\u015F\r\n", true)},
+      {Utf16(u"\uFEFFA\u00E7", false), Utf16(u"\uFEFFA\u00E7\r\n\u00C7\u0131k\u0131\u015F\r\n", false)},
   };
   for (const Case& c : cases) {
     Write("missing.log", c.before);
