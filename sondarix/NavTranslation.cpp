@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "sondarix/CaptionTranslation.h"
 #include "sondarix/TFNav.h"
+#include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
 #include "sondarix/settings/TFShape.h"
@@ -75,6 +76,7 @@ void TFNav::TranslateAllWindows() {
       formAbout,
       FMsg,
       FGPS,
+      frmNTRIPSettings,
       fRunline1,
   };
   for (QWidget* window : windows) TranslateWindow(window);
