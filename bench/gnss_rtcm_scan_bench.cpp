@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
     stations = 0;
     for (std::size_t at = 0; at < stream.size(); at += 4095) {
       framer.Feed(std::string_view(stream).substr(at, 4095), [&](const Rtcm3Frame& frame) {
-        if (frame.messageNumber != 1005 && frame.messageNumber != 1006) return;
         const auto station = BaseStationFromFrame(frame);
         if (station && IsNewBaseStation(remembered, station->id, station->latitude, station->longitude)) {
           remembered = *station;

@@ -16,10 +16,6 @@ const std::string kRule(48, '=');
 
 unsigned Byte(std::string_view payload, std::size_t index) { return static_cast<uint8_t>(payload[index]); }
 
-int StationIdOf(std::string_view payload) {
-  return static_cast<int>(((Byte(payload, 1) & 0x0F) << 8) | Byte(payload, 2));
-}
-
 std::string Fixed(double value, int precision, int digits) { return FloatToStrF(value, ffFixed, precision, digits); }
 
 std::string ZeroPadded(std::string text, std::size_t width) {
@@ -167,10 +163,10 @@ RtcmReport BuildRtcmReport(std::string_view buffer, const RtcmVessel& vessel, bo
         out.push_back("  WARNING: ECEF magnitude invalid - parsing may be incorrect!");
       if (number == 1006 && payload.size() >= 21) antennaHeight = decoded.antennaHeight;
     } else if ((number == 1007 || number == 1008) && payload.size() >= 3) {
-      stationId = StationIdOf(payload);
+      stationId = RtcmStationId(payload);
       ReadAntennaDescriptor(payload, number == 1008, descriptors);
     } else if (number == 1033 && payload.size() >= 3) {
-      stationId = StationIdOf(payload);
+      stationId = RtcmStationId(payload);
       ReadReceiverDescriptor(payload, descriptors);
     }
     signals.Note(number);

@@ -18,9 +18,13 @@ double Coordinate(std::string_view payload, std::size_t first) {
 
 }  // namespace
 
+int RtcmStationId(std::string_view payload) {
+  return static_cast<int>(((Byte(payload, 1) & 0x0F) << 8) | Byte(payload, 2));
+}
+
 StationArp DecodeStationArp(std::string_view payload) {
   StationArp s;
-  s.stationId = static_cast<int>(((Byte(payload, 1) & 0x0F) << 8) | Byte(payload, 2));
+  s.stationId = RtcmStationId(payload);
   s.itrfYear = static_cast<int>(Byte(payload, 3) >> 2);
   s.gps = (Byte(payload, 3) & 0x02) != 0;
   s.glonass = (Byte(payload, 3) & 0x01) != 0;

@@ -19,6 +19,10 @@ struct StationArp {
   double antennaHeight = 0;  // 1006 only, metres
 };
 
+// The reference station ID of a station message (payload bits 12-23); the
+// payload holds at least 3 bytes.
+int RtcmStationId(std::string_view payload);
+
 // The payload of a 1005 or 1006 of at least 19 bytes; the antenna height is
 // read only from a 1006 payload of at least 21 bytes.
 StationArp DecodeStationArp(std::string_view payload);

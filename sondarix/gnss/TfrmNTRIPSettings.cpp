@@ -419,7 +419,6 @@ void TfrmNTRIPSettings::ClientData(std::string_view bytes) {
   LastDataTime = Now();
   if (OutputActive && OutputPortOpen()) WriteOutputPort(bytes);
   baseFramer_.Feed(bytes, [this](const Rtcm3Frame& frame) {
-    if (frame.messageNumber != 1005 && frame.messageNumber != 1006) return;
     const std::optional<BaseStation> station = BaseStationFromFrame(frame);
     if (station && IsNewBaseStation(RememberedBaseStation(), station->id, station->latitude, station->longitude))
       LogBaseStation(*station, true);
