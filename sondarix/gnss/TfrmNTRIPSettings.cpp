@@ -443,7 +443,9 @@ void TfrmNTRIPSettings::LogBaseStation(const BaseStation& station, bool withEven
 }
 
 void TfrmNTRIPSettings::Button1Click() {
-  if (!Client || Client->ReceiveBuffer().size() < 6) {
+  // One copy, taken under the client's lock; the worker goes on meanwhile.
+  const std::string buffer = Client ? Client->ReceiveBuffer() : std::string();
+  if (buffer.size() < 6) {
     AddLog("No RTCM data to parse");
     return;
   }
@@ -453,7 +455,6 @@ void TfrmNTRIPSettings::Button1Click() {
   }
   fRTCMParsing->ClearLines();
   fRTCMParsing->show();
-  const std::string buffer = Client->ReceiveBuffer();
   const NtripPosition vessel = Client->Position().value_or(NtripPosition{});
   const TDateTime now = Now();
   const RtcmReport report = BuildRtcmReport(buffer, {vessel.latitude, vessel.longitude, vessel.altitude},

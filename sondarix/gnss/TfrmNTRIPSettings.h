@@ -32,6 +32,7 @@ class QSocketNotifier;
 class QTimer;
 class SerialPortLink;
 class TTavmorNTRIPClient;
+class TfRTCMParsing;
 
 class TfrmNTRIPSettings : public QDialog {
   Q_OBJECT
@@ -129,7 +130,7 @@ class TfrmNTRIPSettings : public QDialog {
   // station is the remembered one.
   void LogBaseStation(const BaseStation& station, bool withEvent);
   Rtcm3Framer baseFramer_;  // the stream's frames across chunks
-  std::unique_ptr<class TfRTCMParsing> ownReportWindow_;  // only when the program made none
+  std::unique_ptr<TfRTCMParsing> ownReportWindow_;  // only when the program made none
   std::vector<NtripProfileEntry> profiles_;
   std::unique_ptr<NtripEventLoop> loop_;
   std::unique_ptr<SerialPortLink> outputPort_;
