@@ -55,6 +55,18 @@ TEST(RtcmWindow, NewStationsGoToTheWindowAndEventsLog) {
   EXPECT_NEAR(w.BaseStationHeight, 4.56, 1e-3);
 }
 
+TEST(RtcmWindow, ANewConnectionDropsTheUnfinishedFrame) {
+  Sandbox sandbox;
+  TfrmNTRIPSettings w;
+  const std::string a = rtcmtest::StationFrame(2003, 41, 29, 10);
+  w.ClientData(a.substr(0, 12));
+  w.ClientStatus(nsConnecting, "Connecting to 127.0.0.1:2101");
+  w.ClientData(a.substr(12));
+  EXPECT_TRUE(LoggedAfterTime(w, "Base #").empty());
+  w.ClientData(a);
+  EXPECT_EQ(LoggedAfterTime(w, "Base #").size(), 1u);
+}
+
 TEST(RtcmWindow, UnwritableLogFolderCostsOneWindowLine) {
   Sandbox sandbox;
   TfrmNTRIPSettings w;
