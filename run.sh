@@ -39,8 +39,9 @@ demo() {
 }
 
 # Optional part of the demo: RTKLIB's str2str as an NTRIP caster on 127.0.0.1
-# (mount point DEMO, user demo, password demo), fed one block of stand-in
-# correction bytes a second. The NTRIP window finds it in [NTRIP] (written by
+# (mount point DEMO, user demo, password demo), fed the checked-in RTCM 3
+# frames of a base station (tests/fixtures/rtcm, made by str2str) at about
+# the rate of a real 1 Hz stream, over and over. The NTRIP window finds it in [NTRIP] (written by
 # tools/demo_settings.py) and connects by itself; after Start the corrections
 # go into COM1, which the simulator records in build/demo/written-back.vxsim.
 # Without str2str the demo runs without it. Sets caster_port to the caster's
@@ -58,14 +59,16 @@ print(*(x.getsockname()[1] for x in s))')
     -out "ntripc://demo:demo@:$caster/DEMO:DEMO;RTCM 3.2;1005(10);2;GPS;DEMO;TUR;41.00;29.00;1;0;sim;none;B;N;0;" \
     > build/demo/str2str.log 2>&1 &
   local server=$!
-  python3 - "$feed" <<'PY' &
-import os, socket, sys, time
+  python3 - "$feed" tests/fixtures/rtcm/station_a.rtcm3 <<'PY' &
+import socket, sys, time
 for _ in range(50):
     try:
         link = socket.create_connection(("127.0.0.1", int(sys.argv[1]))); break
     except OSError: time.sleep(0.1)
+stream = open(sys.argv[2], "rb").read()
 while True:
-    link.sendall(b"\xd3\x00\x13" + os.urandom(22)); time.sleep(1)
+    for at in range(0, len(stream), 900):
+        link.sendall(stream[at:at + 900]); time.sleep(1)
 PY
   local feeder=$!
   # Both stop with this script, however it ends.

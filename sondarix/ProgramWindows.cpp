@@ -1,6 +1,7 @@
 #include "sondarix/ProgramWindows.h"
 
 #include "sondarix/TFNav.h"
+#include "sondarix/gnss/TfRTCMParsing.h"
 #include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/settings/TFGPS.h"
 #include "sondarix/settings/TFMsg.h"
@@ -41,6 +42,7 @@ ProgramWindows::ProgramWindows() {
     Create<TfJoystick, &fJoystick>();
     Create<TfSVPGraph, &fSVPGraph>();
     Create<TfrmNTRIPSettings, &frmNTRIPSettings>();
+    Create<TfRTCMParsing, &fRTCMParsing>();
   } catch (...) {
     DestroyAll();
     throw;

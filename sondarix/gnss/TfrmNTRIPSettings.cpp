@@ -21,11 +21,15 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "sondarix/TFNav.h"
+#include "sondarix/gnss/BaseStationLog.h"
+#include "sondarix/gnss/RtcmReport.h"
 #include "sondarix/gnss/SerialDeviceMap.h"
 #include "sondarix/gnss/SerialPortLink.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/gnss/TfRTCMParsing.h"
 #include "sondarix/ntrip/NtripEventLoop.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
+#include "sondarix/survey/SessionPaths.h"
 
 TfrmNTRIPSettings* frmNTRIPSettings = nullptr;
 
@@ -102,6 +106,7 @@ TfrmNTRIPSettings::~TfrmNTRIPSettings() {
   CloseOutputPort();
   if (Client) Client->Disconnect();
   Client.reset();
+  if (ownReportWindow_ && fRTCMParsing == ownReportWindow_.get()) fRTCMParsing = nullptr;
 }
 
 void TfrmNTRIPSettings::BuildControls() {
@@ -223,6 +228,7 @@ void TfrmNTRIPSettings::BuildControls() {
   connect(chkOutputPort, &QCheckBox::toggled, this, &TfrmNTRIPSettings::chkOutputPortClick);
   connect(btnConnect, &QPushButton::clicked, this, &TfrmNTRIPSettings::btnConnectClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
+  connect(Button1, &QPushButton::clicked, this, &TfrmNTRIPSettings::Button1Click);
   connect(tmrUpdate, &QTimer::timeout, this, &TfrmNTRIPSettings::tmrUpdateTimer);
 }
 
@@ -380,6 +386,9 @@ void TfrmNTRIPSettings::btnFetchSourcesClick() {
 }
 
 void TfrmNTRIPSettings::ClientStatus(int status, const std::string&) {
+  // A new connection is a new stream: an unfinished frame of the last one
+  // must not be completed with its bytes.
+  if (status == nsConnecting) baseFramer_.Reset();
   if (status == nsDisconnected || status == nsError) {
     btnFetchSources->setEnabled(true);
     if (WasReceiving) {
@@ -410,6 +419,52 @@ void TfrmNTRIPSettings::ClientStatus(int status, const std::string&) {
 void TfrmNTRIPSettings::ClientData(std::string_view bytes) {
   LastDataTime = Now();
   if (OutputActive && OutputPortOpen()) WriteOutputPort(bytes);
+  baseFramer_.Feed(bytes, [this](const Rtcm3Frame& frame) {
+    const std::optional<BaseStation> station = BaseStationFromFrame(frame);
+    if (station && IsNewBaseStation(RememberedBaseStation(), station->id, station->latitude, station->longitude))
+      LogBaseStation(*station, true);
+  });
+}
+
+BaseStation TfrmNTRIPSettings::RememberedBaseStation() const {
+  return {BaseStationId, BaseStationLatitude, BaseStationLongitude, BaseStationHeight};
+}
+
+void TfrmNTRIPSettings::LogBaseStation(const BaseStation& station, bool withEvent) {
+  AddLog(BaseStationWindowLine(station));
+  if (withEvent) {
+    const std::string path = EventsLogPath();
+    if (!AppendBaseStationEvent(path, BaseStationEventLine(station, Now())))
+      AddLog("Base station not written to " + path);
+  }
+  BaseStationId = station.id;
+  BaseStationLatitude = station.latitude;
+  BaseStationLongitude = station.longitude;
+  BaseStationHeight = station.height;
+}
+
+void TfrmNTRIPSettings::Button1Click() {
+  // One copy, taken under the client's lock; the worker goes on meanwhile.
+  const std::string buffer = Client ? Client->ReceiveBuffer() : std::string();
+  if (buffer.size() < 6) {
+    AddLog("No RTCM data to parse");
+    return;
+  }
+  if (!fRTCMParsing) {
+    ownReportWindow_ = std::make_unique<TfRTCMParsing>();
+    fRTCMParsing = ownReportWindow_.get();
+  }
+  fRTCMParsing->ClearLines();
+  fRTCMParsing->show();
+  const NtripPosition vessel = Client->Position().value_or(NtripPosition{});
+  const TDateTime now = Now();
+  const RtcmReport report = BuildRtcmReport(buffer, {vessel.latitude, vessel.longitude, vessel.altitude},
+                                            Client->UseManualPosition, now, RtcmZoneLabel(now));
+  for (const std::string& line : report.lines) fRTCMParsing->AddLine(line);
+  if (report.base && (IsNewBaseStation(RememberedBaseStation(), report.base->id, report.base->latitude,
+                                       report.base->longitude) ||
+                      (BaseStationLatitude == 0 && BaseStationLongitude == 0)))
+    LogBaseStation(*report.base, false);
 }
 
 void TfrmNTRIPSettings::ClientSourceTable(const std::vector<std::string>& list) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/DateTime.h"
+#include "sondarix/gnss/Rtcm3Framer.h"
+#include "sondarix/gnss/StationArp.h"
 #include "sondarix/ntrip/NtripProfiles.h"
 #include "sondarix/ntrip/OutputPortQueue.h"
 
@@ -30,6 +32,7 @@ class QSocketNotifier;
 class QTimer;
 class SerialPortLink;
 class TTavmorNTRIPClient;
+class TfRTCMParsing;
 
 class TfrmNTRIPSettings : public QDialog {
   Q_OBJECT
@@ -74,6 +77,11 @@ class TfrmNTRIPSettings : public QDialog {
   bool WasReceiving = false;
   bool AutoConnect = false;
   TDateTime LastDataTime = 0;
+  // The base station logged last (all 0 before any).
+  int BaseStationId = 0;
+  double BaseStationLatitude = 0;
+  double BaseStationLongitude = 0;
+  double BaseStationHeight = 0;
 
   // --- Called by the main window, the map timer and the offsets window ---
   // The receiver's port (its sink) and logical name ("COM3").
@@ -95,6 +103,7 @@ class TfrmNTRIPSettings : public QDialog {
   void rbManualClick();
   void chkShowLogClick();
   void tmrUpdateTimer();
+  void Button1Click();
   void LoadProfiles();
   void ClientStatus(int status, const std::string& text);
   void ClientData(std::string_view bytes);
@@ -116,6 +125,12 @@ class TfrmNTRIPSettings : public QDialog {
 
  private:
   void BuildControls();
+  BaseStation RememberedBaseStation() const;
+  // The window line, and the Events.log line when `withEvent`; then the
+  // station is the remembered one.
+  void LogBaseStation(const BaseStation& station, bool withEvent);
+  Rtcm3Framer baseFramer_;  // the stream's frames across chunks
+  std::unique_ptr<TfRTCMParsing> ownReportWindow_;  // only when the program made none
   std::vector<NtripProfileEntry> profiles_;
   std::unique_ptr<NtripEventLoop> loop_;
   std::unique_ptr<SerialPortLink> outputPort_;

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -19,7 +21,9 @@
 #include "../../SondarixTestEnv.h"
 #include "../../gnss/GnssTestSupport.h"
 #include "../NtripTestSupport.h"
+#include "../../gnss/RtcmTestSupport.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/gnss/TfRTCMParsing.h"
 #include "sondarix/gnss/TfrmNTRIPSettings.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 
@@ -211,3 +215,47 @@ TEST_F(NtripCaster, CorrectionsFollowTheReceiverThroughStopAndStart) {
 }
 
 }  // namespace
+
+// str2str's frames of two stations (A, B, A) relayed by the caster: each
+// change is one window line and one Events.log line; the report over the
+// client's last 8192 bytes names what gpsdecode reads from the same bytes.
+TEST_F(NtripCaster, BaseStationChangesAndTheReportOfTheRelayedStream) {
+  ConnectToMount();
+  const std::string stream = rtcmtest::Fixture("two_stations.rtcm3");
+  ASSERT_FALSE(stream.empty());
+  EXPECT_TRUE(SameBytes(FeedAndCollect(stream, receiverPty_), stream));
+  const auto baseLines = [&] {
+    std::vector<std::string> lines;
+    for (const QString& line : window_->memoLog->toPlainText().split('\n'))
+      if (line.mid(9).startsWith("Base #")) lines.push_back(line.mid(9).toStdString());
+    return lines;
+  };
+  ASSERT_TRUE(RunUntil([&] { return baseLines().size() == 3; }));
+  EXPECT_EQ(baseLines()[1].substr(0, 9), "Base #17:");
+  std::string events;
+  ReadWholeFile(EventsLogPath(), events);
+  EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 3);
+
+  window_->Button1->click();
+  ASSERT_NE(fRTCMParsing, nullptr);
+  const QStringList report = fRTCMParsing->MemoRTCM->toPlainText().split('\n');
+  const std::string last = stream.substr(stream.size() - 8192);
+  QProcess gpsdecode;
+  gpsdecode.start("gpsdecode", {});
+  ASSERT_TRUE(gpsdecode.waitForStarted(5000));
+  gpsdecode.write(QByteArray::fromStdString(last));
+  gpsdecode.closeWriteChannel();
+  ASSERT_TRUE(gpsdecode.waitForFinished(10000));
+  QJsonObject arp, descriptors;
+  for (const QByteArray& line : gpsdecode.readAllStandardOutput().split('\n')) {
+    const QJsonObject json = QJsonDocument::fromJson(line).object();
+    if (json["type"].toInt() == 1006) arp = json;
+    if (json["type"].toInt() == 1033) descriptors = json;
+  }
+  ASSERT_FALSE(arp.isEmpty());
+  EXPECT_TRUE(report.contains(QString("Station ID: %1").arg(arp["station_id"].toInt())));
+  EXPECT_TRUE(report.contains(QString("  X: %1 m").arg(arp["x"].toDouble(), 0, 'f', 4)));
+  EXPECT_TRUE(report.contains("Receiver Type: " + descriptors["receiver"].toString()));
+  EXPECT_TRUE(report.contains("Antenna Type: " + descriptors["desc"].toString()));
+  fRTCMParsing->hide();
+}
