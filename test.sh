@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# the normal build, the sanitizer build of the window-free libraries, and the fuzzers.
+# the normal build, the address and thread sanitizer builds, and the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")"
 start=$(date +%s)
 tools/install-packages.sh
 jobs=$(nproc)
+# ccache keys on paths relative to the checkout, so a fresh clone in another
+# folder reuses what an earlier build of the same sources compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 # A comma-decimal locale, so tests can show that no number depends on LC_NUMERIC.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
