@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process_memory.h"
 #include "bench/nav_bench_support.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/ScriptedDialogs.h"
@@ -29,11 +30,6 @@
 #include "sondarix/settings/TTavmorTranslation.h"
 
 namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 double PassMs() {
   const auto start = std::chrono::steady_clock::now();
