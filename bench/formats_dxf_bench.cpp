@@ -10,74 +10,25 @@
 //
 //   formats_dxf_bench [RUNS]
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QString>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_child_process.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfWriter.h"
 
 namespace {
 
-struct Run {
-  double seconds = 0;
-  double peakMb = 0;
-  long shapes = 0;
-};
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Runs `work` in a child; its result travels back through a pipe: the
-// seconds it measured (or -1 for the whole child) and a count.
-Run InChild(const std::function<void(double& seconds, long& count)>& work) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(2);
-  const double start = Now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    double seconds = -1;
-    long count = 0;
-    work(seconds, count);
-    const double result[2] = {seconds, static_cast<double>(count)};
-    if (write(fds[1], result, sizeof result) != sizeof result) _exit(3);
-    _exit(0);
-  }
-  close(fds[1]);
-  double result[2] = {-1, 0};
-  if (read(fds[0], result, sizeof result) != sizeof result) result[0] = -1;
-  close(fds[0]);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const double wall = Now() - start;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "a benchmark child failed\n");
-    std::exit(2);
-  }
-  return {result[0] >= 0 ? result[0] : wall, usage.ru_maxrss / 1024.0, static_cast<long>(result[1])};
-}
-
-Run OurLoad(const std::string& file) {
+ChildRun OurLoad(const std::string& file) {
   return InChild([&](double& seconds, long& count) {
     CanvasModel canvas;
     const double start = Now();
@@ -87,7 +38,7 @@ Run OurLoad(const std::string& file) {
   });
 }
 
-Run GdalLoad(const std::string& file) {
+ChildRun GdalLoad(const std::string& file) {
   return InChild([&](double&, long&) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
@@ -97,7 +48,7 @@ Run GdalLoad(const std::string& file) {
   });
 }
 
-Run OurSave(const std::string& file, const std::string& out) {
+ChildRun OurSave(const std::string& file, const std::string& out) {
   return InChild([&](double& seconds, long& count) {
     CanvasModel canvas;
     LoadDxfFile(canvas, QString::fromStdString(file));
@@ -105,23 +56,6 @@ Run OurSave(const std::string& file, const std::string& out) {
     count = WriteDxfFile(canvas, QString::fromStdString(out)) ? static_cast<long>(canvas.Shapes.size()) : -1;
     seconds = Now() - start;
   });
-}
-
-struct Summary {
-  double seconds = 0, peakMb = 0;
-  long shapes = 0;
-};
-
-Summary Measure(int runs, const std::function<Run()>& one) {
-  std::vector<double> seconds, peaks;
-  long shapes = 0;
-  for (int i = 0; i < runs; ++i) {
-    const Run r = one();
-    seconds.push_back(r.seconds);
-    peaks.push_back(r.peakMb);
-    shapes = r.shapes;
-  }
-  return {Median(seconds), Median(peaks), shapes};
 }
 
 void Make(const std::string& arguments) {
@@ -134,16 +68,16 @@ void Make(const std::string& arguments) {
 }
 
 struct LoadFigures {
-  Summary ours, gdal;
+  ChildRun ours, gdal;
 };
 
 LoadFigures CompareLoad(const char* label, const std::string& file, int runs) {
   const double fileMb = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
-  LoadFigures f{Measure(runs, [&] { return OurLoad(file); }), Measure(runs, [&] { return GdalLoad(file); })};
-  const double budgetMb = fileMb + 200.0 * static_cast<double>(f.ours.shapes) / (1024 * 1024);
+  LoadFigures f{MedianOfRuns(runs, [&] { return OurLoad(file); }), MedianOfRuns(runs, [&] { return GdalLoad(file); })};
+  const double budgetMb = fileMb + 200.0 * static_cast<double>(f.ours.count) / (1024 * 1024);
   std::printf("%-30s %7.1f MB file, %8ld shapes | ours %7.3f s %7.1f MB peak (budget %7.1f MB) | "
               "ogrinfo %7.3f s %7.1f MB | rate %.2fx GDAL\n",
-              label, fileMb, f.ours.shapes, f.ours.seconds, f.ours.peakMb, budgetMb, f.gdal.seconds,
+              label, fileMb, f.ours.count, f.ours.seconds, f.ours.peakMb, budgetMb, f.gdal.seconds,
               f.gdal.peakMb, f.gdal.seconds / f.ours.seconds);
   return f;
 }
@@ -170,9 +104,9 @@ int main(int argc, char** argv) {
   std::printf("linearity 100k/1M: ours %.3f, ogrinfo %.3f (0.100 is linear)\n",
               small.ours.seconds / big.ours.seconds, small.gdal.seconds / big.gdal.seconds);
 
-  const Summary save1m = Measure(runs, [&] { return OurSave(mixed1m, dir + "/saved.dxf"); });
-  const Summary save100k = Measure(runs, [&] { return OurSave(mixed100k, dir + "/saved.dxf"); });
-  std::printf("DXFSave of %ld shapes: %.3f s (goal under 3 s); 100k/1M %.3f\n", save1m.shapes,
+  const ChildRun save1m = MedianOfRuns(runs, [&] { return OurSave(mixed1m, dir + "/saved.dxf"); });
+  const ChildRun save100k = MedianOfRuns(runs, [&] { return OurSave(mixed100k, dir + "/saved.dxf"); });
+  std::printf("DXFSave of %ld shapes: %.3f s (goal under 3 s); 100k/1M %.3f\n", save1m.count,
               save1m.seconds, save100k.seconds / save1m.seconds);
   std::filesystem::remove_all(dir);
   return 0;

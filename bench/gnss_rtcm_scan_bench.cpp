@@ -14,21 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process_memory.h"
 #include "platform/TextFiles.h"
 #include "sondarix/gnss/Rtcm3Framer.h"
 #include "sondarix/gnss/RtcmReport.h"
 #include "sondarix/gnss/StationArp.h"
 
 namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::string Framed(const std::string& payload) {
   std::string frame = "\xD3";
@@ -82,12 +74,12 @@ int main(int argc, char** argv) {
         }
       });
     }
-    scan.push_back(Since(start));
+    scan.push_back(Seconds(start));
     errors = framer.CrcErrors();
 
     start = std::chrono::steady_clock::now();
     if (std::system(("gpsdecode < '" + file + "' > /dev/null 2>&1").c_str()) != 0) return 1;
-    peer.push_back(Since(start));
+    peer.push_back(Seconds(start));
 
     const std::string_view buffer = std::string_view(stream).substr(stream.size() / 2, 8192);
     constexpr int kReports = 200;
@@ -95,7 +87,7 @@ int main(int argc, char** argv) {
     std::size_t lines = 0;
     for (int i = 0; i < kReports; ++i)
       lines += BuildRtcmReport(buffer, {41.02, 29.03, 10}, false, 45000.5, "GMT+03:00").lines.size();
-    report.push_back(Since(start) / kReports);
+    report.push_back(Seconds(start) / kReports);
     if (lines == 0) return 1;
   }
   const double mb = static_cast<double>(stream.size()) / (1024 * 1024);

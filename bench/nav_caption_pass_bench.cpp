@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Paths.h"
+#include "bench/bench_process_memory.h"
+#include "bench/nav_bench_support.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
@@ -27,14 +28,8 @@
 #include "sondarix/settings/LanguageFile.h"
 #include "sondarix/settings/TFMsg.h"
 #include "sondarix/settings/TTavmorTranslation.h"
-#include "sondarix/survey/SessionPaths.h"
 
 namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 double PassMs() {
   const auto start = std::chrono::steady_clock::now();
@@ -63,13 +58,9 @@ double MedianPass(const std::string& code, int runs, const std::function<void()>
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString();
-  setenv("SONDARIX_PROGRAM_DIR", folder.c_str(), 1);
-  setenv("VXN_ROOT", (folder + "/VXN").c_str(), 1);
   QApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");
-  Paths::Init(folder + "/sondarix", "SONDARIX_PROGRAM_DIR");
-  InitSessionPaths();
+  navbench::UseProgramFolder(dir.path().toStdString());
   ScopedScriptedDialogs dialogs;
   ProgramWindows windows;
   FNav->show();

@@ -12,20 +12,17 @@
 //
 //   nav_import_bench [RUNS]
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_child_process.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
@@ -33,63 +30,6 @@
 #include "tests/sondarix/survey/Ed50Settings.h"
 
 namespace {
-
-struct Run {
-  double seconds = 0, peakMb = 0;
-  long count = 0;
-};
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Runs `work` in a child and returns its wall time (or the seconds it
-// measured itself), its peak memory and the count it reports.
-Run InChild(const std::function<void(double& seconds, long& count)>& work) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(2);
-  const double start = Now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    double seconds = -1;
-    long count = 0;
-    work(seconds, count);
-    const double result[2] = {seconds, static_cast<double>(count)};
-    if (write(fds[1], result, sizeof result) != sizeof result) _exit(3);
-    _exit(0);
-  }
-  close(fds[1]);
-  double result[2] = {-1, 0};
-  if (read(fds[0], result, sizeof result) != sizeof result) result[0] = -1;
-  close(fds[0]);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const double wall = Now() - start;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "a benchmark child failed\n");
-    std::exit(2);
-  }
-  return {result[0] >= 0 ? result[0] : wall, usage.ru_maxrss / 1024.0, static_cast<long>(result[1])};
-}
-
-Run Measure(int runs, const std::function<Run()>& one) {
-  std::vector<double> seconds, peaks;
-  long count = 0;
-  for (int i = 0; i < runs; ++i) {
-    const Run r = one();
-    seconds.push_back(r.seconds);
-    peaks.push_back(r.peakMb);
-    count = r.count;
-  }
-  return {Median(seconds), Median(peaks), count};
-}
 
 const char* const kCct =
     "cct -d 3 +proj=pipeline +step +proj=cart +ellps=WGS84 "
@@ -131,7 +71,7 @@ void MakeKml(const std::string& dir, const std::string& name, long placemarks, s
 
 // The whole import; without projecting, the grid position is the
 // longitude and latitude themselves (what ogrinfo does: read, no projection).
-Run OurKml(const std::string& file, bool project) {
+ChildRun OurKml(const std::string& file, bool project) {
   return InChild([&](double& seconds, long& count) {
     const double start = Now();
     CanvasModel canvas;
@@ -154,14 +94,14 @@ Run OurKml(const std::string& file, bool project) {
   });
 }
 
-Run Tool(const std::string& command) {
+ChildRun Tool(const std::string& command) {
   return InChild([&](double&, long&) {
     execl("/bin/sh", "sh", "-c", (command + " >/dev/null 2>&1").c_str(), static_cast<char*>(nullptr));
     _exit(4);
   });
 }
 
-Run OurTextPoints(const std::string& file) {
+ChildRun OurTextPoints(const std::string& file) {
   return InChild([&](double& seconds, long& count) {
     const double start = Now();
     CanvasModel canvas;
@@ -197,12 +137,12 @@ int main(int argc, char** argv) {
 
   std::printf("median of %d runs each\n", runs);
   const double kmlMb = static_cast<double>(std::filesystem::file_size(big)) / (1024 * 1024);
-  const Run ours = Measure(runs, [&] { return OurKml(big, true); });
-  const Run oursSmall = Measure(runs, [&] { return OurKml(small, true); });
-  const Run unprojected = Measure(runs, [&] { return OurKml(big, false); });
-  const Run unprojectedSmall = Measure(runs, [&] { return OurKml(small, false); });
-  const Run ogrinfo = Measure(runs, [&] { return Tool("ogrinfo -al -so '" + big + "'"); });
-  const Run cct = Measure(runs, [&] { return Tool(std::string(kCct) + " < '" + bigCoordinates + "'"); });
+  const ChildRun ours = MedianOfRuns(runs, [&] { return OurKml(big, true); });
+  const ChildRun oursSmall = MedianOfRuns(runs, [&] { return OurKml(small, true); });
+  const ChildRun unprojected = MedianOfRuns(runs, [&] { return OurKml(big, false); });
+  const ChildRun unprojectedSmall = MedianOfRuns(runs, [&] { return OurKml(small, false); });
+  const ChildRun ogrinfo = MedianOfRuns(runs, [&] { return Tool("ogrinfo -al -so '" + big + "'"); });
+  const ChildRun cct = MedianOfRuns(runs, [&] { return Tool(std::string(kCct) + " < '" + bigCoordinates + "'"); });
   std::printf("KML import, 100,000 placemarks, 1,000,000 coordinates (%.1f MB): %.3f s, %.1f MB peak, %ld shapes\n",
               kmlMb, ours.seconds, ours.peakMb, ours.count);
   std::printf("  ogrinfo -al -so: %.3f s, %.1f MB peak | import rate %.2fx ogrinfo\n", ogrinfo.seconds,
@@ -213,7 +153,7 @@ int main(int argc, char** argv) {
               unprojected.seconds, unprojected.peakMb, ogrinfo.seconds / unprojected.seconds);
   std::printf("  linearity 10k/100k placemarks: %.3f with projection, %.3f without (0.100 is linear)\n",
               oursSmall.seconds / ours.seconds, unprojectedSmall.seconds / unprojected.seconds);
-  const Run text = Measure(runs, [&] { return OurTextPoints(points); });
+  const ChildRun text = MedianOfRuns(runs, [&] { return OurTextPoints(points); });
   std::printf("text-point import, 1,000,000 lines: %.3f s (goal under 2 s), %.1f MB peak, %ld points\n",
               text.seconds, text.peakMb, text.count);
   std::filesystem::remove_all(dir);

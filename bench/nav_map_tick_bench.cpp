@@ -24,9 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Paths.h"
+#include "bench/nav_bench_support.h"
 #include "sondarix/ProgramWindows.h"
-#include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/settings/TFGPS.h"
@@ -217,13 +216,9 @@ int main(int argc, char** argv) {
   // survey; removed when the benchmark ends.
   QTemporaryDir temporary(QDir::tempPath() + "/nav_map_tick_bench-XXXXXX");
   if (!temporary.isValid()) return 1;
-  const std::string folder = temporary.path().toStdString();
-  setenv("SONDARIX_PROGRAM_DIR", folder.c_str(), 1);
-  setenv("VXN_ROOT", (folder + "/VXN").c_str(), 1);
   QApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");
-  Paths::Init(folder + "/sondarix", "SONDARIX_PROGRAM_DIR");
-  InitSessionPaths();
+  navbench::UseProgramFolder(temporary.path().toStdString());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

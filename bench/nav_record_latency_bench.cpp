@@ -4,7 +4,6 @@
 // and p99 in milliseconds; the goal is p99 under the polling interval + 10 ms.
 //   NAV_BENCH_SECONDS  replay length (default 60)
 #include <QApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -24,7 +23,6 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "sondarix/ProgramWindows.h"
-#include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 
@@ -37,10 +35,11 @@ const char* const kIni =
     "Stop Bits=1\r\nParity=None\r\nDelay=20\r\nNMEA LOG=False\r\nSensor Enabled=1\r\n"
     "cSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
 
-using navbench::kSimulator;
 using navbench::kSurveyGeodesyIni;
 using navbench::MonotonicNs;
 using navbench::Percentile;
+using navbench::StartSurveyReplay;
+using navbench::UseProgramFolder;
 using navbench::Wait;
 
 void BM_EchosounderLineToRecord(benchmark::State& state) {
@@ -48,23 +47,10 @@ void BM_EchosounderLineToRecord(benchmark::State& state) {
   const int seconds = secondsText ? std::atoi(secondsText) : 60;
   for (auto _ : state) {
     QTemporaryDir dir;
-    setenv("SONDARIX_PROGRAM_DIR", dir.path().toUtf8().constData(), 1);
-    setenv("VXN_ROOT", (dir.path() + "/VXN").toUtf8().constData(), 1);
-    Paths::Init((dir.path() + "/sondarix").toStdString(), "SONDARIX_PROGRAM_DIR");
-    InitSessionPaths();
-
-    QProcess generate;
-    generate.setStandardOutputFile(dir.filePath("survey.vxsim"));
-    generate.start("python3", {kSimulator, "generate", "survey", "--duration", QString::number(seconds),
-                               "--rate", "20", "--echo-format", "NMEA DPT", "--echo-rate", "50"});
-    generate.waitForFinished(60000);
+    UseProgramFolder(dir.path().toStdString());
     QProcess simulator;
-    simulator.start("python3", {kSimulator, "run", dir.filePath("survey.vxsim"), "--wait-stdin",
-                                "--timing", dir.filePath("timing.txt"), "--linger", "0.5"});
-    simulator.waitForStarted();
-    while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
-    }
-    const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
+    const QJsonObject ports =
+        StartSurveyReplay(dir, seconds, {"--echo-format", "NMEA DPT", "--echo-rate", "50"}, simulator);
     WriteFileAtomic(Paths::IniPath(), std::string(kIni) + kSurveyGeodesyIni + "[SERIAL_DEVICES]\r\nCOM1=" +
                                           ports.value("gnss").toString().toStdString() + "\r\nCOM2=" +
                                           ports.value("echo").toString().toStdString() + "\r\n");

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
 #include <QProcess>
@@ -46,10 +45,11 @@ const char* const kIni =
     "Stop Bits=1\r\nParity=None\r\nDelay=50\r\nNMEA LOG=False\r\n"
     "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=0\r\n[SCREENSHOT]\r\nInterval=0\r\n";
 
-using navbench::kSimulator;
 using navbench::kSurveyGeodesyIni;
 using navbench::MonotonicNs;
 using navbench::Percentile;
+using navbench::StartSurveyReplay;
+using navbench::UseProgramFolder;
 using navbench::Wait;
 
 // The peer: every step of the tick on the window thread.
@@ -69,23 +69,9 @@ void Replay(benchmark::State& state, const std::function<void()>& tick) {
   const int seconds = secondsText ? std::max(5, std::atoi(secondsText)) : 20;
   for (auto _ : state) {
     QTemporaryDir dir;
-    setenv("SONDARIX_PROGRAM_DIR", dir.path().toUtf8().constData(), 1);
-    setenv("VXN_ROOT", (dir.path() + "/VXN").toUtf8().constData(), 1);
-    Paths::Init((dir.path() + "/sondarix").toStdString(), "SONDARIX_PROGRAM_DIR");
-    InitSessionPaths();
-
-    QProcess generate;
-    generate.setStandardOutputFile(dir.filePath("survey.vxsim"));
-    generate.start("python3", {kSimulator, "generate", "survey", "--duration", QString::number(seconds),
-                               "--rate", "20"});
-    generate.waitForFinished(60000);
+    UseProgramFolder(dir.path().toStdString());
     QProcess simulator;
-    simulator.start("python3", {kSimulator, "run", dir.filePath("survey.vxsim"), "--wait-stdin",
-                                "--timing", dir.filePath("timing.txt"), "--linger", "0.5"});
-    simulator.waitForStarted();
-    while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
-    }
-    const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
+    const QJsonObject ports = StartSurveyReplay(dir, seconds, {}, simulator);
     WriteFileAtomic(Paths::IniPath(), std::string(kIni) + kSurveyGeodesyIni + "[SERIAL_DEVICES]\r\nCOM1=" +
                                           ports.value("gnss").toString().toStdString() + "\r\n");
     std::vector<long long> handled;

@@ -36,10 +36,14 @@
 #include "ntrip_bench_loop.h"
 #include "sondarix/gnss/CorrectionSink.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
+#include "tests/sondarix/ntrip/LoopbackSockets.h"
 
 extern char** environ;
 
 namespace {
+
+using ntriptest::ConnectLoopback;
+using ntriptest::ListenLoopback;
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kBlock = 1000;
@@ -60,17 +64,6 @@ int FreePort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
   ::close(fd);
   return ntohs(a.sin_port);
-}
-
-int ConnectTo(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
-  ::close(fd);
-  return -1;
 }
 
 // A child process, ended with SIGTERM when it goes out of scope.
@@ -170,7 +163,7 @@ struct Caster {
         "ntripc://user:pw@:" + std::to_string(casterPort) +
             "/MNT:MNT;RTCM 3.2;1004(1);2;GPS;BENCH;TUR;41;29;0;0;bench;none;B;N;0;"});
     for (int i = 0; i < 100; ++i) {
-      const int probe = ConnectTo(casterPort);
+      const int probe = ConnectLoopback(casterPort);
       if (probe >= 0) {
         ::close(probe);
         return;
@@ -186,15 +179,7 @@ struct Caster {
 class FanOutCaster {
  public:
   FanOutCaster() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &n);
-    port_ = ntohs(a.sin_port);
-    ::listen(listener_, 4);
+    listener_ = ListenLoopback(0, 4, port_);
     acceptor_ = std::thread([this] { Accept(); });
   }
   ~FanOutCaster() {
@@ -370,7 +355,7 @@ std::pair<double, double> MeasureReconnect(int downMs) {
   std::atomic<bool> feeding{true};
   std::thread feeder([&] {
     int fd = -1;
-    while (feeding && fd < 0) fd = ConnectTo(caster.feedPort);
+    while (feeding && fd < 0) fd = ConnectLoopback(caster.feedPort);
     const std::string block(kBlock, 'r');
     while (feeding) {
       ::send(fd, block.data(), block.size(), MSG_NOSIGNAL);

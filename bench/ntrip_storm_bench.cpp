@@ -23,8 +23,11 @@
 #include "ntrip_bench_loop.h"
 #include "sondarix/gnss/CorrectionSink.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
+#include "tests/sondarix/ntrip/LoopbackSockets.h"
 
 namespace {
+
+using ntriptest::ListenLoopback;
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,18 +44,7 @@ class StormCaster {
 
  private:
   void Listen(int port) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &n);
-    port_ = ntohs(a.sin_port);
-    ::listen(listener_, 16);
+    listener_ = ListenLoopback(port, 16, port_);
   }
   void Serve() {
     auto nextOutage = Clock::now() + std::chrono::seconds(60);

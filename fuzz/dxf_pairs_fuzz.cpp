@@ -10,18 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_fail.h"
 #include "geodarix/files/DxfPairReader.h"
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
-
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> lines = SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));

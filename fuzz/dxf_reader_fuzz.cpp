@@ -8,19 +8,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/fuzz_fail.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfPairStream.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfWriter.h"
-
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CanvasModel canvas;

@@ -10,17 +10,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/fuzz_fail.h"
 #include "sondarix/formats/KmlScanner.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
-
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -8,16 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_fail.h"
 #include "sondarix/settings/LanguageFile.h"
-
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_fail.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/LayoutCompression.h"
 #include "sondarix/formats/LayoutReader.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr std::string_view kMagic = "VXN1";
 constexpr std::size_t kTextLimit = std::size_t{16} << 20;
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
 
 }  // namespace
 

@@ -9,15 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_fail.h"
 #include "geodarix/files/PlacemarkScan.h"
 #include "geodarix/files/XmlText.h"
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
 
 size_t Count(std::string_view text, std::string_view what) {
   size_t n = 0;

@@ -14,16 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_fail.h"
 #include "sondarix/gnss/Rtcm3Framer.h"
 #include "sondarix/gnss/RtcmReport.h"
 #include "sondarix/gnss/StationArp.h"
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
 
 struct Seen {
   std::vector<std::string> frames;

@@ -19,8 +19,9 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "tests/support/TestFolderFiles.h"
 
-class GeodarixWindowsTest : public ::testing::Test {
+class GeodarixWindowsTest : public ::testing::Test, protected TestFolderFiles {
  protected:
   void SetUp() override {
     setenv("GEODARIX_PROGRAM_DIR", dir_.path().toUtf8().constData(), 1);
@@ -37,19 +38,6 @@ class GeodarixWindowsTest : public ::testing::Test {
     QApplication::processEvents();
   }
   TGeoForm& form() { return windows_->MainWindow(); }
-  std::string Path(const std::string& name) const {
-    return dir_.filePath(QString::fromStdString(name)).toStdString();
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = Path(name);
-    EXPECT_TRUE(WriteFileAtomic(path, bytes));
-    return path;
-  }
-  std::string Read(const std::string& path) const {
-    std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-    return bytes;
-  }
   // Datum A: WGS 84 without parameters; datum B: International 1924 with the given parameters.
   void DefineDatums(const char* nameA, const char* nameB, const char* const paramsB[7]) {
     fd->TargetDatumName->setText(nameA);
@@ -70,7 +58,6 @@ class GeodarixWindowsTest : public ::testing::Test {
     if (!datumA) emit box->Click();
   }
 
-  QTemporaryDir dir_;
   std::shared_ptr<ScriptedDialogs> dialogs_ = std::make_shared<ScriptedDialogs>();
   std::unique_ptr<GeodarixWindows> windows_;
 };

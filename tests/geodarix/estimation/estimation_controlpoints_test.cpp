@@ -7,18 +7,11 @@
 #include "estimation_test_support.h"
 #include "geodarix/files/ControlPoints.h"
 #include "platform/TextFiles.h"
+#include "tests/support/TestFolderFiles.h"
 
 namespace {
 
-class ControlPointFiles : public ::testing::Test {
- protected:
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-    EXPECT_TRUE(WriteFileAtomic(path, bytes));
-    return path;
-  }
-  QTemporaryDir dir_;
-};
+class ControlPointFiles : public ::testing::Test, protected TestFolderFiles {};
 
 TEST_F(ControlPointFiles, TwoDimensionalFileWithLooseSeparators) {
   const std::string longName(120, 'N');

@@ -15,6 +15,7 @@
 #include "geodarix/files/CoordinateFileConverter.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/TextFiles.h"
+#include "tests/support/TestFolderFiles.h"
 
 namespace {
 
@@ -36,20 +37,9 @@ bool ThreadSanitized() {
 #endif
 }
 
-class Converter : public ::testing::Test {
+class Converter : public ::testing::Test, protected TestFolderFiles {
  protected:
   void TearDown() override { SetAtomicWriteCheck({}); }
-  std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = Path(name);
-    EXPECT_TRUE(WriteFileAtomic(path, bytes));
-    return path;
-  }
-  std::string Read(const std::string& path) const {
-    std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-    return bytes;
-  }
   FileConversionJob Job(FileConversion conversion, const std::string& input, const std::string& output,
                         const char* datums = kSameDatums) const {
     FileConversionJob job;
@@ -66,7 +56,6 @@ class Converter : public ::testing::Test {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString())) ++count;
     return count;
   }
-  QTemporaryDir dir_;
 };
 
 std::string LongLine() { return "P600 41.5 29.25 10" + std::string(582, ' ') + "\n"; }

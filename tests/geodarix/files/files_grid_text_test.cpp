@@ -13,20 +13,12 @@
 #include "geodarix/files/PointThinning.h"
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
+#include "tests/support/TestFolderFiles.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
 
 namespace {
 
-class GridTextFiles : public ::testing::Test {
- protected:
-  std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
-  std::string Read(const std::string& path) const {
-    std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
-    return bytes;
-  }
-  QTemporaryDir dir_;
-};
+class GridTextFiles : public ::testing::Test, protected TestFolderFiles {};
 
 std::unique_ptr<StringGridModel> Grid(const Rows& rows) {
   auto grid = std::make_unique<StringGridModel>(1, 1);

@@ -18,6 +18,7 @@
 
 #include "sondarix/ntrip/NtripEventLoop.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
+#include "tests/sondarix/ntrip/LoopbackSockets.h"
 
 namespace ntriptest {
 
@@ -150,17 +151,7 @@ class ScriptedCaster {
   using Handler = std::function<void(CasterConnection&)>;
   explicit ScriptedCaster(std::vector<Handler> handlers, int backlog = 8)
       : handlers_(std::move(handlers)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    ::listen(listener_, backlog);
+    listener_ = ListenLoopback(0, backlog, port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~ScriptedCaster() {
@@ -202,18 +193,6 @@ class ScriptedCaster {
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
 };
-
-// A connected socket to 127.0.0.1:port, or -1.
-inline int ConnectLoopback(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-  ::close(fd);
-  return -1;
-}
 
 // Settings for the scripted caster at `port`.
 inline void PointAt(TTavmorNTRIPClient& client, int port, const std::string& mountPoint) {
