@@ -1,6 +1,9 @@
 // Datum 1 -> WGS 84 -> datum 2 (and back) through ECEF and two seven-parameter
 // steps. Between the steps every number travels as 15-digit general text.
+#include <array>
 #include <utility>
+
+#include "geodesy/PipelineSteps.h"
 
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
@@ -40,7 +43,18 @@ struct DatumPair {
   bool valid = false;
   Number p[18] = {};
   std::string tail1, tail2;  // datum 1's and datum 2's seven parameters
+  // The tails as the seven-parameter step reads them back; false when one
+  // of them does not read back (that step then fails on every point).
+  bool sevenValid = false;
+  std::array<double, 7> seven1{}, seven2{};
 };
+
+bool ReadBackSeven(const long double* seven, std::array<double, 7>& out) {
+  for (int i = 0; i < 7; ++i) {
+    if (!FloatToStrReadBack(seven[i], out[i])) return false;
+  }
+  return true;
+}
 
 template <typename Number>
 const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* templ) {
@@ -53,6 +67,12 @@ const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* te
     if (read.valid) {
       read.tail1 = ParameterTail(&read.p[2]);
       read.tail2 = ParameterTail(&read.p[11]);
+      long double seven1[7], seven2[7];
+      for (int i = 0; i < 7; ++i) {
+        seven1[i] = read.p[2 + i];
+        seven2[i] = read.p[11 + i];
+      }
+      read.sevenValid = ReadBackSeven(seven1, read.seven1) && ReadBackSeven(seven2, read.seven2);
     }
     last = std::move(read);
     filled = true;
@@ -76,13 +96,26 @@ std::string TransformGeographic(std::string mode, std::string coordinates, std::
   const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
   if (!pair.valid) return IntegerText(0);
 
-  // Each text grows in place by its parameter tail on its way to the next step.
-  std::string wgs =
-      SevenParameterTransform("WGS", GeographicToEcef(lat, lon, h, pair.p[0], pair.p[1]) + pair.tail1);
-  const std::string local = SevenParameterTransform("Local", std::move(wgs) + pair.tail2);
-  if (local == "0") return IntegerText(0);
-  if (mode == "XYZ") return local;
-  return GeographicResult(local, pair.p[9], pair.p[10], finalStep);
+  if (!pair.sevenValid) return IntegerText(0);
+
+  // The numbers each step would read from the text of the one before, with
+  // no text in between: GeographicToEcef, then SevenParameterTransform twice.
+  std::array<double, 3> point{};
+  const auto readBack = [&point](const geodesy_detail::Ecef& ecef) {
+    return FloatToStrReadBack(ecef[0], point[0]) && FloatToStrReadBack(ecef[1], point[1]) &&
+           FloatToStrReadBack(ecef[2], point[2]);
+  };
+  geodesy_detail::Ecef wgs, local;
+  if (!readBack(geodesy_detail::GeographicToEcefPoint(lat, lon, h, pair.p[0], pair.p[1])) ||
+      !geodesy_detail::SevenParameterPoint(true, point, pair.seven1, wgs) || !readBack(wgs) ||
+      !geodesy_detail::SevenParameterPoint(false, point, pair.seven2, local))
+    return IntegerText(0);
+  if (mode == "XYZ") return FloatToStrJoined({local[0], local[1], local[2]}, '\t');
+  long double x = 0, y = 0, z = 0;
+  if (!FloatToStrReadBack(local[0], x) || !FloatToStrReadBack(local[1], y) ||
+      !FloatToStrReadBack(local[2], z))
+    return IntegerText(0);
+  return finalStep(x, y, z, pair.p[9], pair.p[10]);
 }
 
 std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {

@@ -257,6 +257,23 @@ std::string FloatToStrJoined(std::initializer_list<long double> values, char sep
   return text;
 }
 
+namespace {
+
+template <typename Number>
+bool ReadBack(long double value, Number& out) {
+  if (!std::isfinite(value)) return false;
+  // One buffer per thread, so the text costs no allocation after the first.
+  thread_local std::string text;
+  text.clear();
+  AppendGeneralText(text, value, kGeneralPrecision);
+  return ParseDecimal(text, out);
+}
+
+}  // namespace
+
+bool FloatToStrReadBack(long double value, double& out) { return ReadBack(value, out); }
+bool FloatToStrReadBack(long double value, long double& out) { return ReadBack(value, out); }
+
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
   if (format != ffFixed && format != ffGeneral) {
     throw std::invalid_argument("only the fixed and general number formats are supported");
