@@ -89,33 +89,39 @@ std::string GeographicResult(const std::string& ecef, long double a, long double
 
 }  // namespace
 
-std::string TransformGeographic(std::string mode, std::string coordinates, std::string params,
-                                EcefToGeographicStep finalStep) {
+std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(const std::string& coordinates,
+                                                                      const std::string& params) {
   double lat = 0, lon = 0, h = 0;
-  if (ScanTemplate(coordinates, "%lf%lf%lf", {&lat, &lon, &h}) < 3) return IntegerText(0);
+  if (ScanTemplate(coordinates, "%lf%lf%lf", {&lat, &lon, &h}) < 3) return std::nullopt;
   const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
-  if (!pair.valid) return IntegerText(0);
-
-  if (!pair.sevenValid) return IntegerText(0);
+  if (!pair.valid || !pair.sevenValid) return std::nullopt;
 
   // The numbers each step would read from the text of the one before, with
   // no text in between: GeographicToEcef, then SevenParameterTransform twice.
   std::array<double, 3> point{};
-  const auto readBack = [&point](const geodesy_detail::Ecef& ecef) {
+  const auto readBack = [&point](const Ecef& ecef) {
     return FloatToStrReadBack(ecef[0], point[0]) && FloatToStrReadBack(ecef[1], point[1]) &&
            FloatToStrReadBack(ecef[2], point[2]);
   };
-  geodesy_detail::Ecef wgs, local;
-  if (!readBack(geodesy_detail::GeographicToEcefPoint(lat, lon, h, pair.p[0], pair.p[1])) ||
-      !geodesy_detail::SevenParameterPoint(true, point, pair.seven1, wgs) || !readBack(wgs) ||
-      !geodesy_detail::SevenParameterPoint(false, point, pair.seven2, local))
-    return IntegerText(0);
+  Ecef wgs, local;
+  if (!readBack(GeographicToEcefPoint(lat, lon, h, pair.p[0], pair.p[1])) ||
+      !SevenParameterPoint(true, point, pair.seven1, wgs) || !readBack(wgs) ||
+      !SevenParameterPoint(false, point, pair.seven2, local))
+    return std::nullopt;
+  return ShiftedEcef{local, pair.p[9], pair.p[10]};
+}
+
+std::string TransformGeographic(std::string mode, std::string coordinates, std::string params,
+                                EcefToGeographicStep finalStep) {
+  const auto shifted = geodesy_detail::ShiftToEcef(coordinates, params);
+  if (!shifted) return IntegerText(0);
+  const auto& local = shifted->ecef;
   if (mode == "XYZ") return FloatToStrJoined({local[0], local[1], local[2]}, '\t');
   long double x = 0, y = 0, z = 0;
   if (!FloatToStrReadBack(local[0], x) || !FloatToStrReadBack(local[1], y) ||
       !FloatToStrReadBack(local[2], z))
     return IntegerText(0);
-  return finalStep(x, y, z, pair.p[9], pair.p[10]);
+  return finalStep(x, y, z, shifted->a, shifted->f);
 }
 
 std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {

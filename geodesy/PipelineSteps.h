@@ -1,7 +1,9 @@
 #pragma once
-// The numeric cores of GeographicToEcef and SevenParameterTransform, for the
-// datum pipelines that chain them without formatting every step.
+// The numeric cores of the datum and grid pipelines, for the pipelines that
+// chain their steps without formatting every number and reading it back.
 #include <array>
+#include <optional>
+#include <string>
 
 namespace geodesy_detail {
 
@@ -16,5 +18,18 @@ Ecef GeographicToEcefPoint(long double lat, long double lon, long double h, long
 // after reading its ten numbers (a singular inverse).
 bool SevenParameterPoint(bool toWgs, const std::array<double, 3>& point,
                          const std::array<double, 7>& seven, Ecef& out);
+
+// TransformGeographic up to its final step: the target datum's X, Y, Z as
+// computed (not read back) and that datum's a and f. Empty where
+// TransformGeographic gives "0".
+struct ShiftedEcef {
+  Ecef ecef;
+  long double a, f;
+};
+std::optional<ShiftedEcef> ShiftToEcef(const std::string& coordinates, const std::string& params);
+
+// GeographicToTm of a latitude and longitude read from its point text.
+std::string GeographicToTmDegrees(long double lat, long double lon, const std::string& tm,
+                                  const std::string& ellipsoids);
 
 }  // namespace geodesy_detail

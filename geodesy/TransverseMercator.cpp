@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geodesy/Constants.h"
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/TransverseMercatorSeries.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
@@ -77,12 +78,18 @@ bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting
 
 }  // namespace
 
+std::string geodesy_detail::GeographicToTmDegrees(long double lat, long double lon,
+                                                  const std::string& tm,
+                                                  const std::string& ellipsoids) {
+  TmSetting s;
+  if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
+  return TmForwardText(lat, lon, s);
+}
+
 std::string GeographicToTm(std::string point, std::string tm, std::string ellipsoids) {
   long double lat = 0, lon = 0;
   if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
-  TmSetting s;
-  if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
-  return geodesy_detail::TmForwardText(lat, lon, s);
+  return geodesy_detail::GeographicToTmDegrees(lat, lon, tm, ellipsoids);
 }
 
 std::string geodesy_detail::TmForwardText(long double lat, long double lon, const TmSetting& s) {
