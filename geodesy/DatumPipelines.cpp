@@ -1,10 +1,10 @@
 // Datum 1 -> WGS 84 -> datum 2 (and back) through ECEF and two seven-parameter
-// steps. Between the steps every number travels as 15-digit general text.
+// steps. Between the steps every number is taken as it reads back from its
+// 15-digit general text.
 #include <array>
 #include <utility>
 
 #include "geodesy/PipelineSteps.h"
-
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -49,7 +49,8 @@ struct DatumPair {
   std::array<double, 7> seven1{}, seven2{};
 };
 
-bool ReadBackSeven(const long double* seven, std::array<double, 7>& out) {
+template <typename Number>
+bool ReadBackSeven(const Number* seven, std::array<double, 7>& out) {
   for (int i = 0; i < 7; ++i) {
     if (!FloatToStrReadBack(seven[i], out[i])) return false;
   }
@@ -67,12 +68,7 @@ const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* te
     if (read.valid) {
       read.tail1 = ParameterTail(&read.p[2]);
       read.tail2 = ParameterTail(&read.p[11]);
-      long double seven1[7], seven2[7];
-      for (int i = 0; i < 7; ++i) {
-        seven1[i] = read.p[2 + i];
-        seven2[i] = read.p[11 + i];
-      }
-      read.sevenValid = ReadBackSeven(seven1, read.seven1) && ReadBackSeven(seven2, read.seven2);
+      read.sevenValid = ReadBackSeven(&read.p[2], read.seven1) && ReadBackSeven(&read.p[11], read.seven2);
     }
     last = std::move(read);
     filled = true;
@@ -88,6 +84,11 @@ std::string GeographicResult(const std::string& ecef, long double a, long double
 }
 
 }  // namespace
+
+bool geodesy_detail::ReadBackEcef(const Ecef& ecef, Ecef& out) {
+  return FloatToStrReadBack(ecef[0], out[0]) && FloatToStrReadBack(ecef[1], out[1]) &&
+         FloatToStrReadBack(ecef[2], out[2]);
+}
 
 std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(const std::string& coordinates,
                                                                       const std::string& params) {
@@ -117,11 +118,9 @@ std::string TransformGeographic(std::string mode, std::string coordinates, std::
   if (!shifted) return IntegerText(0);
   const auto& local = shifted->ecef;
   if (mode == "XYZ") return FloatToStrJoined({local[0], local[1], local[2]}, '\t');
-  long double x = 0, y = 0, z = 0;
-  if (!FloatToStrReadBack(local[0], x) || !FloatToStrReadBack(local[1], y) ||
-      !FloatToStrReadBack(local[2], z))
-    return IntegerText(0);
-  return finalStep(x, y, z, shifted->a, shifted->f);
+  geodesy_detail::Ecef read;
+  if (!geodesy_detail::ReadBackEcef(local, read)) return IntegerText(0);
+  return finalStep(read[0], read[1], read[2], shifted->a, shifted->f);
 }
 
 std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {

@@ -35,12 +35,10 @@ std::string CoreGeographicToGrid(const std::string& point, const std::string& da
                                  const std::string& tm, const std::string& ellipsoids) {
   const auto shifted = geodesy_detail::ShiftToEcef(point + " 0", datums);
   if (!shifted) return IntegerText(0);
-  const auto& ecef = shifted->ecef;
-  long double x = 0, y = 0, z = 0;
-  if (!FloatToStrReadBack(ecef[0], x) || !FloatToStrReadBack(ecef[1], y) ||
-      !FloatToStrReadBack(ecef[2], z))
-    return IntegerText(0);
-  const auto radians = geodesy_detail::EcefToGeographicRadians(x, y, z, shifted->a, shifted->f);
+  geodesy_detail::Ecef ecef;
+  if (!geodesy_detail::ReadBackEcef(shifted->ecef, ecef)) return IntegerText(0);
+  const auto radians =
+      geodesy_detail::EcefToGeographicRadians(ecef[0], ecef[1], ecef[2], shifted->a, shifted->f);
   if (!radians) return IntegerText(0);
   // Read from EcefToGeographicUnrounded's text, then from the projection's point text.
   long double lat = 0, lon = 0;

@@ -19,6 +19,10 @@ Ecef GeographicToEcefPoint(long double lat, long double lon, long double h, long
 bool SevenParameterPoint(bool toWgs, const std::array<double, 3>& point,
                          const std::array<double, 7>& seven, Ecef& out);
 
+// `ecef` as the next step reads it back from its text (FloatToStrReadBack);
+// false where that step's scan would fail.
+bool ReadBackEcef(const Ecef& ecef, Ecef& out);
+
 // TransformGeographic up to its final step: the target datum's X, Y, Z as
 // computed (not read back) and that datum's a and f. Empty where
 // TransformGeographic gives "0".

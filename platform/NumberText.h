@@ -23,8 +23,8 @@ std::string FloatToStr(double value);
 // as one string instead of one string per number.
 std::string FloatToStrJoined(std::initializer_list<long double> values, char separator);
 // The number FloatToStr(value) reads back as (ScanTemplate's "%lf" / "%Lf"),
-// without building a string: false where that text is no number ("NAN",
-// "INF") or overflows the target. Pipelines that pass numbers between steps
+// without a new string per number: false where that text is no number
+// ("NAN", "INF") or overflows the target. Pipelines that pass numbers between steps
 // as text use it to get the same values at a fraction of the cost.
 bool FloatToStrReadBack(long double value, double& out);
 bool FloatToStrReadBack(long double value, long double& out);
