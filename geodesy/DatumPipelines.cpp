@@ -1,7 +1,10 @@
 // Datum 1 -> WGS 84 -> datum 2 (and back) through ECEF and two seven-parameter
-// steps. Between the steps every number travels as 15-digit general text.
+// steps. Between the steps every number is taken as it reads back from its
+// 15-digit general text.
+#include <array>
 #include <utility>
 
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -40,7 +43,19 @@ struct DatumPair {
   bool valid = false;
   Number p[18] = {};
   std::string tail1, tail2;  // datum 1's and datum 2's seven parameters
+  // The tails as the seven-parameter step reads them back; false when one
+  // of them does not read back (that step then fails on every point).
+  bool sevenValid = false;
+  std::array<double, 7> seven1{}, seven2{};
 };
+
+template <typename Number>
+bool ReadBackSeven(const Number* seven, std::array<double, 7>& out) {
+  for (int i = 0; i < 7; ++i) {
+    if (!FloatToStrReadBack(seven[i], out[i])) return false;
+  }
+  return true;
+}
 
 template <typename Number>
 const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* templ) {
@@ -53,6 +68,7 @@ const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* te
     if (read.valid) {
       read.tail1 = ParameterTail(&read.p[2]);
       read.tail2 = ParameterTail(&read.p[11]);
+      read.sevenValid = ReadBackSeven(&read.p[2], read.seven1) && ReadBackSeven(&read.p[11], read.seven2);
     }
     last = std::move(read);
     filled = true;
@@ -69,20 +85,42 @@ std::string GeographicResult(const std::string& ecef, long double a, long double
 
 }  // namespace
 
+bool geodesy_detail::ReadBackEcef(const Ecef& ecef, Ecef& out) {
+  return FloatToStrReadBack(ecef[0], out[0]) && FloatToStrReadBack(ecef[1], out[1]) &&
+         FloatToStrReadBack(ecef[2], out[2]);
+}
+
+std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(const std::string& coordinates,
+                                                                      const std::string& params) {
+  double lat = 0, lon = 0, h = 0;
+  if (ScanTemplate(coordinates, "%lf%lf%lf", {&lat, &lon, &h}) < 3) return std::nullopt;
+  const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
+  if (!pair.valid || !pair.sevenValid) return std::nullopt;
+
+  // The numbers each step would read from the text of the one before, with
+  // no text in between: GeographicToEcef, then SevenParameterTransform twice.
+  std::array<double, 3> point{};
+  const auto readBack = [&point](const Ecef& ecef) {
+    return FloatToStrReadBack(ecef[0], point[0]) && FloatToStrReadBack(ecef[1], point[1]) &&
+           FloatToStrReadBack(ecef[2], point[2]);
+  };
+  Ecef wgs, local;
+  if (!readBack(GeographicToEcefPoint(lat, lon, h, pair.p[0], pair.p[1])) ||
+      !SevenParameterPoint(true, point, pair.seven1, wgs) || !readBack(wgs) ||
+      !SevenParameterPoint(false, point, pair.seven2, local))
+    return std::nullopt;
+  return ShiftedEcef{local, pair.p[9], pair.p[10]};
+}
+
 std::string TransformGeographic(std::string mode, std::string coordinates, std::string params,
                                 EcefToGeographicStep finalStep) {
-  double lat = 0, lon = 0, h = 0;
-  if (ScanTemplate(coordinates, "%lf%lf%lf", {&lat, &lon, &h}) < 3) return IntegerText(0);
-  const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
-  if (!pair.valid) return IntegerText(0);
-
-  // Each text grows in place by its parameter tail on its way to the next step.
-  std::string wgs =
-      SevenParameterTransform("WGS", GeographicToEcef(lat, lon, h, pair.p[0], pair.p[1]) + pair.tail1);
-  const std::string local = SevenParameterTransform("Local", std::move(wgs) + pair.tail2);
-  if (local == "0") return IntegerText(0);
-  if (mode == "XYZ") return local;
-  return GeographicResult(local, pair.p[9], pair.p[10], finalStep);
+  const auto shifted = geodesy_detail::ShiftToEcef(coordinates, params);
+  if (!shifted) return IntegerText(0);
+  const auto& local = shifted->ecef;
+  if (mode == "XYZ") return FloatToStrJoined({local[0], local[1], local[2]}, '\t');
+  geodesy_detail::Ecef read;
+  if (!geodesy_detail::ReadBackEcef(local, read)) return IntegerText(0);
+  return finalStep(read[0], read[1], read[2], shifted->a, shifted->f);
 }
 
 std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {

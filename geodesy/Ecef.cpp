@@ -3,6 +3,7 @@
 
 #include "geodesy/Constants.h"
 #include "geodesy/EcefIteration.h"
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 
@@ -10,8 +11,9 @@ using geodesy_detail::EccentricitySquared;
 using geodesy_detail::GeographicRadians;
 using geodesy_detail::kPi;
 
-std::string GeographicToEcef(long double lat, long double lon, long double h, long double a,
-                             long double f) {
+geodesy_detail::Ecef geodesy_detail::GeographicToEcefPoint(long double lat, long double lon,
+                                                           long double h, long double a,
+                                                           long double f) {
   const long double e2 = EccentricitySquared(f);
   lat = ConvertAngle(lat, "R");
   lon = ConvertAngle(lon, "R");
@@ -21,6 +23,12 @@ std::string GeographicToEcef(long double lat, long double lon, long double h, lo
   const long double x = (n + h) * cosLat * std::cos(lon);
   const long double y = (n + h) * cosLat * std::sin(lon);
   const long double z = (n * (1 - e2) + h) * sinLat;
+  return {x, y, z};
+}
+
+std::string GeographicToEcef(long double lat, long double lon, long double h, long double a,
+                             long double f) {
+  const auto [x, y, z] = geodesy_detail::GeographicToEcefPoint(lat, lon, h, a, f);
   return FloatToStrJoined({x, y, z}, '\t');
 }
 

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "geodesy/EcefIteration.h"
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -26,8 +27,33 @@ const GridSteps& CoreGridSteps() {
   return steps;
 }
 
+namespace {
+
+// GeographicToGrid with the core steps, each number passed on as the next
+// step would read it from the text of the one before.
+std::string CoreGeographicToGrid(const std::string& point, const std::string& datums,
+                                 const std::string& tm, const std::string& ellipsoids) {
+  const auto shifted = geodesy_detail::ShiftToEcef(point + " 0", datums);
+  if (!shifted) return IntegerText(0);
+  geodesy_detail::Ecef ecef;
+  if (!geodesy_detail::ReadBackEcef(shifted->ecef, ecef)) return IntegerText(0);
+  const auto radians =
+      geodesy_detail::EcefToGeographicRadians(ecef[0], ecef[1], ecef[2], shifted->a, shifted->f);
+  if (!radians) return IntegerText(0);
+  // Read from EcefToGeographicUnrounded's text, then from the projection's point text.
+  long double lat = 0, lon = 0;
+  if (!FloatToStrReadBack(ConvertAngle(radians->latitude, "D"), lat) ||
+      !FloatToStrReadBack(ConvertAngle(radians->longitude, "D"), lon) ||
+      !FloatToStrReadBack(lat, lat) || !FloatToStrReadBack(lon, lon))
+    return IntegerText(0);
+  return geodesy_detail::GeographicToTmDegrees(lat, lon, tm, ellipsoids);
+}
+
+}  // namespace
+
 std::string GeographicToGrid(std::string point, std::string datums, std::string tm,
                              std::string ellipsoids, const GridSteps& steps) {
+  if (&steps == &CoreGridSteps()) return CoreGeographicToGrid(point, datums, tm, ellipsoids);
   const std::string shifted =
       TransformGeographic("BLH", std::move(point) + " 0", std::move(datums), steps.ecefToGeographic);
   long double lat = 0, lon = 0;

@@ -2,6 +2,7 @@
 // convention) between a local datum and WGS 84, on ECEF coordinates.
 #include <cmath>
 
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -65,30 +66,38 @@ const ScaledRotation& Rotation(double ds, double rx, double ry, double rz, bool 
 
 }  // namespace
 
-std::string SevenParameterTransform(std::string mode, std::string text) {
-  double x = 0, y = 0, z = 0, ds = 0, rx = 0, ry = 0, rz = 0, tx = 0, ty = 0, tz = 0;
-  const int count = ScanTemplate(text, "%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf",
-                                 {&x, &y, &z, &ds, &rx, &ry, &rz, &tx, &ty, &tz});
-  if (count < 10) return IntegerText(0);
-
-  long double out[3];
-  if (mode == "WGS") {
+bool geodesy_detail::SevenParameterPoint(bool toWgs, const std::array<double, 3>& point,
+                                         const std::array<double, 7>& seven, Ecef& out) {
+  const auto [x, y, z] = point;
+  const auto [ds, rx, ry, rz, tx, ty, tz] = seven;
+  if (toWgs) {
     const ScaledRotation& rotation = Rotation(ds, rx, ry, rz, false);
     const auto& r = rotation.m;
     const long double t[3] = {tx, ty, tz};
     for (int i = 0; i < 3; ++i)
       out[i] = rotation.s * (r[i][0] * x + r[i][1] * y + r[i][2] * z) + t[i];
-  } else {
-    const ScaledRotation& rotation = Rotation(ds, rx, ry, rz, true);
-    if (!rotation.valid) return IntegerText(0);
-    // (s R)^-1 times the shifted point, summed as MatrixMultiply sums.
-    const long double d[3] = {x - static_cast<long double>(tx), y - static_cast<long double>(ty),
-                              z - static_cast<long double>(tz)};
-    for (int i = 0; i < 3; ++i) {
-      long double sum = 0;
-      for (int l = 0; l < 3; ++l) sum = sum + d[l] * rotation.m[i][l];
-      out[i] = sum;
-    }
+    return true;
   }
+  const ScaledRotation& rotation = Rotation(ds, rx, ry, rz, true);
+  if (!rotation.valid) return false;
+  // (s R)^-1 times the shifted point, summed as MatrixMultiply sums.
+  const long double d[3] = {x - static_cast<long double>(tx), y - static_cast<long double>(ty),
+                            z - static_cast<long double>(tz)};
+  for (int i = 0; i < 3; ++i) {
+    long double sum = 0;
+    for (int l = 0; l < 3; ++l) sum = sum + d[l] * rotation.m[i][l];
+    out[i] = sum;
+  }
+  return true;
+}
+
+std::string SevenParameterTransform(std::string mode, std::string text) {
+  std::array<double, 3> p{};
+  std::array<double, 7> s{};
+  const int count = ScanTemplate(text, "%lf%lf%lf%lf%lf%lf%lf%lf%lf%lf",
+                                 {&p[0], &p[1], &p[2], &s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &s[6]});
+  if (count < 10) return IntegerText(0);
+  geodesy_detail::Ecef out;
+  if (!geodesy_detail::SevenParameterPoint(mode == "WGS", p, s, out)) return IntegerText(0);
   return FloatToStrJoined({out[0], out[1], out[2]}, '\t');
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geodesy/Constants.h"
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/TransverseMercatorSeries.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
@@ -12,6 +13,23 @@
 using geodesy_detail::EccentricitySquared;
 using geodesy_detail::MeridianDistance;
 using geodesy_detail::TmSetting;
+
+namespace {
+
+bool ScanSetting(const std::string& tm, const std::string& ellipsoids,
+                 std::string_view ellipsoidTemplate, TmSetting& s) {
+  if (!geodesy_detail::ReadTmParams(tm, s)) return false;
+  long double a = 0, f = 0;
+  if (ScanTemplate(ellipsoids, ellipsoidTemplate, {&a, &f}) < 2) return false;
+  geodesy_detail::SetTmEllipsoid(s, a, f);
+  return true;
+}
+
+bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting& s) {
+  return geodesy_detail::ReadTmSetting(tm, ellipsoids, "%Lf%Lf", s);
+}
+
+}  // namespace
 
 namespace geodesy_detail {
 
@@ -40,33 +58,24 @@ void SetTmEllipsoid(TmSetting& s, long double a, long double f) {
   s.originArc = MeridianDistance(s.referenceLatitude, s.a, s.e2);
 }
 
-}  // namespace geodesy_detail
-
-namespace {
-
-bool ScanSetting(const std::string& tm, const std::string& ellipsoids, TmSetting& s) {
-  if (!geodesy_detail::ReadTmParams(tm, s)) return false;
-  long double a = 0, f = 0;
-  if (ScanTemplate(ellipsoids, "%Lf%Lf", {&a, &f}) < 2) return false;
-  geodesy_detail::SetTmEllipsoid(s, a, f);
-  return true;
-}
-
 // Grids and files project every row with the same parameter texts, so each
 // thread keeps the last setting it read.
-bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting& s) {
+bool ReadTmSetting(const std::string& tm, const std::string& ellipsoids,
+                   std::string_view ellipsoidTemplate, TmSetting& s) {
   struct Last {
-    std::string tm, ellipsoids;
+    std::string tm, ellipsoids, ellipsoidTemplate;
     bool valid = false;
     TmSetting setting;
   };
   thread_local Last last;
   thread_local bool filled = false;
-  if (!filled || last.tm != tm || last.ellipsoids != ellipsoids) {
+  if (!filled || last.tm != tm || last.ellipsoids != ellipsoids ||
+      last.ellipsoidTemplate != ellipsoidTemplate) {
     Last read;
     read.tm = tm;
     read.ellipsoids = ellipsoids;
-    read.valid = ScanSetting(tm, ellipsoids, read.setting);
+    read.ellipsoidTemplate = ellipsoidTemplate;
+    read.valid = ScanSetting(tm, ellipsoids, ellipsoidTemplate, read.setting);
     last = std::move(read);
     filled = true;
   }
@@ -74,15 +83,21 @@ bool ReadSetting(const std::string& tm, const std::string& ellipsoids, TmSetting
   return last.valid;
 }
 
+}  // namespace geodesy_detail
 
-}  // namespace
+
+std::string geodesy_detail::GeographicToTmDegrees(long double lat, long double lon,
+                                                  const std::string& tm,
+                                                  const std::string& ellipsoids) {
+  TmSetting s;
+  if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
+  return TmForwardText(lat, lon, s);
+}
 
 std::string GeographicToTm(std::string point, std::string tm, std::string ellipsoids) {
   long double lat = 0, lon = 0;
   if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
-  TmSetting s;
-  if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
-  return geodesy_detail::TmForwardText(lat, lon, s);
+  return geodesy_detail::GeographicToTmDegrees(lat, lon, tm, ellipsoids);
 }
 
 std::string geodesy_detail::TmForwardText(long double lat, long double lon, const TmSetting& s) {

@@ -3,6 +3,7 @@
 // with the survey program's own forward projection, which differs only in
 // where it reads its ellipsoid.
 #include <string>
+#include <string_view>
 
 namespace geodesy_detail {
 
@@ -21,6 +22,11 @@ long double MeridianDistance(long double phi, long double a, long double e2);
 bool ReadTmParams(const std::string& tm, TmSetting& setting);
 // Sets the ellipsoid; call after ReadTmParams (the origin arc needs both).
 void SetTmEllipsoid(TmSetting& setting, long double a, long double f);
+
+// ReadTmParams and SetTmEllipsoid with a and f read from `ellipsoids` by
+// `ellipsoidTemplate` (two "%Lf"); false when either text falls short.
+bool ReadTmSetting(const std::string& tm, const std::string& ellipsoids,
+                   std::string_view ellipsoidTemplate, TmSetting& setting);
 
 // Latitude and longitude in decimal degrees -> "easting northing" in general form.
 std::string TmForwardText(long double latDegrees, long double lonDegrees, const TmSetting& setting);

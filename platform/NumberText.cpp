@@ -257,6 +257,36 @@ std::string FloatToStrJoined(std::initializer_list<long double> values, char sep
   return text;
 }
 
+namespace {
+
+template <typename Number>
+bool ReadBack(long double value, Number& out) {
+  if (!std::isfinite(value)) return false;
+  const Rounded r = RoundMagnitude(value, kGeneralPrecision, INT_MAX / 2);
+  if (r.count == 0) {
+    out = 0;  // the text "0"
+    return true;
+  }
+  // The text's value is its digits times a power of ten. Within 10^+-22 both
+  // are exact in double and long double, and ConvertDecimal rounds their
+  // product or quotient once, without reading the text; beyond, it reads the text.
+  DecimalParts parts;
+  parts.negative = NeedsSign(value, r);
+  for (int i = 0; i < r.count; ++i) parts.mantissa = parts.mantissa * 10 + static_cast<unsigned>(r.digits[i] - '0');
+  parts.exponent10 = r.exponent - (r.count - 1);
+  if (parts.exponent10 >= -22 && parts.exponent10 <= 22) return ConvertDecimal({}, parts, out);
+  // One buffer per thread, so the text costs no allocation after the first.
+  thread_local std::string text;
+  text.clear();
+  AppendGeneralText(text, value, kGeneralPrecision);
+  return ParseDecimal(text, out);
+}
+
+}  // namespace
+
+bool FloatToStrReadBack(long double value, double& out) { return ReadBack(value, out); }
+bool FloatToStrReadBack(long double value, long double& out) { return ReadBack(value, out); }
+
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
   if (format != ffFixed && format != ffGeneral) {
     throw std::invalid_argument("only the fixed and general number formats are supported");

@@ -22,6 +22,12 @@ std::string FloatToStr(double value);
 // FloatToStr of each value, joined by `separator` ("1.5\t-2\t3E-5"), built
 // as one string instead of one string per number.
 std::string FloatToStrJoined(std::initializer_list<long double> values, char separator);
+// The number FloatToStr(value) reads back as (ScanTemplate's "%lf" / "%Lf"),
+// without a new string per number: false where that text is no number
+// ("NAN", "INF") or overflows the target. Pipelines that pass numbers between steps
+// as text use it to get the same values at a fraction of the cost.
+bool FloatToStrReadBack(long double value, double& out);
+bool FloatToStrReadBack(long double value, long double& out);
 
 // ffFixed: exactly `digits` decimals (0..18), half away from zero on the exact
 // decimal expansion, at most `precision` significant digits (1..18); a result

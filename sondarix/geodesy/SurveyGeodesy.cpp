@@ -40,10 +40,9 @@ std::string GeographicToTmSurvey(std::string point, std::string tm, std::string 
   long double lat = 0, lon = 0;
   if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
   geodesy_detail::TmSetting setting;
-  if (!geodesy_detail::ReadTmParams(tm, setting)) return IntegerText(0);
-  long double a = 0, f = 0;
-  if (ScanTemplate(ellipsoids, "%*20s %*20s %Lf%Lf", {&a, &f}) < 2) return IntegerText(0);
-  geodesy_detail::SetTmEllipsoid(setting, a, f);
+  // The second ellipsoid of the pair: the survey program's local one.
+  if (!geodesy_detail::ReadTmSetting(tm, ellipsoids, "%*20s %*20s %Lf%Lf", setting))
+    return IntegerText(0);
   return geodesy_detail::TmForwardText(lat, lon, setting);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/NumberDigits.h"
 #include "platform/NumberParsing.h"
 #include "platform/NumberText.h"
+#include "platform/TemplateScanner.h"
 #include "tests/support/CommaDecimalLocale.h"
 
 namespace {
@@ -143,6 +144,37 @@ TEST(NumberTextFloatToStrJoined, SameAsSeparateTexts) {
   EXPECT_EQ(FloatToStrJoined({38.5L, 26.25L}, ' '), "38.5 26.25");
   EXPECT_EQ(FloatToStrJoined({-1E-5L}, ' '), "-1E-5");
   EXPECT_EQ(FloatToStrJoined({}, ' '), "");
+}
+
+// The read-back value is what ScanTemplate reads from FloatToStr's text, in
+// both widths, and fails exactly where that scan fails: non-numbers, and a
+// long double above the double range.
+TEST(NumberTextFloatToStrReadBack, SameAsScanningTheText) {
+  std::vector<long double> values = {4412345.67890123456L, -0.0L, 0.0L, 1e-5L, -1.5e20L, 0.1L + 0.2L,
+                                     -123456789012345.678L, 1e-320L, 1e-4940L, 1.7976931348623157e308L,
+                                     1e4000L, -1e4000L, std::numeric_limits<long double>::max(),
+                                     std::numeric_limits<long double>::infinity(),
+                                     std::numeric_limits<long double>::quiet_NaN()};
+  std::mt19937_64 random(20261212);
+  std::uniform_real_distribution<double> ecef(-7e6, 7e6);
+  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<long double>(ecef(random)) / 3);
+  for (const long double v : values) {
+    const std::string text = FloatToStr(v);
+    double scannedDouble = 0, readDouble = 0;
+    long double scannedLong = 0, readLong = 0;
+    const bool scanDouble = ScanTemplate(text, "%lf", {&scannedDouble}) == 1;
+    const bool scanLong = ScanTemplate(text, "%Lf", {&scannedLong}) == 1;
+    ASSERT_EQ(FloatToStrReadBack(v, readDouble), scanDouble) << text;
+    ASSERT_EQ(FloatToStrReadBack(v, readLong), scanLong) << text;
+    if (scanDouble) {
+      EXPECT_EQ(readDouble, scannedDouble) << text;
+      EXPECT_EQ(std::signbit(readDouble), std::signbit(scannedDouble)) << text;
+    }
+    if (scanLong) {
+      EXPECT_EQ(readLong, scannedLong) << text;
+      EXPECT_EQ(std::signbit(readLong), std::signbit(scannedLong)) << text;
+    }
+  }
 }
 
 TEST(NumberTextIntToStr, Extremes) {
