@@ -14,7 +14,7 @@
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/windows/TfRealtime.h"
 
 void TFNav::btEventAddClick() {
   IniFile ini(Paths::IniPath());

@@ -11,7 +11,7 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
-#include "sondarix/settings/TFGPS.h"
+#include "sondarix/windows/TFGPS.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
 

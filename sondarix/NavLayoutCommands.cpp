@@ -14,7 +14,7 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/TfSVP.h"
+#include "sondarix/windows/TfSVP.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sondarix/settings/EchosounderFormats.h"
+#include "sondarix/gnss/EchosounderFormats.h"
 
 #include "platform/TemplateScanner.h"
 

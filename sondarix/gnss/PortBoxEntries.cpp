@@ -1,4 +1,4 @@
-#include "sondarix/settings/PortBoxEntries.h"
+#include "sondarix/gnss/PortBoxEntries.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sondarix/CaptionTranslation.h"
+#include "sondarix/translation/CaptionTranslation.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,7 +11,7 @@
 #include <QWidgetAction>
 
 #include "platform/TextFiles.h"
-#include "sondarix/settings/TTavmorTranslation.h"
+#include "sondarix/translation/TTavmorTranslation.h"
 
 namespace {
 

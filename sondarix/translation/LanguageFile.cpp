@@ -1,4 +1,4 @@
-#include "sondarix/settings/LanguageFile.h"
+#include "sondarix/translation/LanguageFile.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "sondarix/settings/TTavmorTranslation.h"
+#include "sondarix/translation/TTavmorTranslation.h"
 
 #include <QString>
 #include <algorithm>

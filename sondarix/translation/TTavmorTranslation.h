@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sondarix/settings/LanguageFile.h"
+#include "sondarix/translation/LanguageFile.h"
 
 class TTavmorTranslation {
  public:

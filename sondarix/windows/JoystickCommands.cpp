@@ -1,4 +1,4 @@
-#include "sondarix/settings/JoystickCommands.h"
+#include "sondarix/windows/JoystickCommands.h"
 
 #include <cstdlib>
 

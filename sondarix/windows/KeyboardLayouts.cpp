@@ -1,4 +1,4 @@
-#include "sondarix/settings/KeyboardLayouts.h"
+#include "sondarix/windows/KeyboardLayouts.h"
 
 std::vector<KeySpec> NumericKeypadLayout() {
   const char* const captions[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "Back", "0", "Enter"};

@@ -1,4 +1,4 @@
-#include "sondarix/settings/TColorBox.h"
+#include "sondarix/windows/TColorBox.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "sondarix/settings/TFGPS.h"
+#include "sondarix/windows/TFGPS.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,10 +29,10 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/PortSettingsCopy.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/EchosounderFormats.h"
-#include "sondarix/settings/PortBoxEntries.h"
-#include "sondarix/settings/TColorBox.h"
-#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/gnss/EchosounderFormats.h"
+#include "sondarix/gnss/PortBoxEntries.h"
+#include "sondarix/windows/TColorBox.h"
+#include "sondarix/windows/TfRealtime.h"
 
 TFGPS* FGPS = nullptr;
 

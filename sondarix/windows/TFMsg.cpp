@@ -1,4 +1,4 @@
-#include "sondarix/settings/TFMsg.h"
+#include "sondarix/windows/TFMsg.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

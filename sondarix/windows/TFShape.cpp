@@ -1,4 +1,4 @@
-#include "sondarix/settings/TFShape.h"
+#include "sondarix/windows/TFShape.h"
 
 #include <QGroupBox>
 #include <QLabel>

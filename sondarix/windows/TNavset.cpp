@@ -1,4 +1,4 @@
-#include "sondarix/settings/TNavset.h"
+#include "sondarix/windows/TNavset.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,8 +17,8 @@
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TColorBox.h"
-#include "sondarix/settings/TUpDown.h"
+#include "sondarix/windows/TColorBox.h"
+#include "sondarix/windows/TUpDown.h"
 
 TNavset* Navset = nullptr;
 

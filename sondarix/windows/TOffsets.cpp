@@ -1,4 +1,4 @@
-#include "sondarix/settings/TOffsets.h"
+#include "sondarix/windows/TOffsets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -17,13 +17,13 @@
 #include "platform/Paths.h"
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/FormPosition.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
 #include "sondarix/NavWindowControls.h"
 #include "sondarix/survey/OffsetsLog.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/TTavmorTranslation.h"
-#include "sondarix/settings/TfSVP.h"
+#include "sondarix/translation/TTavmorTranslation.h"
+#include "sondarix/windows/TfSVP.h"
 
 TOffsets* Offsets = nullptr;
 

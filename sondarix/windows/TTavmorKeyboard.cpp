@@ -1,4 +1,4 @@
-#include "sondarix/settings/TTavmorKeyboard.h"
+#include "sondarix/windows/TTavmorKeyboard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "platform/widgets/Colors.h"
-#include "sondarix/settings/KeyboardLayouts.h"
+#include "sondarix/windows/KeyboardLayouts.h"
 
 QString GetTargetText(const QWidget* target) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(target)) return edit->text();

@@ -1,4 +1,4 @@
-#include "sondarix/settings/TUpDown.h"
+#include "sondarix/windows/TUpDown.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

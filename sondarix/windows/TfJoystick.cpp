@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfJoystick.h"
+#include "sondarix/windows/TfJoystick.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/TFGPS.h"
+#include "sondarix/windows/TFGPS.h"
 
 TfJoystick* fJoystick = nullptr;
 

@@ -5,7 +5,7 @@
 // hides itself while another echosounder format is chosen.
 #include <QWidget>
 
-#include "sondarix/settings/JoystickCommands.h"
+#include "sondarix/windows/JoystickCommands.h"
 
 class QLabel;
 class QPushButton;

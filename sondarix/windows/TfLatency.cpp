@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfLatency.h"
+#include "sondarix/windows/TfLatency.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

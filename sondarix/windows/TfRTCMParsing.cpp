@@ -1,4 +1,4 @@
-#include "sondarix/gnss/TfRTCMParsing.h"
+#include "sondarix/windows/TfRTCMParsing.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

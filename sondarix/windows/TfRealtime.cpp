@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/windows/TfRealtime.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -17,10 +17,10 @@
 #include "sondarix/FormPosition.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfWaterfal.h"
 
 TfRealtime* fRealtime = nullptr;
 

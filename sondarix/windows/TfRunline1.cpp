@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfRunline1.h"
+#include "sondarix/windows/TfRunline1.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,7 +16,7 @@
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TOffsets.h"
+#include "sondarix/windows/TOffsets.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/OffsetsLog.h"
 #include "sondarix/survey/RunlineGeometry.h"

@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfSVP.h"
+#include "sondarix/windows/TfSVP.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,8 +21,8 @@
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfSVPGraph.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfSVPGraph.h"
 #include "sondarix/survey/OffsetsLog.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/survey/SoundVelocityProfile.h"

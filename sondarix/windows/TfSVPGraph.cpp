@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfSVPGraph.h"
+#include "sondarix/windows/TfSVPGraph.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

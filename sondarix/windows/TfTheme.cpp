@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfTheme.h"
+#include "sondarix/windows/TfTheme.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfTranslationEditor.h"
+#include "sondarix/windows/TfTranslationEditor.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -17,8 +17,8 @@
 
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
-#include "sondarix/CaptionTranslation.h"
-#include "sondarix/settings/TTavmorTranslation.h"
+#include "sondarix/translation/CaptionTranslation.h"
+#include "sondarix/translation/TTavmorTranslation.h"
 
 TfTranslationEditor* fTranslationEditor = nullptr;
 

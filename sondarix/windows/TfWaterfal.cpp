@@ -1,4 +1,4 @@
-#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/windows/TfWaterfal.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +11,7 @@
 #include "sondarix/FormPosition.h"
 #include "sondarix/NavWindowControls.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/TNavset.h"
+#include "sondarix/windows/TNavset.h"
 
 TfWaterfal* fWaterfal = nullptr;
 

@@ -1,4 +1,4 @@
-#include "sondarix/settings/TformAbout.h"
+#include "sondarix/windows/TformAbout.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +26,7 @@
 #include "sondarix/gnss/SerialDeviceMap.h"
 #include "sondarix/gnss/SerialPortLink.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/gnss/TfRTCMParsing.h"
+#include "sondarix/windows/TfRTCMParsing.h"
 #include "sondarix/ntrip/NtripEventLoop.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 #include "sondarix/survey/SessionPaths.h"

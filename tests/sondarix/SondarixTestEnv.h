@@ -19,7 +19,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TfSVP.h"
+#include "sondarix/windows/TfSVP.h"
 #include "sondarix/survey/SessionPaths.h"
 
 namespace sondarix_test {

@@ -10,7 +10,7 @@
 
 #include "ProgramWindowsTest.h"
 #include "platform/NumberText.h"
-#include "sondarix/settings/TFGPS.h"
+#include "sondarix/windows/TFGPS.h"
 #include "sondarix/survey/SessionPaths.h"
 
 using sondarix_test::Sandbox;

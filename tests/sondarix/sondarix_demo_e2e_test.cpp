@@ -18,7 +18,7 @@
 #include "SondarixTestEnv.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/TOffsets.h"
+#include "sondarix/windows/TOffsets.h"
 
 using sondarix_test::Sandbox;
 using sondarix_test::ShapesOnLayer;

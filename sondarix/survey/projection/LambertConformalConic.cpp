@@ -1,4 +1,4 @@
-#include "sondarix/geodesy/LambertConformalConic.h"
+#include "sondarix/survey/projection/LambertConformalConic.h"
 
 #include <cmath>
 #include <mutex>

@@ -1,5 +1,5 @@
 // Fixed-decimal ECEF step, local-ellipsoid TM forward and TM scale/convergence.
-#include "sondarix/geodesy/SurveyGeodesy.h"
+#include "sondarix/survey/projection/SurveyGeodesy.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "sondarix/settings/EchosounderFormats.h"
+#include "sondarix/gnss/EchosounderFormats.h"
 
 TEST(EchosounderFormats, TableInBoxOrder) {
   const char* names[] = {"Tavmor SMT", "NMEA DPT", "NMEA DBT", "Tavmor XDR HI",

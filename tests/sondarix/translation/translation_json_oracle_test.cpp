@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/TextFiles.h"
-#include "sondarix/settings/LanguageFile.h"
+#include "sondarix/translation/LanguageFile.h"
 
 namespace {
 

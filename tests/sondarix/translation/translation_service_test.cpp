@@ -11,8 +11,8 @@
 
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
-#include "sondarix/settings/LanguageFile.h"
-#include "sondarix/settings/TTavmorTranslation.h"
+#include "sondarix/translation/LanguageFile.h"
+#include "sondarix/translation/TTavmorTranslation.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // on-screen keypad and keyboard.
 #include <gtest/gtest.h>
 
-#include "sondarix/settings/JoystickCommands.h"
-#include "sondarix/settings/KeyboardLayouts.h"
+#include "sondarix/windows/JoystickCommands.h"
+#include "sondarix/windows/KeyboardLayouts.h"
 
 TEST(Joystick, LineFormat) {
   const std::pair<int, const char*> cases[] = {

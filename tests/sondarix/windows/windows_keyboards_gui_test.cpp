@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "sondarix/settings/TTavmorKeyboard.h"
+#include "sondarix/windows/TTavmorKeyboard.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "../SondarixTestEnv.h"
 #include "../ntrip/NtripTestSupport.h"
-#include "GnssTestSupport.h"
+#include "../gnss/GnssTestSupport.h"
 #include "platform/IniFile.h"
 #include "sondarix/gnss/CorrectionSink.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 
 namespace {

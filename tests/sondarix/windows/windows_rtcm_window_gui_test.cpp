@@ -13,10 +13,10 @@
 
 #include "../SondarixTestEnv.h"
 #include "../ntrip/NtripTestSupport.h"
-#include "GnssTestSupport.h"
-#include "RtcmTestSupport.h"
-#include "sondarix/gnss/TfRTCMParsing.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
+#include "../gnss/GnssTestSupport.h"
+#include "../gnss/RtcmTestSupport.h"
+#include "sondarix/windows/TfRTCMParsing.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 #include "sondarix/survey/SessionPaths.h"
 

@@ -14,7 +14,7 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TfRunline1.h"
+#include "sondarix/windows/TfRunline1.h"
 #include "tests/sondarix/SondarixTestEnv.h"
 
 using sondarix_test::Sandbox;

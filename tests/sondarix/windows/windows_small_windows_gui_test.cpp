@@ -23,12 +23,12 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/TColorBox.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFShape.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TfJoystick.h"
-#include "sondarix/settings/TfTheme.h"
+#include "sondarix/windows/TColorBox.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFShape.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TfJoystick.h"
+#include "sondarix/windows/TfTheme.h"
 
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "platform/NumberText.h"
-#include "sondarix/settings/TfSVPGraph.h"
+#include "sondarix/windows/TfSVPGraph.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "../ProgramWindowsTest.h"
 #include "platform/TextFiles.h"
-#include "sondarix/settings/TTavmorTranslation.h"
-#include "sondarix/settings/TfTranslationEditor.h"
+#include "sondarix/translation/TTavmorTranslation.h"
+#include "sondarix/windows/TfTranslationEditor.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "platform/NumberText.h"
-#include "sondarix/geodesy/LambertConformalConic.h"
+#include "sondarix/survey/projection/LambertConformalConic.h"
 #include "tests/geodesy/OracleTool.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "sondarix/geodesy/LambertConformalConic.h"
+#include "sondarix/survey/projection/LambertConformalConic.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
-#include "sondarix/geodesy/SurveyGeodesy.h"
+#include "sondarix/survey/projection/SurveyGeodesy.h"
 #include "tests/geodesy/OracleTool.h"
 
 TEST(SurveyScaleOracle, ScaleAndConvergenceMatchTheExactProjection) {

@@ -7,7 +7,7 @@
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
-#include "sondarix/geodesy/SurveyGeodesy.h"
+#include "sondarix/survey/projection/SurveyGeodesy.h"
 
 namespace {
 
