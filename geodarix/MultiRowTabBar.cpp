@@ -25,7 +25,8 @@ MultiRowTabBar::MultiRowTabBar(QTabWidget* pages, QWidget* parent) : QWidget(par
     AnnounceCurrent(index);
   });
   // The tab widget's own keys reach it only from inside its pages; these work
-  // wherever the focus is in the window, Shift+Backtab included.
+  // wherever the focus is in the window (Ctrl+Shift+Tab also when it arrives
+  // as Ctrl+Shift+Backtab).
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
           [this] { Select(EnabledFrom(pages_->currentIndex() + 1, 1, true)); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this), &QShortcut::activated, this,

@@ -92,11 +92,20 @@ std::optional<LogStamp> ReadLogStamp(std::string_view line) {
   return LogStamp{DateDays(first), *ms};
 }
 
-bool LogIsDated(const std::vector<std::string>& lines) {
+namespace {
+
+std::optional<LogStamp> FirstLogStamp(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) return stamp->day.has_value();
+    if (std::optional<LogStamp> stamp = ReadLogStamp(line)) return stamp;
   }
-  return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool LogIsDated(const std::vector<std::string>& lines) {
+  const std::optional<LogStamp> first = FirstLogStamp(lines);
+  return first && first->day;
 }
 
 long double LogClock::Time(const LogStamp& stamp) {
@@ -110,16 +119,11 @@ long double LogClock::Time(const LogStamp& stamp) {
 }
 
 long double FirstDayNear(const std::vector<std::string>& lines, const std::vector<std::string>& other) {
-  const auto firstMs = [](const std::vector<std::string>& log) -> std::optional<long double> {
-    for (const std::string& line : log) {
-      if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) return stamp->ms;
-    }
-    return std::nullopt;
-  };
-  const std::optional<long double> mine = firstMs(lines), theirs = firstMs(other);
+  const std::optional<LogStamp> mine = FirstLogStamp(lines), theirs = FirstLogStamp(other);
   if (!mine || !theirs) return 0;
-  if (*mine - *theirs < -kDayMs / 2) return 1;
-  if (*mine - *theirs > kDayMs / 2) return -1;
+  const long double ahead = mine->ms - theirs->ms;
+  if (ahead < -kDayMs / 2) return 1;
+  if (ahead > kDayMs / 2) return -1;
   return 0;
 }
 
