@@ -50,11 +50,16 @@ QAction* Item(QMenu* menu, QAction*& field, const char* name, const char* captio
   return field;
 }
 
-// A shortcut that an earlier menu item owns: the later item shows it in its
-// text only, since Qt fires no action at all for an ambiguous shortcut.
+// A shortcut that an earlier menu item owns: the later item carries it as its
+// shortcut, so that its menu shows it and screen readers read it apart from
+// the caption, but in the widget context, which for a menu item means only
+// while the menu bar itself holds the focus; in the window the earlier item
+// stays the one owner, since Qt fires nothing for a shortcut two items share.
 QAction* ItemShowingKeys(QMenu* menu, QAction*& field, const char* name, const char* caption,
                          const char* keys) {
-  return Item(menu, field, name, (QString(caption) + '\t' + keys).toUtf8().constData());
+  Item(menu, field, name, caption, QKeySequence(keys));
+  field->setShortcutContext(Qt::WidgetShortcut);
+  return field;
 }
 
 QMenu* Menu(QMenuBar* bar, QMenu*& field, const char* name, const char* caption) {

@@ -3,11 +3,13 @@
 // ownership, restart, the layout-folder panel and the on-screen panels.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -345,10 +347,12 @@ TEST_F(CommandsTest, DoubleClickOnTheStatusBoxTogglesFullScreen) {
 }
 
 TEST_F(CommandsTest, EveryShortcutHasOneOwnerAndCtrlOOpensTheLayout) {
+  // Items that show an earlier item's shortcut hold it for the focused widget only.
   QMap<QString, QStringList> owners;
   for (QAction* action : FNav->findChildren<QAction*>())
     for (const QKeySequence& keys : action->shortcuts())
-      if (action->isEnabled()) owners[keys.toString()] << action->objectName();
+      if (action->isEnabled() && action->shortcutContext() != Qt::WidgetShortcut)
+        owners[keys.toString()] << action->objectName();
   FNav->bSelectTracksClick();  // gives Delete to its menu item
   for (const QKeySequence& keys : FNav->Deletetracksselected1->shortcuts())
     owners[keys.toString()] << FNav->Deletetracksselected1->objectName();
@@ -360,10 +364,9 @@ TEST_F(CommandsTest, EveryShortcutHasOneOwnerAndCtrlOOpensTheLayout) {
       {"Ctrl+L", FNav->OpenLogFolder1}, {"Ctrl+Q", FNav->Exit1}, {"Ctrl+Alt+E", FNav->Extents1}};
   for (const auto& [keys, action] : owned)
     EXPECT_EQ(owners.value(keys), QStringList{action->objectName()}) << keys;
-  // The later items show the shortcut in their text only.
-  EXPECT_EQ(FNav->Echogram1->text(), "Echogram...\tCtrl+O");
-  EXPECT_EQ(FNav->OffsetsandValues1->text(), "Offsets...\tCtrl+O");
-  EXPECT_EQ(FNav->In1->text(), "In\tCtrl+I");
+  for (QAction* shown : {FNav->Echogram1, FNav->OffsetsandValues1, FNav->Out1, FNav->In1, FNav->Window1}) {
+    EXPECT_EQ(shown->shortcutContext(), Qt::WidgetShortcut) << shown->objectName().toStdString();
+  }
 
   FNav->activateWindow();
   if (!QTest::qWaitForWindowActive(FNav)) GTEST_SKIP() << "the window cannot be activated here";
@@ -374,15 +377,55 @@ TEST_F(CommandsTest, EveryShortcutHasOneOwnerAndCtrlOOpensTheLayout) {
   EXPECT_EQ(Dialogs().Calls().back().caption, "Dialog Open");
 }
 
+// What a screen reader reads of a menu item: its caption as name and its
+// shortcut apart, also where an earlier item owns the shortcut.
+TEST_F(CommandsTest, MenuItemsAreNamedByCaptionWithTheShortcutApart) {
+  for (QAction* menuAction : FNav->MainMenu1->actions()) {
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(menuAction->menu());
+    ASSERT_NE(menu, nullptr) << menuAction->text().toStdString();
+    for (int i = 0; i < menu->childCount(); ++i) {
+      QAccessibleInterface* item = menu->child(i);
+      if (item->role() == QAccessible::Separator) continue;
+      const QString name = item->text(QAccessible::Name);
+      SCOPED_TRACE(name.toStdString());
+      EXPECT_FALSE(name.contains('\t'));
+      EXPECT_FALSE(name.contains("Ctrl+"));
+    }
+  }
+  struct Item {
+    QMenu* menu;
+    QAction* action;
+    const char* name;
+    const char* keys;
+  };
+  const Item items[] = {{FNav->Zoom1, FNav->In1, "In", "Ctrl+I"},
+                        {FNav->Zoom1, FNav->Out1, "Out", "Ctrl+O"},
+                        {FNav->Zoom1, FNav->Window1, "Window", "Ctrl+W"},
+                        {FNav->View1, FNav->Echogram1, "Echogram...", "Ctrl+O"},
+                        {FNav->View1, FNav->OffsetsandValues1, "Offsets...", "Ctrl+O"},
+                        {FNav->File1, FNav->Import1, "Import...", "Ctrl+I"},
+                        {FNav->File1, FNav->Open1, "Open...", "Ctrl+O"}};
+  for (const Item& expected : items) {
+    SCOPED_TRACE(expected.name);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(expected.menu);
+    QAccessibleInterface* item = nullptr;
+    for (int i = 0; i < menu->childCount() && item == nullptr; ++i) {
+      if (menu->child(i)->text(QAccessible::Name) == expected.name) item = menu->child(i);
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->text(QAccessible::Accelerator), expected.keys);
+    EXPECT_EQ(expected.action->shortcut(), QKeySequence(expected.keys));
+  }
+}
+
 TEST_F(CommandsTest, MenusAndToolbarsInTheirDesignedOrder) {
   QStringList menus;
   for (QAction* action : FNav->MainMenu1->actions()) menus << action->text();
   EXPECT_EQ(menus, (QStringList{"File", "Zoom", "Tools", "Edit", "Window", "Help"}));
   const auto texts = [](QWidget* owner) {
     QStringList list;
-    // A shortcut shown after a tab belongs to an earlier item; the caption is before it.
-    for (QAction* action : owner->actions())
-      list << (action->isSeparator() ? "-" : action->text().section('\t', 0, 0));
+    for (QAction* action : owner->actions()) list << (action->isSeparator() ? "-" : action->text());
     return list;
   };
   EXPECT_EQ(texts(FNav->File1), (QStringList{"New", "-", "Open...", "Save", "Save As...", "-", "Import...",

@@ -277,15 +277,17 @@ TEST(DrawingKml, OnePlacemarkPerFeaturePolygonsClosedOnce) {
 }
 
 TEST(PointKml, UsableRowsAndTheirTwoPlacemarks) {
-  StringGridModel grid(4, 6);
+  StringGridModel grid(4, 8);
   FillGrid(grid, {{"No", "Latitude", "Longitude", "Height"},
                   {" A&B ", "41 0 30", "29 30 0", " 12.5 "},
                   {"", "-0.5", "29:30:00W", "abc"},
                   {"gone", "  ", "29", "1"},
                   {"gone too", "41", "", "1"},
-                  {"C", "N", "29", "1"}});
+                  {"C", "N", "29", "1"},
+                  {"D", "41", "east", "1"},
+                  {"E", "°", "29", "1"}});
   const std::vector<KmlPoint> points = UsableKmlPoints(grid);
-  ASSERT_EQ(points.size(), 2u);  // a hemisphere letter alone is no angle
+  ASSERT_EQ(points.size(), 2u);  // a hemisphere letter, a word or a sign alone is no angle
   const std::string kml = BuildPointKml("pts.vxg.kmz", points);
   EXPECT_NE(kml.find("<Document>\r\n  <name>pts.vxg.kmz</name>\r\n  <Style id=\"whitePoint\">\r\n"), std::string::npos);
   EXPECT_NE(kml.find("    <Placemark>\r\n      <name>A&amp;B</name>\r\n      <styleUrl>#whitePoint</styleUrl>\r\n"
