@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_fail.h"
 #include "sondarix/canvas/model/CanvasModel.h"
-#include "sondarix/formats/DxfPairStream.h"
+#include "exchange/DxfPairStream.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfWriter.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "geodarix/files/TrimmedText.h"
-#include "geodarix/files/XmlText.h"
+#include "exchange/XmlText.h"
 
 namespace {
 

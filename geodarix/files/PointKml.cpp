@@ -7,7 +7,7 @@
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/TrimmedText.h"
-#include "geodarix/files/XmlText.h"
+#include "exchange/XmlText.h"
 #include "geodesy/geodesy.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"

@@ -10,7 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
-#include "sondarix/formats/DxfValues.h"
+#include "exchange/DxfValues.h"
 
 Q_LOGGING_CATEGORY(lcDxf, "sondarix.dxf", QtInfoMsg)
 

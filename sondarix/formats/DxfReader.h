@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "platform/widgets/Colors.h"
-#include "sondarix/formats/DxfPairStream.h"
-#include "sondarix/formats/DxfValues.h"
+#include "exchange/DxfPairStream.h"
+#include "exchange/DxfValues.h"
+#include "sondarix/formats/AciColor.h"
 
 class CanvasModel;
 struct TKBlock;

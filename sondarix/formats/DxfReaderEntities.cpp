@@ -9,7 +9,7 @@
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfText.h"
-#include "sondarix/formats/DxfValues.h"
+#include "exchange/DxfValues.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "DxfTestSupport.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
-#include "sondarix/formats/DxfValues.h"
+#include "exchange/DxfValues.h"
+#include "sondarix/formats/AciColor.h"
 #include "sondarix/formats/DxfWriter.h"
 
 using dxf_oracle::Close;

@@ -14,9 +14,10 @@
 
 #include "DxfTestSupport.h"
 #include "platform/FileDescriptor.h"
-#include "sondarix/formats/DxfPairStream.h"
+#include "exchange/DxfPairStream.h"
 #include "sondarix/formats/DxfText.h"
-#include "sondarix/formats/DxfValues.h"
+#include "exchange/DxfValues.h"
+#include "sondarix/formats/AciColor.h"
 
 using dxf_test::Lines;
 using dxf_test::Load;

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sondarix/formats/KmlScanner.h"
-#include "sondarix/formats/KmzArchive.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 
 namespace {
@@ -114,12 +112,6 @@ TEST(KmlLoader, PlacemarksGeometriesAndNames) {
   EXPECT_EQ(calls, 16);
 }
 
-TEST(KmlLoader, DecodesReferencesAndKeepsMalformedOnes) {
-  EXPECT_EQ(DecodeKmlText("&lt;&gt;&amp;&quot;&apos;&#65;&#x1F600;"), "<>&\"'A\xF0\x9F\x98\x80");
-  EXPECT_EQ(DecodeKmlText("&nbsp; &#0; &#xD800; & ;"), "&nbsp; &#0; &#xD800; & ;");
-  EXPECT_EQ(DecodeKmlText("<![CDATA[&amp;]]>x<![CDATA[open"), "&amp;xopen");
-}
-
 TEST(KmlLoader, FileFailures) {
   QTemporaryDir dir;
   const fs::path folder = dir.path().toStdString();
@@ -220,7 +212,4 @@ TEST(KmlLoader, HostileArchives) {
   ASSERT_EQ(Shell(Fixtures() + "bomb " + bomb + " 10"), 0);
   EXPECT_FALSE(loader.LoadFile(bomb));
   EXPECT_EQ(loader.LastError, "KML file in KMZ archive too large");
-  const KmzDocument small = ReadKmzDocument(bomb, 1 << 20);
-  EXPECT_EQ(small.error, "KML file in KMZ archive too large");
-  EXPECT_TRUE(small.text.empty());
 }
