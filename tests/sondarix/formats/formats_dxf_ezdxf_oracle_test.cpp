@@ -155,3 +155,52 @@ TEST(DxfEzdxfOracle, OurR12FileAsEzdxfReadsIt) {
     if (f[0] == "TEXT") EXPECT_EQ(f.at(3), want[i].text);
   }
 }
+
+// Layers named after imported files may hold characters DXF forbids in
+// names; written as they were, ezdxf's audit reported errors and a polyline
+// on such a layer made the file unreadable to it. Each name below holds a
+// polyline and a line; the map keeps its own names.
+TEST(DxfEzdxfOracle, EveryKindOfLayerNameGivesAFilePeersOpen) {
+  REQUIRE_EZDXF();
+  REQUIRE_ORACLE("ogrinfo");
+  struct Case {
+    const char* canvasName;
+    const char* fileName;
+  };
+  const Case cases[] = {
+      {"route=A.csv", "route_A.csv"},       {"depth;tide:1", "depth_tide_1"},
+      {"x`y", "x_y"},                       {"a<b>c", "a_b_c"},
+      {"s/t\\u", "s_t_u"},                  {"\"quoted\"", "_quoted_"},
+      {"what?*|", "what___"},               {"Route=A.csv", "Route_A.csv_2"},
+      {"route_A.csv", "route_A.csv_3"},     {"\xC5\x9E" "amand\xC4\xB1ra 1", "\xC5\x9E" "amand\xC4\xB1ra 1"},
+      {"track_fix", "track_fix"},
+  };
+  CanvasModel canvas;
+  double y = 0;
+  for (const Case& c : cases) {
+    const int32_t layer = canvas.LayerOpen(QString::fromUtf8(c.canvasName));
+    canvas.DrawPolyline({{0, y}, {10, y}, {10, y + 5}}, layer, false);
+    canvas.DrawLine(0, y, 5, y + 1, layer);
+    y += 10;
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("layers.dxf");
+  ASSERT_TRUE(WriteDxfFile(canvas, path));
+  for (const Case& c : cases)
+    EXPECT_GE(canvas.LayerFindByName(QString::fromUtf8(c.canvasName)), 0) << c.canvasName;
+
+  const auto lines = dxf_oracle::RunScript("dump " + dxf_oracle::Quote(path));
+  ASSERT_EQ(lines.size(), 2 + 2 * std::size(cases)) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(lines[0], "AUDIT\t0");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].canvasName);
+    EXPECT_EQ(Fields(lines[2 + 2 * i]).at(1), cases[i].fileName);
+    EXPECT_EQ(Fields(lines[3 + 2 * i]).at(1), cases[i].fileName);
+  }
+  // GDAL reads every feature, on the same layers.
+  std::vector<std::string> layers;
+  for (const std::string& line : oracle::Run("ogrinfo -ro -al " + dxf_oracle::Quote(path) + " 2>&1", ""))
+    if (line.rfind("  Layer (String) = ", 0) == 0) layers.push_back(line.substr(19));
+  ASSERT_EQ(layers.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(layers[2 * i], cases[i].fileName);
+}
