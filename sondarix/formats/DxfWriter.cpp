@@ -22,26 +22,33 @@ constexpr int kDecimals = 6;
 // A shape whose layer is gone is written on the layer every DXF file has.
 const std::string kNoLayer = "0";
 
-// Group pairs, each line ending with CR LF.
+// Group pairs, each line ending with CR LF, handed on in pieces of about
+// kPiece bytes: the file is written while the drawing is walked, never held
+// whole.
 class PairWriter {
  public:
-  explicit PairWriter(std::string& out) : out_(out) {}
+  static constexpr std::size_t kPiece = 256 << 10;
+
+  explicit PairWriter(const ByteWriter& sink) : sink_(sink) { out_.reserve(kPiece + 4096); }
   PairWriter& Text(int code, std::string_view value) {
     Code(code);
     out_ += value;
-    out_ += "\r\n";
-    return *this;
+    return End();
   }
   PairWriter& Real(int code, double value) {
     Code(code);
     AppendFixedPointText(out_, value, kDecimals);
-    out_ += "\r\n";
-    return *this;
+    return End();
   }
   PairWriter& Int(int code, long long value) { return Text(code, IntToStr(value)); }
   // x and y of a point, then the z every point of the file has.
   PairWriter& Point(int code, double x, double y) {
     return Real(code, x).Real(code + 10, y).Text(code + 20, "0.0");
+  }
+  // Hands on what is left; false when any piece could not be written.
+  bool Finish() {
+    Flush();
+    return ok_;
   }
 
  private:
@@ -49,7 +56,18 @@ class PairWriter {
     out_ += IntToStr(code);
     out_ += "\r\n";
   }
-  std::string& out_;
+  PairWriter& End() {
+    out_ += "\r\n";
+    if (out_.size() >= kPiece) Flush();
+    return *this;
+  }
+  void Flush() {
+    if (ok_ && !out_.empty()) ok_ = sink_(out_);
+    out_.clear();
+  }
+  const ByteWriter& sink_;
+  std::string out_;
+  bool ok_ = true;
 };
 
 // A name or text in the file's code page, on one line: a line break would
@@ -200,22 +218,31 @@ void WriteShape(PairWriter& w, const LayerNames& layers, const TKShape& s) {
 
 }  // namespace
 
-std::string BuildDxfText(const CanvasModel& canvas) {
-  std::string out;
-  PairWriter w(out);
+bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink) {
+  PairWriter w(sink);
   WriteHeader(w, canvas);
   const LayerNames layers = WriteLayerTable(w, canvas);
   w.Text(0, "SECTION").Text(2, "ENTITIES");
   for (const auto& shape : canvas.Shapes)
     if (shape->Visible) WriteShape(w, layers, *shape);
   w.Text(0, "ENDSEC").Text(0, "EOF");
-  return out;
+  return w.Finish();
+}
+
+std::string BuildDxfText(const CanvasModel& canvas) {
+  std::string text;
+  WriteDxf(canvas, [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return text;
 }
 
 bool WriteDxfFile(const CanvasModel& canvas, const QString& file) {
   if (file.isEmpty()) return false;
   try {
-    return WriteFileAtomic(QFile::encodeName(file).toStdString(), BuildDxfText(canvas));
+    return WriteFileAtomic(QFile::encodeName(file).toStdString(),
+                           [&canvas](const ByteWriter& write) { return WriteDxf(canvas, write); });
   } catch (const std::bad_alloc&) {
     return false;
   }
