@@ -116,6 +116,8 @@ bool TTavmorKMZLoader::ParseKML(std::string_view text) {
     ParseGeometries(body, placemark);
     if (!placemark.Geometries.empty()) Placemarks.push_back(std::move(placemark));
   }
+  // Said in words: the import shows this text after its "Failed to load" prefix.
+  if (Placemarks.empty()) LastError = "No placemark with a point, line or polygon found";
   return !Placemarks.empty();
 }
 

@@ -125,9 +125,9 @@ TEST_F(ImportTest, KmlPlacemarkMessagesAndEvents) {
             "KML/KMZ Files [*.kml;*.kmz]|*.kml;*.kmz|XYZ Files [*.xyz;*.txt;*.csv]|*.xyz;*.txt;*.csv|"
             "AutoCAD 2018 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
 
-  // No placemark: the prefix alone.
+  // No placemark: the message says so.
   Import(Write("empty.kml", "<kml><Document/></kml>"));
-  EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: ");
+  EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: No placemark with a point, line or polygon found");
 
   // A geodetic text that is no number: its message once, nothing logged.
   FGPS->edSF->setText("0,9996");
