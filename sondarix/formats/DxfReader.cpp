@@ -11,12 +11,11 @@
 #include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "exchange/DxfValues.h"
+#include "sondarix/formats/DxfText.h"
 
 Q_LOGGING_CATEGORY(lcDxf, "sondarix.dxf", QtInfoMsg)
 
 namespace {
-
-QString Cp1254Name(std::string_view bytes) { return QString::fromStdString(Cp1254ToUtf8(bytes)); }
 
 // The first block of `blocks` from index `from` up to `to` with this name, or null.
 TKBlock* FirstNamed(const std::vector<std::unique_ptr<TKBlock>>& blocks, std::size_t from,
@@ -106,7 +105,7 @@ bool DxfReader::BlockHeader(TKBlock& block) {
   int32_t color = -1;
   return ReadGroups({{10, block.BaseX}, {20, block.BaseY}}, color,
                     [&](int32_t code, std::string_view value) {
-                      if (code == 2) block.Name = Cp1254Name(value);
+                      if (code == 2) block.Name = DecodeDxfName(value);
                     });
 }
 

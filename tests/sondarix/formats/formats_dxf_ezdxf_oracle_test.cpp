@@ -204,3 +204,47 @@ TEST(DxfEzdxfOracle, EveryKindOfLayerNameGivesAFilePeersOpen) {
   ASSERT_EQ(layers.size(), 2 * std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(layers[2 * i], cases[i].fileName);
 }
+
+// Characters outside the drawing's code page are written by ezdxf and GDAL as
+// "\U+XXXX"; they used to stay as that text on the map.
+TEST(DxfEzdxfOracle, UnicodeEscapesOfEzdxfAndGdalBecomeTheirCharacters) {
+  REQUIRE_EZDXF();
+  REQUIRE_ORACLE("ogr2ogr");
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  const std::string name = "\xC5\x9E" "amand\xC4\xB1ra 1";  // Şamandıra 1
+  // Each maker writes one drawing holding the text; the escapes are checked in the file first.
+  struct Case {
+    const char* what;
+    std::string file, command;
+  };
+  const std::string python = std::string(dxf_oracle::kPython) + " -c \"import ezdxf, sys\n";
+  const std::vector<Case> cases = {
+      {"ezdxf R12 TEXT on an escaped layer", folder + "/r12.dxf",
+       python + "d = ezdxf.new('R12'); d.layers.add('" + name.substr(0, 11) + "')\n"
+                "d.modelspace().add_text('" + name + "', dxfattribs={'layer': '" + name.substr(0, 11) + "'})\n"
+                "d.saveas(sys.argv[1])\" "},
+      {"ezdxf R2000 MTEXT", folder + "/r2000.dxf",
+       python + "d = ezdxf.new('R2000'); d.modelspace().add_mtext('" + name + "'); d.saveas(sys.argv[1])\" "},
+      {"GDAL label", folder + "/gdal.dxf",
+       "printf '%s' '{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
+       "{\"OGR_STYLE\":\"LABEL(f:\\\"Arial\\\",t:\\\"" + name + "\\\",s:2g)\"},"
+       "\"geometry\":{\"type\":\"Point\",\"coordinates\":[1,2]}}]}' > " + folder + "/p.geojson && "
+       "ogr2ogr -f DXF "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = c.file.ends_with("gdal.dxf") ? " " + folder + "/p.geojson" : "";
+    ASSERT_EQ(std::system((c.command + "'" + c.file + "'" + source + " >/dev/null 2>&1").c_str()), 0);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(c.file, bytes));
+    ASSERT_NE(bytes.find("\\U+015"), std::string::npos) << "the maker wrote no escape";
+    CanvasModel canvas;
+    const DxfLoadResult result = LoadDxfFile(canvas, QString::fromStdString(c.file));
+    ASSERT_TRUE(result.loaded) << result.message.toStdString();
+    std::vector<std::string> texts;
+    for (const auto& shape : canvas.Shapes)
+      if (const auto* text = dynamic_cast<const TKText*>(shape.get())) texts.push_back(text->Content.toStdString());
+    EXPECT_EQ(texts, std::vector<std::string>{name});
+  }
+}
