@@ -161,8 +161,8 @@ bool DxfReader::Point() {
     if (code == 10) x = DxfReal(value);
     if (code == 20) y = DxfReal(value);
   });
+  Count();
   canvas_.DrawPoint(x, y, layerId_);
-  ++added_;
   return more;
 }
 
