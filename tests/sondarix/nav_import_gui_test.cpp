@@ -88,7 +88,11 @@ TEST_F(ImportTest, TextPointsAndTheUnchangedFileRule) {
   Counts counts = OnLayer("points");
   EXPECT_EQ(counts.points, 3);
   EXPECT_EQ(counts.labels, (std::vector<std::string>{"-2.50", "2.00", "1.00"}));
-  EXPECT_NE(Events().find(Entry("Imported XYZ: " + path + " (3 points) to layer: points")), std::string::npos);
+  // Two lines gave no point ("345.6 789.1", "P1 ..."): the message and the log say so.
+  const std::string skipped = "; 2 lines could not be read and were skipped";
+  EXPECT_NE(Events().find(Entry("Imported XYZ: " + path + " (3 points) to layer: points" + skipped)),
+            std::string::npos);
+  EXPECT_EQ(LastMessage(), "Imported 3 points from " + path + skipped + ".");
   EXPECT_EQ(FNav->fcad->GetLayerAction(FNav->fcad->LayerFindByName("points")), 15);
 
   Import(path);
