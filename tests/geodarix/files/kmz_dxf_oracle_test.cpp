@@ -175,11 +175,15 @@ TEST_F(KmzDxfOracle, PlacemarksOfGdalKmlAndKmzFilesAreTheRowsOgrinfoLists) {
   ASSERT_EQ(RunStatus("ogr2ogr -f KML '" + kml + "' '" + source + "'"), 0);
   // Without the index document, the layer is the archive's one KML entry.
   ASSERT_EQ(RunStatus("ogr2ogr --config LIBKML_USE_DOC.KML no -f LIBKML '" + kmz + "' '" + source + "'"), 0);
+  // GDAL's usual KMZ: a doc.kml that only links to layers/in.kml, which used
+  // to read as a file without placemarks.
+  const std::string linked = Path("gdal_linked.kmz");
+  ASSERT_EQ(RunStatus("ogr2ogr -f LIBKML '" + linked + "' '" + source + "'"), 0);
 
-  for (const std::string& file : {kml, kmz}) {
+  for (const std::string& file : {kml, kmz, linked}) {
     SCOPED_TRACE(file);
     std::string text;
-    if (file == kmz) {
+    if (file != kml) {
       ASSERT_EQ(ReadKmlText(file, text), KmlTextRead::kRead);
     } else {
       ASSERT_TRUE(ReadWholeFile(file, text));

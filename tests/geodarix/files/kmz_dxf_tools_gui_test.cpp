@@ -161,6 +161,17 @@ TEST_F(KmzDxfTools, ADxfThatCannotBeWrittenLeavesThePreviewAlone) {
 TEST_F(KmzDxfTools, OpenRefusesOtherFilesAndLeavesTheGridOnErrors) {
   Open(Kmz("map.kmz", kKml));
   const Rows before = KmzRows();
+  // A document without placemarks said nothing and wrote an empty table over
+  // the grid and into a CSV file; now it says so and leaves both alone.
+  for (const char* name : {"none.kml", "none.kmz"}) {
+    SCOPED_TRACE(name);
+    const std::string empty = "<kml><Document><name>x</name><Placemark><name>p</name></Placemark></Document></kml>";
+    const std::string path = std::string(name).ends_with(".kmz") ? Kmz(name, empty) : Write(name, empty);
+    Open(path);
+    EXPECT_EQ(LastMessage(), "No placemark with coordinates found in the file:\n" + QString::fromStdString(path));
+    EXPECT_EQ(KmzRows(), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".csv")));
+  }
   Open(Write("notes.txt", kKml));
   EXPECT_EQ(LastMessage(), "No KML content found in the file.");
   Open(Write("empty.kml", ""));
