@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "geodarix/files/TrimmedText.h"
 #include "exchange/XmlText.h"
+#include "geodarix/files/TrimmedText.h"
 
 namespace {
 

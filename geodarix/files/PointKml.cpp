@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "exchange/XmlText.h"
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/TrimmedText.h"
-#include "exchange/XmlText.h"
 #include "geodesy/geodesy.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"

@@ -10,7 +10,6 @@
 #include "platform/AvailableMemory.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
-#include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfText.h"
 

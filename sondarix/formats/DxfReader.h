@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/widgets/Colors.h"
 #include "exchange/DxfPairStream.h"
 #include "exchange/DxfValues.h"
+#include "platform/widgets/Colors.h"
 #include "sondarix/formats/AciColor.h"
 
 class CanvasModel;

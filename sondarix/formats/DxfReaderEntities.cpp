@@ -5,11 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/TextFiles.h"
+#include "exchange/DxfValues.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfText.h"
-#include "exchange/DxfValues.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <map>
 #include <sstream>
 
+#include "exchange/KmzArchive.h"
 #include "geodarix/files/CadGeometryLists.h"
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/DxfPairReader.h"
-#include "exchange/KmzArchive.h"
 #include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/PlacemarkScan.h"
 #include "geodarix/files/PointKml.h"

@@ -17,12 +17,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "exchange/KmzArchive.h"
 #include "geodarix/TClickableLabel.h"
 #include "geodarix/TPaintBox.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TfTMParameters.h"
 #include "geodarix/files/CadPreview.h"
-#include "exchange/KmzArchive.h"
 #include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/TStringGrid.h"
 #include "platform/Clock.h"

@@ -7,9 +7,9 @@
 
 #include "DxfOracle.h"
 #include "DxfTestSupport.h"
+#include "exchange/DxfValues.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
-#include "exchange/DxfValues.h"
 #include "sondarix/formats/AciColor.h"
 #include "sondarix/formats/DxfWriter.h"
 

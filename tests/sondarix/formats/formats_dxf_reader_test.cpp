@@ -13,11 +13,11 @@
 #include <numbers>
 
 #include "DxfTestSupport.h"
-#include "platform/FileDescriptor.h"
 #include "exchange/DxfPairStream.h"
-#include "sondarix/formats/DxfText.h"
 #include "exchange/DxfValues.h"
+#include "platform/FileDescriptor.h"
 #include "sondarix/formats/AciColor.h"
+#include "sondarix/formats/DxfText.h"
 
 using dxf_test::Lines;
 using dxf_test::Load;
