@@ -2,7 +2,6 @@
 // would leave a folder never read, links to other entries followed, zip
 // bombs stopped while inflating and damaged archives refused.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,23 +9,16 @@
 
 #include "exchange/KmzArchive.h"
 #include "platform/TextFiles.h"
+#include "tests/exchange/ZipFixture.h"
 
 namespace {
 
 class KmzArchiveFiles : public ::testing::Test {
  protected:
   std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-  // A zip archive of the given entries, made by libzip.
   std::string Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
     const std::string path = Path(name);
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    for (const auto& [entry, bytes] : entries) {
-      zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-      EXPECT_GE(zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
+    zip_fixture::WriteZip(path, entries);
     return path;
   }
   QTemporaryDir dir_;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <zip.h>
 
 #include <cmath>
 #include <string>
@@ -21,6 +20,7 @@
 #include "geodarix/files/SimpleDxf.h"
 #include "geodarix/files/StringGridModel.h"
 #include "platform/TextFiles.h"
+#include "tests/exchange/ZipFixture.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
 
 namespace {
@@ -313,17 +313,9 @@ TEST(PointKml, ExtensionsAreReplacedInTheFileNameOnly) {
 class KmzFiles : public ::testing::Test {
  protected:
   std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-  // A zip archive of the given entries, stored or deflated by libzip.
   std::string Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
     const std::string path = Path(name);
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    for (const auto& [entry, bytes] : entries) {
-      zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-      EXPECT_GE(zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
+    zip_fixture::WriteZip(path, entries);
     return path;
   }
   QTemporaryDir dir_;
