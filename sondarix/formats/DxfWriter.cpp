@@ -29,7 +29,7 @@ class PairWriter {
  public:
   static constexpr std::size_t kPiece = 256 << 10;
 
-  explicit PairWriter(const ByteWriter& sink) : sink_(sink) { out_.reserve(kPiece + 4096); }
+  explicit PairWriter(const ByteWriter& sink) : sink_(sink) {}
   PairWriter& Text(int code, std::string_view value) {
     Code(code);
     out_ += value;
