@@ -99,7 +99,11 @@ KmzArchive::KmzArchive(const std::string& path) : handle_(std::make_unique<Handl
   const zip_int64_t count = zip_get_num_entries(handle_->zip.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* name = zip_get_name(handle_->zip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-    if (name != nullptr && SafeKmzEntryName(name)) entries_.push_back({static_cast<uint64_t>(i), name});
+    if (name == nullptr || !SafeKmzEntryName(name)) continue;
+    std::string lower = name;
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    entries_.push_back({static_cast<uint64_t>(i), name, std::move(lower)});
   }
 }
 

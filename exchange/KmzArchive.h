@@ -35,7 +35,8 @@ std::string BuildKmzArchive(const std::string& entryName, std::string_view docum
 
 struct KmzEntry {
   uint64_t index = 0;
-  std::string name;  // as stored
+  std::string name;       // as stored
+  std::string lowerName;  // ASCII letters in lower case, for choosing without regard to case
 };
 
 class KmzArchive {

@@ -10,12 +10,8 @@
 #include "platform/TextFiles.h"
 
 std::optional<uint64_t> FirstKmlEntry(const std::vector<KmzEntry>& entries) {
-  for (const KmzEntry& entry : entries) {
-    std::string lower = entry.name;
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (lower.find(".kml") != std::string::npos) return entry.index;
-  }
+  for (const KmzEntry& entry : entries)
+    if (entry.lowerName.find(".kml") != std::string::npos) return entry.index;
   return std::nullopt;
 }
 

@@ -48,11 +48,9 @@ std::optional<uint64_t> ChooseDocument(const std::vector<KmzEntry>& entries) {
   const KmzEntry* first = nullptr;
   for (const KmzEntry& entry : entries) {
     if (entry.name.find_first_of("/\\") != std::string::npos) continue;
-    std::string lower = entry.name;
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (lower == "doc.kml") return entry.index;
-    if (lower.size() > 4 && lower.ends_with(".kml") && (!first || entry.name < first->name)) first = &entry;
+    if (entry.lowerName == "doc.kml") return entry.index;
+    if (entry.lowerName.size() > 4 && entry.lowerName.ends_with(".kml") && (!first || entry.name < first->name))
+      first = &entry;
   }
   if (!first) return std::nullopt;
   return first->index;
