@@ -147,7 +147,9 @@ void TFNav::ImportDxf(const std::string& path) {
     AppendAutoEvent("Imported DXF: " + path, EventsLogPath());
     return;
   }
-  AppendAutoEvent("Import failed: " + path, EventsLogPath());
-  // The reader has already said why when it could tell.
+  // The reader has already said why when it could tell; the log keeps the reason too.
+  const std::string reason =
+      fcad->CadFileMessage.isEmpty() ? "no shape was read" : fcad->CadFileMessage.toStdString();
+  AppendAutoEvent("Import failed: " + path + " (" + reason + ")", EventsLogPath());
   if (fcad->CadFileMessage.isEmpty()) ShowMessage(Q("DXF import failed: " + path));
 }

@@ -177,13 +177,32 @@ TEST_F(ImportTest, DxfFailuresAreReportedAndLoggedAsFailed) {
   const std::string noEntities = Write("site.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n");
   Import(noEntities);
   EXPECT_EQ(LastMessage(), "DXF load failed: ENTITIES section not found");
-  EXPECT_NE(Events().find(Entry("Import failed: " + noEntities)), std::string::npos);
+  EXPECT_NE(Events().find(Entry("Import failed: " + noEntities + " (DXF load failed: ENTITIES section not found)")),
+            std::string::npos);
   EXPECT_GE(FNav->fcad->LayerFindByName("site"), 0);
 
   const std::string empty = Write("empty.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
   Import(empty);
   EXPECT_EQ(LastMessage(), "DXF import failed: " + empty);
   EXPECT_EQ(Events().find(Entry("Imported DXF: " + empty)), std::string::npos);
+  EXPECT_NE(Events().find(Entry("Import failed: " + empty + " (no shape was read)")), std::string::npos);
+
+  // 1.6 MB whose block inserts ask for 100 million lines: stopped before any
+  // is made, said on screen and in the log, and the map keeps what it had.
+  std::string bomb = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n";
+  for (int i = 0; i < 1000; ++i) bomb += "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n";
+  bomb += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 100000; ++i) bomb += "0\nINSERT\n2\nB\n10\n5\n20\n5\n";
+  bomb += "0\nENDSEC\n0\nEOF\n";
+  const std::string blocks = Write("blocks.dxf", bomb);
+  const size_t shapes = FNav->fcad->Shapes.size();
+  Import(blocks);
+  const std::string stopped = "DXF load stopped: " + blocks +
+                              ": its block inserts would add more than 20000000 lines to the map. "
+                              "Nothing of the drawing was added.";
+  EXPECT_EQ(LastMessage(), stopped);
+  EXPECT_NE(Events().find(Entry("Import failed: " + blocks + " (" + stopped + ")")), std::string::npos);
+  EXPECT_EQ(FNav->fcad->Shapes.size(), shapes);
 
   const std::string line = Write("line.dxf",
                                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n");
