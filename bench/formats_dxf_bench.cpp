@@ -8,9 +8,10 @@
 // counts every feature. Then the 1,000,000 and 100,000 shapes are saved as
 // R12: the time, and the memory the export itself takes above the loaded
 // drawing (the peak reset before it starts) against the size of the file it
-// writes, beside GDAL writing the same drawing as DXF (ogr2ogr -f DXF, whose
-// whole peak is its reading and writing). Medians of 3 runs; rates as ratios
-// against GDAL's; 100k/1M ratios for linearity.
+// writes, beside the same file built whole in memory first (as the export
+// once did) and, for the smaller drawing, GDAL writing it as DXF (ogr2ogr -f
+// DXF, whose whole peak is its reading and writing). Medians of 3 runs; rates
+// as ratios against GDAL's; 100k/1M ratios for linearity.
 //
 //   formats_dxf_bench [RUNS]
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "bench/bench_child_process.h"
+#include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfWriter.h"
@@ -52,15 +54,18 @@ ChildRun GdalLoad(const std::string& file) {
   });
 }
 
-// The count is the export's peak above the drawing, in kilobytes.
-ChildRun OurSave(const std::string& file, const std::string& out) {
+// The count is the export's peak above the drawing, in kilobytes. `whole`
+// builds the file's text first and writes it in one piece, as the export did
+// before it wrote as it went.
+ChildRun OurSave(const std::string& file, const std::string& out, bool whole) {
   return InChild([&](double& seconds, long& count) {
     CanvasModel canvas;
     LoadDxfFile(canvas, QString::fromStdString(file));
     ResetPeak();
     const long before = StatusKilobytes("VmRSS");
     const double start = Now();
-    const bool written = WriteDxfFile(canvas, QString::fromStdString(out));
+    const bool written = whole ? WriteFileAtomic(out, BuildDxfText(canvas))
+                               : WriteDxfFile(canvas, QString::fromStdString(out));
     seconds = Now() - start;
     count = written ? StatusKilobytes("VmHWM") - before : -1;
   });
@@ -76,24 +81,35 @@ ChildRun GdalSave(const std::string& file, const std::string& out) {
   });
 }
 
+double FileMb(const std::string& file) {
+  return static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
+}
+
 struct SaveFigures {
   double seconds = 0, exportMb = 0, fileMb = 0;
 };
 
-SaveFigures CompareSave(const char* label, const std::string& file, const std::string& dir, int runs) {
+// GDAL's DXF writer takes minutes for a million features, so it runs on the
+// smaller drawing only.
+SaveFigures CompareSave(const char* label, const std::string& file, const std::string& dir, int runs, bool gdal) {
   const std::string out = dir + "/saved.dxf", peer = dir + "/gdal_saved.dxf";
-  const ChildRun ours = MedianOfRuns(runs, [&] { return OurSave(file, out); });
-  const ChildRun gdal = MedianOfRuns(runs, [&] {
-    std::filesystem::remove(peer);
-    return GdalSave(file, peer);
-  });
-  SaveFigures f{ours.seconds, static_cast<double>(ours.count) / 1024,
-                static_cast<double>(std::filesystem::file_size(out)) / (1024 * 1024)};
-  const double gdalFileMb = static_cast<double>(std::filesystem::file_size(peer)) / (1024 * 1024);
-  std::printf("DXFSave %-26s %7.3f s, %7.1f MB file, export peak %6.1f MB above the drawing (%.3f of the file) | "
-              "ogr2ogr -f DXF %7.3f s, %7.1f MB file, %7.1f MB peak | time %.2fx GDAL\n",
-              label, f.seconds, f.fileMb, f.exportMb, f.exportMb / f.fileMb, gdal.seconds, gdalFileMb, gdal.peakMb,
-              gdal.seconds / f.seconds);
+  const ChildRun ours = MedianOfRuns(runs, [&] { return OurSave(file, out, false); });
+  const SaveFigures f{ours.seconds, static_cast<double>(ours.count) / 1024, FileMb(out)};
+  const ChildRun whole = MedianOfRuns(runs, [&] { return OurSave(file, out, true); });
+  const double wholeMb = static_cast<double>(whole.count) / 1024;
+  std::printf("DXFSave %-17s %6.3f s, %6.1f MB file, export peak %6.1f MB above the drawing (%.3f of the file) | "
+              "whole text first %6.3f s, %6.1f MB (%.3f of the file) | peak %.4fx whole-text-first\n",
+              label, f.seconds, f.fileMb, f.exportMb, f.exportMb / f.fileMb, whole.seconds, wholeMb,
+              wholeMb / f.fileMb, f.exportMb / wholeMb);
+  if (gdal) {
+    const ChildRun g = MedianOfRuns(runs, [&] {
+      std::filesystem::remove(peer);
+      return GdalSave(file, peer);
+    });
+    std::printf("        ogr2ogr -f DXF of the same drawing: %.3f s, %.1f MB file, %.1f MB process peak | "
+                "time %.2fx GDAL, peak %.4fx GDAL's process\n",
+                g.seconds, FileMb(peer), g.peakMb, g.seconds / f.seconds, f.exportMb / g.peakMb);
+  }
   return f;
 }
 
@@ -143,8 +159,8 @@ int main(int argc, char** argv) {
   std::printf("linearity 100k/1M: ours %.3f, ogrinfo %.3f (0.100 is linear)\n",
               small.ours.seconds / big.ours.seconds, small.gdal.seconds / big.gdal.seconds);
 
-  const SaveFigures save1m = CompareSave("1,000,000 shapes", mixed1m, dir, runs);
-  const SaveFigures save100k = CompareSave("100,000 shapes", mixed100k, dir, runs);
+  const SaveFigures save1m = CompareSave("1,000,000 shapes", mixed1m, dir, runs, false);
+  const SaveFigures save100k = CompareSave("100,000 shapes", mixed100k, dir, runs, true);
   std::printf("DXFSave 100k/1M: time %.3f (0.100 is linear), export peak %.3f, file %.3f (flat memory: peak ratio "
               "near 1 while the file grows tenfold)\n",
               save100k.seconds / save1m.seconds, save100k.exportMb / save1m.exportMb, save100k.fileMb / save1m.fileMb);
