@@ -17,6 +17,10 @@ Q_LOGGING_CATEGORY(lcDxf, "sondarix.dxf", QtInfoMsg)
 
 namespace {
 
+// Shapes between two questions for the free memory: reading /proc/meminfo
+// is cheap next to this many shapes.
+constexpr int kMemoryCheckStep = 1 << 16;
+
 // The first block of `blocks` from index `from` up to `to` with this name, or null.
 TKBlock* FirstNamed(const std::vector<std::unique_ptr<TKBlock>>& blocks, std::size_t from,
                     std::size_t to, const QString& name) {
@@ -30,10 +34,6 @@ TKBlock* FirstNamed(const std::vector<std::unique_ptr<TKBlock>>& blocks, std::si
 TKBlock* FindDxfBlock(const std::vector<std::unique_ptr<TKBlock>>& blocks, const QString& name) {
   return FirstNamed(blocks, 0, blocks.size(), name);
 }
-
-namespace {
-constexpr int kMemoryCheckStep = 1 << 16;
-}  // namespace
 
 DxfReader::DxfReader(CanvasModel& canvas, DxfPairStream& stream, DxfLoadLimits limits)
     : canvas_(canvas), stream_(stream), layerId_(canvas.CurrentDxfLayer), limits_(std::move(limits)) {
