@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QTemporaryDir>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,5 +22,17 @@ inline void WriteZip(const std::string& path, const std::vector<std::pair<std::s
   }
   EXPECT_EQ(zip_close(archive), 0);
 }
+
+// A test with a folder of its own for the archives it makes.
+class ZipFolder : public ::testing::Test {
+ protected:
+  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
+  std::string Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
+    const std::string path = Path(name);
+    WriteZip(path, entries);
+    return path;
+  }
+  QTemporaryDir dir_;
+};
 
 }  // namespace zip_fixture

@@ -13,16 +13,7 @@
 
 namespace {
 
-class KmzArchiveFiles : public ::testing::Test {
- protected:
-  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-  std::string Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
-    const std::string path = Path(name);
-    zip_fixture::WriteZip(path, entries);
-    return path;
-  }
-  QTemporaryDir dir_;
-};
+class KmzArchiveFiles : public zip_fixture::ZipFolder {};
 
 // The first entry whose name ends in ".kml", as a caller's rule might say.
 std::optional<uint64_t> FirstKml(const std::vector<KmzEntry>& entries) {

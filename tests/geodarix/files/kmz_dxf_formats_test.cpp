@@ -310,16 +310,7 @@ TEST(PointKml, ExtensionsAreReplacedInTheFileNameOnly) {
   EXPECT_EQ(ReplaceFileExtension("map.kmz", ".kml"), "map.kml");
 }
 
-class KmzFiles : public ::testing::Test {
- protected:
-  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-  std::string Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
-    const std::string path = Path(name);
-    zip_fixture::WriteZip(path, entries);
-    return path;
-  }
-  QTemporaryDir dir_;
-};
+class KmzFiles : public zip_fixture::ZipFolder {};
 
 // The geodesy program's choice of document: the first entry in archive order
 // whose name holds ".kml" in any case, sub-folders included.
