@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include "exchange/XmlText.h"
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/TrimmedText.h"
-#include "geodarix/files/XmlText.h"
 #include "geodesy/geodesy.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
