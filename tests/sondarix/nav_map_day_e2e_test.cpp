@@ -9,17 +9,13 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include "DemoSimulator.h"
 #include "SondarixTestEnv.h"
 #include "platform/widgets/Themes.h"
 #include "sondarix/ProgramWindows.h"
@@ -31,8 +27,6 @@ using sondarix_test::Sandbox;
 using sondarix_test::ShapesOnLayer;
 
 namespace {
-
-const QString kSource = VX_SOURCE_DIR;
 
 void SaveScreenshot(const QString& name) {
   const QString folder = QString(VX_BINARY_DIR) + "/screenshots";
@@ -68,33 +62,9 @@ TEST(MapDay, SurveyFullScreenDrawingExitAndRestartKeepEveryTrackAndShape) {
                           ? qEnvironmentVariableIntValue("VX_MAP_DAY_SECONDS")
                           : 40;
   Sandbox box;
-  QTemporaryDir work;
-  const QString script = work.filePath("day.vxsim");
-  QProcess generate;
-  generate.setStandardOutputFile(script);
-  generate.start("python3", {kSource + "/tools/vxsim.py", "generate", "survey", "--duration",
-                             QString::number(seconds), "--rate", "10", "--echo-format", "Tavmor SMT",
-                             "--echo-rate", "5"});
-  ASSERT_TRUE(generate.waitForFinished(60000));
-  ASSERT_EQ(generate.exitCode(), 0);
-
-  QProcess simulator;
-  simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  simulator.start("python3", {kSource + "/tools/vxsim.py", "run", script, "--wait-stdin", "--speed", "1",
-                              "--linger", "0.3"});
-  ASSERT_TRUE(simulator.waitForStarted(10000));
-  while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
-  }
-  const QByteArray ports = simulator.readLine();
-  const QString portsFile = work.filePath("ports.json");
-  {
-    QFile file(portsFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ports);
-  }
-  ASSERT_EQ(QProcess::execute("python3", {kSource + "/tools/demo_settings.py",
-                                          QString::fromStdString(box.IniPath()), portsFile}),
-            0);
+  sondarix_test::DemoSimulator simulator(box.IniPath(), {"--duration", QString::number(seconds), "--rate", "10",
+                                                         "--echo-format", "Tavmor SMT", "--echo-rate", "5"});
+  ASSERT_TRUE(simulator.Ready()) << simulator.error;
   ASSERT_TRUE(ApplyTheme("Light"));
 
   auto windows = std::make_unique<ProgramWindows>();
@@ -103,12 +73,11 @@ TEST(MapDay, SurveyFullScreenDrawingExitAndRestartKeepEveryTrackAndShape) {
   Offsets->BitBtn1->click();  // "Realtime": saves the layout and starts acquisition
   ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
 
-  simulator.write("go\n");
-  simulator.waitForBytesWritten(1000);
+  simulator.Go();
   QElapsedTimer clock;
   clock.start();
   const auto surveyFor = [&](double until) {
-    while (simulator.state() != QProcess::NotRunning && clock.elapsed() < until * 1000) QTest::qWait(20);
+    while (simulator.Running() && clock.elapsed() < until * 1000) QTest::qWait(20);
   };
 
   // A third of the way: full screen, a look, and back.
@@ -136,7 +105,7 @@ TEST(MapDay, SurveyFullScreenDrawingExitAndRestartKeepEveryTrackAndShape) {
   SaveScreenshot("4_polyline");
 
   surveyFor(seconds + 30);
-  ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
+  ASSERT_FALSE(simulator.Running()) << "the replay did not end";
   QSignalSpy mapTicks(FNav->tMap, &QTimer::timeout);
   mapTicks.wait(2000);
   EXPECT_EQ(ShapesOnLayer("tavmor_usershape"), 1);  // the map ticks have left it alone

@@ -178,38 +178,44 @@ TEST_F(MapWorkTest, SelectionPromptsStayInViewUntilTheSelectionEnds) {
   Sail(1);
   ASSERT_EQ(Panel(0), PositionText());
 
-  for (int round = 0; round < 2; ++round) {
+  // Two track selections, then a shape selection first abandoned with Escape.
+  struct Round {
+    QToolButton* button;
+    const char* prompt;
+    const char* result;
+    bool abandonFirst;
+  };
+  const char* const tracksPrompt = "Draw polygon to select tracks (right-click to finish)";
+  const char* const tracksResult = " track(s) selected. Press Delete to remove.";
+  const Round rounds[] = {
+      {FNav->bSelectTracks, tracksPrompt, tracksResult, false},
+      {FNav->bSelectTracks, tracksPrompt, tracksResult, false},
+      {FNav->bMouseSelect, "Draw polygon to select shapes (right-click to finish)",
+       " shape(s) selected. Press Delete to remove.", true}};
+  for (const Round& round : rounds) {
     Sail(3);
-    FNav->bSelectTracks->click();
+    if (round.abandonFirst) {
+      round.button->click();
+      Sail(2);
+      EXPECT_EQ(Panel(0), round.prompt);
+      int key = Qt::Key_Escape;
+      FNav->FormKeyDown(key);
+      Sail(1);
+      EXPECT_EQ(Panel(0), PositionText());
+    }
+    round.button->click();
     Sail(2);
-    EXPECT_EQ(Panel(0), "Draw polygon to select tracks (right-click to finish)");
+    EXPECT_EQ(Panel(0), round.prompt);
     EXPECT_GE(FNav->StatusPanels[0]->width(),
               FNav->StatusPanels[0]->fontMetrics().horizontalAdvance(FNav->StatusPanels[0]->text()));
     EncloseTheMap();
-    const int tracks = FNav->fcad->SelectedShapeCount();
-    ASSERT_GT(tracks, 0);
+    // As the selection finished: a shape selection takes the vessel symbol too, redrawn at each tick.
+    const int selected = FNav->fcad->SelectedShapeCount();
+    ASSERT_GT(selected, 0);
     Sail(2);
-    EXPECT_EQ(Panel(0), std::to_string(tracks) + " track(s) selected. Press Delete to remove.");
+    EXPECT_EQ(Panel(0), std::to_string(selected) + round.result);
     FNav->bDelSelected->click();
     Sail(1);
     EXPECT_EQ(Panel(0), PositionText());
   }
-
-  // The shape selection: abandoned with Escape, then made and deleted.
-  FNav->bMouseSelect->click();
-  Sail(2);
-  EXPECT_EQ(Panel(0), "Draw polygon to select shapes (right-click to finish)");
-  int key = Qt::Key_Escape;
-  FNav->FormKeyDown(key);
-  Sail(1);
-  EXPECT_EQ(Panel(0), PositionText());
-  FNav->bMouseSelect->click();
-  EncloseTheMap();
-  const int shapes = FNav->fcad->SelectedShapeCount();  // the vessel symbol's among them, redrawn at each tick
-  ASSERT_GT(shapes, 0);
-  Sail(2);
-  EXPECT_EQ(Panel(0), std::to_string(shapes) + " shape(s) selected. Press Delete to remove.");
-  FNav->bDelSelected->click();
-  Sail(1);
-  EXPECT_EQ(Panel(0), PositionText());
 }
