@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "sondarix/windows/TOffsets.h"
 #include "sondarix/windows/TfJoystick.h"
 #include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfRunline1.h"
 
 using sondarix_test::ShapesOnLayer;
 
@@ -130,8 +132,8 @@ TEST_F(MapWorkTest, FullScreenKeepsTheMapItsViewAndTheWindows) {
 }
 
 // The first polyline, polygon and spline after start land on the user's
-// layer and survive the map ticks, also after New, Open and an abandoned
-// selection; the next start reloads all of them.
+// layer and survive the map ticks, also after New, an abandoned selection and
+// a run-line route; the next start reloads all of them.
 TEST_F(MapWorkTest, ShapesDrawnWithTheMouseLandOnTheUserLayerAndStay) {
   Sail(3);
   Draw(FNav->ToolButton23, kPolyline);  // the first shape of the run
@@ -154,6 +156,20 @@ TEST_F(MapWorkTest, ShapesDrawnWithTheMouseLandOnTheUserLayerAndStay) {
   Sail(2);
   EXPECT_EQ(ShapesOnLayer("tavmor_usershape"), 2);
   EXPECT_EQ(ShapesOnLayer("Tavmor_SelectPoly"), 0);
+
+  // A route drawn for the run-line window: its lines go to their own layer,
+  // the next shape of the surveyor to the user's layer.
+  FNav->tbRunline->click();
+  fRunline1->bDrawRoute->click();
+  for (const QPoint& point : kPolyline) Click(Qt::LeftButton, point);
+  Click(Qt::RightButton, kPolyline.back());
+  const int runlines = ShapesOnLayer("Tavmor_Runlines");
+  EXPECT_GT(runlines, 1);
+  fRunline1->close();
+  Draw(FNav->ToolButton23, kPolyline);
+  Sail(2);
+  EXPECT_EQ(ShapesOnLayer("tavmor_usershape"), 3);
+  EXPECT_EQ(ShapesOnLayer("Tavmor_Runlines"), runlines);
 
   // File > Exit saves; the next start shows the same shapes.
   const Counts shown = MapCounts();
