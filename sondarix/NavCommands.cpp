@@ -375,7 +375,8 @@ void TFNav::StartPolygonSelection(const char* prompt) {
   fcad->CurrentLayer = layer;
   fcad->DrawAction = 6;
   fcad->KeepDrawAction = false;
-  SetStatusPanel(0, prompt, false);
+  SetStatusPanel(0, prompt, true);
+  selectionTextHeld_ = true;
 }
 
 void TFNav::bMouseSelectClick() {
@@ -388,6 +389,14 @@ void TFNav::bSelectTracksClick() {
   Deletetracksselected1->setShortcut(QKeySequence(Qt::Key_Delete));
   SelectTracksMode = true;
   StartPolygonSelection("Draw polygon to select tracks (right-click to finish)");
+}
+
+bool TFNav::SelectionTextShowing() {
+  // The prompt stays while a selection is armed, the result while its shapes
+  // are still selected; then the map timer has panel 0 again.
+  if (selectionTextHeld_ && !SelectTracksMode && !SelectShapesMode && fcad->SelectedShapeCount() == 0)
+    selectionTextHeld_ = false;
+  return selectionTextHeld_;
 }
 
 void TFNav::bDelSelectedClick() {
@@ -433,7 +442,8 @@ void TFNav::FinishPolygonSelection(bool tracks) {
     fcad->update();
     const int count = fcad->SelectedShapeCount();
     const char* what = tracks ? " track(s) selected. Press Delete to remove." : " shape(s) selected. Press Delete to remove.";
-    SetStatusPanel(0, count >= 1 ? IntToStr(count) + what : std::string(), false);
+    SetStatusPanel(0, count >= 1 ? IntToStr(count) + what : std::string(), true);
+    selectionTextHeld_ = count >= 1;
   }
   fcad->DrawAction = 0;
 }
@@ -512,17 +522,16 @@ void TFNav::FormKeyDown(int& key) {
   switch (key) {
     case Qt::Key_Escape:
       if (fRealtime && fRealtime->HideImageIndex() == 1) fRealtime->btHide->click();
-      if (SelectTracksMode) {
+      if (SelectTracksMode || SelectShapesMode) {
         SelectTracksMode = false;
-        fcad->ClearSelection();
-        fcad->Update();
-        SetStatusPanel(0, "", false);
-      }
-      if (SelectShapesMode) {
         SelectShapesMode = false;
         fcad->ClearSelection();
         fcad->Update();
         SetStatusPanel(0, "", false);
+        selectionTextHeld_ = false;
+        // The armed selection made its polygon layer current; a shape drawn
+        // next belongs to the user's layer.
+        fcad->CurrentLayer = UserShapeLayerId;
       }
       break;
     case Qt::Key_F2:
@@ -596,12 +605,6 @@ void TFNav::bExitClick() {
 void TFNav::bRestartClick() {
   RestartRequested = true;
   close();
-}
-
-void TFNav::StartRestartedInstance() {
-  if (!RestartRequested) return;
-  RestartRequested = false;
-  Dialogs().StartProgram(QCoreApplication::applicationFilePath(), {});
 }
 
 // --- Status bar and on-screen input ---

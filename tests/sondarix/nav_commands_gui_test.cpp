@@ -600,27 +600,34 @@ class RestartWatch : public ScriptedDialogs {
 
 }  // namespace
 
-TEST(NavRestart, NewInstanceStartsAfterTheCloseHasStoredEverything) {
+TEST(NavRestart, NewInstanceStartsAfterTheLastSettingsWriteOfTheOldOne) {
   Sandbox box;
-  ProgramWindows windows;
   auto watch = std::make_shared<RestartWatch>();
   SetDialogProvider(watch);
-  FNav->show();
-  FNav->fcad->WorldSet(100, 900, 700, 300);
-  FNav->bRestartClick();
-  EXPECT_FALSE(FNav->isVisible());
-  ASSERT_EQ(watch->Count(DialogCall::kStartProgram), 1);
-  EXPECT_EQ(watch->Calls().back().text, QCoreApplication::applicationFilePath());
-  EXPECT_TRUE(watch->Calls().back().arguments.isEmpty());
-  // The view, the window placement and the navigation settings are on disk by then.
-  EXPECT_NE(watch->iniAtStart.find("[CANVAS]"), std::string::npos);
-  EXPECT_NE(watch->iniAtStart.find("PlanWorldLeft=100"), std::string::npos);
-  EXPECT_NE(watch->iniAtStart.find("[FNav]"), std::string::npos);
-  EXPECT_NE(watch->iniAtStart.find("[NAVIGATION_SETTINGS]"), std::string::npos);
+  for (int restart = 1; restart <= 2; ++restart) {
+    auto windows = std::make_unique<ProgramWindows>();
+    FNav->show();
+    FNav->fcad->WorldSet(100 * restart, 900, 700, 300);
+    FNav->bRestartClick();
+    EXPECT_FALSE(FNav->isVisible());
+    // The windows still store their placements and settings as they go.
+    EXPECT_EQ(watch->Count(DialogCall::kStartProgram), restart - 1);
+    windows.reset();
+    ASSERT_EQ(watch->Count(DialogCall::kStartProgram), restart);
+    EXPECT_EQ(watch->Calls().back().text, QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(watch->Calls().back().arguments.isEmpty());
+    // The new instance reads the settings file as the old one left it.
+    EXPECT_EQ(watch->iniAtStart, Sandbox::Read(Paths::IniPath()));
+    EXPECT_NE(watch->iniAtStart.find("PlanWorldLeft=" + std::to_string(100 * restart)), std::string::npos);
+    EXPECT_NE(watch->iniAtStart.find("[FNav]"), std::string::npos);
+    EXPECT_NE(watch->iniAtStart.find("[NAVIGATION_SETTINGS]"), std::string::npos);
+  }
   // A plain close starts nothing.
+  auto windows = std::make_unique<ProgramWindows>();
   FNav->show();
   FNav->close();
-  EXPECT_EQ(watch->Count(DialogCall::kStartProgram), 1);
+  windows.reset();
+  EXPECT_EQ(watch->Count(DialogCall::kStartProgram), 2);
   SetDialogProvider(nullptr);
 }
 
