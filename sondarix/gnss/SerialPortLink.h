@@ -16,6 +16,11 @@ struct SerialLineSettings {
   bool requestToSend = false;
 };
 
+// Whether the program reads the device at all. A port that is only written
+// is opened write-only: what its device sends then stays in the driver's
+// bounded queue instead of piling up in the program.
+enum class SerialAccess { ReadWrite, WriteOnly };
+
 class SerialPortLink {
  public:
   SerialPortLink();
@@ -23,11 +28,12 @@ class SerialPortLink {
   SerialPortLink(const SerialPortLink&) = delete;
   SerialPortLink& operator=(const SerialPortLink&) = delete;
 
-  // Opens `device` for reading and writing, applies the line settings and
-  // discards whatever both queues hold. On failure the device is closed again
-  // and `error` says why. DTR and RTS that a device refuses (pseudo-terminals
-  // do) are not failures.
-  bool Open(const std::string& device, const SerialLineSettings& settings, std::string& error);
+  // Opens `device` with `access`, applies the line settings and discards
+  // whatever both queues hold. On failure the device is closed again and
+  // `error` says why. DTR and RTS that a device refuses (pseudo-terminals do)
+  // are not failures.
+  bool Open(const std::string& device, const SerialLineSettings& settings, std::string& error,
+            SerialAccess access = SerialAccess::ReadWrite);
   // After a failed Open: the device opened but refused the line settings.
   bool RefusedSettings() const { return refusedSettings_; }
   void Close();

@@ -16,6 +16,7 @@
 #include "../SondarixTestEnv.h"
 #include "../ntrip/NtripTestSupport.h"
 #include "../gnss/GnssTestSupport.h"
+#include "bench/bench_process_memory.h"
 #include "platform/IniFile.h"
 #include "sondarix/gnss/CorrectionSink.h"
 #include "sondarix/windows/TfrmNTRIPSettings.h"
@@ -195,6 +196,50 @@ TEST(NtripWindow, OutputPortEntriesAndFailures) {
   w.chkOutputPort->setChecked(false);
   EXPECT_TRUE(Logged(w, "Output port closed"));
   EXPECT_TRUE(w.Client->ForwardToSerial());
+}
+
+// Receivers commonly send NMEA on their correction input: the output port
+// only writes, so nothing of what its device sends may pile up in memory.
+TEST(NtripWindow, OutputPortKeepsNothingOfWhatItsDeviceSends) {
+  Sandbox sandbox;
+  gnsstest::PtyPair output;
+  sandbox.WriteIni("[SERIAL_DEVICES]\r\nCOM7=" + output.path() + "\r\n");
+  TfrmNTRIPSettings w;
+  w.boxOutputPort->setCurrentIndex(1);
+  w.chkOutputPort->setChecked(true);
+  ASSERT_TRUE(Logged(w, "Output port opened: COM7 @ 115200"));
+
+  std::string block;
+  while (block.size() < 64 * 1024)
+    block += gnsstest::WithChecksum("GPGGA,101530.00,4100.0000,N,02900.0000,E,4,12,0.8,35.2,M,36.1,M,1.0,0000") +
+             "\r\n";
+  constexpr std::size_t kDeviceSends = 64u << 20;
+  const long before = StatusKilobytes("VmRSS");
+  // The device writes while the window runs; a port nobody reads stops
+  // taking bytes, which ends the loop before all of them went out.
+  std::size_t sent = 0;
+  for (int refused = 0; sent < kDeviceSends && refused < 1000;) {
+    const ssize_t n = ::write(output.master(), block.data(), block.size());
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      refused = 0;
+    } else {
+      ++refused;
+    }
+    QCoreApplication::processEvents();
+  }
+  const long after = StatusKilobytes("VmRSS");
+  RecordProperty("resident_kB_before", static_cast<int>(before));
+  RecordProperty("resident_kB_after", static_cast<int>(after));
+  RecordProperty("device_bytes_taken", static_cast<int>(sent));
+  EXPECT_LT(after - before, 8 * 1024) << "resident memory grew from " << before << " kB to " << after
+                                      << " kB while the device sent " << sent << " bytes";
+
+  // The corrections still reach the device.
+  const std::string frame("\xd3\x00\x13" "correction", 13);
+  w.ClientData(frame);
+  std::string atPort;
+  EXPECT_TRUE(gnsstest::RunUntil([&] { return (atPort += output.ReadAvailable()) == frame; }));
 }
 
 TEST(NtripWindow, StatusesShowInTheCaptionAndTheCounters) {
