@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 using sondarix_test::Sandbox;
 
 std::string Ini(const std::string& key) {
@@ -271,6 +273,27 @@ TEST(NtripWindow, StatusesShowInTheCaptionAndTheCounters) {
   EXPECT_TRUE(Logged(w, "Connection lost - showing NTRIP settings"));
   EXPECT_EQ(w.windowTitle(), "Tavmor NTRIP Client - Disconnected");
   EXPECT_EQ(w.btnConnect->text(), "Connect");
+  w.Client->Disconnect();
+}
+
+// A reply whose first line holds NUL bytes: the log shows them as escapes
+// and keeps the rest of the line.
+TEST(NtripWindow, ControlBytesOfAReplyShowAsEscapes) {
+  Sandbox sandbox;
+  ntriptest::ScriptedCaster caster({[&](ntriptest::CasterConnection& c) {
+    c.ReadRequest();
+    c.Send("HTTP/1.0 500 \0\0Bad Reply\r\n\r\n"s);
+    c.WaitClosed(300);
+  }});
+  TfrmNTRIPSettings w;
+  w.edtServer->setText("127.0.0.1");
+  w.edtPort->setText(QString::number(caster.port()));
+  w.boxMountpoint->addItem("MNT");
+  w.btnConnect->click();
+  w.Client->AutoReconnect = false;
+  ASSERT_TRUE(gnsstest::RunUntil([&] { return Logged(w, "Unknown server response"); }));
+  EXPECT_TRUE(Logged(w, "Server response: HTTP/1.0 500 \\x00\\x00Bad Reply"));
+  EXPECT_FALSE(w.memoLog->toPlainText().contains(QChar(0)));
   w.Client->Disconnect();
 }
 
