@@ -14,6 +14,7 @@
 #include "sondarix/gnss/RtcmMessageName.h"
 #include "sondarix/gnss/RtcmReport.h"
 #include "sondarix/gnss/StationArp.h"
+#include "tests/support/PermissionsEnforced.h"
 
 namespace {
 
@@ -244,7 +245,8 @@ TEST(BaseStationLog, EventsFileIsRewrittenWithTheLineAddedAndItsFolderMade) {
   ASSERT_TRUE(AppendBaseStationEvent(path, "second"));
   ReadWholeFile(path, bytes);
   EXPECT_EQ(bytes, "\r\nAuto Event:\t2024-05-07 000001000\tRealtime STARTED\r\nsecond\r\n");
-  if (geteuid() != 0) {
+  {
+    const PermissionsEnforced enforced;
     const std::string locked = Paths::Join({name, "locked"});
     ASSERT_TRUE(Paths::ForceDirectories(locked));
     chmod(locked.c_str(), 0555);
