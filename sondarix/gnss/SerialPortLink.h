@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "sondarix/gnss/ByteSource.h"
+
 class QSerialPort;
 
 struct SerialLineSettings {
@@ -21,10 +23,10 @@ struct SerialLineSettings {
 // bounded queue instead of piling up in the program.
 enum class SerialAccess { ReadWrite, WriteOnly };
 
-class SerialPortLink {
+class SerialPortLink : public ByteSource {
  public:
   SerialPortLink();
-  ~SerialPortLink();
+  ~SerialPortLink() override;
   SerialPortLink(const SerialPortLink&) = delete;
   SerialPortLink& operator=(const SerialPortLink&) = delete;
 
@@ -39,9 +41,9 @@ class SerialPortLink {
   void Close();
   bool IsOpen() const;
   // How many bytes have arrived and wait to be read; never waits itself.
-  std::size_t Available();
+  std::size_t Available() override;
   // At most `maxBytes` of the bytes that have arrived; empty when none wait.
-  std::string Read(std::size_t maxBytes);
+  std::string Read(std::size_t maxBytes) override;
   // The open descriptor (non-blocking), -1 when closed.
   int NativeHandle() const;
 
