@@ -44,6 +44,23 @@ bool Logged(const TfrmNTRIPSettings& w, const std::string& text) {
   return false;
 }
 
+// A caster that answers with `reply`, then waits a little for the client to close.
+ntriptest::ScriptedCaster::Handler Replying(std::string reply) {
+  return [reply = std::move(reply)](ntriptest::CasterConnection& c) {
+    c.ReadRequest();
+    c.Send(reply);
+    c.WaitClosed(300);
+  };
+}
+
+// Connects the window to the caster's mount point "MNT" as the user does.
+void ConnectTo(TfrmNTRIPSettings& w, const ntriptest::ScriptedCaster& caster) {
+  w.edtServer->setText("127.0.0.1");
+  w.edtPort->setText(QString::number(caster.port()));
+  w.boxMountpoint->addItem("MNT");
+  w.btnConnect->click();
+}
+
 TEST(NtripWindow, FirstStartShowsTheDefaultsAndConnectsNothing) {
   Sandbox sandbox;
   TfrmNTRIPSettings w;
@@ -247,16 +264,9 @@ TEST(NtripWindow, OutputPortKeepsNothingOfWhatItsDeviceSends) {
 TEST(NtripWindow, StatusesShowInTheCaptionAndTheCounters) {
   Sandbox sandbox;
   const std::string data(5600, '\xd3');
-  ntriptest::ScriptedCaster caster({[&](ntriptest::CasterConnection& c) {
-    c.ReadRequest();
-    c.Send("ICY 200 OK\r\n" + data);
-    c.WaitClosed(300);
-  }});
+  ntriptest::ScriptedCaster caster({Replying("ICY 200 OK\r\n" + data)});
   TfrmNTRIPSettings w;
-  w.edtServer->setText("127.0.0.1");
-  w.edtPort->setText(QString::number(caster.port()));
-  w.boxMountpoint->addItem("MNT");
-  w.btnConnect->click();
+  ConnectTo(w, caster);
   EXPECT_EQ(w.btnConnect->text(), "Disconnect");
   ASSERT_TRUE(gnsstest::RunUntil([&] { return w.WasReceiving; }));
   EXPECT_EQ(w.windowTitle(), "Tavmor NTRIP Client - Receiving Data");
@@ -280,16 +290,9 @@ TEST(NtripWindow, StatusesShowInTheCaptionAndTheCounters) {
 // and keeps the rest of the line.
 TEST(NtripWindow, ControlBytesOfAReplyShowAsEscapes) {
   Sandbox sandbox;
-  ntriptest::ScriptedCaster caster({[&](ntriptest::CasterConnection& c) {
-    c.ReadRequest();
-    c.Send("HTTP/1.0 500 \0\0Bad Reply\r\n\r\n"s);
-    c.WaitClosed(300);
-  }});
+  ntriptest::ScriptedCaster caster({Replying("HTTP/1.0 500 \0\0Bad Reply\r\n\r\n"s)});
   TfrmNTRIPSettings w;
-  w.edtServer->setText("127.0.0.1");
-  w.edtPort->setText(QString::number(caster.port()));
-  w.boxMountpoint->addItem("MNT");
-  w.btnConnect->click();
+  ConnectTo(w, caster);
   w.Client->AutoReconnect = false;
   ASSERT_TRUE(gnsstest::RunUntil([&] { return Logged(w, "Unknown server response"); }));
   EXPECT_TRUE(Logged(w, "Server response: HTTP/1.0 500 \\x00\\x00Bad Reply"));
