@@ -7,8 +7,10 @@
 // terminal is measured (one clock, CLOCK_MONOTONIC). Modes: "idle", and
 // "stalled" (the window thread sleeps 500 ms every 2 s). Then the
 // reconnection, with str2str as the caster: it is down 20 to 30 s and comes
-// back; the time from its return to the first bytes at each terminal. Figures are medians of NTRIP_BENCH_RUNS runs
-// (default 3) of NTRIP_BENCH_SECONDS each (default 20). Needs str2str.
+// back; the time from its return to the first bytes at each terminal. Last,
+// how long stopping takes while connected to a silent caster: our Disconnect
+// against str2str's exit on SIGTERM. Figures are medians of NTRIP_BENCH_RUNS
+// runs (default 3) of NTRIP_BENCH_SECONDS each (default 20). Needs str2str.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -375,6 +377,26 @@ std::pair<double, double> MeasureReconnect(int downMs) {
   return {oursAt, peerAt};
 }
 
+// Milliseconds to stop, connected to a caster that sends nothing: our
+// Disconnect, and str2str as the client from SIGTERM to its exit.
+std::pair<double, double> MeasureDisconnect() {
+  FanOutCaster caster;
+  Clients clients(caster.port());
+  const auto ready = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < ready && !(caster.Count() == 2 && clients.client.Connected())) {
+    clients.loop.Pump(clients.client);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto start = Clock::now();
+  clients.client.Disconnect();
+  const double ours = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  start = Clock::now();
+  clients.peerClient.reset();
+  const double peer = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return {ours, peer};
+}
+
 }  // namespace
 
 int main() {
@@ -415,5 +437,13 @@ int main() {
   std::printf("reconnection, median of %d: ours %.2f s, str2str %.2f s, ratio %.2f; worst: ours %.2f s, str2str %.2f s\n",
               runs, Median(ours), Median(peer), Median(ours) / Median(peer),
               *std::max_element(ours.begin(), ours.end()), *std::max_element(peer.begin(), peer.end()));
+  std::vector<double> oursStop, peerStop;
+  for (int run = 0; run < runs; ++run) {
+    const auto [o, p] = MeasureDisconnect();
+    oursStop.push_back(o);
+    peerStop.push_back(p);
+  }
+  std::printf("stop while receiving, median of %d: ours (Disconnect) %.2f ms, str2str (SIGTERM to exit) %.2f ms, ratio %.2f\n",
+              runs, Median(oursStop), Median(peerStop), Median(oursStop) / Median(peerStop));
   return 0;
 }

@@ -16,14 +16,19 @@ class RawLog {
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
   // Writes and flushes one line; false when it did not all reach the file (a
-  // full disk, an I/O error), with Error() saying why. The log stays open, so
-  // later lines reach the file once it can take them again.
+  // full disk, an I/O error), with Error() saying why. A line is written
+  // whole or not at all: the part of it that reached the file is cut off
+  // again, so the next line never continues a broken one. The log stays
+  // open, so later lines reach the file once it can take them again.
   bool WriteLine(std::string_view line, bool withTime);
   // "<path>: <reason>" of the last failure.
   const std::string& Error() const { return error_; }
 
  private:
   void SetError(int error);
+  // Cuts the file back to the end of its last whole line when a failed write
+  // left part of a line; false (errno saying why) while that is not possible.
+  bool CutHalfLine();
 
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -31,4 +36,5 @@ class RawLog {
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::string path_;
   std::string error_;
+  long long wholeLinesEnd_ = -1;  // where the file must end, while a half line is left; -1 when none is
 };

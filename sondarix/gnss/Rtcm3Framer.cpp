@@ -28,3 +28,36 @@ uint32_t Crc24q(const uint8_t* data, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) crc = ((crc << 8) & 0xFFFFFF) ^ kTable[(crc >> 16) ^ data[i]];
   return crc;
 }
+
+void Rtcm3Framer::Reset() {
+  tail_.clear();
+  work_.clear();
+  scanStart_ = 0;
+  synced_ = false;
+  syncedAt_ = 0;
+  firstSeen_ = false;
+  firstFailed_ = false;
+  firstEnd_ = 0;
+}
+
+void Rtcm3Framer::NoteFailure(uint64_t start, uint64_t end) {
+  // A damaged frame where one must begin: the next one is expected after it.
+  if (synced_ && start == syncedAt_) {
+    ++crcErrors_;
+    syncedAt_ = end;
+  }
+  if (!firstSeen_) {
+    firstSeen_ = true;
+    firstFailed_ = true;
+    firstEnd_ = end;
+  }
+}
+
+void Rtcm3Framer::NoteChecked(uint64_t start, uint64_t end) {
+  // Whether the stream's first 0xD3 began a real frame is known only once a
+  // checked frame starts where that frame would have ended.
+  if (!synced_ && firstFailed_ && firstEnd_ == start) ++crcErrors_;
+  firstSeen_ = true;
+  synced_ = true;
+  syncedAt_ = end;
+}

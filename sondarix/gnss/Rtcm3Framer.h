@@ -35,14 +35,13 @@ class Rtcm3Framer {
   void Finish(OnFrame&& onFrame);
 
   // Drops the kept bytes: a new connection starts a new stream.
-  void Reset() {
-    tail_.clear();
-    damagedUntil_ = 0;
-  }
+  void Reset();
 
-  // Damaged frames: frame starts whose whole frame was present but whose CRC
-  // failed, counted once per damaged span (starts inside a failed frame's
-  // span are the same damage).
+  // Damaged frames: frames whose CRC failed although they began where a
+  // frame must begin, right after a checked or damaged one, or at the
+  // stream's first 0xD3 when a checked frame follows them. A 0xD3 anywhere
+  // else may be a payload byte of a frame cut off at the start or end of the
+  // bytes seen, so its failure is no evidence of damage.
   long long CrcErrors() const { return crcErrors_; }
   std::size_t KeptBytes() const { return tail_.size(); }
 
@@ -52,10 +51,21 @@ class Rtcm3Framer {
   template <class OnFrame>
   std::size_t Scan(const uint8_t* bytes, std::size_t size, bool final, OnFrame& onFrame);
 
+  // Notes a failed frame at stream offset `start` that would end at `end`.
+  void NoteFailure(uint64_t start, uint64_t end);
+  // Notes a checked frame at stream offset `start` that ends at `end`.
+  void NoteChecked(uint64_t start, uint64_t end);
+
   std::string tail_;
   std::string work_;
   long long crcErrors_ = 0;
-  std::size_t damagedUntil_ = 0;  // end of the last failed span, counted from the kept bytes
+  // Offsets count bytes from the start of the stream.
+  uint64_t scanStart_ = 0;    // stream offset of the first byte being scanned
+  bool synced_ = false;       // a checked frame has been seen
+  uint64_t syncedAt_ = 0;     // where the frame after the last checked one begins
+  bool firstSeen_ = false;    // the stream's first 0xD3 has been judged
+  bool firstFailed_ = false;  // ... and its frame failed its CRC
+  uint64_t firstEnd_ = 0;     // ... where that failed frame would end
 };
 
 #include "sondarix/gnss/Rtcm3Framer.inl"

@@ -8,8 +8,10 @@ std::size_t Rtcm3Framer::Scan(const uint8_t* bytes, std::size_t size, bool final
     const void* found = std::memchr(bytes + i, 0xD3, size - i);
     if (found == nullptr) return size;
     i = static_cast<std::size_t>(static_cast<const uint8_t*>(found) - bytes);
+    const uint64_t start = scanStart_ + i;
     if (size - i < 3) {
       if (!final) return i;
+      firstSeen_ = true;
       ++i;
       continue;
     }
@@ -17,17 +19,18 @@ std::size_t Rtcm3Framer::Scan(const uint8_t* bytes, std::size_t size, bool final
     const std::size_t frameSize = length + 6;
     if (size - i < frameSize) {
       if (!final) return i;
+      firstSeen_ = true;  // cut off by the end of the stream: no evidence either way
       ++i;
       continue;
     }
     const uint8_t* crc = bytes + i + 3 + length;
     const uint32_t expected = (static_cast<uint32_t>(crc[0]) << 16) | (static_cast<uint32_t>(crc[1]) << 8) | crc[2];
     if (Crc24q(bytes + i, 3 + length) != expected) {
-      if (i >= damagedUntil_) ++crcErrors_;
-      if (i + frameSize > damagedUntil_) damagedUntil_ = i + frameSize;
+      NoteFailure(start, start + frameSize);
       ++i;
       continue;
     }
+    NoteChecked(start, start + frameSize);
     // A frame too short to hold a message number is consumed and not reported.
     if (length >= 2) {
       Rtcm3Frame frame;
@@ -52,7 +55,7 @@ void Rtcm3Framer::Feed(std::string_view chunk, OnFrame&& onFrame) {
   }
   const std::size_t rest = Scan(bytes, size, false, onFrame);
   tail_.assign(reinterpret_cast<const char*>(bytes) + rest, size - rest);
-  damagedUntil_ = damagedUntil_ > rest ? damagedUntil_ - rest : 0;
+  scanStart_ += rest;
 }
 
 template <class OnFrame>
@@ -60,6 +63,5 @@ void Rtcm3Framer::Finish(OnFrame&& onFrame) {
   work_.swap(tail_);
   tail_.clear();
   Scan(reinterpret_cast<const uint8_t*>(work_.data()), work_.size(), true, onFrame);
-  work_.clear();
-  damagedUntil_ = 0;
+  Reset();
 }

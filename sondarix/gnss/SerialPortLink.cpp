@@ -49,13 +49,13 @@ bool ApplyLineSettings(QSerialPort& port, const SerialLineSettings& settings, st
 
 }  // namespace
 
-bool SerialPortLink::Open(const std::string& device, const SerialLineSettings& settings,
-                          std::string& error) {
+bool SerialPortLink::Open(const std::string& device, const SerialLineSettings& settings, std::string& error,
+                          SerialAccess access) {
   Close();
   refusedSettings_ = false;
   auto port = std::make_unique<QSerialPort>();
   port->setPortName(QString::fromLocal8Bit(device.c_str()));
-  if (!port->open(QIODevice::ReadWrite)) {
+  if (!port->open(access == SerialAccess::WriteOnly ? QIODevice::WriteOnly : QIODevice::ReadWrite)) {
     error = port->errorString().toLocal8Bit().toStdString();
     return false;
   }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "sondarix/gnss/ByteSource.h"
+
 class QSerialPort;
 
 struct SerialLineSettings {
@@ -16,26 +18,32 @@ struct SerialLineSettings {
   bool requestToSend = false;
 };
 
-class SerialPortLink {
+// Whether the program reads the device at all. A port that is only written
+// is opened write-only: what its device sends then stays in the driver's
+// bounded queue instead of piling up in the program.
+enum class SerialAccess { ReadWrite, WriteOnly };
+
+class SerialPortLink : public ByteSource {
  public:
   SerialPortLink();
-  ~SerialPortLink();
+  ~SerialPortLink() override;
   SerialPortLink(const SerialPortLink&) = delete;
   SerialPortLink& operator=(const SerialPortLink&) = delete;
 
-  // Opens `device` for reading and writing, applies the line settings and
-  // discards whatever both queues hold. On failure the device is closed again
-  // and `error` says why. DTR and RTS that a device refuses (pseudo-terminals
-  // do) are not failures.
-  bool Open(const std::string& device, const SerialLineSettings& settings, std::string& error);
+  // Opens `device` with `access`, applies the line settings and discards
+  // whatever both queues hold. On failure the device is closed again and
+  // `error` says why. DTR and RTS that a device refuses (pseudo-terminals do)
+  // are not failures.
+  bool Open(const std::string& device, const SerialLineSettings& settings, std::string& error,
+            SerialAccess access = SerialAccess::ReadWrite);
   // After a failed Open: the device opened but refused the line settings.
   bool RefusedSettings() const { return refusedSettings_; }
   void Close();
   bool IsOpen() const;
   // How many bytes have arrived and wait to be read; never waits itself.
-  std::size_t Available();
+  std::size_t Available() override;
   // At most `maxBytes` of the bytes that have arrived; empty when none wait.
-  std::string Read(std::size_t maxBytes);
+  std::string Read(std::size_t maxBytes) override;
   // The open descriptor (non-blocking), -1 when closed.
   int NativeHandle() const;
 

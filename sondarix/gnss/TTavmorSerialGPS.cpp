@@ -3,10 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
-#include <exception>
 
 #include "platform/NumberText.h"
-#include "sondarix/gnss/NmeaSentence.h"
 #include "sondarix/gnss/SerialDeviceMap.h"
 #include "sondarix/gnss/SerialPortLink.h"
 
@@ -20,11 +18,21 @@ TTavmorSerialGPS::TTavmorSerialGPS()
       sink_(std::make_shared<CorrectionSink>()),
       pollTimer_(std::make_unique<QTimer>()),
       watchdogTimer_(std::make_unique<QTimer>()) {
-  nmea_.OnPosition3DChange = [this](long double latitude, long double longitude, long double altitude) {
+  // The loop raises the component's events as the owner has assigned them at the time.
+  loop_.Nmea().OnPosition3DChange = [this](long double latitude, long double longitude, long double altitude) {
     if (OnPosition3DChange) OnPosition3DChange(latitude, longitude, altitude);
   };
-  nmea_.OnSpeedChange = [this](long double speed) {
+  loop_.Nmea().OnSpeedChange = [this](long double speed) {
     if (OnSpeedChange) OnSpeedChange(speed);
+  };
+  loop_.OnNewCommand = [this](const std::string& line) {
+    if (OnNewCommand) OnNewCommand(line);
+  };
+  loop_.OnIdle = [this] {
+    if (OnIdle) OnIdle();
+  };
+  loop_.OnLogError = [this](const std::string& message) {
+    if (OnLogError) OnLogError(message);
   };
   pollTimer_->setInterval(kDefaultDelay);
   watchdogTimer_->setInterval(kDefaultIdleInterval);
@@ -69,16 +77,11 @@ void TTavmorSerialGPS::Open() {
   }
   sink_->Attach(port_->NativeHandle());
   connected_ = true;
-  lines_.Clear();
-  dataSeen_ = false;
-  logErrorReported_ = false;
-  if (NMEALog && !LogFileName.empty() && !log_.Open(LogFileName))
-    ReportLogError("Raw log could not be opened: ");
+  loop_.Start(NMEALog ? LogFileName : std::string());
   pollTimer_->setInterval(Delay < 1 ? kDefaultDelay : Delay);
   pollTimer_->start();
   watchdogTimer_->setInterval(IdleInterval < 1 ? kDefaultIdleInterval : IdleInterval);
   watchdogTimer_->start();
-  idleSignalled_ = false;
   if (OnConnect) OnConnect(Port);
 }
 
@@ -90,9 +93,8 @@ void TTavmorSerialGPS::Close() {
   // before the port closes it.
   sink_->Invalidate();
   port_->Close();
-  log_.Close();
+  loop_.Stop();
   connected_ = false;
-  nmea_.Reset();
   if (OnDisconnect) OnDisconnect(Port);
 }
 
@@ -120,86 +122,21 @@ int TTavmorSerialGPS::ValidBaudRate(int rate) {
 }
 
 void TTavmorSerialGPS::PollTimer() {
-  // A handler that runs a nested event loop (a modal message) must not see
-  // later lines before the line it is handling has been decoded.
-  if (delivering_ || !connected_ || !port_->IsOpen()) return;
-  // Everything that has arrived is read, piece by piece, so that at any baud
-  // rate and poll interval no line waits for a later tick: a backlog would age
-  // every position and depth recorded. Bytes arriving meanwhile wait for the
-  // next tick, so a flood cannot hold the window thread.
-  std::size_t waiting = port_->Available();
-  if (waiting == 0) {
-    // Lines left behind by a handler that failed are delivered now.
-    if (lines_.Pending().find('\n') != std::string::npos) SplitLines();
-    return;
-  }
-  while (waiting > 0) {
-    const std::string piece = port_->Read(std::min(waiting, kMaxReadPiece));
-    if (piece.empty()) return;  // the port closed or failed meanwhile
-    waiting -= piece.size();
-    ReceiveChunk(piece);
-  }
+  if (!connected_ || !port_->IsOpen()) return;
+  FollowLogSettings();
+  loop_.Tick(*port_);
 }
 
 void TTavmorSerialGPS::ReceiveChunk(std::string_view bytes) {
-  lines_.Append(bytes);
-  dataSeen_ = true;
-  idleSignalled_ = false;
-  SplitLines();
+  FollowLogSettings();
+  loop_.Receive(bytes);
 }
 
 void TTavmorSerialGPS::IdleWatchdog() {
-  if (!connected_) return;
-  if (dataSeen_) {
-    dataSeen_ = false;
-    idleSignalled_ = false;
-  } else if (!idleSignalled_) {
-    idleSignalled_ = true;
-    // Values from before the silence are not the receiver's present state,
-    // and a receiver that resumes where it stopped must raise its events again.
-    nmea_.Reset();
-    if (OnIdle) OnIdle();
-  }
+  if (connected_) loop_.Watch();
 }
 
-void TTavmorSerialGPS::SplitLines() {
-  struct DeliveringFlag {
-    bool& flag;
-    explicit DeliveringFlag(bool& f) : flag(f) { flag = true; }
-    ~DeliveringFlag() { flag = false; }
-  } guard(delivering_);
-  std::string line;
-  // One line at a time: when a handler throws, the lines after it stay in
-  // the buffer for the next tick.
-  while (lines_.NextLine(line)) HandleLine(line);
-}
-
-void TTavmorSerialGPS::HandleLine(const std::string& line) {
-  WriteLogLine(line);
-  // Line noise must not become positions: a sentence whose checksum is wrong
-  // is kept in the raw log and goes nowhere else.
-  if (CheckNmeaChecksum(line) == NmeaChecksum::Invalid) return;
-  std::exception_ptr ownerFailure;
-  if (OnNewCommand) {
-    try {
-      OnNewCommand(line);
-    } catch (...) {
-      // The owner's failure is reported after the component's own decoding,
-      // which must not depend on the owner's handler.
-      ownerFailure = std::current_exception();
-    }
-  }
-  if (line[0] == '$') nmea_.Decode(line);
-  if (ownerFailure) std::rethrow_exception(ownerFailure);
-}
-
-void TTavmorSerialGPS::WriteLogLine(const std::string& line) {
-  if (NMEALog && log_.IsOpen() && !log_.WriteLine(line, LogTime))
-    ReportLogError("Raw log could not be written: ");
-}
-
-void TTavmorSerialGPS::ReportLogError(const std::string& what) {
-  if (logErrorReported_) return;
-  logErrorReported_ = true;
-  if (OnLogError) OnLogError(what + log_.Error());
+void TTavmorSerialGPS::FollowLogSettings() {
+  loop_.LogLines = NMEALog;
+  loop_.LogTime = LogTime;
 }

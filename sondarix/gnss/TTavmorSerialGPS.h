@@ -7,17 +7,15 @@
 // watches for silence. The main window holds two: the GNSS receiver and the
 // echosounder.
 //
-// The byte path (ReceiveChunk, PollTimer, IdleWatchdog) is plain code that
-// tests drive directly; only the port layer and the two timers use Qt.
+// The byte path is the window-free ReceiverReadLoop; this component adds the
+// port layer and the two timers, the parts that use Qt.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "sondarix/gnss/CorrectionSink.h"
-#include "sondarix/gnss/LineSplitter.h"
-#include "sondarix/gnss/NmeaDecoder.h"
-#include "sondarix/gnss/RawLog.h"
+#include "sondarix/gnss/ReceiverReadLoop.h"
 
 class QTimer;
 class SerialPortLink;
@@ -79,13 +77,13 @@ class TTavmorSerialGPS {
 
   // Last decoded values: signed decimal degrees (S and W negative), metres,
   // km/h, degrees; all 0 after Close and after a silence.
-  int GetFixQuality() const { return nmea_.FixQuality(); }
-  int GetSatellites() const { return nmea_.Satellites(); }
-  long double GetCourse() const { return nmea_.Course(); }
-  long double GetLatitude() const { return nmea_.Latitude(); }
-  long double GetLongitude() const { return nmea_.Longitude(); }
-  long double GetAltitude() const { return nmea_.Altitude(); }
-  double Speed() const { return nmea_.Speed(); }
+  int GetFixQuality() const { return loop_.Nmea().FixQuality(); }
+  int GetSatellites() const { return loop_.Nmea().Satellites(); }
+  long double GetCourse() const { return loop_.Nmea().Course(); }
+  long double GetLatitude() const { return loop_.Nmea().Latitude(); }
+  long double GetLongitude() const { return loop_.Nmea().Longitude(); }
+  long double GetAltitude() const { return loop_.Nmea().Altitude(); }
+  double Speed() const { return loop_.Nmea().Speed(); }
 
   // The timers' tick handlers; public so tests can drive them without waiting.
   void PollTimer();
@@ -93,29 +91,21 @@ class TTavmorSerialGPS {
   // What a poll tick does with each piece it reads: append, cut and deliver.
   void ReceiveChunk(std::string_view bytes);
   // Received text not yet ended by a line feed.
-  const std::string& LineBuffer() const { return lines_.Pending(); }
+  const std::string& LineBuffer() const { return loop_.Pending(); }
 
   // A tick reads all that waits, in pieces of at most this many bytes.
-  static constexpr std::size_t kMaxReadPiece = 1023;
+  static constexpr std::size_t kMaxReadPiece = ReceiverReadLoop::kMaxReadPiece;
 
  private:
-  void SplitLines();
-  void HandleLine(const std::string& line);
-  void WriteLogLine(const std::string& line);
-  void ReportLogError(const std::string& what);
+  // The raw log settings as the owner has them now.
+  void FollowLogSettings();
 
   std::unique_ptr<SerialPortLink> port_;
   std::shared_ptr<CorrectionSink> sink_;
   std::unique_ptr<QTimer> pollTimer_;
   std::unique_ptr<QTimer> watchdogTimer_;
-  LineSplitter lines_;
-  NmeaDecoder nmea_;
-  RawLog log_;
+  ReceiverReadLoop loop_;
 
   bool connected_ = false;
   std::string openError_;
-  bool dataSeen_ = false;
-  bool delivering_ = false;  // lines are being handed out (guards nested event loops)
-  bool idleSignalled_ = false;
-  bool logErrorReported_ = false;
 };

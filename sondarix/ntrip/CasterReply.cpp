@@ -2,6 +2,21 @@
 
 namespace {
 
+// A reply's text as the log shows it: control bytes as "\xNN", so a NUL or
+// an escape sequence neither garbles the log nor hides what follows it.
+std::string Shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F)
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    else
+      shown += c;
+  }
+  return shown;
+}
+
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -20,7 +35,7 @@ CasterReply Unknown(std::string_view header) {
   return Refused("Unknown server response",
                  lineEnd == std::string_view::npos
                      ? std::string()
-                     : "Server response: " + std::string(header.substr(0, lineEnd)));
+                     : "Server response: " + Shown(header.substr(0, lineEnd)));
 }
 
 }  // namespace

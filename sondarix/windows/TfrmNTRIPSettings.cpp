@@ -597,7 +597,8 @@ void TfrmNTRIPSettings::OpenOutputPort() {
   line.requestToSend = true;
   auto port = std::make_unique<SerialPortLink>();
   std::string reason;
-  if (!port->Open(SerialDevicePath(TTavmorSerialGPS::PortNumberFromName(name)), line, reason)) {
+  if (!port->Open(SerialDevicePath(TTavmorSerialGPS::PortNumberFromName(name)), line, reason,
+                  SerialAccess::WriteOnly)) {
     AddLog(port->RefusedSettings() ? "Failed to configure output port" : "Failed to open output port: " + name);
     chkOutputPort->setChecked(false);
     return;

@@ -83,20 +83,36 @@ TEST(Screenshot, UnderXvfbAFullScreenPng) {
   if (std::getenv(kInnerVariable)) GTEST_SKIP() << "the outer run";
   const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
   const QString identify = QStandardPaths::findExecutable("identify");
-  if (xvfb.isEmpty() || identify.isEmpty()) {
-    if (MissingToolIsFailure()) FAIL() << "xvfb-run and identify (ImageMagick) are needed";
-    GTEST_SKIP() << "xvfb-run or identify missing";
+  const QString dbusDaemon = QStandardPaths::findExecutable("dbus-daemon");
+  if (xvfb.isEmpty() || identify.isEmpty() || dbusDaemon.isEmpty()) {
+    if (MissingToolIsFailure()) FAIL() << "xvfb-run, identify (ImageMagick) and dbus-daemon are needed";
+    GTEST_SKIP() << "xvfb-run, identify or dbus-daemon missing";
   }
   QTemporaryDir out;
+  // The inner run's home and session bus live in a folder of their own under
+  // the build tree: a desktop session started on the X display must not write
+  // its bus address into the user's home.
+  QTemporaryDir home(QCoreApplication::applicationDirPath() + "/nav_screenshot_home_XXXXXX");
+  ASSERT_TRUE(home.isValid());
+  QProcess bus;
+  bus.start(dbusDaemon, {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + home.path() + "/bus"});
+  ASSERT_TRUE(bus.waitForStarted(10000));
+  ASSERT_TRUE(bus.waitForReadyRead(10000)) << "the session bus did not start";
+  const QString busAddress = QString::fromUtf8(bus.readLine()).trimmed();
   QProcess inner;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert(kInnerVariable, out.path());
+  environment.insert("HOME", home.path());
+  environment.insert("XDG_RUNTIME_DIR", home.path());
+  environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
   inner.setProcessEnvironment(environment);
   inner.setProcessChannelMode(QProcess::MergedChannels);
   inner.start(xvfb, {"-a", "-s", "-screen 0 1280x800x24", QCoreApplication::applicationFilePath(),
                      "--gtest_filter=ScreenshotInner.*"});
   ASSERT_TRUE(inner.waitForFinished(60000));
+  bus.terminate();
+  bus.waitForFinished(10000);
   const QString log = QString::fromUtf8(inner.readAll());
   ASSERT_EQ(inner.exitCode(), 0) << log.toStdString();
   ASSERT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.toStdString();

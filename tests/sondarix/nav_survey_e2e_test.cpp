@@ -135,8 +135,6 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
                              return file.readAll();
                            }()).object();
   const QJsonArray formats = plan.value("formats").toArray();
-  const double blockStart = plan.value("block_start").toDouble();
-  const double blockPeriod = plan.value("block_period").toDouble();
   const auto selectFormat = [&](int block) {
     const std::string name = formats[block].toString().toStdString();
     FGPS->cSBESMessage->setCurrentText(QString::fromStdString(name));
@@ -146,6 +144,23 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
                                                                    static_cast<int>(format->defaultTemplate.size())));
   };
   selectFormat(0);
+  // The format changes in the pause after a block, once the program has taken
+  // the block's last telegram: the echosounder lines it has handled are the
+  // marker, not the clock.
+  std::vector<int> blockEnds;
+  for (const QJsonValue echo : plan.value("echoes").toArray()) {
+    const QString format = echo.toObject().value("format").toString();
+    if (blockEnds.empty() || format != formats[static_cast<int>(blockEnds.size()) - 1].toString())
+      blockEnds.push_back(blockEnds.empty() ? 0 : blockEnds.back());
+    ++blockEnds.back();
+  }
+  ASSERT_EQ(static_cast<int>(blockEnds.size()), formats.size());
+  int echoLines = 0;
+  const auto echoHandler = FNav->ZSENSOR->OnNewCommand;
+  FNav->ZSENSOR->OnNewCommand = [&echoLines, echoHandler](const std::string& line) {
+    echoHandler(line);
+    ++echoLines;
+  };
 
   simulator.write("go\n");
   simulator.waitForBytesWritten(1000);
@@ -156,8 +171,7 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
   while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 90000) {
     QTest::qWait(10);
     const double t = clock.elapsed() / 1000.0;
-    // Switch formats in the middle of the pause after a block.
-    if (block + 1 < formats.size() && t > blockStart + block * blockPeriod + 3.25) selectFormat(++block);
+    if (block + 1 < formats.size() && echoLines >= blockEnds[static_cast<std::size_t>(block)]) selectFormat(++block);
     if (!echogramShot && t > 8 && fWaterfal->isVisible()) {
       SaveScreenshot(fWaterfal, "nav_echogram_replay");
       echogramShot = true;

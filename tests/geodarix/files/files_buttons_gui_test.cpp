@@ -21,7 +21,7 @@
 #include "platform/NumberText.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
-#include "tests/geodesy/OracleTool.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace {
 
@@ -357,12 +357,12 @@ TEST_F(FileButtons, TheProcessLocaleChangesNoByte) {
   const std::string plain = loadAndSave("c.txt");
   EXPECT_EQ(plain, "ID Latitude Longitude Height\r\nP1 41 0 30.50000000 29 12 15.25000000 100.500\r\n"
                    "P2 -0 30 0.00000000 -13 0 0.00000000 -3.000\r\n 41.50000000 29.25000000 \r\n");
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-    if (oracle::InCi()) FAIL() << "the de_DE.UTF-8 locale is missing";
-    GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+  std::string german;
+  {
+    const CommaDecimalLocale locale(LC_ALL);
+    VX_REQUIRE_COMMA_DECIMAL_LOCALE(locale);
+    german = loadAndSave("de.txt");
   }
-  const std::string german = loadAndSave("de.txt");
-  std::setlocale(LC_ALL, "C");
   EXPECT_EQ(german, plain);
 }
 

@@ -15,6 +15,7 @@
 #include "geodarix/files/CoordinateFileConverter.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/TextFiles.h"
+#include "tests/support/CommaDecimalLocale.h"
 #include "tests/support/TestFolderFiles.h"
 
 namespace {
@@ -216,10 +217,12 @@ TEST_F(Converter, TheProcessLocaleChangesNoByte) {
   FileConversionJob job = Job(FileConversion::kGeographicToGrid, path, Path("c.txt"), kShiftedDatums);
   ASSERT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kConverted);
   const std::string inC = Read(job.outputPath);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
   job.outputPath = Path("de.txt");
-  ASSERT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kConverted);
-  std::setlocale(LC_ALL, "C");
+  {
+    const CommaDecimalLocale german(LC_ALL);
+    VX_REQUIRE_COMMA_DECIMAL_LOCALE(german);
+    ASSERT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kConverted);
+  }
   EXPECT_EQ(Read(job.outputPath), inC);
   EXPECT_NE(inC.find("P199\t"), std::string::npos);
 }

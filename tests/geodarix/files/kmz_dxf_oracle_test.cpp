@@ -27,8 +27,8 @@
 
 namespace {
 
-// Debian's ezdxf lives with the system interpreter, whatever python3 comes first on PATH.
-constexpr const char* kPython = "/usr/bin/python3";
+// The python3 found on PATH; whether it has ezdxf is asked before it is used.
+constexpr const char* kPython = "python3";
 
 #define REQUIRE_EZDXF()                                                                      \
   do {                                                                                       \

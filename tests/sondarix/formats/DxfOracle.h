@@ -14,8 +14,8 @@
 
 namespace dxf_oracle {
 
-// The Debian interpreter: ezdxf is a Debian package, not in any other Python.
-constexpr const char* kPython = "/usr/bin/python3";
+// The python3 found on PATH; whether it has ezdxf is asked before it is used.
+constexpr const char* kPython = "python3";
 
 inline std::string Script() { return VX_SOURCE_DIR "/tools/dxf_fixtures.py"; }
 

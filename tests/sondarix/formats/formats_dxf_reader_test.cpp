@@ -18,6 +18,7 @@
 #include "platform/FileDescriptor.h"
 #include "sondarix/formats/AciColor.h"
 #include "sondarix/formats/DxfText.h"
+#include "tests/support/PermissionsEnforced.h"
 
 using dxf_test::Lines;
 using dxf_test::Load;
@@ -109,7 +110,8 @@ TEST(DxfLoad, MissingUnopenableAndSectionlessFiles) {
   EXPECT_FALSE(result.loaded);
   EXPECT_TRUE(result.message.isEmpty());
   EXPECT_EQ(canvas.Shapes.size(), 1u);
-  if (geteuid() != 0) {  // permissions do not stop the superuser
+  {
+    const PermissionsEnforced enforced;
     const QString locked = folder.Write("locked.dxf", WithEntities(Lines({"0", "LINE"})));
     QFile::setPermissions(locked, QFileDevice::Permissions{});
     canvas.CurrentDxfLayer = canvas.LayerOpen("_dxf_locked.dxf");

@@ -27,7 +27,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
-std::string Fixtures() { return "/usr/bin/python3 " VX_SOURCE_DIR "/tools/kmz_fixtures.py "; }
+std::string Fixtures() { return "python3 " VX_SOURCE_DIR "/tools/kmz_fixtures.py "; }
 
 struct PointCase {
   const char* name;

@@ -86,6 +86,35 @@ TEST(RtcmOracle, StationAndDescriptorsMatchGpsdecodeAndConvbin) {
   }
 }
 
+// Windows of the client's 8192 bytes over clean streams, cut anywhere inside
+// frames: the report counts the frames that gpsdecode decodes from the whole
+// stream and that lie wholly in the window, and finds no damage.
+TEST(RtcmOracle, BufferWindowsCountTheWholeFramesGpsdecodeDecodes) {
+  REQUIRE_ORACLE("gpsdecode");
+  for (const char* name : {"station_a.rtcm3", "station_b.rtcm3"}) {
+    SCOPED_TRACE(name);
+    const std::string stream = Fixture(name);
+    // gpsdecode reads the whole file as one frame after the other: where each ends.
+    std::vector<std::size_t> ends;
+    for (const auto& line : oracle::Run("gpsdecode", stream)) {
+      const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+      if (json["class"].toString() == "RTCM3")
+        ends.push_back((ends.empty() ? 0 : ends.back()) + static_cast<std::size_t>(json["length"].toInt()) + 6);
+    }
+    ASSERT_FALSE(ends.empty());
+    ASSERT_EQ(ends.back(), stream.size()) << "the fixture is not frames back to back";
+    for (std::size_t at = 0; at + 8192 <= stream.size(); at += 7) {
+      std::size_t whole = 0;
+      for (std::size_t i = 0; i < ends.size(); ++i) {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        if (begin >= at && ends[i] <= at + 8192) ++whole;
+      }
+      const Lines report = BuildRtcmReport(stream.substr(at, 8192), {}, false, 45000, "GMT+00:00").lines;
+      ASSERT_EQ(report.back(), "Total: " + std::to_string(whole) + " RTCM messages parsed") << "window at " << at;
+    }
+  }
+}
+
 TEST(RtcmOracle, StationPositionsMatchCartConvert) {
   REQUIRE_ORACLE("CartConvert");
   // The published frame, then bases near both poles and elsewhere.

@@ -192,6 +192,21 @@ TEST(RtcmReport, DamagedFrameIsCountedAsACrcError) {
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "Station ID: 9"), lines.end());
 }
 
+// The client keeps the last 8192 bytes received, so its buffer starts and
+// ends anywhere inside frames: a clean stream cut anywhere shows no damage.
+TEST(RtcmReport, CleanStreamCutAnywhereShowsNoCrcErrors) {
+  const std::string stream = Fixture("station_a.rtcm3");
+  ASSERT_GT(stream.size(), 8193u);
+  std::vector<std::size_t> flagged;
+  for (std::size_t at = 0; at + 8192 <= stream.size(); ++at) {
+    const Lines lines = Report(stream.substr(at, 8192)).lines;
+    if (lines.back().rfind("Total: ", 0) != 0) flagged.push_back(at);
+  }
+  EXPECT_TRUE(flagged.empty()) << flagged.size() << " windows show CRC errors, the first at offset " << flagged[0];
+  // After 8193 bytes the buffer has lost the first frame's preamble.
+  EXPECT_EQ(Report(stream.substr(1, 8192)).lines.back(), "Total: 77 RTCM messages parsed");
+}
+
 TEST(RtcmReport, ZoneLabelFollowsDaylightSaving) {
   struct Zone {
     const char* tz;

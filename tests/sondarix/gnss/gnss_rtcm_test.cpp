@@ -14,6 +14,7 @@
 #include "sondarix/gnss/RtcmMessageName.h"
 #include "sondarix/gnss/RtcmReport.h"
 #include "sondarix/gnss/StationArp.h"
+#include "tests/support/PermissionsEnforced.h"
 
 namespace {
 
@@ -81,6 +82,48 @@ TEST(Rtcm3Framer, ChecksFramesAndConsumesThemWhole) {
   framer.Feed(damaged + OtherFrame(1004), [&](const Rtcm3Frame&) { ++frames; });
   EXPECT_EQ(frames, 1);
   EXPECT_EQ(framer.CrcErrors(), 1);
+}
+
+// Damage is counted only where a frame must begin; a 0xD3 inside a frame cut
+// off at either end of the bytes seen is no frame start, even when the bytes
+// after it would fit a frame. Each stream is also fed in two chunks, split at
+// every offset: the count must not depend on the chunking.
+TEST(Rtcm3Framer, CrcErrorsOnlyWhereAFrameMustBegin) {
+  const std::string good = OtherFrame(1004, 40);
+  const std::string other = OtherFrame(1012, 30);
+  std::string damaged = StationFrame(9, 40, 30, 10);
+  damaged[12] = static_cast<char>(damaged[12] ^ 0x01);
+  // A checked frame whose payload holds a 0xD3 with a length that fits.
+  Bits decoyPayload;
+  decoyPayload.Put(1029, 12).Put(0, 4).Text(std::string("\xD3\x00\x02" "abcde", 8)).Text("tail");
+  const std::string decoy = Frame(decoyPayload.Bytes());
+  const struct {
+    const char* name;
+    std::string stream;
+    long long crcErrors;
+    int frames;
+  } cases[] = {
+      {"clean", good + other + good, 0, 3},
+      {"damaged between checked frames", good + damaged + other, 1, 2},
+      {"two damaged in a row", good + damaged + damaged + other, 2, 2},
+      {"damaged at the stream's first 0xD3", damaged + good, 1, 1},
+      {"starts inside a frame holding a 0xD3", decoy.substr(3) + good + other, 0, 2},
+      {"ends inside a frame holding a 0xD3", good + other + decoy.substr(0, decoy.size() - 2), 0, 2},
+      {"damaged after a frame cut at the start", decoy.substr(3) + good + damaged + other, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t cut = 0; cut <= c.stream.size(); ++cut) {
+      Rtcm3Framer framer;
+      int frames = 0;
+      const auto count = [&](const Rtcm3Frame&) { ++frames; };
+      framer.Feed(std::string_view(c.stream).substr(0, cut), count);
+      framer.Feed(std::string_view(c.stream).substr(cut), count);
+      framer.Finish(count);
+      ASSERT_EQ(framer.CrcErrors(), c.crcErrors) << "cut at " << cut;
+      ASSERT_EQ(frames, c.frames) << "cut at " << cut;
+    }
+  }
 }
 
 TEST(Rtcm3Framer, FrameSplitAtEveryOffsetIsLoggedOnce) {
@@ -202,7 +245,8 @@ TEST(BaseStationLog, EventsFileIsRewrittenWithTheLineAddedAndItsFolderMade) {
   ASSERT_TRUE(AppendBaseStationEvent(path, "second"));
   ReadWholeFile(path, bytes);
   EXPECT_EQ(bytes, "\r\nAuto Event:\t2024-05-07 000001000\tRealtime STARTED\r\nsecond\r\n");
-  if (geteuid() != 0) {
+  {
+    const PermissionsEnforced enforced;
     const std::string locked = Paths::Join({name, "locked"});
     ASSERT_TRUE(Paths::ForceDirectories(locked));
     chmod(locked.c_str(), 0555);

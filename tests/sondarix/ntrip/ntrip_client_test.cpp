@@ -1,6 +1,7 @@
 // The client and its worker against a scripted caster on 127.0.0.1: each
 // kind of reply, the status sequence, the bytes at the receiver's sink, the
-// GGA uploads, reconnection and how fast Disconnect returns in every stage.
+// GGA uploads, reconnection and that Disconnect returns in every stage
+// without waiting for what the worker waits on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -318,25 +319,52 @@ TEST(NtripClient, ManualPositionIsKeptAgainstUpdates) {
   EXPECT_EQ(t.client.Position()->latitude, 40);
 }
 
-// Disconnect returns within 200 ms whatever the worker is doing.
-TEST(NtripClient, DisconnectReturnsQuicklyFromEveryStage) {
-  using namespace std::chrono;
-  auto timeDisconnect = [](TTavmorNTRIPClient& client) {
-    const auto start = steady_clock::now();
-    client.Disconnect();
-    return duration_cast<milliseconds>(steady_clock::now() - start).count();
-  };
+// Calls `release` unless the scope ends within `guardMs`: when the order under
+// test is wrong, the wait it is about is released late instead of hanging the
+// test, and `Late()` says so.
+class LateRelease {
+ public:
+  explicit LateRelease(std::function<void()> release, int guardMs = 10000)
+      : thread_([this, release = std::move(release), guardMs](std::stop_token stop) {
+          std::unique_lock<std::mutex> lock(mutex_);
+          wakeup_.wait_for(lock, stop, std::chrono::milliseconds(guardMs), [] { return false; });
+          if (!stop.stop_requested()) {
+            late_ = true;
+            release();
+          }
+        }) {}
+  bool Late() const { return late_; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any wakeup_;
+  std::atomic<bool> late_{false};
+  std::jthread thread_;
+};
+
+// Disconnect returns whatever the worker is doing, before the wait the worker
+// is in has ended: the name look-up, the connection attempt, the silent
+// caster and the window thread that never runs the worker's call are each
+// released only after Disconnect returned. How long it takes is a figure of
+// bench/ntrip_latency_bench.
+TEST(NtripClient, DisconnectReturnsBeforeTheWorkersWaitEnds) {
   {  // name resolution that never answers
     Connected t;
     t.client.Host = "slow.example";
+    auto entered = std::make_shared<std::atomic<bool>>(false);
     auto release = std::make_shared<std::atomic<bool>>(false);
-    t.client.Options.resolve = [release](const std::string&, int, sockaddr_in&) {
-      while (!*release) std::this_thread::sleep_for(milliseconds(10));
+    t.client.Options.resolve = [entered, release](const std::string&, int, sockaddr_in&) {
+      *entered = true;
+      while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return false;
     };
     t.client.Connect();
-    PumpFor(t.client, 150);
-    EXPECT_LT(timeDisconnect(t.client), 200) << "resolving";
+    ASSERT_TRUE(PumpUntil(t.client, [&] { return entered->load(); }));
+    {
+      const LateRelease guard([release] { *release = true; });
+      t.client.Disconnect();
+      EXPECT_FALSE(guard.Late()) << "Disconnect waited for the name look-up";
+    }
     *release = true;
   }
   {  // connect to a listener whose queue is full
@@ -352,28 +380,55 @@ TEST(NtripClient, DisconnectReturnsQuicklyFromEveryStage) {
       ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
       fillers.push_back(fd);
     }
+    const auto closeFillers = [&fillers] {
+      for (int fd : fillers) ::close(fd);
+      fillers.clear();
+    };
     Connected t;
     PointAt(t.client, full.port(), "MNT");
+    // The look-up is the step before the connection attempt.
+    auto resolved = std::make_shared<std::atomic<bool>>(false);
+    t.client.Options.resolve = [resolved](const std::string&, int port, sockaddr_in& address) {
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(static_cast<uint16_t>(port));
+      *resolved = true;
+      return true;
+    };
     t.client.Connect();
-    PumpFor(t.client, 300);
-    EXPECT_LT(timeDisconnect(t.client), 200) << "connecting";
-    for (int fd : fillers) ::close(fd);
+    ASSERT_TRUE(PumpUntil(t.client, [&] { return resolved->load(); }));
+    {
+      const LateRelease guard(closeFillers);
+      t.client.Disconnect();
+      EXPECT_FALSE(guard.Late()) << "Disconnect waited for the connection attempt";
+    }
+    closeFillers();
   }
-  {  // receiving, the caster silent
-    ScriptedCaster caster({Reply({kOkHeader}, 3000)});
-    Connected t;
-    PointAt(t.client, caster.port(), "MNT");
-    t.client.Connect();
-    ASSERT_TRUE(PumpUntil(t.client, [&] { return t.client.Connected(); }));
-    EXPECT_LT(timeDisconnect(t.client), 200) << "receiving";
+  {  // receiving, the caster silent until the client closes
+    std::atomic<bool> closedByClient{false};
+    {
+      ScriptedCaster caster({[&](CasterConnection& c) {
+        c.ReadRequest();
+        c.Send(kOkHeader);
+        closedByClient = c.WaitClosed(10000);
+      }});
+      Connected t;
+      PointAt(t.client, caster.port(), "MNT");
+      t.client.Connect();
+      ASSERT_TRUE(PumpUntil(t.client, [&] { return t.client.Connected(); }));
+      t.client.Disconnect();
+    }
+    EXPECT_TRUE(closedByClient) << "the caster gave up before Disconnect closed the connection";
   }
   {  // the worker waits for a window thread that does not run its calls
     ScriptedCaster caster({Reply({kOkHeader + "data"}, 3000)});
     Connected t;
     PointAt(t.client, caster.port(), "MNT");
     t.client.Connect();
-    std::this_thread::sleep_for(milliseconds(300));
-    EXPECT_LT(timeDisconnect(t.client), 200) << "waiting for the window thread";
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (t.loop.wakes == 0 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GT(t.loop.wakes, 0) << "the worker never asked the window thread";
+    t.client.Disconnect();
     EXPECT_TRUE(t.events.statuses.empty()) << "nothing raised after Disconnect";
   }
 }

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(NtripBase64, MatchesTheRfc4648Vectors) {
   const std::pair<const char*, const char*> cases[] = {
       {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
@@ -104,6 +106,8 @@ TEST(NtripCasterReply, ReadsEachKindOfReply) {
       {"HTTP/1.0 500 Oops\r\nX: y\r\n\r\n", false, CasterReply::Refused, 0,
        "Unknown server response", "Server response: HTTP/1.0 500 Oops"},
       {"garbage", true, CasterReply::Refused, 0, "Unknown server response", ""},
+      {"HTTP/1.0 500 \x1b[2JOops\x7f\r\n\r\n", false, CasterReply::Refused, 0, "Unknown server response",
+       "Server response: HTTP/1.0 500 \\x1b[2JOops\\x7f"},
   };
   for (const Case& c : cases) {
     const CasterReply reply = ReadCasterReply(c.header, "MNT", c.ended);
@@ -113,6 +117,12 @@ TEST(NtripCasterReply, ReadsEachKindOfReply) {
     EXPECT_EQ(reply.statusText, c.status) << c.header;
     EXPECT_EQ(reply.logLine, c.log) << c.header;
   }
+}
+
+TEST(NtripCasterReply, NulBytesOfAReplyAreShownAsEscapes) {
+  const std::string header = "HTTP/1.0 500 \0\0Bad\tReply\r\n\r\n"s;
+  const CasterReply reply = ReadCasterReply(header, "MNT", false);
+  EXPECT_EQ(reply.logLine, "Server response: HTTP/1.0 500 \\x00\\x00Bad\\x09Reply");
 }
 
 TEST(NtripCasterReply, AHeaderWithoutEndIsCutAt64KiB) {

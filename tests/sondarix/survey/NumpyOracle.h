@@ -20,14 +20,14 @@ inline bool InCi() {
 
 inline bool Available() {
   QProcess python;
-  python.start("/usr/bin/python3", {"-c", "import numpy"});
+  python.start("python3", {"-c", "import numpy"});
   return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
 // Rows of numbers printed by the script; empty when it failed.
 inline std::vector<std::vector<double>> Run(const char* script, const QStringList& args, const std::string& input) {
   QProcess python;
-  python.start("/usr/bin/python3", QStringList{"-c", script} + args);
+  python.start("python3", QStringList{"-c", script} + args);
   if (!python.waitForStarted(10000)) return {};
   python.write(input.data(), static_cast<qint64>(input.size()));
   python.closeWriteChannel();

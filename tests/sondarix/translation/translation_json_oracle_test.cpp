@@ -67,7 +67,7 @@ bool InCi() {
 
 bool PythonAvailable() {
   QProcess python;
-  python.start("/usr/bin/python3", {"-c", "import json"});
+  python.start("python3", {"-c", "import json"});
   return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
@@ -83,7 +83,7 @@ std::string Hex(const std::string& bytes) {
 
 std::string RunPython(const QStringList& args) {
   QProcess python;
-  python.start("/usr/bin/python3", QStringList{"-c", kScript} + args);
+  python.start("python3", QStringList{"-c", kScript} + args);
   if (!python.waitForFinished(60000) || python.exitCode() != 0) {
     ADD_FAILURE() << "python failed: " << python.readAllStandardError().toStdString();
     return {};

@@ -13,6 +13,7 @@
 #include "platform/TextFiles.h"
 #include "sondarix/translation/LanguageFile.h"
 #include "sondarix/translation/TTavmorTranslation.h"
+#include "tests/support/PermissionsEnforced.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ TEST_F(TranslationService, UnwritableFolderFailsTheLogWithoutRaising) {
 }
 
 TEST_F(TranslationService, UnreadableLogFailsWithoutRaisingOrAppending) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  const PermissionsEnforced enforced;
   Write("missing.log", "Open\r\n");
   chmod((Folder() + "missing.log").c_str(), 0200);
   TTavmorTranslation service = Service();

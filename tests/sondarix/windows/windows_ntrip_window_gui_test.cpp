@@ -16,12 +16,15 @@
 #include "../SondarixTestEnv.h"
 #include "../ntrip/NtripTestSupport.h"
 #include "../gnss/GnssTestSupport.h"
+#include "bench/bench_process_memory.h"
 #include "platform/IniFile.h"
 #include "sondarix/gnss/CorrectionSink.h"
 #include "sondarix/windows/TfrmNTRIPSettings.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 using sondarix_test::Sandbox;
 
@@ -39,6 +42,23 @@ bool Logged(const TfrmNTRIPSettings& w, const std::string& text) {
   for (const auto& line : LogLines(w))
     if (line.size() > 9 && line.substr(9) == text) return true;
   return false;
+}
+
+// A caster that answers with `reply`, then waits a little for the client to close.
+ntriptest::ScriptedCaster::Handler Replying(std::string reply) {
+  return [reply = std::move(reply)](ntriptest::CasterConnection& c) {
+    c.ReadRequest();
+    c.Send(reply);
+    c.WaitClosed(300);
+  };
+}
+
+// Connects the window to the caster's mount point "MNT" as the user does.
+void ConnectTo(TfrmNTRIPSettings& w, const ntriptest::ScriptedCaster& caster) {
+  w.edtServer->setText("127.0.0.1");
+  w.edtPort->setText(QString::number(caster.port()));
+  w.boxMountpoint->addItem("MNT");
+  w.btnConnect->click();
 }
 
 TEST(NtripWindow, FirstStartShowsTheDefaultsAndConnectsNothing) {
@@ -197,19 +217,56 @@ TEST(NtripWindow, OutputPortEntriesAndFailures) {
   EXPECT_TRUE(w.Client->ForwardToSerial());
 }
 
+// Receivers commonly send NMEA on their correction input: the output port
+// only writes, so nothing of what its device sends may pile up in memory.
+TEST(NtripWindow, OutputPortKeepsNothingOfWhatItsDeviceSends) {
+  Sandbox sandbox;
+  gnsstest::PtyPair output;
+  sandbox.WriteIni("[SERIAL_DEVICES]\r\nCOM7=" + output.path() + "\r\n");
+  TfrmNTRIPSettings w;
+  w.boxOutputPort->setCurrentIndex(1);
+  w.chkOutputPort->setChecked(true);
+  ASSERT_TRUE(Logged(w, "Output port opened: COM7 @ 115200"));
+
+  std::string block;
+  while (block.size() < 64 * 1024)
+    block += gnsstest::WithChecksum("GPGGA,101530.00,4100.0000,N,02900.0000,E,4,12,0.8,35.2,M,36.1,M,1.0,0000") +
+             "\r\n";
+  constexpr std::size_t kDeviceSends = 64u << 20;
+  const long before = StatusKilobytes("VmRSS");
+  // The device writes while the window runs; a port nobody reads stops
+  // taking bytes, which ends the loop before all of them went out.
+  std::size_t sent = 0;
+  for (int refused = 0; sent < kDeviceSends && refused < 1000;) {
+    const ssize_t n = ::write(output.master(), block.data(), block.size());
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      refused = 0;
+    } else {
+      ++refused;
+    }
+    QCoreApplication::processEvents();
+  }
+  const long after = StatusKilobytes("VmRSS");
+  RecordProperty("resident_kB_before", static_cast<int>(before));
+  RecordProperty("resident_kB_after", static_cast<int>(after));
+  RecordProperty("device_bytes_taken", static_cast<int>(sent));
+  EXPECT_LT(after - before, 8 * 1024) << "resident memory grew from " << before << " kB to " << after
+                                      << " kB while the device sent " << sent << " bytes";
+
+  // The corrections still reach the device.
+  const std::string frame("\xd3\x00\x13" "correction", 13);
+  w.ClientData(frame);
+  std::string atPort;
+  EXPECT_TRUE(gnsstest::RunUntil([&] { return (atPort += output.ReadAvailable()) == frame; }));
+}
+
 TEST(NtripWindow, StatusesShowInTheCaptionAndTheCounters) {
   Sandbox sandbox;
   const std::string data(5600, '\xd3');
-  ntriptest::ScriptedCaster caster({[&](ntriptest::CasterConnection& c) {
-    c.ReadRequest();
-    c.Send("ICY 200 OK\r\n" + data);
-    c.WaitClosed(300);
-  }});
+  ntriptest::ScriptedCaster caster({Replying("ICY 200 OK\r\n" + data)});
   TfrmNTRIPSettings w;
-  w.edtServer->setText("127.0.0.1");
-  w.edtPort->setText(QString::number(caster.port()));
-  w.boxMountpoint->addItem("MNT");
-  w.btnConnect->click();
+  ConnectTo(w, caster);
   EXPECT_EQ(w.btnConnect->text(), "Disconnect");
   ASSERT_TRUE(gnsstest::RunUntil([&] { return w.WasReceiving; }));
   EXPECT_EQ(w.windowTitle(), "Tavmor NTRIP Client - Receiving Data");
@@ -226,6 +283,20 @@ TEST(NtripWindow, StatusesShowInTheCaptionAndTheCounters) {
   EXPECT_TRUE(Logged(w, "Connection lost - showing NTRIP settings"));
   EXPECT_EQ(w.windowTitle(), "Tavmor NTRIP Client - Disconnected");
   EXPECT_EQ(w.btnConnect->text(), "Connect");
+  w.Client->Disconnect();
+}
+
+// A reply whose first line holds NUL bytes: the log shows them as escapes
+// and keeps the rest of the line.
+TEST(NtripWindow, ControlBytesOfAReplyShowAsEscapes) {
+  Sandbox sandbox;
+  ntriptest::ScriptedCaster caster({Replying("HTTP/1.0 500 \0\0Bad Reply\r\n\r\n"s)});
+  TfrmNTRIPSettings w;
+  ConnectTo(w, caster);
+  w.Client->AutoReconnect = false;
+  ASSERT_TRUE(gnsstest::RunUntil([&] { return Logged(w, "Unknown server response"); }));
+  EXPECT_TRUE(Logged(w, "Server response: HTTP/1.0 500 \\x00\\x00Bad Reply"));
+  EXPECT_FALSE(w.memoLog->toPlainText().contains(QChar(0)));
   w.Client->Disconnect();
 }
 
