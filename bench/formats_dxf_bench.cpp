@@ -31,6 +31,7 @@
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfWriter.h"
+#include "tests/support/PythonOnPath.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ SaveFigures CompareSave(const char* label, const std::string& file, const std::s
 
 void Make(const std::string& arguments) {
   const std::string command =
-      "python3 " VX_SOURCE_DIR "/tools/dxf_fixtures.py big " + arguments;
+      PythonWith("ezdxf") + " " VX_SOURCE_DIR "/tools/dxf_fixtures.py big " + arguments;
   if (std::system(command.c_str()) != 0) {
     std::fprintf(stderr, "cannot make the drawings (python3-ezdxf?): %s\n", command.c_str());
     std::exit(2);

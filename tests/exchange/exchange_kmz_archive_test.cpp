@@ -106,7 +106,7 @@ TEST_F(KmzArchiveFiles, HostileArchivesAreReadInMemoryOrRefused) {
   EXPECT_EQ(read.status, KmzDocument::kTooLarge);
   // The size the archive states counts for nothing: 10 GiB behind a field that says 100 bytes.
   const std::string lying = Path("lying.kmz");
-  ASSERT_EQ(std::system(("/usr/bin/python3 " VX_SOURCE_DIR "/tools/kmz_fixtures.py bomb '" + lying + "' 10").c_str()),
+  ASSERT_EQ(std::system(("python3 " VX_SOURCE_DIR "/tools/kmz_fixtures.py bomb '" + lying + "' 10").c_str()),
             0);
   EXPECT_EQ(ReadKmzDocument(lying, FirstKml, 1 << 20).status, KmzDocument::kTooLarge);
 

@@ -19,6 +19,7 @@
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
 #include "tests/geodesy/OracleTool.h"
+#include "tests/support/PythonOnPath.h"
 
 namespace {
 
@@ -46,23 +47,8 @@ bool RunTool(const QString& program, const QStringList& args, const std::string&
   } while (false)
 
 // The independent least-squares solver: the first python3 on PATH that has
-// numpy (a python3 of a user environment may come first without it); empty
-// when none has.
-QString NumpyPython() {
-  static const QString found = [] {
-    const QStringList dirs = qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts);
-    for (const QString& dir : dirs) {
-      const QString candidate = dir + "/python3";
-      QProcess python;
-      python.start(candidate, {"-c", "import numpy"});
-      if (python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit &&
-          python.exitCode() == 0)
-        return candidate;
-    }
-    return QString();
-  }();
-  return found;
-}
+// numpy; empty when none has.
+QString NumpyPython() { return QString::fromStdString(PythonWith("numpy")); }
 
 #define REQUIRE_NUMPY()                                                  \
   do {                                                                   \

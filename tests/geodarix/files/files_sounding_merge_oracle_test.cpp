@@ -14,6 +14,7 @@
 #include "geodarix/files/LogFilter.h"
 #include "geodarix/files/SoundingMerge.h"
 #include "tests/geodesy/OracleTool.h"
+#include "tests/support/PythonOnPath.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ double Degrees(const std::string& degrees, const std::string& minutes) {
 
 TEST(SoundingMergeOracle, RecordsAgreeWithThePynmea2AndNumpyModel) {
   REQUIRE_ORACLE("python3");
-  const int probe = std::system("python3 -c 'import pynmea2, numpy' 2>/dev/null");
+  const std::string python = PythonWith("pynmea2, numpy");
+  const int probe = std::system((python + " -c 'import pynmea2, numpy' 2>/dev/null").c_str());
   if (probe != 0) {
     if (oracle::InCi()) FAIL() << "python3-nmea2 or python3-numpy is not installed";
     GTEST_SKIP() << "python3-nmea2 or python3-numpy is not installed";
@@ -34,7 +36,7 @@ TEST(SoundingMergeOracle, RecordsAgreeWithThePynmea2AndNumpyModel) {
   ASSERT_TRUE(dir.isValid());
   const std::string folder = dir.path().toStdString();
   const std::vector<std::string> expected = oracle::Run(
-      "python3 " VX_SOURCE_DIR "/tests/geodarix/files/sounding_merge_model.py " + folder, "");
+      python + " " VX_SOURCE_DIR "/tests/geodarix/files/sounding_merge_model.py " + folder, "");
   ASSERT_GT(expected.size(), 100u) << "the model wrote too few records";
 
   std::vector<std::string> gga, sensor;

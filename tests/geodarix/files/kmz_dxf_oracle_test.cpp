@@ -24,11 +24,12 @@
 #include "platform/TextFiles.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
 #include "tests/geodesy/OracleTool.h"
+#include "tests/support/PythonOnPath.h"
 
 namespace {
 
-// The python3 found on PATH; whether it has ezdxf is asked before it is used.
-constexpr const char* kPython = "python3";
+// The python3 on PATH that has ezdxf; whether one has it is asked before it is used.
+const std::string kPython = PythonWith("ezdxf");
 
 #define REQUIRE_EZDXF()                                                                      \
   do {                                                                                       \

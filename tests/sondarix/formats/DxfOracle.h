@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "tests/geodesy/OracleTool.h"
+#include "tests/support/PythonOnPath.h"
 
 namespace dxf_oracle {
 
-// The python3 found on PATH; whether it has ezdxf is asked before it is used.
-constexpr const char* kPython = "python3";
+// The python3 on PATH that has ezdxf; whether one has it is asked before it is used.
+inline const std::string kPython = PythonWith("ezdxf");
 
 inline std::string Script() { return VX_SOURCE_DIR "/tools/dxf_fixtures.py"; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Debian's python3 with numpy as an independent calculator: a script on the
+// A python3 with numpy as an independent calculator: a script on the
 // command line, input on standard input, numbers back one row per line.
 // Under CI=true a missing numpy is a failure; elsewhere the test is skipped.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/PythonOnPath.h"
 
 namespace numpy_oracle {
 
@@ -20,14 +21,14 @@ inline bool InCi() {
 
 inline bool Available() {
   QProcess python;
-  python.start("python3", {"-c", "import numpy"});
+  python.start(QString::fromStdString(PythonWith("numpy")), {"-c", "import numpy"});
   return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
 // Rows of numbers printed by the script; empty when it failed.
 inline std::vector<std::vector<double>> Run(const char* script, const QStringList& args, const std::string& input) {
   QProcess python;
-  python.start("python3", QStringList{"-c", script} + args);
+  python.start(QString::fromStdString(PythonWith("numpy")), QStringList{"-c", script} + args);
   if (!python.waitForStarted(10000)) return {};
   python.write(input.data(), static_cast<qint64>(input.size()));
   python.closeWriteChannel();
