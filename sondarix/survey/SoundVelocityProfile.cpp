@@ -12,29 +12,62 @@ bool ParseMaxDepth(const std::string& text, int& maxDepth) {
   return true;
 }
 
-std::vector<std::string> ExtractSoundVelocities(const std::vector<std::string>& source,
-                                                const std::string& templ, bool svFirst,
-                                                const OutOfRangeAnswer& ask) {
-  std::vector<std::string> extracted;
-  for (size_t i = 0; i < source.size(); ++i) {
+namespace {
+
+// Lines between two progress reports: often enough for a smooth bar, rare
+// enough to cost nothing.
+constexpr size_t kLinesPerReport = 16384;
+
+bool GoOn(const SvpProgress& progress, size_t done, size_t total) {
+  return !progress || done % kLinesPerReport != 0 || progress(static_cast<double>(done) / static_cast<double>(total));
+}
+
+}  // namespace
+
+SvpExtractionEnd ExtractSoundVelocitiesFrom(const SvpLines& source, size_t from, const std::string& templ,
+                                            bool svFirst, SvpLines& extracted, const SvpProgress& progress) {
+  SvpExtractionEnd end;
+  for (size_t i = from; i < source.size(); ++i) {
+    if (!GoOn(progress, i, source.size())) {
+      end.reason = SvpExtractionEnd::Reason::Stopped;
+      end.line = i;
+      return end;
+    }
     double first = 0, second = 0;
     if (ScanTemplate(source[i], templ, {&first, &second}) != 2) continue;
     const double sv = svFirst ? first : second;
     const double depth = svFirst ? second : first;
     if (sv >= 1350 && sv <= 1600) {
       extracted.push_back(FloatToStrF(depth, ffFixed, 15, 0) + "," + FloatToStrF(sv, ffFixed, 15, 3));
-    } else if (!ask(sv, static_cast<int>(i + 1))) {
-      break;
+    } else {
+      end.reason = SvpExtractionEnd::Reason::OutOfRange;
+      end.line = i;
+      end.sv = sv;
+      return end;
     }
   }
-  return extracted;
+  end.line = source.size();
+  return end;
 }
 
-std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& extracted,
-                                                int maxDepth) {
+std::vector<std::string> ExtractSoundVelocities(const SvpLines& source, const std::string& templ, bool svFirst,
+                                                const OutOfRangeAnswer& ask) {
+  SvpLines extracted;
+  for (size_t from = 0;;) {
+    const SvpExtractionEnd end = ExtractSoundVelocitiesFrom(source, from, templ, svFirst, extracted);
+    if (end.reason != SvpExtractionEnd::Reason::OutOfRange || !ask(end.sv, static_cast<int>(end.line + 1))) break;
+    from = end.line + 1;
+  }
+  return extracted.ToVector();
+}
+
+std::vector<std::string> AverageSoundVelocities(const SvpLines& extracted, int maxDepth,
+                                                const SvpProgress& progress) {
   std::vector<std::string> averaged(static_cast<size_t>(maxDepth) + 1);
   int deepest = -1;
-  for (const std::string& line : extracted) {
+  for (size_t i = 0; i < extracted.size(); ++i) {
+    if (!GoOn(progress, i, extracted.size())) return averaged;
+    const std::string_view line = extracted[i];
     int depth = 0;
     double sv = 0;
     if (ScanTemplate(line, "%d,%lf", {&depth, &sv}) != 2) continue;
@@ -49,7 +82,8 @@ std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& 
       const double folded = (count * mean + sv) / (count + 1);
       target = IntToStr(depth) + "," + FloatToStrF(folded, ffFixed, 15, 2) + "," + IntToStr(count + 1);
     } else {
-      target = line + ",1";
+      target.assign(line);
+      target += ",1";
     }
   }
   double deepestSv = 0;

@@ -59,7 +59,13 @@ struct SvpWindowTest : ::testing::Test {
   void LoadProbe(const Lines& lines) {
     Dialogs().QueueFile(QString::fromStdString(WriteProbe(lines)));
     fSVP->BitBtn1Click();
+    Finish();
   }
+  // Runs the event loop until the step under way has handed its result back.
+  static void Finish() {
+    while (fSVP->Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  static Lines List(const char* name) { return fSVP->ListLines(name)->ToVector(); }
   QString LastMessage() const { return (*dialogs)->Calls().empty() ? QString() : (*dialogs)->Calls().back().text; }
 };
 
@@ -75,10 +81,12 @@ Lines Probe() {
 TEST_F(SvpWindowTest, ThreeStepsSaveAndReloadAtTheNextStart) {
   fSVP->eMaxDepth->setText("10");
   LoadProbe(Probe());
-  EXPECT_EQ(TfSVP::MemoLines(fSVP->mRawSVData).size(), 8u);
+  EXPECT_EQ(List("mRawSVData").size(), 8u);
   fSVP->bRawToSVVClick();
-  EXPECT_EQ(TfSVP::MemoLines(fSVP->mRawSVExtracted)[6], "6,1506.000");
+  Finish();
+  EXPECT_EQ(List("mRawSVExtracted")[6], "6,1506.000");
   fSVP->bSVVtoAveragedSVClick();
+  Finish();
   const Lines averaged = TfSVP::MemoLines(fSVP->mSortedAveragedSV);
   ASSERT_EQ(averaged.size(), 11u);
   EXPECT_EQ(averaged[6], "6,1506.000,1");
@@ -145,10 +153,11 @@ TEST_F(SvpWindowTest, ExtractionWarningsAndColumnStops) {
              "2024-05-06T10:15:30.000 1501,2"});
   Dialogs().QueueAnswer(mrCancel);
   fSVP->bRawToSVVClick();
+  Finish();
   EXPECT_EQ(LastMessage(), "Value exceeds SV range! Please correct 1349.9 value at line 2 in source file. "
                            "This line will be skipped.");
   EXPECT_EQ(Dialogs().Calls().back().buttons, mbOKCancel);
-  EXPECT_EQ(TfSVP::MemoLines(fSVP->mRawSVExtracted), Lines{"0,1500.000"});
+  EXPECT_EQ(List("mRawSVExtracted"), Lines{"0,1500.000"});
 
   fSVP->eMaxDepth->setText("2");
   fSVP->mSortedAveragedSV->setPlainText("\n1,1500.00,1\n2,1500.00,1");
@@ -163,7 +172,7 @@ TEST_F(SvpWindowTest, ExtractionWarningsAndColumnStops) {
 }
 
 TEST_F(SvpWindowTest, MaximumDepthLimits) {
-  fSVP->mRawSVExtracted->setPlainText("0,1500.000");
+  fSVP->SetListLines("mRawSVExtracted", {"0,1500.000"});
   fSVP->mSortedAveragedSV->setPlainText("0,1500.000,1");
   fSVP->mSVPColumn->setPlainText("1500.00");
   // Out of range: refused before any list is emptied.
@@ -190,7 +199,8 @@ TEST_F(SvpWindowTest, AutoDetectDefaultsAndDoubleClick) {
   EXPECT_TRUE(fSVP->rDFirst->isChecked());
   EXPECT_TRUE(LastMessage().startsWith("Auto-detected format:\n- Header at line: 2\n- Delimiter: ;\n"));
   fSVP->bRawToSVVClick();
-  EXPECT_EQ(TfSVP::MemoLines(fSVP->mRawSVExtracted), Lines{"1,1500.200"});
+  Finish();
+  EXPECT_EQ(List("mRawSVExtracted"), Lines{"1,1500.200"});
 
   fSVP->eMaxDepth->setText("50");
   fSVP->Defaults1Click();
