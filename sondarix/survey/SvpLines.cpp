@@ -100,6 +100,13 @@ void SvpLines::push_back(std::string_view line) {
   ends_.push_back(text_.size());
 }
 
+void SvpLines::Append(const SvpLines& other) {
+  const size_t offset = text_.size();
+  text_.insert(text_.end(), other.text_.begin(), other.text_.end());
+  ends_.reserve(ends_.size() + other.ends_.size());
+  for (const size_t end : other.ends_) ends_.push_back(offset + end);
+}
+
 void SvpLines::reserve(size_t lines, size_t bytesPerLine) {
   ends_.reserve(lines);
   text_.reserve(lines * (bytesPerLine + 1));

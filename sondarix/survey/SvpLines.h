@@ -38,6 +38,7 @@ class SvpLines {
     return std::string_view(text_.data() + begin, end - begin);
   }
   void push_back(std::string_view line);
+  void Append(const SvpLines& other);
   // Room for about `lines` lines of `bytesPerLine` bytes each.
   void reserve(size_t lines, size_t bytesPerLine);
 
