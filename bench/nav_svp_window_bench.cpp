@@ -9,7 +9,12 @@
 //
 //   nav_svp_window_bench [LINES] [RUNS]
 //   nav_svp_window_bench --window PROBE OUTDIR   (one run; prints seconds,
-//                                                  leaves the four lists in OUTDIR)
+//                                                  leaves the four lists in OUTDIR;
+//                                                  SVP_BENCH_STEPS=1 adds each
+//                                                  step's time to stderr)
+//
+// The lists of the last window run stay in the work folder it prints, for a
+// byte comparison with another build's.
 #include <unistd.h>
 
 #include <QApplication>
@@ -170,6 +175,7 @@ int main(int argc, char** argv) {
   std::printf("%-34s %10.3f %10.1f\n", "awk: the three steps", a.seconds, a.peakKb / 1024.0);
   std::printf("ours/awk: time %.2f, peak memory %.2f\n", a.seconds > 0 ? o.seconds / a.seconds : 0.0,
               a.peakKb > 0 ? static_cast<double>(o.peakKb) / static_cast<double>(a.peakKb) : 0.0);
+  std::filesystem::remove(probe);
   std::printf("the window's lists: %s/m*.ini\n", work.c_str());
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,7 +30,7 @@ SvpLines::SvpLines(std::initializer_list<std::string_view> lines) {
 SvpLines SvpLines::FromFileBytes(std::string bytes) {
   if (StartsWithByteOrderMark(bytes)) bytes = Utf8ToCp1254(DecodeTextBytes(bytes));
   SvpLines lines;
-  lines.text_.assign(bytes.begin(), bytes.end());
+  if (!bytes.empty()) std::memcpy(lines.Grow(bytes.size()), bytes.data(), bytes.size());
   lines.IndexLines();
   return lines;
 }
@@ -55,7 +56,7 @@ bool SvpLines::FromFile(const std::string& path, SvpLines& lines) {
     }
     if (n == 0) break;
     // A file that grew since it was measured goes on in pieces.
-    if (!intoText) read.text_.insert(read.text_.end(), more, more + n);
+    if (!intoText) std::memcpy(read.Grow(static_cast<size_t>(n)), more, static_cast<size_t>(n));
     got += static_cast<size_t>(n);
   }
   read.text_.resize(got);
@@ -94,15 +95,25 @@ void SvpLines::IndexLines() {
   ends_.shrink_to_fit();
 }
 
+// Text is added by growing the buffer (which leaves the new room as it is)
+// and copying into it: inserting element by element would copy byte by byte.
+char* SvpLines::Grow(size_t bytes) {
+  const size_t at = text_.size();
+  if (at + bytes > text_.capacity()) text_.reserve(std::max(2 * text_.capacity(), at + bytes));
+  text_.resize(at + bytes);
+  return text_.data() + at;
+}
+
 void SvpLines::push_back(std::string_view line) {
-  text_.insert(text_.end(), line.begin(), line.end());
-  text_.push_back('\n');
+  char* place = Grow(line.size() + 1);
+  if (!line.empty()) std::memcpy(place, line.data(), line.size());
+  place[line.size()] = '\n';
   ends_.push_back(text_.size());
 }
 
 void SvpLines::Append(const SvpLines& other) {
   const size_t offset = text_.size();
-  text_.insert(text_.end(), other.text_.begin(), other.text_.end());
+  if (!other.text_.empty()) std::memcpy(Grow(other.text_.size()), other.text_.data(), other.text_.size());
   ends_.reserve(ends_.size() + other.ends_.size());
   for (const size_t end : other.ends_) ends_.push_back(offset + end);
 }

@@ -68,6 +68,8 @@ class SvpLines {
   };
 
   void IndexLines();
+  // `bytes` more bytes at the end of the text, their room returned.
+  char* Grow(size_t bytes);
 
   std::vector<char, Uncleared<char>> text_;
   std::vector<size_t> ends_;  // past each line's line end

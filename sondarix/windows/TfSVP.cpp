@@ -62,12 +62,15 @@ QPlainTextEdit* Memo(QWidget* owner, const char* name, const char* title, QGridL
   return memo;
 }
 
-// A list view of a model: every line the same height, so a view of a million
-// lines lays out and scrolls as fast as one of a hundred.
+// A list view of a model: every line the same height, and a long list laid
+// out in batches between other events, so a million lines show at once and
+// the window stays responsive while the view takes in the rest.
 QListView* LinesView(QWidget* owner, SvpLinesModel* model, const char* name, const char* title, QGridLayout* grid,
                      int column) {
   auto* view = InGroup(new QListView, owner, name, title, grid, column);
   view->setUniformItemSizes(true);
+  view->setLayoutMode(QListView::Batched);
+  view->setBatchSize(20000);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->setModel(model);
