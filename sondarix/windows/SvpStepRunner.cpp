@@ -11,7 +11,7 @@ SvpStepRunner::~SvpStepRunner() {
   // The receiver goes with its queued hand-back, so `done` cannot run now.
 }
 
-void SvpStepRunner::Start(std::function<void(const Progress& progress)> work, std::function<void()> done) {
+void SvpStepRunner::Start(std::function<void(const Progress& progress)> work, Done done) {
   assert(!busy_);
   if (worker_.joinable()) worker_.join();
   busy_ = true;
@@ -36,8 +36,6 @@ void SvpStepRunner::Start(std::function<void(const Progress& progress)> work, st
 void SvpStepRunner::Finish() {
   worker_.join();
   busy_ = false;
-  const std::function<void()> done = std::move(done_);
-  done_ = nullptr;
-  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-  done();
+  const Done done = std::exchange(done_, nullptr);
+  done(std::exchange(failure_, nullptr));
 }

@@ -22,10 +22,11 @@ class SvpStepRunner {
 
   // `work` runs on the worker thread with a progress function that it calls
   // with the fraction done and that returns false once the step must stop.
-  // Then `done` runs on the window thread; an exception that left `work` is
-  // thrown there instead, reaching the application's error dialog.
+  // Then `done` runs on the window thread, given the exception that left
+  // `work` (null when it ended normally).
   using Progress = std::function<bool(double fractionDone)>;
-  void Start(std::function<void(const Progress& progress)> work, std::function<void()> done);
+  using Done = std::function<void(std::exception_ptr failure)>;
+  void Start(std::function<void(const Progress& progress)> work, Done done);
 
   // Window thread: a step was started and its `done` has not run yet.
   bool Busy() const { return busy_; }
@@ -40,6 +41,6 @@ class SvpStepRunner {
   std::atomic<bool> stop_{false};
   std::atomic<double> fraction_{0};
   std::exception_ptr failure_;  // written by the worker before its hand-back, read after it
-  std::function<void()> done_;
+  Done done_;
   bool busy_ = false;
 };

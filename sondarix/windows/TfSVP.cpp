@@ -277,10 +277,15 @@ void TfSVP::StartStep(const QString& what, std::function<void(const SvpStepRunne
   lProgress->show();
   pbProgress->show();
   progressTimer_->start();
-  runner_.Start(std::move(work), [this, done = std::move(done)] {
+  runner_.Start(std::move(work), [this, done = std::move(done)](std::exception_ptr failure) {
     progressTimer_->stop();
     lProgress->hide();
     pbProgress->hide();
+    if (failure) {
+      // The window stays usable; the error reaches the application's dialog.
+      EndStep();
+      std::rethrow_exception(failure);
+    }
     done();
   });
 }
