@@ -53,8 +53,8 @@ constexpr int kMaxDepth = 200;
 
 // The three steps on one file, the column to standard output.
 int RunSteps(const char* path) {
-  std::vector<std::string> source;
-  if (!LoadStringList(path, source)) return 2;
+  SvpLines source;
+  if (!SvpLines::FromFile(path, source)) return 2;
   const auto extracted = ExtractSoundVelocities(source, kDefaultSvpTemplate, true, [](double, int) { return true; });
   const auto averaged = AverageSoundVelocities(extracted, kMaxDepth);
   const SvpColumnResult column = BuildSvpColumn(averaged, kMaxDepth);
