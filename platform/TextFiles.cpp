@@ -1,7 +1,6 @@
 #include "platform/TextFiles.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -69,28 +68,17 @@ bool WriteFileAtomic(const std::string& path, const std::function<bool(const Byt
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) return false;
-  // Read straight into a buffer of the file's size: growing a string chunk
-  // by chunk copies a large file several times over.
   std::string content;
-  struct stat info {};
-  if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    content.resize(static_cast<size_t>(info.st_size));
-  size_t got = 0;
   char buffer[65536];
   for (;;) {
-    const bool intoContent = got < content.size();
-    const ssize_t n = intoContent ? ::read(file.get(), content.data() + got, content.size() - got)
-                                  : ::read(file.get(), buffer, sizeof buffer);
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (n == 0) break;
-    // A file that grew since it was measured goes on in chunks.
-    if (!intoContent) content.append(buffer, static_cast<size_t>(n));
-    got += static_cast<size_t>(n);
+    content.append(buffer, static_cast<size_t>(n));
   }
-  content.resize(got);
   bytes = std::move(content);
   return true;
 }

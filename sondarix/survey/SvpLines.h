@@ -7,7 +7,11 @@
 //
 // A line holds no CR or LF: they end lines in every file the lists come from
 // or go to.
+#include <sys/mman.h>
+
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -50,13 +54,28 @@ class SvpLines {
 
  private:
   // Grows without clearing its new room first: a file read into it is
-  // written once, by the read.
+  // written once, by the read. Large buffers sit in huge pages where the
+  // system offers them.
+  static constexpr size_t kHugePage = size_t{2} << 20;
   template <class T>
   struct Uncleared : std::allocator<T> {
     template <class U>
     struct rebind {
       using other = Uncleared<U>;
     };
+    T* allocate(size_t n) {
+      const size_t bytes = n * sizeof(T);
+      if (bytes < kHugePage) return std::allocator<T>::allocate(n);
+      // A large list in huge pages: a few faults instead of one per 4 KiB.
+      void* room = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+      if (!room) throw std::bad_alloc();
+      ::madvise(room, bytes, MADV_HUGEPAGE);
+      return static_cast<T*>(room);
+    }
+    void deallocate(T* room, size_t n) {
+      if (n * sizeof(T) < kHugePage) return std::allocator<T>::deallocate(room, n);
+      std::free(room);
+    }
     template <class U>
     void construct(U* place) {
       ::new (static_cast<void*>(place)) U;
@@ -72,5 +91,5 @@ class SvpLines {
   char* Grow(size_t bytes);
 
   std::vector<char, Uncleared<char>> text_;
-  std::vector<size_t> ends_;  // past each line's line end
+  std::vector<size_t, Uncleared<size_t>> ends_;  // past each line's line end
 };
