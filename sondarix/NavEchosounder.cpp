@@ -46,9 +46,11 @@ void TFNav::ZSENSORNewCommand(const std::string& line) {
     EchosounderLine(line);
     sensorErrorShown_.clear();
   } catch (const ConversionError& error) {
-    // At tens of telegrams a second the same error would bury the surveyor in dialogs.
-    if (sensorErrorShown_ == error.what()) return;
-    sensorErrorShown_ = error.what();
+    // At tens of telegrams a second the same error would bury the surveyor in
+    // dialogs; depths beyond the profile are one error whatever the depth.
+    const std::string key = dynamic_cast<const ProfileDepthError*>(&error) ? "beyond the profile" : error.what();
+    if (sensorErrorShown_ == key) return;
+    sensorErrorShown_ = key;
     throw;
   }
 }
@@ -94,30 +96,35 @@ void TFNav::EchosounderLine(const std::string& line) {
     rawHi = values[0];
     if (formatName == "Tavmor XDR H/L") rawLo = values[1];
   }
-  if (!parsed) {
-    // A telegram that did not read is no sounding: no record, no depth.
+  const auto showNoDepth = [this] {
     Nav.TrueDepthHi = 0;
     Nav.TrueDepthLo = 0;
     if (fRealtime) {
       fRealtime->lDepthHi->setText("--.-");
       fRealtime->lDepthLo->setText("--.-");
     }
+  };
+  if (!parsed) {
+    // A telegram that did not read is no sounding: no record, no depth.
+    showNoDepth();
     return;
   }
   if (formatName == "Tavmor SMT") SetControlText(fJoystick, "pBattery", Q(FloatToStrF(values[1], ffFixed, 15, 2)));
 
   const std::vector<std::string> profile = useProfile ? ControlLines(fSVP, "mSVPColumn") : std::vector<std::string>{};
-  const CorrectedDepths depths =
-      CorrectDepths(rawHi, rawLo, draft, Nav.SoundVelocity, useProfile ? &profile : nullptr);
+  CorrectedDepths depths;
+  try {
+    depths = CorrectDepths(rawHi, rawLo, draft, Nav.SoundVelocity, useProfile ? &profile : nullptr);
+  } catch (const ProfileDepthError&) {
+    // No depth rather than the last one: the display must not show a depth
+    // the echosounder no longer measures.
+    showNoDepth();
+    throw;
+  }
   if (!(depths.velocityUsed > 0)) {
     // Without a sound velocity every depth would read as the draft: the
     // program has no depth, so it shows none and records none.
-    Nav.TrueDepthHi = 0;
-    Nav.TrueDepthLo = 0;
-    if (fRealtime) {
-      fRealtime->lDepthHi->setText("--.-");
-      fRealtime->lDepthLo->setText("--.-");
-    }
+    showNoDepth();
     if (!soundVelocityReported_)
       ShowMessageLine("Sound velocity is " + FloatToStr(depths.velocityUsed) +
                       " m/s: confirm the offsets window (Realtime) to record depths.");

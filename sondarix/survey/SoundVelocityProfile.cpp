@@ -1,6 +1,10 @@
 #include "sondarix/survey/SoundVelocityProfile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -12,29 +16,115 @@ bool ParseMaxDepth(const std::string& text, int& maxDepth) {
   return true;
 }
 
-std::vector<std::string> ExtractSoundVelocities(const std::vector<std::string>& source,
-                                                const std::string& templ, bool svFirst,
-                                                const OutOfRangeAnswer& ask) {
-  std::vector<std::string> extracted;
-  for (size_t i = 0; i < source.size(); ++i) {
+namespace {
+
+// Lines between two progress reports: often enough for a smooth bar, rare
+// enough to cost nothing.
+constexpr size_t kLinesPerReport = 16384;
+
+bool GoOn(const SvpProgress& progress, size_t done, size_t total) {
+  return !progress || done % kLinesPerReport != 0 || progress(static_cast<double>(done) / static_cast<double>(total));
+}
+
+}  // namespace
+
+namespace {
+
+// Lines [from, to) of the extraction into `out`, ending at the first
+// out-of-range sample or when `stop` is set. Every part counts the lines it
+// has read into `done`; the part with `progress` reports for all of them.
+SvpExtractionEnd ExtractPart(const SvpLines& source, size_t from, size_t to, const std::string& templ, bool svFirst,
+                             SvpLines& out, std::atomic<size_t>& done, std::atomic<bool>& stop,
+                             const SvpProgress* progress, size_t total) {
+  constexpr size_t kLinesPerCount = 4096;
+  SvpExtractionEnd end;
+  for (size_t i = from; i < to; ++i) {
+    if ((i - from) % kLinesPerCount == 0 && i > from) {
+      const size_t sum = done.fetch_add(kLinesPerCount) + kLinesPerCount;
+      if (progress && (i - from) % kLinesPerReport == 0 && !(*progress)(static_cast<double>(sum) / static_cast<double>(total)))
+        stop = true;
+      if (stop) {
+        end.reason = SvpExtractionEnd::Reason::Stopped;
+        end.line = i;
+        return end;
+      }
+    }
     double first = 0, second = 0;
     if (ScanTemplate(source[i], templ, {&first, &second}) != 2) continue;
     const double sv = svFirst ? first : second;
     const double depth = svFirst ? second : first;
     if (sv >= 1350 && sv <= 1600) {
-      extracted.push_back(FloatToStrF(depth, ffFixed, 15, 0) + "," + FloatToStrF(sv, ffFixed, 15, 3));
-    } else if (!ask(sv, static_cast<int>(i + 1))) {
-      break;
+      out.push_back(FloatToStrF(depth, ffFixed, 15, 0) + "," + FloatToStrF(sv, ffFixed, 15, 3));
+    } else {
+      end.reason = SvpExtractionEnd::Reason::OutOfRange;
+      end.line = i;
+      end.sv = sv;
+      return end;
     }
   }
-  return extracted;
+  end.line = to;
+  return end;
 }
 
-std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& extracted,
-                                                int maxDepth) {
+}  // namespace
+
+SvpExtractionEnd ExtractSoundVelocitiesFrom(const SvpLines& source, size_t from, const std::string& templ,
+                                            bool svFirst, SvpLines& extracted, const SvpProgress& progress) {
+  if (from >= source.size()) return {SvpExtractionEnd::Reason::Finished, source.size(), 0};
+  // A large file is read in parts on several threads; the parts are joined
+  // in order, and the first one that ended early ends the whole, so the
+  // result is the one a single pass gives. Parts after an out-of-range
+  // sample were read for nothing; they are read again after the question.
+  constexpr size_t kLinesPerPart = 65536;
+  const size_t total = source.size() - from;
+  const size_t parts = std::clamp<size_t>(total / kLinesPerPart, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<SvpLines> outs(parts);
+  std::vector<SvpExtractionEnd> ends(parts);
+  std::vector<std::exception_ptr> failures(parts);
+  std::atomic<size_t> done{0};
+  std::atomic<bool> stop{false};
+  const auto bound = [&](size_t part) { return from + total * part / parts; };
+  const auto run = [&](size_t part) {
+    try {
+      outs[part].reserve(bound(part + 1) - bound(part), 12);
+      ends[part] = ExtractPart(source, bound(part), bound(part + 1), templ, svFirst, outs[part], done, stop,
+                               part == 0 && progress ? &progress : nullptr, total);
+    } catch (...) {
+      failures[part] = std::current_exception();
+      stop = true;
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (size_t part = 1; part < parts; ++part) threads.emplace_back(run, part);
+    run(0);
+  }
+  for (size_t part = 0; part < parts; ++part) {
+    if (failures[part]) std::rethrow_exception(failures[part]);
+    extracted.Append(outs[part]);
+    if (ends[part].reason != SvpExtractionEnd::Reason::Finished) return ends[part];
+  }
+  return {SvpExtractionEnd::Reason::Finished, source.size(), 0};
+}
+
+std::vector<std::string> ExtractSoundVelocities(const SvpLines& source, const std::string& templ, bool svFirst,
+                                                const OutOfRangeAnswer& ask) {
+  SvpLines extracted;
+  for (size_t from = 0;;) {
+    const SvpExtractionEnd end = ExtractSoundVelocitiesFrom(source, from, templ, svFirst, extracted);
+    if (end.reason != SvpExtractionEnd::Reason::OutOfRange || !ask(end.sv, static_cast<int>(end.line + 1))) break;
+    from = end.line + 1;
+  }
+  return extracted.ToVector();
+}
+
+std::vector<std::string> AverageSoundVelocities(const SvpLines& extracted, int maxDepth,
+                                                const SvpProgress& progress) {
   std::vector<std::string> averaged(static_cast<size_t>(maxDepth) + 1);
   int deepest = -1;
-  for (const std::string& line : extracted) {
+  for (size_t i = 0; i < extracted.size(); ++i) {
+    if (!GoOn(progress, i, extracted.size())) return averaged;
+    const std::string_view line = extracted[i];
     int depth = 0;
     double sv = 0;
     if (ScanTemplate(line, "%d,%lf", {&depth, &sv}) != 2) continue;
@@ -49,7 +139,8 @@ std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& 
       const double folded = (count * mean + sv) / (count + 1);
       target = IntToStr(depth) + "," + FloatToStrF(folded, ffFixed, 15, 2) + "," + IntToStr(count + 1);
     } else {
-      target = line + ",1";
+      target.assign(line);
+      target += ",1";
     }
   }
   double deepestSv = 0;

@@ -6,9 +6,12 @@
 // exactly as the profile window shows and stores them.
 //
 // Line i of the averaged list and of the column belongs to depth i metres.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "sondarix/survey/SvpLines.h"
 
 // The deepest depth a profile may reach, in whole metres: deeper than any sea,
 // and small enough that a list per metre stays a few hundred kilobytes.
@@ -26,13 +29,29 @@ bool ParseMaxDepth(const std::string& text, int& maxDepth);
 // from 1): true skips the line and goes on, false ends the extraction.
 using OutOfRangeAnswer = std::function<bool(double sv, int lineNumber)>;
 
+// How a long step over a large list reports how far it got: called every few
+// thousand lines with the fraction done; returning false stops the step.
+using SvpProgress = std::function<bool(double fractionDone)>;
+
 // Extraction: every source line that the template reads as exactly two
 // numbers (SV first or depth first) with the SV in 1350..1600 becomes
 // "depth,SV" (depth rounded to a whole number, SV with 3 decimals). Lines the
 // template does not read are skipped; out-of-range samples go to `ask`.
-std::vector<std::string> ExtractSoundVelocities(const std::vector<std::string>& source,
-                                                const std::string& templ, bool svFirst,
+std::vector<std::string> ExtractSoundVelocities(const SvpLines& source, const std::string& templ, bool svFirst,
                                                 const OutOfRangeAnswer& ask);
+
+// The same in parts, so that the question about an out-of-range sample can be
+// asked between them: extracts from line `from` on into `extracted` and ends
+// at the first out-of-range sample, after the last line, or when `progress`
+// stops it.
+struct SvpExtractionEnd {
+  enum class Reason { Finished, OutOfRange, Stopped };
+  Reason reason = Reason::Finished;
+  size_t line = 0;  // the out-of-range sample's line (0-based)
+  double sv = 0;    // its SV
+};
+SvpExtractionEnd ExtractSoundVelocitiesFrom(const SvpLines& source, size_t from, const std::string& templ,
+                                            bool svFirst, SvpLines& extracted, const SvpProgress& progress = {});
 
 // Averaging per metre: maxDepth + 1 lines. A depth with samples holds
 // "depth,mean,count" (one sample keeps its extracted text with ",1"
@@ -40,8 +59,9 @@ std::vector<std::string> ExtractSoundVelocities(const std::vector<std::string>& 
 // placed sample every depth repeats that sample's SV with count 0; depths
 // above it without samples stay empty. Samples outside 0..maxDepth are left
 // out and never count as the deepest.
-std::vector<std::string> AverageSoundVelocities(const std::vector<std::string>& extracted,
-                                                int maxDepth);
+// A step stopped by `progress` returns what it had reached.
+std::vector<std::string> AverageSoundVelocities(const SvpLines& extracted, int maxDepth,
+                                                const SvpProgress& progress = {});
 
 struct SvpColumnResult {
   enum class Outcome { Complete, BlankSurface, OutOfRange };

@@ -15,7 +15,7 @@ std::string SvpDatedCopyPath(const std::string& memo, const std::string& date) {
   return Paths::Join({SessionSvpDir, date + " " + memo + ".ini"});
 }
 
-bool LoadSvpMemoCopy(const std::string& path, std::vector<std::string>& lines) {
+bool LoadSvpMemoCopy(const std::string& path, SvpLines& lines) {
   namespace fs = std::filesystem;
   const std::string upper = Paths::ChangeFileExt(path, ".INI");
   std::error_code error;
@@ -30,5 +30,9 @@ bool LoadSvpMemoCopy(const std::string& path, std::vector<std::string>& lines) {
   } else if (!lower && !capital) {
     return false;
   }
-  return LoadStringList(chosen, lines);
+  return SvpLines::FromFile(chosen, lines);
+}
+
+bool SaveSvpMemoCopy(const std::string& path, const SvpLines& lines) {
+  return WriteFileAtomic(path, lines.FileBytes());
 }

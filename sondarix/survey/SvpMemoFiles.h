@@ -7,7 +7,8 @@
 // newer of the two when both exist.
 #include <array>
 #include <string>
-#include <vector>
+
+#include "sondarix/survey/SvpLines.h"
 
 // The lists in the order they are read and written: source, extracted,
 // averaged, column (the profile window's memo names).
@@ -17,5 +18,9 @@ inline constexpr std::array<const char*, 4> kSvpMemoNames = {"mRawSVData", "mRaw
 std::string SvpProgramCopyPath(const std::string& memo);
 std::string SvpDatedCopyPath(const std::string& memo, const std::string& date);
 
-// False when neither spelling of the file can be read.
-bool LoadSvpMemoCopy(const std::string& path, std::vector<std::string>& lines);
+// False when neither spelling of the file can be read. A copy a user edited
+// and saved with a byte-order mark reads as its text.
+bool LoadSvpMemoCopy(const std::string& path, SvpLines& lines);
+// Every line followed by CR LF, through a temporary file; false when the file
+// cannot be written (a previous copy then stays whole).
+bool SaveSvpMemoCopy(const std::string& path, const SvpLines& lines);

@@ -27,17 +27,17 @@ bool NamesPressure(const std::string& upper) { return Contains(upper, "PRESSURE"
 
 }  // namespace
 
-SvpTemplateDetection DetectSvpTemplate(const std::vector<std::string>& source) {
+SvpTemplateDetection DetectSvpTemplate(const SvpLines& source) {
   SvpTemplateDetection detection;
   for (size_t i = 0; i < source.size(); ++i) {
-    const std::string upper = UpperAscii(source[i]);
+    const std::string upper = UpperAscii(std::string(source[i]));
     if (NamesVelocity(upper) && NamesPressure(upper)) {
       detection.headerLine = static_cast<int>(i);
       break;
     }
   }
   if (detection.headerLine < 0) return detection;
-  const std::string& header = source[static_cast<size_t>(detection.headerLine)];
+  const std::string header(source[static_cast<size_t>(detection.headerLine)]);
   for (const char candidate : {',', '\t', ';'}) {
     if (header.find(candidate) != std::string::npos) {
       detection.delimiter = candidate;

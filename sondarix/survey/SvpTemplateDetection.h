@@ -4,7 +4,8 @@
 // depth ("PRESSURE", "DEPTH") column. Fields before, between and after the two
 // columns are skipped by "%*[^d]d" directives of the file's delimiter.
 #include <string>
-#include <vector>
+
+#include "sondarix/survey/SvpLines.h"
 
 struct SvpTemplateDetection {
   bool found = false;
@@ -18,7 +19,7 @@ struct SvpTemplateDetection {
 
 // Lines are 8-bit text; the header search stops at the first candidate line,
 // whether or not both columns are then found in its fields.
-SvpTemplateDetection DetectSvpTemplate(const std::vector<std::string>& source);
+SvpTemplateDetection DetectSvpTemplate(const SvpLines& source);
 
 // The summary shown after a detection (English for "en", else Turkish), with
 // line and column numbers counted from 1.

@@ -7,11 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/IniFile.h"
@@ -26,6 +29,7 @@
 #include "sondarix/survey/OffsetsLog.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/survey/SoundVelocityProfile.h"
+#include "sondarix/survey/SvpLinesModel.h"
 #include "sondarix/survey/SvpMemoFiles.h"
 #include "sondarix/survey/SvpTemplateDetection.h"
 
@@ -42,14 +46,35 @@ QString Say(const char* english, const char* turkish) {
   return QString::fromUtf8(IsEnglish(TOffsets::LanguageCode()) ? english : turkish);
 }
 
-QPlainTextEdit* Memo(QWidget* owner, const char* name, const char* title, QGridLayout* grid, int column) {
+template <class List>
+List* InGroup(List* list, QWidget* owner, const char* name, const char* title, QGridLayout* grid, int column) {
   auto* group = new QGroupBox(title, owner);
-  auto* memo = new QPlainTextEdit(group);
-  memo->setObjectName(name);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  (new QVBoxLayout(group))->addWidget(memo);
+  list->setParent(group);
+  list->setObjectName(name);
+  (new QVBoxLayout(group))->addWidget(list);
   grid->addWidget(group, 0, column);
+  return list;
+}
+
+QPlainTextEdit* Memo(QWidget* owner, const char* name, const char* title, QGridLayout* grid, int column) {
+  auto* memo = InGroup(new QPlainTextEdit, owner, name, title, grid, column);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   return memo;
+}
+
+// A list view of a model: every line the same height, and a long list laid
+// out in batches between other events, so a million lines show at once and
+// the window stays responsive while the view takes in the rest.
+QListView* LinesView(QWidget* owner, SvpLinesModel* model, const char* name, const char* title, QGridLayout* grid,
+                     int column) {
+  auto* view = InGroup(new QListView, owner, name, title, grid, column);
+  view->setUniformItemSizes(true);
+  view->setLayoutMode(QListView::Batched);
+  view->setBatchSize(20000);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setModel(model);
+  return view;
 }
 
 QPushButton* Arrow(QWidget* owner, const char* name, QGridLayout* grid, int column) {
@@ -69,9 +94,11 @@ TfSVP::TfSVP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTo
   auto* layout = new QVBoxLayout(this);
   auto* lists = new QGridLayout;
   layout->addLayout(lists, 1);
-  mRawSVData = Memo(this, "mRawSVData", "Source SVP Data", lists, 0);
+  SourceLines = new SvpLinesModel(this);
+  ExtractedLines = new SvpLinesModel(this);
+  mRawSVData = LinesView(this, SourceLines, "mRawSVData", "Source SVP Data", lists, 0);
   bRawToSVV = Arrow(this, "bRawToSVV", lists, 1);
-  mRawSVExtracted = Memo(this, "mRawSVExtracted", "Raw SV values", lists, 2);
+  mRawSVExtracted = LinesView(this, ExtractedLines, "mRawSVExtracted", "Raw SV values", lists, 2);
   bSVVtoAveragedSV = Arrow(this, "bSVVtoAveragedSV", lists, 3);
   mSortedAveragedSV = Memo(this, "mSortedAveragedSV", "Averaged SV Values", lists, 4);
   bAveragedSVtoSVP = Arrow(this, "bAveragedSVtoSVP", lists, 5);
@@ -110,8 +137,22 @@ TfSVP::TfSVP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTo
   bSaveClose = new QPushButton("Save && Close", this);
   bSaveClose->setObjectName("bSaveClose");
   bSaveClose->setEnabled(false);
+  lProgress = new QLabel(this);
+  lProgress->setObjectName("lProgress");
+  pbProgress = new QProgressBar(this);
+  pbProgress->setObjectName("pbProgress");
+  pbProgress->setRange(0, 1000);
+  pbProgress->setTextVisible(false);
+  lProgress->hide();
+  pbProgress->hide();
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(100);
+  connect(progressTimer_, &QTimer::timeout, this,
+          [this] { pbProgress->setValue(static_cast<int>(runner_.Fraction() * 1000)); });
   buttons->addWidget(cUseSVP);
   buttons->addStretch(1);
+  buttons->addWidget(lProgress);
+  buttons->addWidget(pbProgress, 1);
   for (QPushButton* button : {BitBtn1, bGraph, bSaveClose}) buttons->addWidget(button);
   layout->addLayout(buttons);
 
@@ -162,15 +203,30 @@ void TfSVP::SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& l
   memo->setPlainText(Q(text));
 }
 
+std::shared_ptr<const SvpLines> TfSVP::ListLines(const std::string& name) const {
+  if (name == "mRawSVData") return SourceLines->Lines();
+  if (name == "mRawSVExtracted") return ExtractedLines->Lines();
+  return std::make_shared<const SvpLines>(MemoLines(findChild<QPlainTextEdit*>(QString::fromStdString(name))));
+}
+
+void TfSVP::SetListLines(const std::string& name, SvpLines lines) {
+  if (name == "mRawSVData") {
+    SourceLines->SetLines(std::make_shared<const SvpLines>(std::move(lines)));
+  } else if (name == "mRawSVExtracted") {
+    ExtractedLines->SetLines(std::make_shared<const SvpLines>(std::move(lines)));
+  } else {
+    SetMemoLines(findChild<QPlainTextEdit*>(QString::fromStdString(name)), lines.ToVector());
+  }
+}
+
 void TfSVP::FormCreate() {
   const std::string date = TodayString();
   for (const char* name : kSvpMemoNames) {
-    auto* memo = findChild<QPlainTextEdit*>(name);
     // Each list on its own: a copy that cannot be read leaves the others.
     try {
-      std::vector<std::string> lines;
-      if (LoadSvpMemoCopy(SvpProgramCopyPath(name), lines)) SetMemoLines(memo, lines);
-      if (LoadSvpMemoCopy(SvpDatedCopyPath(name, date), lines)) SetMemoLines(memo, lines);
+      SvpLines lines;
+      if (LoadSvpMemoCopy(SvpProgramCopyPath(name), lines)) SetListLines(name, std::move(lines));
+      if (LoadSvpMemoCopy(SvpDatedCopyPath(name, date), lines)) SetListLines(name, std::move(lines));
     } catch (const std::exception&) {
     }
   }
@@ -208,34 +264,102 @@ bool TfSVP::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TfSVP::StartStep(const QString& what, std::function<void(const SvpStepRunner::Progress&)> work,
+                      std::function<void()> done) {
+  if (!stepRunning_) {
+    stepRunning_ = true;
+    saveCloseBeforeStep_ = bSaveClose->isEnabled();
+    for (QPushButton* button : {BitBtn1, bRawToSVV, bSVVtoAveragedSV, bAveragedSVtoSVP, bGraph, bSaveClose})
+      button->setEnabled(false);
+  }
+  lProgress->setText(what);
+  pbProgress->setValue(0);
+  lProgress->show();
+  pbProgress->show();
+  progressTimer_->start();
+  runner_.Start(std::move(work), [this, done = std::move(done)](std::exception_ptr failure) {
+    progressTimer_->stop();
+    lProgress->hide();
+    pbProgress->hide();
+    if (failure) {
+      // The window stays usable; the error reaches the application's dialog.
+      EndStep();
+      std::rethrow_exception(failure);
+    }
+    done();
+  });
+}
+
+void TfSVP::EndStep() {
+  stepRunning_ = false;
+  for (QPushButton* button : {BitBtn1, bRawToSVV, bSVVtoAveragedSV, bAveragedSVtoSVP, bGraph})
+    button->setEnabled(true);
+  bSaveClose->setEnabled(saveCloseBeforeStep_);
+}
+
 void TfSVP::BitBtn1Click() {
+  if (stepRunning_) return;
   FileDialogOptions options;
   options.filter = "Sound Velocity File [*.*]|*.*";
   options.defaultExt = "*.*";
   const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, options);
   if (!chosen.Accepted()) return;
-  std::vector<std::string> lines;
-  if (!LoadStringList(chosen.fileName.toStdString(), lines)) {
-    ShowMessage("Cannot open file \"" + chosen.fileName + "\".");
-    return;
-  }
-  for (QPlainTextEdit* memo : {mRawSVExtracted, mSortedAveragedSV, mSVPColumn}) memo->clear();
-  SetMemoLines(mRawSVData, lines);
+  const std::string path = chosen.fileName.toStdString();
+  auto loaded = std::make_shared<SvpLines>();
+  auto read = std::make_shared<bool>(false);
+  StartStep(
+      Say("Reading the probe file...", "Sonda dosyası okunuyor..."),
+      [path, loaded, read](const SvpStepRunner::Progress&) {
+        *read = SvpLines::FromFile(path, *loaded);
+      },
+      [this, loaded, read, name = chosen.fileName] {
+        EndStep();
+        if (!*read) {
+          ShowMessage("Cannot open file \"" + name + "\".");
+          return;
+        }
+        ExtractedLines->Clear();
+        for (QPlainTextEdit* memo : {mSortedAveragedSV, mSVPColumn}) memo->clear();
+        SourceLines->SetLines(loaded);
+      });
 }
 
 void TfSVP::bRawToSVVClick() {
-  for (QPlainTextEdit* memo : {mRawSVExtracted, mSortedAveragedSV, mSVPColumn}) memo->clear();
-  const std::vector<std::string> extracted = ExtractSoundVelocities(
-      MemoLines(mRawSVData), Utf8ToCp1254(eSearchString->text().toStdString()), rSVFirst->isChecked(),
-      [](double sv, int line) {
-        const QString value = Q(FloatToStr(sv)), number = QString::number(line);
-        const QString text =
-            Say("Value exceeds SV range! Please correct %1 value at line %2 in source file. This line will be skipped.",
-                "Bu değer belkenen ses hızı aralığında değl! Ses hızı %1'nin bulunduğu satır %2 kullanılmayacaktır.")
-                .arg(value, number);
-        return MessageDlg(text, TMsgDlgType::mtWarning, mbOKCancel) == mrOk;
+  if (stepRunning_) return;
+  ExtractedLines->Clear();
+  for (QPlainTextEdit* memo : {mSortedAveragedSV, mSVPColumn}) memo->clear();
+  ExtractFrom(SourceLines->Lines(), 0, std::make_shared<SvpLines>());
+}
+
+// One run of the extraction up to the next out-of-range sample; the question
+// is asked on the window thread and the next run goes on after that line.
+void TfSVP::ExtractFrom(std::shared_ptr<const SvpLines> source, size_t from, std::shared_ptr<SvpLines> extracted) {
+  const std::string templ = Utf8ToCp1254(eSearchString->text().toStdString());
+  const bool svFirst = rSVFirst->isChecked();
+  if (from == 0) extracted->reserve(source->size(), 12);
+  auto end = std::make_shared<SvpExtractionEnd>();
+  StartStep(
+      Say("Extracting sound velocities...", "Ses hızları ayıklanıyor..."),
+      [source, from, templ, svFirst, extracted, end](const SvpStepRunner::Progress& progress) {
+        *end = ExtractSoundVelocitiesFrom(*source, from, templ, svFirst, *extracted, progress);
+      },
+      [this, source, extracted, end] {
+        if (end->reason == SvpExtractionEnd::Reason::OutOfRange) {
+          const QString value = Q(FloatToStr(end->sv)), number = QString::number(end->line + 1);
+          const QString text =
+              Say("Value exceeds SV range! Please correct %1 value at line %2 in source file. This line will be "
+                  "skipped.",
+                  "Bu değer belkenen ses hızı aralığında değl! Ses hızı %1'nin bulunduğu satır %2 "
+                  "kullanılmayacaktır.")
+                  .arg(value, number);
+          if (MessageDlg(text, TMsgDlgType::mtWarning, mbOKCancel) == mrOk) {
+            ExtractFrom(source, end->line + 1, extracted);
+            return;
+          }
+        }
+        EndStep();
+        ExtractedLines->SetLines(extracted);
       });
-  SetMemoLines(mRawSVExtracted, extracted);
 }
 
 bool TfSVP::MaxDepthForStep(int& maxDepth, const std::vector<QPlainTextEdit*>& emptiedOnConversionError) {
@@ -255,13 +379,24 @@ bool TfSVP::MaxDepthForStep(int& maxDepth, const std::vector<QPlainTextEdit*>& e
 }
 
 void TfSVP::bSVVtoAveragedSVClick() {
+  if (stepRunning_) return;
   int maxDepth = 0;
   if (!MaxDepthForStep(maxDepth, {mSortedAveragedSV, mSVPColumn})) return;
-  mSVPColumn->clear();
-  SetMemoLines(mSortedAveragedSV, AverageSoundVelocities(MemoLines(mRawSVExtracted), maxDepth));
+  for (QPlainTextEdit* memo : {mSortedAveragedSV, mSVPColumn}) memo->clear();
+  auto averaged = std::make_shared<std::vector<std::string>>();
+  StartStep(
+      Say("Averaging per metre...", "Metre başına ortalama alınıyor..."),
+      [extracted = ExtractedLines->Lines(), maxDepth, averaged](const SvpStepRunner::Progress& progress) {
+        *averaged = AverageSoundVelocities(*extracted, maxDepth, progress);
+      },
+      [this, averaged] {
+        EndStep();
+        SetMemoLines(mSortedAveragedSV, *averaged);
+      });
 }
 
 void TfSVP::bAveragedSVtoSVPClick() {
+  if (stepRunning_) return;
   int maxDepth = 0;
   if (!MaxDepthForStep(maxDepth, {mSVPColumn})) return;
   const SvpColumnResult result = BuildSvpColumn(MemoLines(mSortedAveragedSV), maxDepth);
@@ -303,7 +438,7 @@ void TfSVP::cUseSVPClick() {
 std::string TfSVP::SaveDatedCopies(const std::string& date) {
   for (const char* name : kSvpMemoNames) {
     const std::string path = SvpDatedCopyPath(name, date);
-    if (!SaveStringList(path, MemoLines(findChild<QPlainTextEdit*>(name)))) return path;
+    if (!SaveSvpMemoCopy(path, *ListLines(name))) return path;
   }
   return {};
 }
@@ -314,7 +449,7 @@ void TfSVP::BitBtn2Click() {
   for (const char* name : kSvpMemoNames) {
     if (!failed.empty()) break;
     const std::string path = SvpProgramCopyPath(name);
-    if (!SaveStringList(path, MemoLines(findChild<QPlainTextEdit*>(name)))) failed = path;
+    if (!SaveSvpMemoCopy(path, *ListLines(name))) failed = path;
   }
   if (!failed.empty()) {
     // Written through a temporary file: the previous copy is still whole.
@@ -325,6 +460,7 @@ void TfSVP::BitBtn2Click() {
 }
 
 void TfSVP::bGraphClick() {
+  if (stepRunning_) return;
   const std::vector<std::string> averaged = MemoLines(mSortedAveragedSV);
   if (averaged.empty()) {
     ShowMessage("No data to graph. Please process SVP data first.");
@@ -361,12 +497,12 @@ void TfSVP::Defaults1Click() {
 }
 
 void TfSVP::AutoDedetct1Click() {
-  const std::vector<std::string> source = MemoLines(mRawSVData);
-  if (source.empty()) {
+  const std::shared_ptr<const SvpLines> source = SourceLines->Lines();
+  if (source->empty()) {
     ShowMessage("No data loaded. Please load a file first.");
     return;
   }
-  const SvpTemplateDetection detection = DetectSvpTemplate(source);
+  const SvpTemplateDetection detection = DetectSvpTemplate(*source);
   if (!detection.found) {
     ShowMessage("Could not find header line with SV and Pressure/Depth columns.\nPlease set search string manually.");
     return;

@@ -4,18 +4,33 @@
 // that the main window reads for every echosounder depth while the switch
 // "Use Sound Velocity Profile" is on. The four lists are kept as memo files
 // beside the program and in the session's SVP folder.
+//
+// The source and extracted lists grow with the probe file (a million lines
+// and more): each is held once, in a model its list view shows, and the steps
+// that read or make them run on a worker thread while a progress bar says
+// what is being done. The averaged list and the column have one line per
+// metre; they stay memos the surveyor can edit.
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "sondarix/survey/SvpLines.h"
+#include "sondarix/windows/SvpStepRunner.h"
+
 class QAction;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QListView;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
+class SvpLinesModel;
 class TfSVPGraph;
 
 class TfSVP : public QWidget {
@@ -25,8 +40,8 @@ class TfSVP : public QWidget {
   explicit TfSVP(QWidget* parent = nullptr);
   ~TfSVP() override;
 
-  QPlainTextEdit* mRawSVData = nullptr;
-  QPlainTextEdit* mRawSVExtracted = nullptr;
+  QListView* mRawSVData = nullptr;
+  QListView* mRawSVExtracted = nullptr;
   QPlainTextEdit* mSortedAveragedSV = nullptr;
   QPlainTextEdit* mSVPColumn = nullptr;
   QLineEdit* eSearchString = nullptr;
@@ -43,6 +58,10 @@ class TfSVP : public QWidget {
   QMenu* mDefault = nullptr;
   QAction* Defaults1 = nullptr;
   QAction* AutoDedetct1 = nullptr;
+  QLabel* lProgress = nullptr;  // what the running step does
+  QProgressBar* pbProgress = nullptr;
+  SvpLinesModel* SourceLines = nullptr;     // shown by mRawSVData
+  SvpLinesModel* ExtractedLines = nullptr;  // shown by mRawSVExtracted
 
   void FormCreate();
   void FormShow();
@@ -70,6 +89,13 @@ class TfSVP : public QWidget {
   // A memo's lines as 8-bit text, and back; an empty memo has no lines.
   static std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
   static void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+  // One of the four lists by its name (kSvpMemoNames), and back.
+  std::shared_ptr<const SvpLines> ListLines(const std::string& name) const;
+  void SetListLines(const std::string& name, SvpLines lines);
+
+  // A step is under way (its work on the worker thread, or its question to
+  // the user): the step buttons are disabled until it ends.
+  bool Busy() const { return stepRunning_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -79,8 +105,20 @@ class TfSVP : public QWidget {
  private:
   // The maximum depth for a step; false after the range message.
   bool MaxDepthForStep(int& maxDepth, const std::vector<QPlainTextEdit*>& emptiedOnConversionError);
+  // The long steps: `work` on the worker thread under the progress bar
+  // captioned `what`, then `done` on the window thread.
+  void StartStep(const QString& what, std::function<void(const SvpStepRunner::Progress&)> work,
+                 std::function<void()> done);
+  void EndStep();
+  void ExtractFrom(std::shared_ptr<const SvpLines> source, size_t from, std::shared_ptr<SvpLines> extracted);
+
   // Made here only when the program did not make the graph editor at start-up.
   std::unique_ptr<TfSVPGraph> ownGraph_;
+  QTimer* progressTimer_ = nullptr;
+  bool stepRunning_ = false;
+  bool saveCloseBeforeStep_ = false;
+  // Last member: stopped and joined before anything its step could touch goes.
+  SvpStepRunner runner_;
 };
 
 extern TfSVP* fSVP;

@@ -108,8 +108,7 @@ TEST_F(LayoutTest, SaveAfterMidnightAndProfileCopies) {
   // profile window reads back.
   QCheckBox* useProfile = fSVP->cUseSVP;
   const char* const memos[] = {"mRawSVData", "mRawSVExtracted", "mSortedAveragedSV", "mSVPColumn"};
-  for (const char* memo : memos)
-    fSVP->findChild<QPlainTextEdit*>(memo)->setPlainText(QString(memo) + "\n1500");
+  for (const char* memo : memos) fSVP->SetListLines(memo, {memo, "1500"});
   const auto copyPath = [](const std::string& day, const char* memo) {
     return Paths::Join({SessionSvpDir, day + " " + memo + ".ini"});
   };

@@ -355,12 +355,29 @@ TEST_F(MainWindowTest, ProfileVelocitiesAndDepthsBeyondTheProfile) {
   EXPECT_DOUBLE_EQ(FNav->Nav.TrueDepthLo, 12.6 * 1526 / 1500);
   EXPECT_NE(Sandbox::Read(CoordinatesCsvPath).find(",12.4,12.6,Tavmor XDR H/L,1524.00,"), std::string::npos);
 
-  // Beyond the profile: one error, the depths and the records stay as they were.
+  // Beyond the profile: one error in the surveyor's terms, however deep the
+  // following telegrams go; no depth on display and no record.
   const std::string before = Sandbox::Read(CoordinatesCsvPath);
-  EXPECT_THROW(FNav->ZSENSORNewCommand("$SDXDR,D,12.40,M,XDHI,D,25.00,M,XDLO"), ConversionError);
+  std::string told;
+  try {
+    FNav->ZSENSORNewCommand("$SDXDR,D,12.40,M,XDHI,D,25.00,M,XDLO");
+  } catch (const ConversionError& error) {
+    told = error.what();
+  }
+  EXPECT_EQ(told, "Echosounder depth 25 m is beyond the sound-velocity profile's deepest entry (20 m): the depth "
+                  "cannot be corrected and no sounding is recorded. Raise Max Depth in the Sound Velocity window "
+                  "and build the SV column again.");
   EXPECT_NO_THROW(FNav->ZSENSORNewCommand("$SDXDR,D,12.40,M,XDHI,D,25.00,M,XDLO"));
-  EXPECT_DOUBLE_EQ(FNav->Nav.TrueDepthLo, 12.6 * 1526 / 1500);
+  EXPECT_NO_THROW(FNav->ZSENSORNewCommand("$SDXDR,D,31.20,M,XDHI,D,31.00,M,XDLO"));
+  EXPECT_EQ(FNav->Nav.TrueDepthHi, 0);
+  EXPECT_EQ(FNav->Nav.TrueDepthLo, 0);
+  EXPECT_EQ(fRealtime->lDepthHi->text(), "--.-");
+  EXPECT_EQ(fRealtime->lDepthLo->text(), "--.-");
   EXPECT_EQ(Sandbox::Read(CoordinatesCsvPath), before);
+  // Back inside the profile: depths again, and a later excursion is told again.
+  FNav->ZSENSORNewCommand("$SDXDR,D,12.40,M,XDHI,D,12.60,M,XDLO");
+  EXPECT_EQ(fRealtime->lDepthHi->text().toStdString(), FloatToStrF(12.4 * 1524 / 1500, ffFixed, 15, 2));
+  EXPECT_THROW(FNav->ZSENSORNewCommand("$SDXDR,D,40.00,M,XDHI,D,40.00,M,XDLO"), ConversionError);
 }
 
 TEST_F(MainWindowTest, RecordsRecreateFoldersAndReportOnce) {

@@ -485,7 +485,9 @@ TEST(MainWindow, AnOpenErrorDialogStopsNoReceiver) {
   SetDialogProvider(nullptr);
 
   ASSERT_EQ(dialog->shown.size(), 1u);
-  EXPECT_TRUE(dialog->shown[0].endsWith("'' is not a valid floating point value.")) << dialog->shown[0].toStdString();
+  EXPECT_TRUE(dialog->shown[0].contains("Echosounder depth 25 m is beyond the sound-velocity profile's deepest entry "
+                                        "(20 m)"))
+      << dialog->shown[0].toStdString();
   const std::vector<std::string> events = EventTexts(Sandbox::Read(EventsLogPath()));
   EXPECT_EQ(std::count(events.begin(), events.end(), "Sensor TimeOut."), 0);
   const std::string raw = Sandbox::Read(FNav->ZSENSOR->LogFileName);

@@ -26,6 +26,31 @@ struct Asked {
 
 }  // namespace
 
+// A large file is extracted in parts on several threads: the lines, the
+// questions and the place where a Cancel stops are those of one pass, line
+// by line, wherever the out-of-range samples fall.
+TEST(SvpExtraction, PartsOfALargeFileGiveTheResultOfOnePass) {
+  std::vector<std::string> source;
+  for (int i = 0; i < 300000; ++i)
+    source.push_back("2024-05-06T10:15:30.000 " + IntToStr(1400 + i % 150) + ".5," + IntToStr(i % 97));
+  for (const size_t bad : {70000u, 70001u, 150000u, 299999u}) source[bad] = "2024-05-06T10:15:30.000 1700,5";
+  source[1234] = "no sample";
+  for (const bool goOn : {true, false}) {
+    Asked parts, single;
+    parts.goOn = single.goOn = goOn;
+    Lines expected;
+    // One line at a time never splits.
+    for (size_t i = 0; i < source.size(); ++i) {
+      const OutOfRangeAnswer answer = [&](double sv, int) { return single.Answer()(sv, static_cast<int>(i + 1)); };
+      for (const std::string& line : ExtractSoundVelocities(Lines{source[i]}, kDefaultSvpTemplate, true, answer))
+        expected.push_back(line);
+      if (!single.questions.empty() && !goOn) break;
+    }
+    EXPECT_EQ(ExtractSoundVelocities(source, kDefaultSvpTemplate, true, parts.Answer()), expected) << goOn;
+    EXPECT_EQ(parts.questions, single.questions) << goOn;
+  }
+}
+
 TEST(SvpExtraction, DefaultTemplateAndSvRange) {
   Asked asked;
   const Lines source = {

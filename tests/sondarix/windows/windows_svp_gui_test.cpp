@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -16,6 +18,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/TextFiles.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
@@ -23,6 +26,7 @@
 #include "sondarix/translation/TTavmorTranslation.h"
 #include "sondarix/windows/TfSVP.h"
 #include "sondarix/windows/TfSVPGraph.h"
+#include "sondarix/survey/SoundVelocityProfile.h"
 #include "sondarix/survey/SvpMemoFiles.h"
 #include "tests/sondarix/SondarixTestEnv.h"
 
@@ -59,7 +63,13 @@ struct SvpWindowTest : ::testing::Test {
   void LoadProbe(const Lines& lines) {
     Dialogs().QueueFile(QString::fromStdString(WriteProbe(lines)));
     fSVP->BitBtn1Click();
+    Finish();
   }
+  // Runs the event loop until the step under way has handed its result back.
+  static void Finish() {
+    while (fSVP->Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  static Lines List(const char* name) { return fSVP->ListLines(name)->ToVector(); }
   QString LastMessage() const { return (*dialogs)->Calls().empty() ? QString() : (*dialogs)->Calls().back().text; }
 };
 
@@ -75,10 +85,12 @@ Lines Probe() {
 TEST_F(SvpWindowTest, ThreeStepsSaveAndReloadAtTheNextStart) {
   fSVP->eMaxDepth->setText("10");
   LoadProbe(Probe());
-  EXPECT_EQ(TfSVP::MemoLines(fSVP->mRawSVData).size(), 8u);
+  EXPECT_EQ(List("mRawSVData").size(), 8u);
   fSVP->bRawToSVVClick();
-  EXPECT_EQ(TfSVP::MemoLines(fSVP->mRawSVExtracted)[6], "6,1506.000");
+  Finish();
+  EXPECT_EQ(List("mRawSVExtracted")[6], "6,1506.000");
   fSVP->bSVVtoAveragedSVClick();
+  Finish();
   const Lines averaged = TfSVP::MemoLines(fSVP->mSortedAveragedSV);
   ASSERT_EQ(averaged.size(), 11u);
   EXPECT_EQ(averaged[6], "6,1506.000,1");
@@ -114,6 +126,69 @@ TEST_F(SvpWindowTest, ThreeStepsSaveAndReloadAtTheNextStart) {
   EXPECT_FALSE(fSVP->bSaveClose->isEnabled());  // a column step is needed in every run
 }
 
+// Editors save probe files with a byte-order mark; the first line is then a
+// line like any other, here the only sample near the surface.
+TEST_F(SvpWindowTest, AProbeFileWithAByteOrderMarkKeepsItsFirstLine) {
+  const std::string samples = "2024-05-06T10:15:30.000 1500.000,0\r\n2024-05-06T10:15:31.000 1502.000,3\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : samples) utf16 += c, utf16 += '\0';
+  fSVP->eMaxDepth->setText("3");
+  for (const std::string& bytes : {"\xEF\xBB\xBF" + samples, utf16}) {
+    const std::string path = Paths::Join({box.Root(), "probe.txt"});
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+    Dialogs().QueueFile(QString::fromStdString(path));
+    fSVP->BitBtn1Click();
+    Finish();
+    EXPECT_EQ(List("mRawSVData")[0], "2024-05-06T10:15:30.000 1500.000,0");
+    fSVP->bRawToSVVClick();
+    Finish();
+    fSVP->bSVVtoAveragedSVClick();
+    Finish();
+    const int messages = Dialogs().MessageCount();
+    fSVP->bAveragedSVtoSVPClick();
+    EXPECT_EQ(Dialogs().MessageCount(), messages) << LastMessage().toStdString();
+    EXPECT_EQ(TfSVP::MemoLines(fSVP->mSVPColumn), (Lines{"1500.00", "1500.00", "1500.00", "1500.50"}));
+  }
+  // A list file edited and saved the same way reads back as its lines.
+  ASSERT_TRUE(WriteFileAtomic(SvpProgramCopyPath("mSVPColumn"), "\xEF\xBB\xBF" "1500.00\r\n1500.50\r\n"));
+  Restart();
+  EXPECT_EQ(TfSVP::MemoLines(fSVP->mSVPColumn), (Lines{"1500.00", "1500.50"}));
+}
+
+// The long steps give the window back at once: while they work, the event
+// loop (repaints, the map timer, the receivers) runs, a progress bar says
+// what is being done and the steps cannot be started twice.
+TEST_F(SvpWindowTest, LongStepsRunBesideTheWindowUnderAProgressBar) {
+  Lines probe;
+  for (int i = 0; i < 20000; ++i)
+    probe.push_back("2024-05-06T10:15:30.000 " + IntToStr(1500 + i % 7) + ".000," + IntToStr(i % 11));
+  Dialogs().QueueFile(QString::fromStdString(WriteProbe(probe)));
+  fSVP->show();
+  fSVP->bSaveClose->setEnabled(true);
+  struct Step {
+    QPushButton* button;
+    const char* caption;
+  };
+  for (const Step& step : {Step{fSVP->BitBtn1, "Reading the probe file..."},
+                           Step{fSVP->bRawToSVV, "Extracting sound velocities..."},
+                           Step{fSVP->bSVVtoAveragedSV, "Averaging per metre..."}}) {
+    step.button->click();
+    EXPECT_TRUE(fSVP->Busy()) << step.caption;
+    EXPECT_TRUE(fSVP->pbProgress->isVisible()) << step.caption;
+    EXPECT_EQ(fSVP->lProgress->text(), step.caption);
+    for (QPushButton* button : {fSVP->BitBtn1, fSVP->bRawToSVV, fSVP->bSVVtoAveragedSV, fSVP->bAveragedSVtoSVP,
+                                fSVP->bGraph, fSVP->bSaveClose})
+      EXPECT_FALSE(button->isEnabled()) << step.caption << " " << button->objectName().toStdString();
+    Finish();
+    EXPECT_FALSE(fSVP->pbProgress->isVisible()) << step.caption;
+    EXPECT_TRUE(fSVP->bRawToSVV->isEnabled()) << step.caption;
+  }
+  EXPECT_TRUE(fSVP->bSaveClose->isEnabled());  // as it was before the steps
+  EXPECT_EQ(List("mRawSVData").size(), 20000u);
+  EXPECT_EQ(List("mRawSVExtracted").size(), 20000u);
+  EXPECT_EQ(TfSVP::MemoLines(fSVP->mSortedAveragedSV), AverageSoundVelocities(List("mRawSVExtracted"), 200));
+}
+
 TEST_F(SvpWindowTest, TheMainWindowsCloseStoresTheSwitch) {
   fSVP->mSVPColumn->setPlainText("1500.00");
   fSVP->cUseSVP->setChecked(true);
@@ -145,10 +220,11 @@ TEST_F(SvpWindowTest, ExtractionWarningsAndColumnStops) {
              "2024-05-06T10:15:30.000 1501,2"});
   Dialogs().QueueAnswer(mrCancel);
   fSVP->bRawToSVVClick();
+  Finish();
   EXPECT_EQ(LastMessage(), "Value exceeds SV range! Please correct 1349.9 value at line 2 in source file. "
                            "This line will be skipped.");
   EXPECT_EQ(Dialogs().Calls().back().buttons, mbOKCancel);
-  EXPECT_EQ(TfSVP::MemoLines(fSVP->mRawSVExtracted), Lines{"0,1500.000"});
+  EXPECT_EQ(List("mRawSVExtracted"), Lines{"0,1500.000"});
 
   fSVP->eMaxDepth->setText("2");
   fSVP->mSortedAveragedSV->setPlainText("\n1,1500.00,1\n2,1500.00,1");
@@ -163,7 +239,7 @@ TEST_F(SvpWindowTest, ExtractionWarningsAndColumnStops) {
 }
 
 TEST_F(SvpWindowTest, MaximumDepthLimits) {
-  fSVP->mRawSVExtracted->setPlainText("0,1500.000");
+  fSVP->SetListLines("mRawSVExtracted", {"0,1500.000"});
   fSVP->mSortedAveragedSV->setPlainText("0,1500.000,1");
   fSVP->mSVPColumn->setPlainText("1500.00");
   // Out of range: refused before any list is emptied.
@@ -190,7 +266,8 @@ TEST_F(SvpWindowTest, AutoDetectDefaultsAndDoubleClick) {
   EXPECT_TRUE(fSVP->rDFirst->isChecked());
   EXPECT_TRUE(LastMessage().startsWith("Auto-detected format:\n- Header at line: 2\n- Delimiter: ;\n"));
   fSVP->bRawToSVVClick();
-  EXPECT_EQ(TfSVP::MemoLines(fSVP->mRawSVExtracted), Lines{"1,1500.200"});
+  Finish();
+  EXPECT_EQ(List("mRawSVExtracted"), Lines{"1,1500.200"});
 
   fSVP->eMaxDepth->setText("50");
   fSVP->Defaults1Click();
