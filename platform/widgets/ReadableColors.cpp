@@ -92,6 +92,10 @@ void SetPanelColor(QWidget* widget, const QColor& background) {
   SetPair(widget, QPalette::Window, QPalette::WindowText, background);
 }
 
+void SetBoxColor(QWidget* widget, const QColor& background) {
+  SetPair(widget, QPalette::Base, QPalette::Text, background);
+}
+
 void SetButtonFaceColor(QWidget* widget, const QColor& background) {
   SetPair(widget, QPalette::Button, QPalette::ButtonText, background);
 }

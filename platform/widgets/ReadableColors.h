@@ -27,6 +27,8 @@ QColor ReadableOn(const QColor& caption, const QColor& background, double ratio 
 // Fills the widget with a fixed panel colour (Window) and gives its captions
 // and those of its children (WindowText) the text colour that contrasts.
 void SetPanelColor(QWidget* widget, const QColor& background);
+// The same for the boxes of edits and grids (Base and Text).
+void SetBoxColor(QWidget* widget, const QColor& background);
 // The same for flat buttons drawn on the widget (Button and ButtonText).
 void SetButtonFaceColor(QWidget* widget, const QColor& background);
 // Gives the widget back the theme's colours.

@@ -8,11 +8,13 @@
 // window fixes none) is out of step with the theme. Empty edits get a sample text first, so a box that would
 // hide what is typed into it is found too.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,25 +103,38 @@ inline CropColors MeasureCrop(const QImage& crop) {
   return {background, best};
 }
 
-// Gives every empty edit of the window a sample text.
-inline void FillEmptyEdits(QWidget* window) {
+// Gives every empty edit of the window, and every empty label with a
+// background of its own (a box a value is written into), a sample text.
+inline void FillEmptyBoxes(QWidget* window) {
   for (QLineEdit* edit : window->findChildren<QLineEdit*>())
     if (edit->text().isEmpty()) edit->setText("Sample 123");
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (label->autoFillBackground() && label->text().isEmpty() && label->pixmap().isNull())
+      label->setText("Sample 123");
 }
 
 // Every caption of the window (shown first, as a user would see it) that does
 // not reach the contrast bar.
 inline std::vector<Finding> Unreadable(QWidget* window, const QString& grabFolder = {},
                                        bool editsOnThemeBase = true) {
-  FillEmptyEdits(window);
+  FillEmptyBoxes(window);
   window->show();
   QApplication::processEvents();
+  // What the user reads, not the theme's selection colours of a focused edit.
+  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) edit->deselect();
   const QImage shot = window->grab().toImage();
   if (!grabFolder.isEmpty()) {
     QDir().mkpath(grabFolder);
     shot.save(QDir(grabFolder).filePath(window->objectName() + ".png"));
   }
   std::vector<Finding> findings;
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    if (qobject_cast<QHeaderView*>(view)) continue;  // drawn as buttons
+    // A grid's cells are written in its text colour on its base colour.
+    const double ratio = ContrastRatio(view->palette().color(QPalette::Text), view->palette().color(QPalette::Base));
+    if (view->isVisibleTo(window) && view->isEnabled() && ratio < kBar)
+      findings.push_back({Describe(window, view, "cells"), ratio});
+  }
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window) || w->window() != window || !w->isEnabled()) continue;
     if (qobject_cast<QComboBox*>(w->parentWidget())) continue;  // a combo's own line edit
