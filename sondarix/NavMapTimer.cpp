@@ -161,12 +161,17 @@ void TFNav::MapDrawingSteps(int fixQuality) {
   const int32_t vessel = VesselLayer();
   fcad->CadClearShapes(vessel);
   if (placed) {
+    const int penWidth = StrToInt(ControlText(Navset, "VesselWidth", "2"));
     fcad->SetLayerPenFg(vessel, ControlColor(Navset, "VesselColor", clRed));
-    fcad->SetLayerPenWidth(vessel, StrToInt(ControlText(Navset, "VesselWidth", "2")));
-    const VesselSymbolGeometry symbol = MakeVesselSymbol(E, N, Nav.VesselHeading, VesselShape);
+    fcad->SetLayerPenWidth(vessel, penWidth);
+    // Circles at least a few pen widths apart on screen, and the arrow drawn
+    // last, over them: in the circles' colour it must not lie under them.
+    const double pixel = fcad->GetWorldWidth() / std::max(fcad->width(), 1);
+    const VesselSymbolGeometry symbol =
+        MakeVesselSymbol(E, N, Nav.VesselHeading, VesselShape, pixel * (6 + 2 * std::max(penWidth, 1)));
+    for (double radius : symbol.radii) fcad->DrawCircle(E, N, radius, vessel);
     for (const auto& line : symbol.lines)
       fcad->DrawLine(line[0].x, line[0].y, line[1].x, line[1].y, vessel);
-    for (double radius : symbol.radii) fcad->DrawCircle(E, N, radius, vessel);
   }
 
   if (sStatusBar && StatusPanels.size() >= 3) {
