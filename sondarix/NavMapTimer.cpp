@@ -47,6 +47,22 @@ void ReadVesselShape(VesselShapeValues& shape) {
   number("edBArrow", "15", shape.arrowBow);
 }
 
+// Holds the map's painting while a tick redraws it: emptying the vessel layer
+// repaints the map at once, and the map without its vessel would stay on the
+// screen (and in a screenshot) until the paint after the tick; the more
+// circles the symbol has, the longer. Painting resumes, once, when the map is
+// whole again, also when a step of the tick fails.
+class MapPaintHeld {
+ public:
+  explicit MapPaintHeld(QWidget* map) : map_(map) { map_->setUpdatesEnabled(false); }
+  ~MapPaintHeld() { map_->setUpdatesEnabled(true); }
+  MapPaintHeld(const MapPaintHeld&) = delete;
+  MapPaintHeld& operator=(const MapPaintHeld&) = delete;
+
+ private:
+  QWidget* map_;
+};
+
 void SetPanel(QStatusBar* bar, QLabel* panel, const std::string& text) {
   panel->setText(Q(text));
   panel->setFixedWidth(QFontMetrics(bar->font()).horizontalAdvance(panel->text()) + 20);
@@ -151,6 +167,7 @@ void TFNav::MapDrawingSteps(int fixQuality) {
   const double E = Nav.GridEasting;
   const double N = Nav.GridNorthing;
   const bool placed = E != 0 || N != 0;
+  const MapPaintHeld held(fcad);
 
   if (Nav.MapFollowsVessel)
     fcad->WorldPan(E - (fcad->WorldLeft + fcad->WorldRight) / 2,
@@ -161,17 +178,12 @@ void TFNav::MapDrawingSteps(int fixQuality) {
   const int32_t vessel = VesselLayer();
   fcad->CadClearShapes(vessel);
   if (placed) {
-    const int penWidth = StrToInt(ControlText(Navset, "VesselWidth", "2"));
     fcad->SetLayerPenFg(vessel, ControlColor(Navset, "VesselColor", clRed));
-    fcad->SetLayerPenWidth(vessel, penWidth);
-    // Circles at least a few pen widths apart on screen, and the arrow drawn
-    // last, over them: in the circles' colour it must not lie under them.
-    const double pixel = fcad->GetWorldWidth() / std::max(fcad->width(), 1);
-    const VesselSymbolGeometry symbol =
-        MakeVesselSymbol(E, N, Nav.VesselHeading, VesselShape, pixel * (6 + 2 * std::max(penWidth, 1)));
-    for (double radius : symbol.radii) fcad->DrawCircle(E, N, radius, vessel);
+    fcad->SetLayerPenWidth(vessel, StrToInt(ControlText(Navset, "VesselWidth", "2")));
+    const VesselSymbolGeometry symbol = MakeVesselSymbol(E, N, Nav.VesselHeading, VesselShape);
     for (const auto& line : symbol.lines)
       fcad->DrawLine(line[0].x, line[0].y, line[1].x, line[1].y, vessel);
+    for (double radius : symbol.radii) fcad->DrawCircle(E, N, radius, vessel);
   }
 
   if (sStatusBar && StatusPanels.size() >= 3) {

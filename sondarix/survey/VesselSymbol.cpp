@@ -4,7 +4,7 @@
 #include <cmath>
 
 VesselSymbolGeometry MakeVesselSymbol(double easting, double northing, double headingDegrees,
-                                      const VesselShapeValues& shape, double minRingSpacing) {
+                                      const VesselShapeValues& shape) {
   constexpr double kPi = 3.141592653589793;
   const double h = headingDegrees * kPi / 180;
   const GridPoint centre{easting, northing};
@@ -18,14 +18,7 @@ VesselSymbolGeometry MakeVesselSymbol(double easting, double northing, double he
   // A negative count typed in the shape window draws no circle; a huge one
   // would stall every map tick, so at most kMaxVesselCircles are drawn.
   const int count = std::min(shape.circleCount, kMaxVesselCircles);
-  const double interval = std::fabs(shape.circleInterval);
-  int stride = 1;
-  if (count > 1 && interval == 0) {
-    stride = count;  // every circle the same: one is drawn
-  } else if (std::isfinite(minRingSpacing) && minRingSpacing > interval) {
-    stride = static_cast<int>(std::min(std::ceil(minRingSpacing / interval), static_cast<double>(count)));
-  }
-  for (int i = 0; i < count; i += stride)
+  for (int i = 0; i < count; ++i)
     symbol.radii.push_back(i * shape.circleInterval + shape.firstRadius);
   return symbol;
 }

@@ -25,8 +25,5 @@ struct VesselSymbolGeometry {
   std::vector<double> radii;
 };
 
-// Circles closer together than minRingSpacing (world units; the map passes a
-// few pixels' worth) are thinned to every n-th one: a hundred circles a few
-// pixels apart would fill the map around the vessel and bury the arrow.
 VesselSymbolGeometry MakeVesselSymbol(double easting, double northing, double headingDegrees,
-                                      const VesselShapeValues& shape, double minRingSpacing = 0);
+                                      const VesselShapeValues& shape);

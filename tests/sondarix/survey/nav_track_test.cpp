@@ -69,30 +69,6 @@ TEST(NavVesselSymbol, HeadingNinetyAndCircles) {
   EXPECT_EQ(radii.back(), 10 + 99 * 10);
 }
 
-// Circles closer than the spacing the map asks for are thinned to every n-th.
-TEST(NavVesselSymbol, CirclesTooCloseForTheScreenAreThinned) {
-  VesselShapeValues shape;
-  shape.circleCount = 100;
-  shape.firstRadius = 5;
-  shape.circleInterval = 5;
-  struct Case {
-    double minSpacing;
-    size_t count;
-    double second;  // radius of the second circle drawn
-  } cases[] = {{0, 100, 10}, {5, 100, 10}, {11, 34, 20}, {12, 34, 20}, {15.5, 25, 25}, {1000, 1, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.minSpacing);
-    const std::vector<double> radii = MakeVesselSymbol(0, 0, 0, shape, c.minSpacing).radii;
-    ASSERT_EQ(radii.size(), c.count);
-    EXPECT_EQ(radii.front(), 5);
-    if (c.count > 1) EXPECT_EQ(radii[1], c.second);
-  }
-  shape.circleInterval = 0;  // all circles on one radius: one is drawn
-  EXPECT_EQ(MakeVesselSymbol(0, 0, 0, shape, 10).radii, (std::vector<double>{5}));
-  shape.circleInterval = 5;
-  EXPECT_EQ(MakeVesselSymbol(0, 0, 0, shape, std::nan("")).radii.size(), 100u);
-}
-
 TEST(NavStatusTexts, FixNamesStatusLineAndPanels) {
   const std::pair<int, const char*> names[] = {{0, "No Fix"}, {1, "GPS"},       {2, "DGPS"},
                                                {3, "Fix:3"},  {4, "RTK Fix"},   {5, "RTK Float"},
