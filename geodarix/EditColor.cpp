@@ -3,6 +3,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/widgets/ReadableColors.h"
+
 namespace {
 constexpr const char* kColorProperty = "vxColor";
 }
@@ -10,9 +12,9 @@ constexpr const char* kColorProperty = "vxColor";
 void SetEditColor(QWidget* edit, TColor color) {
   if (edit == nullptr) return;
   edit->setProperty(kColorProperty, static_cast<int>(color));
-  QPalette pal = edit->palette();
-  pal.setColor(QPalette::Base, ToQColor(color));
-  edit->setPalette(pal);
+  // What is typed into the box takes the text colour that contrasts with it
+  // (black on aqua, lime or red in every theme).
+  SetBoxColor(edit, ToQColor(color));
 }
 
 TColor EditColor(const QWidget* edit) {

@@ -2,14 +2,14 @@
 
 #include <QMouseEvent>
 
+#include "platform/widgets/ReadableColors.h"
+
 TClickableLabel::TClickableLabel(QWidget* parent) : QLabel(parent) {
   setCursor(Qt::PointingHandCursor);
   QFont underlined = font();
   underlined.setUnderline(true);
   setFont(underlined);
-  QPalette pal = palette();
-  pal.setColor(QPalette::WindowText, Qt::blue);
-  setPalette(pal);
+  SetCaptionColor(this, Qt::blue);
 }
 
 void TClickableLabel::mouseReleaseEvent(QMouseEvent* event) {

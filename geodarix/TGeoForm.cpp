@@ -45,6 +45,7 @@
 #include "platform/Paths.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/ErrorBridge.h"
+#include "platform/widgets/ReadableColors.h"
 #include "platform/widgets/Themes.h"
 
 namespace {
@@ -103,10 +104,7 @@ TClickableEdit* NewDatumBox(QWidget* parent, const char* name) {
 // A white label that shows an estimated parameter.
 QLabel* NewValueBox(QWidget* parent, const char* name) {
   auto* label = NewLabel(parent, name, QString());
-  label->setAutoFillBackground(true);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  label->setPalette(pal);
+  SetPanelColor(label, Qt::white);
   label->setFrameShape(QFrame::StyledPanel);
   label->setMinimumWidth(150);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -10,6 +10,7 @@
 #include "geodarix/TGeoForm.h"
 #include "geodarix/VersionText.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ReadableColors.h"
 
 TformAbout::TformAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
@@ -19,10 +20,7 @@ TformAbout::TformAbout(QWidget* parent)
   resize(305, 344);
   auto* layout = new QVBoxLayout(this);
   auto* namePanel = new QWidget(this);
-  namePanel->setAutoFillBackground(true);
-  QPalette white = namePanel->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  namePanel->setPalette(white);
+  SetPanelColor(namePanel, Qt::white);
   auto* nameLayout = new QVBoxLayout(namePanel);
   SoftName = new TClickableLabel(namePanel);
   SoftName->setObjectName("SoftName");
@@ -33,15 +31,11 @@ TformAbout::TformAbout(QWidget* parent)
   large.setWeight(QFont::Light);
   large.setUnderline(false);
   SoftName->setFont(large);
-  QPalette navy = SoftName->palette();
-  navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-  SoftName->setPalette(navy);
+  SetCaptionColor(SoftName, QColor(0, 0, 128));
   Version = new QLabel("Version 3.0.3", namePanel);
   Version->setObjectName("Version");
   Version->setAlignment(Qt::AlignCenter);
-  QPalette grey = Version->palette();
-  grey.setColor(QPalette::WindowText, Qt::gray);
-  Version->setPalette(grey);
+  SetCaptionColor(Version, Qt::gray);
   nameLayout->addStretch();
   nameLayout->addWidget(SoftName);
   nameLayout->addWidget(Version);

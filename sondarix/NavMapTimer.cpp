@@ -47,6 +47,22 @@ void ReadVesselShape(VesselShapeValues& shape) {
   number("edBArrow", "15", shape.arrowBow);
 }
 
+// Holds the map's painting while a tick redraws it: emptying the vessel layer
+// repaints the map at once, and the map without its vessel would stay on the
+// screen (and in a screenshot) until the paint after the tick; the more
+// circles the symbol has, the longer. Painting resumes, once, when the map is
+// whole again, also when a step of the tick fails.
+class MapPaintHeld {
+ public:
+  explicit MapPaintHeld(QWidget* map) : map_(map) { map_->setUpdatesEnabled(false); }
+  ~MapPaintHeld() { map_->setUpdatesEnabled(true); }
+  MapPaintHeld(const MapPaintHeld&) = delete;
+  MapPaintHeld& operator=(const MapPaintHeld&) = delete;
+
+ private:
+  QWidget* map_;
+};
+
 void SetPanel(QStatusBar* bar, QLabel* panel, const std::string& text) {
   panel->setText(Q(text));
   panel->setFixedWidth(QFontMetrics(bar->font()).horizontalAdvance(panel->text()) + 20);
@@ -160,6 +176,7 @@ void TFNav::MapDrawingSteps(int fixQuality) {
   const double E = Nav.GridEasting;
   const double N = Nav.GridNorthing;
   const bool placed = E != 0 || N != 0;
+  const MapPaintHeld held(fcad);
 
   if (Nav.MapFollowsVessel)
     fcad->WorldPan(E - (fcad->WorldLeft + fcad->WorldRight) / 2,

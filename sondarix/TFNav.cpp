@@ -24,6 +24,7 @@
 #include "platform/TextFiles.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ErrorBridge.h"
+#include "platform/widgets/ReadableColors.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/ScreenshotWriter.h"
@@ -53,14 +54,6 @@ TFNav* FNav = nullptr;
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-void SetBackground(QWidget* widget, TColor color) {
-  widget->setAutoFillBackground(true);
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
-  palette.setColor(QPalette::Base, ToQColor(color));
-  widget->setPalette(palette);
-}
 
 }  // namespace
 
@@ -336,12 +329,20 @@ void TFNav::ShowMessageLine(const std::string& text) {
 
 void TFNav::SetRealtimeButtonLook(bool running) {
   Realtime->setText(running ? "Stop" : "Start");
-  QPalette palette = Realtime->palette();
-  palette.setColor(QPalette::ButtonText, ToQColor(running ? clWhite : clNavy));
-  // White on the bar's green, so "Stop" stays readable on every theme.
-  palette.setColor(QPalette::Button, running ? ToQColor(clGreen) : QApplication::palette().color(QPalette::Button));
-  Realtime->setPalette(palette);
-  SetBackground(tRealtime, running ? clGreen : clBtnFace);
+  // The bar is green while acquisition runs; stopped, it has the theme's
+  // colours, and follows a later change of theme.
+  if (running) {
+    SetPanelColor(tRealtime, ToQColor(clGreen));
+    SetButtonFaceColor(tRealtime, ToQColor(clGreen));
+    // A shade darker: the style lightens a button's face towards its top.
+    SetButtonFaceColor(Realtime, ToQColor(clGreen).darker(125));
+  } else {
+    ClearFixedColors(tRealtime);
+    ClearFixedColors(Realtime);
+  }
+  // Navy on the theme's button face, white on the green: each made readable
+  // on the face it is drawn on.
+  SetCaptionColor(Realtime, ToQColor(running ? clWhite : clNavy), QPalette::ButtonText, QPalette::Button);
 }
 
 void TFNav::RealtimeClick() {

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "platform/widgets/ReadableColors.h"
+
 TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
     : QTableView(parent), model_(new StringGridModel(colCount, rowCount, this)) {
   setModel(model_);
@@ -36,9 +38,7 @@ void TStringGrid::SetDefaultColWidth(int width) {
 
 void TStringGrid::SetColor(TColor color) {
   color_ = color;
-  QPalette pal = palette();
-  pal.setColor(QPalette::Base, ToQColor(color));
-  setPalette(pal);
+  SetBoxColor(this, ToQColor(color));
 }
 
 void TStringGrid::SetEditable(bool editable) {

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 #include <stdexcept>
 
 #include "platform/widgets/ErrorBridge.h"
@@ -79,6 +80,10 @@ bool ApplyTheme(const QString& name) {
   if (!app->style() || app->style()->name().compare("fusion", Qt::CaseInsensitive) != 0)
     app->setStyle(QStyleFactory::create("Fusion"));
   app->setPalette(MakePalette(*theme));
+  // A widget with a style sheet keeps the palette it was first polished with
+  // (a password box would stay white in a dark theme): polish it again.
+  for (QWidget* widget : QApplication::allWidgets())
+    if (!widget->styleSheet().isEmpty()) widget->setStyleSheet(widget->styleSheet());
   Current() = QString::fromLatin1(theme->name);
   return true;
 }

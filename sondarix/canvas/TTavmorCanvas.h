@@ -122,6 +122,9 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   QString GGAOverlayText() const;
   // Top-left corner of the status box's text and the text's size.
   void GGAOverlayBox(const QString& text, int& x, int& y, int& tw, int& th) const;
+  // Where the depth and speed box and the status box were drawn in this paint
+  // (empty when not drawn): the scale bar keeps clear of them.
+  QRect DepthBoxDrawn, StatusBoxDrawn;
   void ClickSelection(int shift, double wx, double wy);
   void StartShape(double wx, double wy);
   void StartPendingPolyline(int32_t typeCode, double wx, double wy);

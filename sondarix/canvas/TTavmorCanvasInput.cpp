@@ -258,6 +258,10 @@ void TTavmorCanvas::RunTool(int x, int y, double wx, double wy) {
             h = w / aspect;
           else
             w = h * aspect;
+          if (w < kMinZoomWidth) {
+            h *= kMinZoomWidth / w;
+            w = kMinZoomWidth;
+          }
           WorldLeft = cx - w / 2;
           WorldRight = cx + w / 2;
           WorldBottom = cy - h / 2;

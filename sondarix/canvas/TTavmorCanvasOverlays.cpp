@@ -112,6 +112,7 @@ void TTavmorCanvas::DrawEventLabelsOverlay(TKPainter& canvas) {
 }
 
 void TTavmorCanvas::DrawCurrentDepthOverlay(TKPainter& canvas) {
+  DepthBoxDrawn = QRect();
   if (!ShowCurrentDepth && !ShowCurrentSpeed) return;
   const DepthBoxTexts texts =
       CurrentDepthTexts(CurrentDepthHi, CurrentDepthLo, ShowCurrentDepth, CurrentSpeed, ShowCurrentSpeed);
@@ -140,6 +141,7 @@ void TTavmorCanvas::DrawCurrentDepthOverlay(TKPainter& canvas) {
   canvas.Brush = TKPainter::BrushState{clWhite, bsSolid};
   canvas.Pen = TKPainter::PenState{clBlack, 1, psSolid, pmCopy};
   canvas.RoundRect(x - 6, y - 6, x + tw + 6, y + th + 6, 6, 6);
+  DepthBoxDrawn = QRect(QPoint(x - 6, y - 6), QPoint(x + tw + 6, y + th + 6));
   canvas.Brush.Style = bsClear;
   auto write = [&](const QString& text, int size, TColor color, int w) {
     if (text.isEmpty()) return;
@@ -177,6 +179,7 @@ void TTavmorCanvas::GGAOverlayBox(const QString& text, int& x, int& y, int& tw, 
 }
 
 void TTavmorCanvas::DrawGGAOverlay(TKPainter& canvas) {
+  StatusBoxDrawn = QRect();
   const QString text = GGAOverlayText();
   if (text.isEmpty()) return;
   int x, y, tw, th;
@@ -198,6 +201,7 @@ void TTavmorCanvas::DrawGGAOverlay(TKPainter& canvas) {
   canvas.Brush = TKPainter::BrushState{c, bsSolid};
   canvas.Pen = TKPainter::PenState{c, 1, psSolid, pmCopy};
   canvas.RoundRect(x - 6, y - 6, x + tw + 6, y + th + 6, 6, 6);
+  StatusBoxDrawn = QRect(QPoint(x - 6, y - 6), QPoint(x + tw + 6, y + th + 6));
   canvas.Brush.Style = bsClear;
   const int at = static_cast<int>(text.indexOf(QStringLiteral("THdg:")));
   if (at >= 0 && !HeadingValid) {

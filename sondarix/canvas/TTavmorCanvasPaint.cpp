@@ -305,7 +305,15 @@ void TTavmorCanvas::DrawScaleBar(TKPainter& canvas) {
   const double n = ScaleBarLength(ps, 150);
   if (n <= 0) return;
   const int L = std::clamp(TruncPixel(n / ps), 1, 150);
-  const int x = ViewWidth - L - 20, y = ViewHeight - 8 - 20 - 15;
+  const int x = ViewWidth - L - 20;
+  int y = ViewHeight - 8 - 20 - 15;
+  // A box in the same corner (F2, F3) would hide the bar or be hidden by it:
+  // the bar moves up until it sits clear of both boxes.
+  for (int moved = 0; moved < 2; ++moved) {
+    const QRect bar(QPoint(x - 5, y - 5), QPoint(x + L + 5, y + 8 + 20));
+    for (const QRect& box : {DepthBoxDrawn, StatusBoxDrawn})
+      if (box.isValid() && box.intersects(bar)) y -= bar.bottom() - box.top() + 4;
+  }
 
   canvas.Brush.Color = clWhite;
   canvas.Brush.Style = bsSolid;

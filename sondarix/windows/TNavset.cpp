@@ -14,6 +14,7 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/widgets/ErrorBridge.h"
+#include "platform/widgets/ReadableColors.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
@@ -78,10 +79,7 @@ TNavset::TNavset(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
   setWindowTitle("Navigation Settings");
   setWindowFlag(Qt::WindowMinimizeButtonHint, false);
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-  setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  SetPanelColor(this, Qt::white);
 
   GroupBox1 = Group(this, "GroupBox1", " Vessel Color && Width");
   VesselColor = ColorBox(GroupBox1, "VesselColor", clNavy);

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ErrorBridge.h"
+#include "platform/widgets/ReadableColors.h"
 
 TfLatency* fLatency = nullptr;
 
@@ -69,7 +70,5 @@ void TfLatency::eCurrentLatencyChange() {
   if (!TryStrToInt(eCurrentLatency->text().toStdString(), current) ||
       !TryStrToInt(eLatencyTol->text().toStdString(), tolerance))
     return;
-  QPalette palette = gLatency->palette();
-  palette.setColor(QPalette::Window, ToQColor(current < tolerance ? clLime : clRed));
-  gLatency->setPalette(palette);
+  SetPanelColor(gLatency, ToQColor(current < tolerance ? clLime : clRed));
 }

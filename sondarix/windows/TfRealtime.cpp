@@ -14,6 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ReadableColors.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
@@ -46,10 +47,7 @@ QGroupBox* DepthFrame(QWidget* owner, const char* caption, const char* name, TCo
                       const char* labelName, QLabel*& label) {
   auto* frame = new QGroupBox(caption, owner);
   frame->setObjectName(name);
-  frame->setAutoFillBackground(true);
-  QPalette palette = frame->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
-  frame->setPalette(palette);
+  SetPanelColor(frame, ToQColor(color));
   label = new QLabel("---", frame);
   label->setObjectName(labelName);
   QFont font("Consolas");
@@ -93,10 +91,7 @@ TfRealtime::TfRealtime(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
   setObjectName("fRealtime");
   setWindowTitle("Realtime Data");
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-  setAutoFillBackground(true);
+  SetPanelColor(this, Qt::white);
 
   ToolBar1 = new QToolBar(this);
   ToolBar1->setObjectName("ToolBar1");
@@ -111,7 +106,11 @@ TfRealtime::TfRealtime(QWidget* parent)
   GPSGroupBox = new QGroupBox(" GPS Status ", this);
   GPSGroupBox->setObjectName("GPSGroupBox");
   GPSGroupBox->setAutoFillBackground(true);
-  GPSGroupBox->setStyleSheet("QGroupBox::title { color: navy; font-weight: bold; }");
+  QFont bold = GPSGroupBox->font();
+  bold.setBold(true);
+  GPSGroupBox->setFont(bold);
+  // The title's colour is the group's text role; the labels in it use the window text.
+  SetCaptionColor(GPSGroupBox, ToQColor(clNavy), QPalette::Text);
   GPSGroupBox->setGeometry(2, kToolBarBottom, kWidth - 4, kGpsBottom - kToolBarBottom - 2);
   auto* grid = new QGridLayout(GPSGroupBox);
   Fixed = ValueLabel(grid, GPSGroupBox, 0, "Fix Type", "Fixed");
@@ -119,6 +118,11 @@ TfRealtime::TfRealtime(QWidget* parent)
   SatelliteLabel = ValueLabel(grid, GPSGroupBox, 2, "Satellites", "SatelliteLabel");
   LAntennaH = ValueLabel(grid, GPSGroupBox, 3, "Antenna Ht.", "LAntennaH");
   LTideHt = ValueLabel(grid, GPSGroupBox, 4, "Tide Ht.", "LTideHt");
+  for (QLabel* label : GPSGroupBox->findChildren<QLabel*>()) {
+    QFont plain = label->font();
+    plain.setBold(false);
+    label->setFont(plain);
+  }
 
   DepthFrameHi = DepthFrame(this, " Depth (High Freq.) ", "DepthFrameHi", clLime, "lDepthHi", lDepthHi);
   DepthFrameHi->setGeometry(2, kGpsBottom, kWidth - 4, kHiBottom - kGpsBottom - 2);
@@ -145,11 +149,7 @@ TfRealtime::TfRealtime(QWidget* parent)
 
 void TfRealtime::SetClientHeight(int height) { resize(width(), height); }
 
-void TfRealtime::SetGroupColor(QGroupBox* box, int color) {
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
-  box->setPalette(palette);
-}
+void TfRealtime::SetGroupColor(QGroupBox* box, int color) { SetPanelColor(box, ToQColor(color)); }
 
 void TfRealtime::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ReadableColors.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
@@ -86,9 +87,7 @@ TfRunline1::TfRunline1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
   QFont bold = bGenerate->font();
   bold.setBold(true);
   bGenerate->setFont(bold);
-  QPalette green = bGenerate->palette();
-  green.setColor(QPalette::ButtonText, ToQColor(clGreen));
-  bGenerate->setPalette(green);
+  SetCaptionColor(bGenerate, ToQColor(clGreen), QPalette::ButtonText, QPalette::Button);
   bClear = Button(gActions, "bClear", "Clear");
   bClose = Button(gActions, "bClose", "Close");
   auto* actions = new QHBoxLayout(gActions);
@@ -109,7 +108,7 @@ TTavmorCanvas* TfRunline1::Canvas() { return FNav ? FNav->fcad : nullptr; }
 
 void TfRunline1::SetStatus(const QString& text, int32_t color) {
   lRouteStatus->setText(text);
-  lRouteStatus->setStyleSheet("color: " + ToQColor(color).name());
+  SetCaptionColor(lRouteStatus, ToQColor(color));
 }
 
 void TfRunline1::FormCreate() {

@@ -4,16 +4,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/widgets/ReadableColors.h"
+
 TformAbout* formAbout = nullptr;
 
 TformAbout::TformAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("formAbout");
   setWindowTitle("About Sondarix");
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-  setAutoFillBackground(true);
+  SetPanelColor(this, Qt::white);
 
   SoftName = new QLabel("Sondarix", this);
   SoftName->setObjectName("SoftName");

@@ -20,6 +20,8 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/ReadableColors.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/BaseStationLog.h"
 #include "sondarix/gnss/RtcmReport.h"
@@ -185,7 +187,7 @@ void TfrmNTRIPSettings::BuildControls() {
   lblBytesReceivedValue = named(new QLabel("0", this), "lblBytesReceivedValue");
   lblBytesSentValue = named(new QLabel("0", this), "lblBytesSentValue");
   for (QLabel* value : {lblBytesReceivedValue, lblBytesSentValue})
-    value->setStyleSheet("color: green");
+    SetCaptionColor(value, ToQColor(clGreen));
   counters->addWidget(label("Bytes Received"), 0, 0);
   counters->addWidget(lblBytesReceivedValue, 0, 1);
   counters->addWidget(label("Bytes Sent"), 1, 0);

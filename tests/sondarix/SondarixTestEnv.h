@@ -3,6 +3,7 @@
 // session root, a settable wall clock, and a dialog seam that records what
 // would have been shown instead of blocking.
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -125,20 +126,13 @@ inline std::vector<std::string> EventTexts(const std::string& log) {
   return texts;
 }
 
-// The number of shapes on the main window's canvas layer of that name.
-inline int ShapesOnLayer(const char* name) {
-  const int32_t layer = FNav->fcad->LayerFindByName(name);
-  int count = 0;
-  for (int32_t id = 1; id < 100000; ++id)
-    if (FNav->fcad->FindShape(id) && FNav->fcad->GetShapeOnLayer(id) == layer) ++count;
-  return count;
-}
-
+// Types each text into its edit.
 inline void SetTexts(std::initializer_list<std::pair<QLineEdit*, const char*>> edits) {
   for (const auto& [edit, text] : edits) edit->setText(text);
 }
 
-// WGS 84 as the local datum with TM zone 27 (central meridian 27, k0 0.9996, FE 500000).
+// WGS 84 as the local datum with TM zone 27 (central meridian 27, k0 0.9996,
+// FE 500000), heading from the gyro.
 inline void WgsTmSettings() {
   SetTexts({{FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"},
             {FGPS->edRX, "0"}, {FGPS->edRY, "0"}, {FGPS->edRZ, "0"}, {FGPS->edSX, "0"},
@@ -149,6 +143,15 @@ inline void WgsTmSettings() {
             {FGPS->eLCCFN, "0"}});
   FGPS->cbUseLCCProjection->setChecked(false);
   FGPS->GyroEnabled->setChecked(true);
+}
+
+// The number of shapes on the main window's canvas layer of that name.
+inline int ShapesOnLayer(const char* name) {
+  const int32_t layer = FNav->fcad->LayerFindByName(name);
+  int count = 0;
+  for (int32_t id = 1; id < 100000; ++id)
+    if (FNav->fcad->FindShape(id) && FNav->fcad->GetShapeOnLayer(id) == layer) ++count;
+  return count;
 }
 
 // The profile window's switch and column, as that window names them: the

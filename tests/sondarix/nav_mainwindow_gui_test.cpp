@@ -33,6 +33,8 @@
 #include "sondarix/windows/TfWaterfal.h"
 
 using sondarix_test::Sandbox;
+using sondarix_test::SetTexts;
+using sondarix_test::WgsTmSettings;
 using sondarix_test::ShapesOnLayer;
 
 namespace {
@@ -66,9 +68,6 @@ class FailingAtomicWrites {
   FailingAtomicWrites(const FailingAtomicWrites&) = delete;
   FailingAtomicWrites& operator=(const FailingAtomicWrites&) = delete;
 };
-
-using sondarix_test::SetTexts;
-using sondarix_test::WgsTmSettings;
 
 
 struct MainWindowTest : ::testing::Test {

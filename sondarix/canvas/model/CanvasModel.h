@@ -171,6 +171,10 @@ class CanvasModel {
   int WorldToAbsY(double y) const;
   void WorldSet(double left, double top, double right, double bottom);
   void WorldPan(double dx, double dy);
+  // Zooming in stops at a window this many world units (metres) wide: a
+  // centimetre across the map is far below what a survey resolves, and much
+  // further in the coordinates of a grid position run out of digits.
+  static constexpr double kMinZoomWidth = 0.01;
   void WorldZoom(int reserved, double factor, double x, double y);
   void WorldExtents();
   // The client area changed size: store it and fit the world window's aspect.

@@ -77,7 +77,8 @@ void CanvasModel::WorldZoom(int, double factor, double x, double y) {
   double w = GetWorldWidth(), h = GetWorldHeight();
   if (w <= 0) w = 1;
   if (h <= 0) h = 1;
-  const double w2 = w * e;
+  double w2 = w * e;
+  if (e < 1 && w2 < kMinZoomWidth) w2 = std::min(w, kMinZoomWidth);
   // A view with no area (hidden, collapsed) has no aspect to take: the window
   // keeps its own, and the next resize fits it.
   const bool hasArea = ViewWidth > 0 && ViewHeight > 0;

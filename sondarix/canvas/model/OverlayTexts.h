@@ -3,10 +3,11 @@
 // label and the current depth and speed box.
 #include <QString>
 
-// A grid label: "0.#" for steps of 1 or more, "0.###" below.
+// A grid label: "0.#" for steps of 1 or more, "0.###" below, with more
+// decimals for steps below a millimetre so that neighbouring labels differ.
 QString GridLabel(double value, double step);
 
-// "2.0 km", "100 m", "50 cm" for a scale-bar length in metres.
+// "2.0 km", "100 m", "50 cm", "5 mm", "0.2 mm" for a scale-bar length in metres.
 QString ScaleBarLabel(double length);
 
 // The four parts of the current depth and speed box, left to right: the depth

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QPalette>
 #include <QStyle>
 
@@ -50,6 +52,27 @@ TEST(Themes, AnUnknownNameShowsOneErrorAndKeepsTheLook) {
   EXPECT_EQ(CurrentThemeName(), "Dark");
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
   EXPECT_EQ(QApplication::palette().color(QPalette::Text), before.color(QPalette::Text));
+}
+
+// A style sheet (here the password character) must not keep the edit in the
+// colours of the theme it was first drawn in.
+TEST(Themes, AnEditWithAStyleSheetTakesTheNewTheme) {
+  ScopedScriptedDialogs dialogs;
+  ASSERT_TRUE(ApplyTheme("Light"));
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setStyleSheet("lineedit-password-character: 42");
+  edit->resize(120, 24);
+  window.show();
+  QApplication::processEvents();
+  for (const char* theme : {"Dark", "Light", "Dark"}) {
+    ASSERT_TRUE(ApplyTheme(theme));
+    QApplication::processEvents();
+    const QImage shot = edit->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QApplication::palette().color(QPalette::Base))
+        << theme;
+  }
 }
 
 }  // namespace

@@ -439,3 +439,67 @@ TEST_F(PaintFixture, GridOnDegenerateWindowsEndsQuickly) {
   EXPECT_GT(CountColor(capped, clBlue, QRect(0, 0, 1, 290)), 50);
   EXPECT_EQ(CountColor(capped, clBlue, QRect(2, 0, 398, 290)), 0);
 }
+
+// The depth and speed box (F2) and the status box (F3) may sit in any corner:
+// wherever they are, the scale bar and both boxes show whole, each with as
+// many pixels of its own colours as when they sit apart.
+TEST(CanvasScaleBar, BoxesInAnyCornerLeaveTheScaleBarAndThemselvesWhole) {
+  // Wide enough for the two boxes to sit side by side along one edge.
+  TTavmorCanvas canvas;
+  canvas.resize(1400, 700);
+  canvas.ResizeView(1400, 700);
+  canvas.WorldSet(0, 700, 1400, 0);
+  canvas.ShowGrid = false;
+  DisplaySettings.OverlayDepthColor = clNavy;
+  DisplaySettings.OverlaySpeedColor = clPurple;
+  canvas.SetCurrentDepth(12.34, 0, true);
+  canvas.SetCurrentSpeed(4.5, true);
+  FakeNavigation nav;
+  nav.Status = "RTK Fix | Spd: 4.5 kn | SV: 12 | Ant: 2.00 m | Tide: 0.10 m";
+  canvas.SetNavigationSource(&nav);
+  struct Counts {
+    int depth, speed, status, black;
+    bool operator==(const Counts&) const = default;
+  };
+  const auto counts = [&](int depthCorner, int statusCorner) {
+    canvas.DepthSpeedDisplayMode = depthCorner;
+    canvas.GGAOverlayPosition = statusCorner;
+    const QImage image = Render(canvas);
+    return Counts{CountColor(image, clNavy), CountColor(image, clPurple), CountColor(image, clLime),
+                  CountColor(image, clBlack)};
+  };
+  const Counts apart = counts(3, 1);  // depth top-left, status top-right: the bar's corner is free
+  ASSERT_GT(apart.depth, 0);
+  ASSERT_GT(apart.status, 0);
+  // Corners of the two boxes: 0 bottom-left, 1 bottom-right, 2 top-right, 3 top-left for the
+  // depth box; 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left for the status box.
+  const int statusCornerOf[] = {3, 2, 1, 0};
+  for (int depthCorner = 0; depthCorner < 4; ++depthCorner)
+    for (int statusCorner = 0; statusCorner < 4; ++statusCorner) {
+      if (statusCornerOf[depthCorner] == statusCorner) continue;  // the two boxes share a corner
+      const Counts now = counts(depthCorner, statusCorner);
+      EXPECT_EQ(now.depth, apart.depth) << depthCorner << " " << statusCorner;
+      EXPECT_EQ(now.speed, apart.speed) << depthCorner << " " << statusCorner;
+      EXPECT_EQ(now.status, apart.status) << depthCorner << " " << statusCorner;
+      EXPECT_EQ(now.black, apart.black) << depthCorner << " " << statusCorner;
+    }
+  canvas.SetNavigationSource(nullptr);
+  DisplaySettings.OverlaySpeedColor = clBlack;
+}
+
+// Below a millimetre of grid step the labels take the decimals that keep them
+// apart, and a scale bar shorter than a centimetre reads in millimetres.
+TEST(CanvasScaleBar, SmallLengthsReadInMillimetres) {
+  struct Case {
+    double length;
+    const char* label;
+  } cases[] = {{0.05, "5 cm"}, {0.01, "1 cm"}, {0.005, "5 mm"}, {0.001, "1 mm"},
+               {0.0002, "0.2 mm"}, {0.00005, "0.05 mm"}};
+  for (const Case& c : cases) EXPECT_EQ(ScaleBarLabel(c.length), c.label) << c.length;
+  struct Label {
+    double value, step;
+    const char* text;
+  } labels[] = {{500000.0005, 0.0005, "500000.0005"}, {500000.001, 0.0005, "500000.001"},
+                {4540573.0002, 0.0002, "4540573.0002"}, {0.125, 0.125, "0.125"}, {1.5, 0.5, "1.5"}};
+  for (const Label& l : labels) EXPECT_EQ(GridLabel(l.value, l.step), l.text) << l.value;
+}

@@ -101,6 +101,24 @@ TEST(CanvasModelWorld, ZoomLimitsAndAspect) {
   EXPECT_NEAR(py0, py1, 1);
 }
 
+// Zooming in stops at a window a centimetre wide, about the zoom point; a
+// window made narrower by other means is not narrowed further; zooming out
+// from the limit works as always.
+TEST(CanvasModelWorld, ZoomInStopsAtTheSmallestWindow) {
+  struct Case {
+    double width, factor, expected;
+  } cases[] = {{0.012, 0.2, CanvasModel::kMinZoomWidth}, {0.01, 0.2, 0.01}, {0.004, 0.9, 0.004},
+               {0.01, -0.2, 0.012}, {0.05, 0.2, 0.04}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    CanvasModel m;
+    m.WorldSet(500000 - c.width / 2, 4540573 + c.width * 3 / 8, 500000 + c.width / 2, 4540573 - c.width * 3 / 8);
+    m.WorldZoom(0, c.factor, 500000, 4540573);
+    EXPECT_NEAR(m.GetWorldWidth(), c.expected, 1e-9);
+    EXPECT_NEAR((m.WorldLeft + m.WorldRight) / 2, 500000, 1e-9);
+  }
+}
+
 TEST(CanvasModelWorld, ExtentsWithoutCountableShapesGiveDefaultWindow) {
   CountingModel m;
   m.WorldSet(5, 6, 7, 1);
