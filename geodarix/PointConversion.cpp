@@ -1,6 +1,7 @@
 #include "geodarix/PointConversion.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "geodarix/FieldError.h"
 #include "geodesy/geodesy.h"
@@ -66,6 +67,12 @@ void AppendAngleForCore(std::string& input, const std::string& cell) {
     input += cell;
   else
     input += FloatToStr(ParseDms(cell));
+}
+
+// A latitude beyond +-90 degrees (or a value that is not finite) is no
+// position: converted, it would come out past the pole.
+bool IsPosition(const std::string& latitude, const std::string& longitude) {
+  return std::fabs(ParseDms(latitude)) <= 90 && std::isfinite(ParseDms(longitude));
 }
 
 }  // namespace
@@ -158,6 +165,7 @@ GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell,
     const std::string& c3 = cell(3, r);
     if (gridPage && (IsBlank(c1) || IsBlank(c2))) continue;
     if (geographic) {
+      if (!IsPosition(c1, c2)) continue;
       input.clear();
       AppendAngleForCore(input, c1);
       input += ' ';

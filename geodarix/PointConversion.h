@@ -58,10 +58,12 @@ struct CrowdedCell {
 
 // Converts every data row; failed and skipped rows stay empty in all four
 // target columns. Geographic cells are read with ParseDms and handed on in
-// general form; other coordinate cells are handed on as typed and must each be
-// exactly one number (a cell holding two numbers would shift the values). On
-// the grid calls the third column passes through unchanged, and a row whose
-// two coordinate cells are not both filled is skipped. `progress` is called
+// general form; a row whose latitude lies beyond +-90 degrees, or whose
+// angles are not finite, is no position and is skipped. Other coordinate
+// cells are handed on as typed and must each be exactly one number (a cell
+// holding two numbers would shift the values). On the grid calls the third
+// column passes through unchanged, and a row whose two coordinate cells are
+// not both filled is skipped. `progress` is called
 // with the data row number (1-based) of every row.
 GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const ConversionParams& params,
                             int distDecimals, int degDecimals,

@@ -287,6 +287,11 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
     written = finish(*inFlight.front());
     inFlight.pop_front();
   }
+  if (written && reader.Failed()) {
+    result.status = FileConversionStatus::kCannotReadInput;
+    result.readError = reader.ErrorText();
+    return result;  // the output is not committed: the old file stays
+  }
   if (!written || !output.Commit()) result.status = FileConversionStatus::kCannotWriteOutput;
   return result;
 }
