@@ -5,6 +5,7 @@
 
 #include "geodarix/FieldError.h"
 #include "geodesy/geodesy.h"
+#include "platform/NumberParsing.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -96,14 +97,14 @@ bool WritesDegrees(CoreCall call) {
 int ScanResultNumbers(const std::string& text, long double* out, int max) {
   int count = 0;
   size_t pos = 0;
-  std::string token;
+  const std::string_view view(text);
   while (count < max) {
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
     if (pos >= text.size()) break;
     size_t end = pos;
     while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    token.assign(text, pos, end - pos);
-    if (!TryStrToFloat(token, out[count])) break;
+    // A token holds no blank: TryStrToFloat's trimming has nothing to do.
+    if (!ParseDecimal(view.substr(pos, end - pos), out[count])) break;
     ++count;
     pos = end;
   }

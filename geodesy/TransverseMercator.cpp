@@ -37,10 +37,26 @@ namespace geodesy_detail {
 long double MeridianDistance(long double phi, long double a, long double e2) {
   const long double e4 = e2 * e2;
   const long double e6 = e4 * e2;
+  const MultipleAngleSines sines = SinesOfMultiples(2 * phi);
   return a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
-              (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * std::sin(2 * phi) +
-              (15 * e4 / 256 + 45 * e6 / 1024) * std::sin(4 * phi) -
-              (35 * e6 / 3072) * std::sin(6 * phi));
+              (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * sines.s1 +
+              (15 * e4 / 256 + 45 * e6 / 1024) * sines.s2 - (35 * e6 / 3072) * sines.s3);
+}
+
+// One reduction of the angle instead of one per multiple: the higher
+// multiples come from the angle-sum formulas. Their terms are scaled by
+// small powers of the eccentricity, so the few units in the last place the
+// formulas may differ by stay far below the last place of the sums.
+MultipleAngleSines SinesOfMultiples(long double x) {
+  MultipleAngleSines out;
+  out.s1 = std::sin(x);
+  const long double c1 = std::cos(x);
+  out.s2 = 2 * out.s1 * c1;
+  const long double c2 = 1 - 2 * out.s1 * out.s1;
+  out.s3 = out.s2 * c1 + c2 * out.s1;
+  const long double c3 = c2 * c1 - out.s2 * out.s1;
+  out.s4 = out.s3 * c1 + c3 * out.s1;
+  return out;
 }
 
 bool ReadTmParams(const std::string& tm, TmSetting& s) {
@@ -141,17 +157,19 @@ std::string TmToGeographic(std::string gridPoint, std::string tm, std::string el
   const long double m =
       s.originArc + (nGrid - s.falseNorthing) / s.k0;
   const long double mu = m / (s.a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
-  const long double phi1 = mu + (3 * e1 / 2 - 27 * e1p3 / 32) * std::sin(2 * mu) +
-                           (21 * e1p2 / 16 - 55 * e1p4 / 32) * std::sin(4 * mu) +
-                           (151 * e1p3 / 96) * std::sin(6 * mu) +
-                           (1097 * e1p4 / 512) * std::sin(8 * mu);
+  const geodesy_detail::MultipleAngleSines sines = geodesy_detail::SinesOfMultiples(2 * mu);
+  const long double phi1 = mu + (3 * e1 / 2 - 27 * e1p3 / 32) * sines.s1 +
+                           (21 * e1p2 / 16 - 55 * e1p4 / 32) * sines.s2 + (151 * e1p3 / 96) * sines.s3 +
+                           (1097 * e1p4 / 512) * sines.s4;
 
   const long double sin1 = std::sin(phi1), cos1 = std::cos(phi1), tan1 = std::tan(phi1);
   const long double c1 = ep2 * cos1 * cos1;
   const long double t1 = tan1 * tan1;
   const long double w = 1 - e2 * sin1 * sin1;
   const long double n1 = s.a / std::sqrt(w);
-  const long double r1 = s.a * (1 - e2) / std::pow(w, 1.5L);
+  // w^1.5 as w sqrt(w): both round to within a unit in the last place, and
+  // the general power costs several times the square root.
+  const long double r1 = s.a * (1 - e2) / (w * std::sqrt(w));
   const long double d = (e - s.falseEasting) / (n1 * s.k0);
   const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
 

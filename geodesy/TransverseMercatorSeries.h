@@ -18,6 +18,12 @@ struct TmSetting {
 // Distance along the meridian from the equator to phi (radians).
 long double MeridianDistance(long double phi, long double a, long double e2);
 
+// sin(x), sin(2x), sin(3x) and sin(4x) from one sine and cosine of x.
+struct MultipleAngleSines {
+  long double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+};
+MultipleAngleSines SinesOfMultiples(long double x);
+
 // Reads TmParams ("%Lf" five times); false when it does not hold five numbers.
 bool ReadTmParams(const std::string& tm, TmSetting& setting);
 // Sets the ellipsoid; call after ReadTmParams (the origin arc needs both).

@@ -218,7 +218,10 @@ bool TruncatedDigitsInteger(long double value, int count, std::uint64_t& digits,
   scaled = parts.exponent >= 0 ? scaled << parts.exponent : scaled >> -parts.exponent;
   exponent = estimate;
   if (scaled >= kPowersOfTen[static_cast<std::size_t>(count)]) {
-    scaled /= 10;  // floor(floor(x) / 10) == floor(x / 10): still truncated
+    // floor(floor(x) / 10) == floor(x / 10): still truncated. Up to 19
+    // digits the value fits 64 bits, where the division is a multiplication.
+    const auto low = static_cast<std::uint64_t>(scaled);
+    scaled = (scaled >> 64) == 0 ? u128{low / 10} : scaled / 10;
     ++exponent;
   }
   digits = static_cast<std::uint64_t>(scaled);
