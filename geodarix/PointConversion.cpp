@@ -1,9 +1,11 @@
 #include "geodarix/PointConversion.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 
 #include "geodarix/FieldError.h"
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberParsing.h"
 #include "platform/NumberText.h"
@@ -122,6 +124,53 @@ bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionP
     decimals[1] = degDecimals;
   }
   for (int i = 0; i < expected; ++i) out[i] = FloatToStrF(values[i], ffFixed, 18, decimals[i]);
+  return true;
+}
+
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
+                                        int distDecimals, int degDecimals, std::string* out) {
+  // The input numbers as the core reads them from their fixed texts: "%lf"
+  // for geographic ones, "%Lf" for grid ones.
+  double geographic[3] = {0, 0, 0};
+  const auto readGeographic = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      if (!FloatToStrFReadBack(coordinates[k], 18, k < 2 ? degDecimals : distDecimals, geographic[k]))
+        return false;
+    }
+    return true;
+  };
+  std::array<long double, 3> values{};
+  bool converted = false;
+  switch (call) {
+    case CoreCall::GeographicToGeographic:
+      if (!readGeographic(3)) return std::nullopt;
+      converted = geodesy_detail::TransformGeographicValues(geographic[0], geographic[1], geographic[2],
+                                                            params.datums, values);
+      break;
+    case CoreCall::GeographicToGrid: {
+      if (!readGeographic(2)) return std::nullopt;
+      std::array<long double, 2> grid{};
+      converted = geodesy_detail::GeographicToGridValues(geographic[0], geographic[1], params.datums, params.tm,
+                                                         params.ellipsoids, grid);
+      values = {grid[0], grid[1], 0};
+      break;
+    }
+    case CoreCall::GridToGeographic: {
+      long double grid[2] = {0, 0};
+      for (int k = 0; k < 2; ++k)
+        if (!FloatToStrFReadBack(coordinates[k], 18, distDecimals, grid[k])) return std::nullopt;
+      std::array<long double, 2> degrees{};
+      converted = geodesy_detail::GridToGeographicValues(grid[0], grid[1], params.datums, params.tm,
+                                                         params.ellipsoids, degrees);
+      values = {degrees[0], degrees[1], 0};
+      break;
+    }
+    default: return std::nullopt;
+  }
+  if (!converted) return false;
+  for (int i = 0; i < ResultCount(call); ++i)
+    out[i] = FloatToStrF(values[static_cast<size_t>(i)], ffFixed, 18,
+                         WritesDegrees(call) && i < 2 ? degDecimals : distDecimals);
   return true;
 }
 

@@ -48,6 +48,14 @@ std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const st
 bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionParams& params,
                       int distDecimals, int degDecimals, std::string* out);
 
+// ConvertPointInto of the input text that `coordinates` give with the input
+// decimals (angles with `degDecimals`, the rest with `distDecimals`), each
+// number passed on between the steps as the next would read it from the text
+// of the one before, so the result is the same without the texts. nullopt
+// for the calls that have no such chain (the caller then uses the text).
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
+                                        int distDecimals, int degDecimals, std::string* out);
+
 // The first cell of a batch that held more than one number (its row was left
 // empty rather than have its values shifted).
 struct CrowdedCell {

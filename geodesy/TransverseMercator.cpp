@@ -110,6 +110,14 @@ std::string geodesy_detail::GeographicToTmDegrees(long double lat, long double l
   return TmForwardText(lat, lon, s);
 }
 
+bool geodesy_detail::GeographicToTmValues(long double lat, long double lon, const std::string& tm,
+                                          const std::string& ellipsoids, std::array<long double, 2>& out) {
+  TmSetting s;
+  if (!ReadSetting(tm, ellipsoids, s)) return false;
+  out = TmForwardPoint(lat, lon, s);
+  return true;
+}
+
 std::string GeographicToTm(std::string point, std::string tm, std::string ellipsoids) {
   long double lat = 0, lon = 0;
   if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
@@ -117,6 +125,11 @@ std::string GeographicToTm(std::string point, std::string tm, std::string ellips
 }
 
 std::string geodesy_detail::TmForwardText(long double lat, long double lon, const TmSetting& s) {
+  const auto [easting, northing] = TmForwardPoint(lat, lon, s);
+  return FloatToStrJoined({easting, northing}, ' ');
+}
+
+std::array<long double, 2> geodesy_detail::TmForwardPoint(long double lat, long double lon, const TmSetting& s) {
   lat = ConvertAngle(lat, "R");
   lon = ConvertAngle(lon, "R");
 
@@ -138,14 +151,21 @@ std::string geodesy_detail::TmForwardText(long double lat, long double lon, cons
               n * tanLat *
                   (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24 +
                    (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720));
-  return FloatToStrJoined({easting, northing}, ' ');
+  return {easting, northing};
 }
 
 std::string TmToGeographic(std::string gridPoint, std::string tm, std::string ellipsoids) {
   long double e = 0, nGrid = 0;
   if (ScanTemplate(gridPoint, "%Lf%Lf", {&e, &nGrid}) < 2) return IntegerText(0);
+  std::array<long double, 2> degrees{};
+  if (!geodesy_detail::TmToGeographicValues(e, nGrid, tm, ellipsoids, degrees)) return IntegerText(0);
+  return FloatToStrJoined({degrees[0], degrees[1]}, ' ');
+}
+
+bool geodesy_detail::TmToGeographicValues(long double e, long double nGrid, const std::string& tm,
+                                          const std::string& ellipsoids, std::array<long double, 2>& out) {
   TmSetting s;
-  if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
+  if (!ReadSetting(tm, ellipsoids, s)) return false;
 
   const long double e2 = s.e2;
   const long double e4 = e2 * e2, e6 = e4 * e2;
@@ -182,5 +202,6 @@ std::string TmToGeographic(std::string gridPoint, std::string tm, std::string el
       (d - (1 + 2 * t1 + c1) * d3 / 6 +
        (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) * d5 / 120) /
           cos1;
-  return FloatToStrJoined({ConvertAngle(lat, "D"), ConvertAngle(lon, "D")}, ' ');
+  out = {ConvertAngle(lat, "D"), ConvertAngle(lon, "D")};
+  return true;
 }

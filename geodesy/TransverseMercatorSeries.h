@@ -2,6 +2,7 @@
 // The numeric Transverse Mercator forward series behind GeographicToTm, shared
 // with the survey program's own forward projection, which differs only in
 // where it reads its ellipsoid.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,7 @@ bool ReadTmSetting(const std::string& tm, const std::string& ellipsoids,
 
 // Latitude and longitude in decimal degrees -> "easting northing" in general form.
 std::string TmForwardText(long double latDegrees, long double lonDegrees, const TmSetting& setting);
+// The easting and northing before their text.
+std::array<long double, 2> TmForwardPoint(long double latDegrees, long double lonDegrees, const TmSetting& setting);
 
 }  // namespace geodesy_detail

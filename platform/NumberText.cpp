@@ -312,10 +312,55 @@ bool ReadBack(long double value, Number& out) {
   return ParseDecimal(text, out);
 }
 
+// The largest mantissa a type holds exactly, and the largest power of ten.
+constexpr std::uint64_t MaxExactMantissa(double) { return std::uint64_t{1} << 53; }
+constexpr std::uint64_t MaxExactMantissa(long double) { return UINT64_MAX; }
+constexpr int MaxExactPower(double) { return 22; }
+constexpr int MaxExactPower(long double) { return 27; }
+
+template <typename Number>
+bool FixedReadBack(long double value, int precision, int digits, Number& out) {
+  if (!std::isfinite(value)) return false;
+  precision = std::clamp(precision, 1, kMaxPrecision);
+  digits = std::clamp(digits, 0, kMaxPrecision);
+  std::uint64_t kept = 0;
+  int count = 0;
+  int exponent = 0;
+  const long double magnitude = std::fabs(value);
+  if (magnitude == 0) {
+    out = 0;  // "0.000": no sign
+    return true;
+  }
+  if (RoundedInteger(magnitude, precision, digits, kept, count, exponent)) {
+    if (count == 0) {
+      out = 0;
+      return true;
+    }
+    const int exponent10 = exponent - (count - 1);
+    // Past the precision the text takes the general form: read from the text below.
+    if (exponent + 1 <= precision && kept <= MaxExactMantissa(Number{}) &&
+        exponent10 >= -MaxExactPower(Number{}) && exponent10 <= MaxExactPower(Number{})) {
+      DecimalParts parts;
+      parts.negative = value < 0;
+      parts.mantissa = kept;
+      parts.exponent10 = exponent10;
+      return ConvertDecimal({}, parts, out);
+    }
+  }
+  return ParseDecimal(FloatToStrF(value, ffFixed, precision, digits), out);
+}
+
 }  // namespace
 
 bool FloatToStrReadBack(long double value, double& out) { return ReadBack(value, out); }
 bool FloatToStrReadBack(long double value, long double& out) { return ReadBack(value, out); }
+
+bool FloatToStrFReadBack(long double value, int precision, int digits, double& out) {
+  return FixedReadBack(value, precision, digits, out);
+}
+bool FloatToStrFReadBack(long double value, int precision, int digits, long double& out) {
+  return FixedReadBack(value, precision, digits, out);
+}
 
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
   if (format != ffFixed && format != ffGeneral) {

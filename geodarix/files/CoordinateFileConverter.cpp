@@ -193,12 +193,20 @@ bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
   if (tmTab && point_.Coordinate(0) == 0 && point_.Coordinate(1) == 0) return false;
   const bool geographic = TakesGeographic(call_);
   const int coordinates = tmTab ? 2 : 3;
-  input_.clear();
-  for (int k = 0; k < coordinates; ++k) {
-    if (k > 0) input_ += ' ';
-    input_ += Fixed(point_.Coordinate(k), geographic && k < 2 ? decimals.deg : decimals.dist);
+  double values[3] = {};
+  for (int k = 0; k < coordinates; ++k) values[k] = point_.Coordinate(k);
+  // The numeric chain where the core has one: the same result without the texts.
+  const std::optional<bool> numbers =
+      ConvertPointNumbers(call_, values, job_.params, decimals.dist, decimals.deg, result_);
+  if (numbers.has_value() && !*numbers) return false;
+  if (!numbers.has_value()) {
+    input_.clear();
+    for (int k = 0; k < coordinates; ++k) {
+      if (k > 0) input_ += ' ';
+      input_ += Fixed(values[k], geographic && k < 2 ? decimals.deg : decimals.dist);
+    }
+    if (!ConvertPointInto(call_, input_, job_.params, decimals.dist, decimals.deg, result_)) return false;
   }
-  if (!ConvertPointInto(call_, input_, job_.params, decimals.dist, decimals.deg, result_)) return false;
   out += result_[0];
   out += job_.separator;
   out += result_[1];
