@@ -13,7 +13,7 @@
 //   --reverse                      the planar map from target to source
 //   --decimals <dist>,<deg>        default 3,8
 //   --separator tab|comma|blank    default tab
-//   --threads <n>                  0 (default): one per core
+//   --threads <n>                  0 (default): one per core the process may use
 //
 // Prints the lines read and the points written; exit status 1 on failure.
 #include <cstdio>

@@ -13,6 +13,7 @@
 #include "geodesy/geodesy.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/NumberText.h"
+#include "platform/UsableCores.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
   const SnapshotPrecision precision(job.decimals);
   const ScopedPrecisionProvider conversionPrecision(precision);
 
-  const unsigned threads = job.threads != 0 ? job.threads : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = job.threads != 0 ? job.threads : UsableCores();
   // Two batches a thread keep every worker busy while the oldest is written.
   std::vector<Batch> slots(threads == 1 ? 1 : 2 * size_t{threads});
   std::optional<BatchWorkers> workers;

@@ -48,7 +48,7 @@ struct FileConversionJob {
   std::optional<PlanarFileMap> planar;  // kPlanar
   FileDecimals decimals;
   char separator = '\t';
-  unsigned threads = 1;      // 0: one per core
+  unsigned threads = 1;      // 0: one per core the process may use
   int64_t progressStep = 0;  // report progress about every this many lines; 0: never
 };
 
