@@ -162,11 +162,21 @@ std::string TmToGeographic(std::string gridPoint, std::string tm, std::string el
   return FloatToStrJoined({degrees[0], degrees[1]}, ' ');
 }
 
-bool geodesy_detail::TmToGeographicValues(long double e, long double nGrid, const std::string& tm,
-                                          const std::string& ellipsoids, std::array<long double, 2>& out) {
-  TmSetting s;
-  if (!ReadSetting(tm, ellipsoids, s)) return false;
+namespace {
 
+struct TmInverse {
+  long double lat, lon;  // radians
+  // False far outside the zone the series holds in (more than about a radius
+  // of the earth off the central meridian, or within a fraction of a degree
+  // of a pole), where its large terms cancel and turn any last-place
+  // difference of its inputs into different digits.
+  bool settled;
+};
+
+// The inverse series. `fast`: the multiple-angle sines from one sine and
+// cosine and w^1.5 as w sqrt(w), each within a unit or two in the last place
+// of the library's own sin and pow.
+TmInverse TmInverseRadians(long double e, long double nGrid, const TmSetting& s, bool fast) {
   const long double e2 = s.e2;
   const long double e4 = e2 * e2, e6 = e4 * e2;
   const long double ep2 = e2 / (1 - e2);
@@ -177,7 +187,12 @@ bool geodesy_detail::TmToGeographicValues(long double e, long double nGrid, cons
   const long double m =
       s.originArc + (nGrid - s.falseNorthing) / s.k0;
   const long double mu = m / (s.a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
-  const geodesy_detail::MultipleAngleSines sines = geodesy_detail::SinesOfMultiples(2 * mu);
+  geodesy_detail::MultipleAngleSines sines;
+  if (fast) {
+    sines = geodesy_detail::SinesOfMultiples(2 * mu);
+  } else {
+    sines = {std::sin(2 * mu), std::sin(4 * mu), std::sin(6 * mu), std::sin(8 * mu)};
+  }
   const long double phi1 = mu + (3 * e1 / 2 - 27 * e1p3 / 32) * sines.s1 +
                            (21 * e1p2 / 16 - 55 * e1p4 / 32) * sines.s2 + (151 * e1p3 / 96) * sines.s3 +
                            (1097 * e1p4 / 512) * sines.s4;
@@ -187,9 +202,7 @@ bool geodesy_detail::TmToGeographicValues(long double e, long double nGrid, cons
   const long double t1 = tan1 * tan1;
   const long double w = 1 - e2 * sin1 * sin1;
   const long double n1 = s.a / std::sqrt(w);
-  // w^1.5 as w sqrt(w): both round to within a unit in the last place, and
-  // the general power costs several times the square root.
-  const long double r1 = s.a * (1 - e2) / (w * std::sqrt(w));
+  const long double r1 = s.a * (1 - e2) / (fast ? w * std::sqrt(w) : std::pow(w, 1.5L));
   const long double d = (e - s.falseEasting) / (n1 * s.k0);
   const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
 
@@ -202,6 +215,19 @@ bool geodesy_detail::TmToGeographicValues(long double e, long double nGrid, cons
       (d - (1 + 2 * t1 + c1) * d3 / 6 +
        (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) * d5 / 120) /
           cos1;
+  return {lat, lon, std::fabs(d) <= 1 && t1 <= 1e4L};
+}
+
+}  // namespace
+
+bool geodesy_detail::TmToGeographicValues(long double e, long double nGrid, const std::string& tm,
+                                          const std::string& ellipsoids, std::array<long double, 2>& out) {
+  TmSetting s;
+  if (!ReadSetting(tm, ellipsoids, s)) return false;
+  TmInverse inverse = TmInverseRadians(e, nGrid, s, true);
+  // Outside the zone the library's sin and pow keep the digits they always gave.
+  if (!inverse.settled) inverse = TmInverseRadians(e, nGrid, s, false);
+  const long double lat = inverse.lat, lon = inverse.lon;
   out = {ConvertAngle(lat, "D"), ConvertAngle(lon, "D")};
   return true;
 }
