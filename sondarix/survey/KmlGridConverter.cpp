@@ -1,5 +1,7 @@
 #include "sondarix/survey/KmlGridConverter.h"
 
+#include <cmath>
+
 KmlGridConverter::KmlGridConverter(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
                                    GridProjection projection, bool oneParallel)
     : kind_(projection), oneParallel_(oneParallel) {
@@ -7,6 +9,12 @@ KmlGridConverter::KmlGridConverter(const GeodeticEditTexts& edits, const Geodeti
 }
 
 void KmlGridConverter::Convert(double latitude, double longitude, double* x, double* y) const {
+  // Beyond the poles (or not finite) a latitude is no position: projected, it
+  // would land far off the map and widen the zoom to it.
+  if (!(std::fabs(latitude) <= 90) || !std::isfinite(longitude)) {
+    *x = 0;
+    return;
+  }
   GridFix fix;
   const bool converted = kind_ == GridProjection::Lambert
                              ? projection_.ProjectLambert(latitude, longitude, 0, oneParallel_, fix)
