@@ -135,8 +135,9 @@ ChildRun WindowKml(const std::string& file) {
           {FGPS->edSF, &ed50.scaleFactor},    {FGPS->edFE, &ed50.falseEasting}, {FGPS->edFN, &ed50.falseNorthing}};
       for (const auto& [edit, text] : edits) edit->setText(QString::fromStdString(*text));
       FGPS->cbUseLCCProjection->setChecked(false);
-      QCoreApplication::processEvents();
+      // Every box is answered by script, those of the windows' start-up too.
       ScopedScriptedDialogs dialogs;
+      QCoreApplication::processEvents();
       (*dialogs).QueueFile(QString::fromStdString(file));
       const double start = Now();
       FNav->Import1Click();

@@ -15,11 +15,19 @@ void KmlGridConverter::Convert(double latitude, double longitude, double* x, dou
     *x = 0;
     return;
   }
+  if (kind_ == GridProjection::TransverseMercator) {
+    // Imported points need no grid convergence: the position alone.
+    double easting = 0, northing = 0;
+    if (!projection_.GridPositionTm(latitude, longitude, easting, northing)) {
+      *x = 0;
+      return;
+    }
+    *x = easting;
+    *y = northing;
+    return;
+  }
   GridFix fix;
-  const bool converted = kind_ == GridProjection::Lambert
-                             ? projection_.ProjectLambert(latitude, longitude, 0, oneParallel_, fix)
-                             : projection_.ProjectTm(latitude, longitude, fix);
-  if (!converted || !fix.positionWritten) {
+  if (!projection_.ProjectLambert(latitude, longitude, 0, oneParallel_, fix) || !fix.positionWritten) {
     *x = 0;
     return;
   }
