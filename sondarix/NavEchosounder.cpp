@@ -145,8 +145,9 @@ void TFNav::EchosounderLine(const std::string& line) {
   record.dateTime = DateTimeToStr(Now());
   record.latitude = Nav.CurrentLatitude;
   record.longitude = Nav.CurrentLongitude;
-  record.easting = Nav.GridEasting;
-  record.northing = Nav.GridNorthing;
+  const QPointF grid = NewestFixOnGrid();
+  record.easting = grid.x();
+  record.northing = grid.y();
   record.trueHi = depths.trueHi;
   record.trueLo = depths.trueLo;
   record.rawHi = rawHi;

@@ -1,5 +1,9 @@
 #include "sondarix/ProgramWindows.h"
 
+#include <QCoreApplication>
+
+#include "platform/widgets/Dialogs.h"
+
 #include "sondarix/TFNav.h"
 #include "sondarix/windows/TfRTCMParsing.h"
 #include "sondarix/windows/TfrmNTRIPSettings.h"
@@ -49,7 +53,14 @@ ProgramWindows::ProgramWindows() {
   }
 }
 
-ProgramWindows::~ProgramWindows() { DestroyAll(); }
+ProgramWindows::~ProgramWindows() {
+  // Windows store their placements and settings while they are destroyed
+  // (the NTRIP window in its destructor): a restarted instance that started
+  // earlier would read the settings of before.
+  const bool restart = FNav && FNav->RestartRequested;
+  DestroyAll();
+  if (restart) Dialogs().StartProgram(QCoreApplication::applicationFilePath(), {});
+}
 
 void ProgramWindows::DestroyAll() {
   while (!windows_.empty()) {

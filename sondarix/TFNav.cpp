@@ -195,7 +195,11 @@ void TFNav::BindReceiverEvents() {
 
 void TFNav::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  // Once per run: the full-screen switch shows the window again, and a second
+  // pass would reload the last saved layout over everything drawn since.
+  if (event->spontaneous() || firstShowingDone_) return;
+  firstShowingDone_ = true;
+  FormShow();
 }
 
 void TFNav::FormShow() {
@@ -270,7 +274,6 @@ void TFNav::closeEvent(QCloseEvent* event) {
     VxApplication::ShowException(error);
   }
   event->accept();
-  StartRestartedInstance();
   emit Closed();
 }
 

@@ -44,16 +44,16 @@ std::optional<GgaFix> ReadGgaSentence(std::string_view sentence) {
   return read;
 }
 
-std::vector<GgaFix> ReadGgaLog(const std::vector<std::string>& lines) {
+std::vector<GgaFix> ReadGgaLog(const std::vector<std::string>& lines, LogClock clock) {
   std::vector<GgaFix> fixes;
   fixes.reserve(lines.size());
   long double lastTime = 0;
   for (const std::string& line : lines) {
     // A line without a readable time has no readable sentence either.
-    const std::optional<long double> time = ReadLogTime(line);
+    const std::optional<LogStamp> stamp = ReadLogStamp(line);
     GgaFix fix;
-    if (time) {
-      lastTime = *time;
+    if (stamp) {
+      lastTime = clock.Time(*stamp);
       if (std::optional<GgaFix> read = ReadGgaSentence(AfterLogStamp(line))) fix = *read;
     }
     fix.time = lastTime;
@@ -68,6 +68,13 @@ const char* DepthTemplate(const std::string& kind) {
   if (kind == "DPT") return "%*s %*s %*6s,%lf";
   if (kind == "DBT") return "%*s %*s %*6s,%*lf,%*1s,%lf";
   return nullptr;
+}
+
+// Degrees brought into -180 (excluded) to 180, so that a difference of
+// longitudes goes the short way round, across the 180° meridian if need be.
+long double WrappedLongitude(long double degrees) {
+  const long double wrapped = std::remainder(degrees, 360.0L);
+  return wrapped == -180 ? 180 : wrapped;
 }
 
 float SingleSetting(const std::string& text) { return static_cast<float>(StrToFloat(text)); }
@@ -131,7 +138,10 @@ MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::v
     return merged;
   }
 
-  const std::vector<GgaFix> fixes = ReadGgaLog(gga);
+  // Dates are compared only when both logs carry them; else the times of day.
+  const bool byDate = LogIsDated(gga) && LogIsDated(sensor);
+  const std::vector<GgaFix> fixes = ReadGgaLog(gga, LogClock(byDate));
+  LogClock sensorClock(byDate, byDate ? 0 : FirstDayNear(sensor, gga));
   const std::unordered_map<int, float> velocities =
       settings.useSvp ? SvpVelocities(svpTable) : std::unordered_map<int, float>{};
   const std::size_t step = sensor.size() / 100 + 1;
@@ -140,7 +150,7 @@ MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::v
   for (std::size_t s = 0; s < sensor.size(); ++s) {
     if (progress && s % step == 0) progress(static_cast<int>(s));
     const std::string& line = sensor[s];
-    if (const std::optional<long double> time = ReadLogTime(line)) sensorTime = *time;
+    if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) sensorTime = sensorClock.Time(*stamp);
     const long double t = sensorTime;
 
     std::optional<std::size_t> earlier, later;
@@ -164,7 +174,8 @@ MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::v
 
     const long double f = (t - before.time) / (after.time - before.time);
     const long double latitude = before.latitude + f * (after.latitude - before.latitude);
-    const long double longitude = before.longitude + f * (after.longitude - before.longitude);
+    const long double longitude =
+        WrappedLongitude(before.longitude + f * WrappedLongitude(after.longitude - before.longitude));
 
     float velocity = soundVelocity;
     if (settings.useSvp) {

@@ -35,10 +35,12 @@ struct MergeOutcome {
 };
 
 // Reads the settings (a setting that is not a number throws ConversionError
-// before anything is merged), then merges, handing the header lines and the
-// records (each line ending in CR LF) to `write` in pieces of about a
-// megabyte. `progress` gets the index of every (n / 100 + 1)-th sensor line.
-// `svpTable` is the sound-velocity table's lines.
+// before anything is merged), then merges: times compare with their dates
+// when both logs carry dates, else as times of day (LogClock); longitudes
+// interpolate the short way round, across the 180° meridian too. Hands the
+// header lines and the records (each line ending in CR LF) to `write` in
+// pieces of about a megabyte. `progress` gets the index of every
+// (n / 100 + 1)-th sensor line. `svpTable` is the sound-velocity table's lines.
 MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
                                const std::vector<std::string>& svpTable, const MergeSettings& settings,
                                const std::function<bool(std::string_view)>& write,

@@ -15,17 +15,9 @@
 
 namespace {
 
-// A menu item shows shortcuts that another item owns after a tab: only the
-// caption before it is a key.
-QString TranslateItemText(const QString& text) {
-  const qsizetype tab = text.indexOf('\t');
-  if (tab < 0) return TranslateCaption(text);
-  return TranslateCaption(text.left(tab)) + text.mid(tab);
-}
-
 void TranslateItemCaption(QAction* item) {
   if (item->isSeparator() || qobject_cast<QWidgetAction*>(item)) return;
-  const QString text = item->text(), translated = TranslateItemText(text);
+  const QString text = item->text(), translated = TranslateCaption(text);
   if (translated != text) item->setText(translated);
 }
 

@@ -168,7 +168,13 @@ void TfRunline1::GenerateRunlines() {
     return;
   }
   RunlineLayerId = canvas->LayerFindByName(kRunlineLayer);
-  if (RunlineLayerId == -1) RunlineLayerId = canvas->LayerOpen(kRunlineLayer);
+  if (RunlineLayerId == -1) {
+    // Opening a layer makes it current: the surveyor's next shape would be
+    // drawn on the run lines and vanish with the next generation.
+    const int32_t current = canvas->CurrentLayer;
+    RunlineLayerId = canvas->LayerOpen(kRunlineLayer);
+    canvas->CurrentLayer = current;
+  }
   canvas->CadClearShapes(RunlineLayerId);
   canvas->DrawPolyline(Route, RunlineLayerId, false);
   for (const std::vector<QPointF>& line : plan.lines) canvas->DrawPolyline(line, RunlineLayerId, false);

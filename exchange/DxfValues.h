@@ -1,12 +1,9 @@
 #pragma once
-// The value conversions of the DXF reader: line trimming, group codes and
+// The value conversions of DXF readers: line trimming, group codes and
 // integers as the C library's atol reads them, reals as its strtod reads them
-// (decimal only: "nan", "inf" and hex are no numbers), and the AutoCAD colour
-// index to a colour integer.
+// (decimal only: "nan", "inf" and hex are no numbers).
 #include <cstdint>
 #include <string_view>
-
-#include "platform/widgets/Colors.h"
 
 // Blanks, tabs and carriage returns removed from both ends; nothing else
 // counts as white space.
@@ -20,7 +17,3 @@ int32_t DxfInteger(std::string_view text);
 // exponent) after leading white space; 0 when none starts the text or the
 // number overflows.
 double DxfReal(std::string_view text);
-
-// Indexes 1..9 from the standard table, 10..255 computed; -1 (no colour)
-// for every other index.
-TColor AciToColor(int32_t index);

@@ -1,4 +1,4 @@
-#include "sondarix/formats/DxfPairStream.h"
+#include "exchange/DxfPairStream.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "sondarix/formats/DxfValues.h"
+#include "exchange/DxfValues.h"
 
 namespace {
 
