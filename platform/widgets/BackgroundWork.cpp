@@ -22,6 +22,12 @@ void WorkProgress::SetFraction(long long done, long long total) {
 
 void RunInBackground(QWidget* parent, const QString& title,
                      const std::function<void(WorkProgress&)>& work, bool cancellable) {
+  RunInBackgroundThenInSlices(parent, title, work, {}, cancellable);
+}
+
+void RunInBackgroundThenInSlices(QWidget* parent, const QString& title,
+                                 const std::function<void(WorkProgress&)>& work,
+                                 const std::function<bool(WorkProgress&)>& windowSlice, bool cancellable) {
   WorkProgress progress;
   QProgressDialog window(parent);
   window.setWindowTitle(title);
@@ -54,15 +60,36 @@ void RunInBackground(QWidget* parent, const QString& title,
 
   QEventLoop loop;
   std::exception_ptr failure;
-  // The quit is posted, so it is delivered inside exec() even when the work
-  // ends before the loop has started.
+  // The slices run from a zero timer: one per turn of the event loop.
+  QTimer slices;
+  slices.setInterval(0);
+  QObject::connect(&slices, &QTimer::timeout, [&] {
+    try {
+      if (windowSlice(progress)) return;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    slices.stop();
+    loop.quit();
+  });
+  // Posted, so it is delivered inside exec() even when the work ends before
+  // the loop has started; it reads `failure` once the worker has set it.
   std::thread worker([&] {
     try {
       work(progress);
     } catch (...) {
       failure = std::current_exception();
     }
-    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &loop,
+        [&] {
+          if (windowSlice && !failure) {
+            slices.start();
+          } else {
+            loop.quit();
+          }
+        },
+        Qt::QueuedConnection);
   });
   // Shown after half a second whatever the bar says: a busy bar or a stage
   // that stands still gives the window no estimate of its own.

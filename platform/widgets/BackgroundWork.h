@@ -43,3 +43,11 @@ class WorkProgress {
 // An exception thrown by the work is rethrown here, on the window thread.
 void RunInBackground(QWidget* parent, const QString& title,
                      const std::function<void(WorkProgress&)>& work, bool cancellable = false);
+
+// The same, then `windowSlice` on the window thread, once per turn of the
+// event loop until it returns false, under the same progress window: for
+// results that must reach widgets (filling the map) in pieces small enough
+// not to hold up timers and receivers. Not called when the work threw.
+void RunInBackgroundThenInSlices(QWidget* parent, const QString& title,
+                                 const std::function<void(WorkProgress&)>& work,
+                                 const std::function<bool(WorkProgress&)>& windowSlice, bool cancellable = false);

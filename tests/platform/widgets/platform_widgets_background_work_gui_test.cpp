@@ -12,6 +12,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/widgets/BackgroundWork.h"
 
@@ -103,9 +104,43 @@ TEST(RunInBackground, CancelReachesWorkThatCanStop) {
   EXPECT_TRUE(cancelled.load());
 }
 
-TEST(RunInBackground, WhatTheWorkThrowsReachesTheCaller) {
+TEST(RunInBackground, WindowSlicesRunOnTheWindowThreadWithEventsBetweenThem) {
+  QWidget window;
+  const auto windowThread = std::this_thread::get_id();
+  int ticks = 0, slices = 0;
+  std::vector<int> ticksSeenBySlice;
+  bool allOnWindowThread = true;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(1);
+  bool workDone = false;
+  RunInBackgroundThenInSlices(
+      &window, "Work", [&](WorkProgress&) { workDone = true; },
+      [&](WorkProgress&) {
+        allOnWindowThread = allOnWindowThread && std::this_thread::get_id() == windowThread;
+        EXPECT_TRUE(workDone) << "the slices come after the work";
+        ticksSeenBySlice.push_back(ticks);
+        std::this_thread::sleep_for(5ms);
+        return ++slices < 20;
+      });
+  EXPECT_EQ(slices, 20);
+  EXPECT_TRUE(allOnWindowThread);
+  EXPECT_GT(ticksSeenBySlice.back(), ticksSeenBySlice.front()) << "the timer fired between slices";
+}
+
+TEST(RunInBackground, WhatTheWorkOrASliceThrowsReachesTheCaller) {
   QWidget window;
   EXPECT_THROW(RunInBackground(&window, "Work", [](WorkProgress&) { throw std::runtime_error("disk error"); }),
+               std::runtime_error);
+  bool sliced = false;
+  EXPECT_THROW(RunInBackgroundThenInSlices(
+                   &window, "Work", [](WorkProgress&) { throw std::runtime_error("disk error"); },
+                   [&](WorkProgress&) { return sliced = true, false; }),
+               std::runtime_error);
+  EXPECT_FALSE(sliced) << "no slice after failed work";
+  EXPECT_THROW(RunInBackgroundThenInSlices(
+                   &window, "Work", [](WorkProgress&) {},
+                   [](WorkProgress&) -> bool { throw std::runtime_error("canvas full"); }),
                std::runtime_error);
 }
 
