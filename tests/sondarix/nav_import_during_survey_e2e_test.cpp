@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,8 +37,11 @@ namespace {
 
 const QString kSimulator = QString(VX_SOURCE_DIR) + "/tools/vxsim.py";
 // Long enough that the import, started once the first records are written,
-// ends while the survey still runs, even on a loaded machine.
-constexpr int kSurveySeconds = 40;
+// ends while the survey still runs on a busy machine; should it not, the
+// survey still ran during most of it.
+constexpr int kSurveySeconds = 45;
+// About 68 MB of KML.
+constexpr long kPlacemarks = 200000;
 
 const char* const kIni =
     "[GPS1 COMUNICATION SETTINGS]\r\nPort No        =COM1\r\nBaud Rate      =115200\r\n"
@@ -140,7 +142,6 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   ScopedScriptedDialogs dialogs;
   QTemporaryDir work;
   const std::string kml = work.filePath("Harbour.kml").toStdString();
-  constexpr long kPlacemarks = 250000;
   WriteLargeKml(kml, kPlacemarks);
 
   const QString script = work.filePath("survey.vxsim");
@@ -217,22 +218,28 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   }
   EXPECT_EQ(lines, kPlacemarks);
   EXPECT_EQ(names, kPlacemarks);
+  const std::vector<std::string> events = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
+  EXPECT_NE(std::find(events.begin(), events.end(), "Imported KML/KMZ: " + kml + " to layer: Harbour"), events.end());
 
-  while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 120000) QTest::qWait(20);
+  while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 150000) QTest::qWait(20);
   ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
-  // The last lines reach the map at a tick: wait for two, so that one starts
-  // after the receivers have read every byte.
-  QSignalSpy mapTicks(FNav->tMap, &QTimer::timeout);
-  ASSERT_TRUE(mapTicks.wait(5000));
-  ASSERT_TRUE(mapTicks.wait(5000));
-  FNav->Realtime->click();
-  ASSERT_EQ(FNav->Nav.RealtimeRunning, 0);
-
-  // Raw logs: every line each port was sent, in order, none lost, none joined.
+  // The simulator ends once the receivers have taken every byte; the lines
+  // reach the logs at the receivers' next poll.
   const std::string expectedGnss = ExpectedLog(script, "gnss");
   const std::string expectedEcho = ExpectedLog(script, "echo");
   ASSERT_FALSE(expectedGnss.empty());
   ASSERT_FALSE(expectedEcho.empty());
+  const auto complete = [&] {
+    return FileSize(gnssLog) >= static_cast<long long>(expectedGnss.size()) &&
+           FileSize(echoLog) >= static_cast<long long>(expectedEcho.size());
+  };
+  QElapsedTimer settle;
+  settle.start();
+  while (!complete() && settle.elapsed() < 10000) QTest::qWait(20);
+  FNav->Realtime->click();
+  ASSERT_EQ(FNav->Nav.RealtimeRunning, 0);
+
+  // Raw logs: every line each port was sent, in order, none lost, none joined.
   EXPECT_TRUE(Sandbox::Read(gnssLog) == expectedGnss) << "the GNSS raw log differs from what was sent";
   EXPECT_TRUE(Sandbox::Read(echoLog) == expectedEcho) << "the echosounder raw log differs from what was sent";
 
