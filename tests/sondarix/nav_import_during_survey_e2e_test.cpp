@@ -7,13 +7,8 @@
 // and the receivers kept logging and recording.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -30,12 +25,12 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 #include "sondarix/windows/TOffsets.h"
+#include "tests/sondarix/gnss/GnssTestSupport.h"
 
 using sondarix_test::Sandbox;
 
 namespace {
 
-const QString kSimulator = QString(VX_SOURCE_DIR) + "/tools/vxsim.py";
 // Long enough that the import, started once the first records are written,
 // ends while the survey still runs on a busy machine; should it not, the
 // survey still ran during most of it.
@@ -120,11 +115,8 @@ std::vector<Telegram> Soundings(const std::string& script) {
   return soundings;
 }
 
-std::string ExpectedLog(const QString& script, const char* channel) {
-  QProcess tool;
-  tool.start("python3", {kSimulator, "expect-log", script, "--channel", channel});
-  tool.waitForFinished(60000);
-  return tool.readAllStandardOutput().toStdString();
+std::string ExpectedLog(const std::string& script, const char* channel) {
+  return gnsstest::RunTool({"expect-log", QString::fromStdString(script), "--channel", channel});
 }
 
 long long FileSize(const std::string& path) { return QFileInfo(QString::fromStdString(path)).size(); }
@@ -144,23 +136,14 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   const std::string kml = work.filePath("Harbour.kml").toStdString();
   WriteLargeKml(kml, kPlacemarks);
 
-  const QString script = work.filePath("survey.vxsim");
-  QProcess generate;
-  generate.setStandardOutputFile(script);
-  generate.start("python3", {kSimulator, "generate", "survey", "--duration", QString::number(kSurveySeconds),
-                             "--rate", "10", "--echo-format", "Tavmor SMT", "--echo-rate", "10", "--seed", "33"});
-  ASSERT_TRUE(generate.waitForFinished(60000) && generate.exitCode() == 0) << "python3 with tools/vxsim.py is needed";
-
-  QProcess simulator;
-  simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  simulator.start("python3", {kSimulator, "run", script, "--wait-stdin", "--speed", "1", "--linger", "0.3"});
-  ASSERT_TRUE(simulator.waitForStarted(10000));
-  while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
-  }
-  const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
-  const std::string gnssPort = ports.value("gnss").toString().toStdString();
-  const std::string echoPort = ports.value("echo").toString().toStdString();
-  ASSERT_FALSE(gnssPort.empty());
+  const std::string script = work.filePath("survey.vxsim").toStdString();
+  std::ofstream(script, std::ios::binary) << gnsstest::RunTool(
+      {"generate", "survey", "--duration", QString::number(kSurveySeconds), "--rate", "10", "--echo-format",
+       "Tavmor SMT", "--echo-rate", "10", "--seed", "33"});
+  gnsstest::Simulator simulator({"--speed", "1", "--linger", "0.3"}, script);
+  const std::string gnssPort = simulator.Port("gnss");
+  const std::string echoPort = simulator.Port("echo");
+  ASSERT_FALSE(gnssPort.empty()) << "python3 with tools/vxsim.py is needed";
   ASSERT_FALSE(echoPort.empty());
   box.WriteIni(std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" + gnssPort + "\r\nCOM2=" + echoPort + "\r\n");
 
@@ -178,14 +161,10 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   const std::string coordinates = CoordinatesCsvPath;
   const std::string xyz = Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"});
 
-  simulator.write("go\n");
-  simulator.waitForBytesWritten(1000);
+  simulator.Start();
   // The import starts once the survey is recording: the vessel is on the grid
   // and soundings are being written.
-  QElapsedTimer clock;
-  clock.start();
-  while (CsvRows(coordinates).size() < 3 && simulator.state() != QProcess::NotRunning && clock.elapsed() < 60000)
-    QTest::qWait(50);
+  gnsstest::RunUntil([&] { return CsvRows(coordinates).size() >= 3 || simulator.Finished(); }, 60000);
   ASSERT_GE(CsvRows(coordinates).size(), 3u) << "no soundings recorded before the import";
 
   // Every map tick while File > Import runs: the window thread only gets to
@@ -221,21 +200,17 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   const std::vector<std::string> events = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
   EXPECT_NE(std::find(events.begin(), events.end(), "Imported KML/KMZ: " + kml + " to layer: Harbour"), events.end());
 
-  while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 150000) QTest::qWait(20);
-  ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
+  ASSERT_TRUE(gnsstest::RunUntil([&] { return simulator.Finished(); }, 150000)) << "the replay did not end";
   // The simulator ends once the receivers have taken every byte; the lines
   // reach the logs at the receivers' next poll.
   const std::string expectedGnss = ExpectedLog(script, "gnss");
   const std::string expectedEcho = ExpectedLog(script, "echo");
   ASSERT_FALSE(expectedGnss.empty());
   ASSERT_FALSE(expectedEcho.empty());
-  const auto complete = [&] {
+  gnsstest::RunUntil([&] {
     return FileSize(gnssLog) >= static_cast<long long>(expectedGnss.size()) &&
            FileSize(echoLog) >= static_cast<long long>(expectedEcho.size());
-  };
-  QElapsedTimer settle;
-  settle.start();
-  while (!complete() && settle.elapsed() < 10000) QTest::qWait(20);
+  });
   FNav->Realtime->click();
   ASSERT_EQ(FNav->Nav.RealtimeRunning, 0);
 
@@ -245,7 +220,7 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
 
   // Records: from the first one on, one for every telegram with a depth, in
   // order; the Simple XYZ rows pair with them.
-  const std::vector<Telegram> soundings = Soundings(script.toStdString());
+  const std::vector<Telegram> soundings = Soundings(script);
   const std::vector<std::vector<std::string>> records = CsvRows(coordinates);
   const std::vector<std::vector<std::string>> points = CsvRows(xyz);
   ASSERT_LE(records.size(), soundings.size());
