@@ -231,8 +231,10 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
         << "record " << i + 1 << " is not the telegram sent at " << soundings[unrecorded + i].time << " s";
   }
   ASSERT_EQ(points.size(), records.size());
-  for (size_t i = 0; i < records.size(); ++i)
+  for (size_t i = 0; i < records.size(); ++i) {
+    ASSERT_GE(points[i].size(), 2u);
     EXPECT_EQ(std::make_pair(points[i][0], points[i][1]), std::make_pair(records[i][3], records[i][4])) << i;
+  }
 
   // While the import ran, the map timer ticked with the vessel moving, and
   // the receivers went on logging and recording.
