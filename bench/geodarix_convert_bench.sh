@@ -8,6 +8,9 @@
 #
 #   bench/geodarix_convert_bench.sh [build-dir] [sizes] [runs]
 #     defaults: build "2000000 10000000" 3
+#   taskset -c 0,1 bench/geodarix_convert_bench.sh ...: the same on two cores
+#     (the converter's "all cores" and the count of cct processes both follow
+#     the affinity mask).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"

@@ -69,7 +69,7 @@ struct Measure {
   int rows = 0;
 };
 
-Measure Ours(const std::string& path, const std::string& out, CoordinateFileLoad (*reader)(const std::string&, StringGridModel&)) {
+Measure Ours(const std::string& path, const std::string& out, CoordinateFileLoad (*reader)(const std::string&, StringGridModel&, std::string*)) {
   malloc_trim(0);
   ResetPeak();
   const long before = StatusKilobytes("VmRSS");
@@ -77,7 +77,7 @@ Measure Ours(const std::string& path, const std::string& out, CoordinateFileLoad
   {
     auto grid = std::make_unique<StringGridModel>(4, 9);
     auto start = std::chrono::steady_clock::now();
-    reader(path, *grid);
+    reader(path, *grid, nullptr);
     m.load = Seconds(start);
     m.gridMB = static_cast<double>(StatusKilobytes("VmRSS") - before) / 1024;
     m.rows = grid->RowCount() - 1;
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
   struct Kind {
     const char* name;
     std::string text;
-    CoordinateFileLoad (*reader)(const std::string&, StringGridModel&);
+    CoordinateFileLoad (*reader)(const std::string&, StringGridModel&, std::string*);
     char delimiter;
   };
   const Kind kinds[] = {{"geographic", GeographicFile(), LoadGeographicFile, ' '},

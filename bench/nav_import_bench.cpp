@@ -1,5 +1,7 @@
-// The Import command's KML and text-point imports into a CanvasModel, beside
-// GDAL and PROJ on the same data in one run.
+// The Import command's KML and text-point imports, through the main window's
+// File > Import (what the surveyor waits for: reading, projecting, filling the
+// map and painting it) and into a bare CanvasModel, beside GDAL and PROJ on
+// the same data in one run.
 //
 // In a temporary folder: a GeoJSON of N placemarks (LineStrings of 10
 // vertices, named) turned into KML by "ogr2ogr -f KML", for N = 100,000
@@ -10,7 +12,10 @@
 // coordinates through the same datum shift and Transverse Mercator. Medians
 // of RUNS runs; rates as ratios against the peers.
 //
-//   nav_import_bench [RUNS]
+// With "large", a KML of about 200 MB (2,000,000 placemarks) is imported
+// through the window as well, beside ogrinfo.
+//
+//   nav_import_bench [RUNS] [large]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,7 +27,19 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
 #include "bench/bench_child_process.h"
+#include "bench/nav_bench_support.h"
+#include "platform/widgets/ScriptedDialogs.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/windows/TFGPS.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
@@ -94,6 +111,43 @@ ChildRun OurKml(const std::string& file, bool project) {
   });
 }
 
+// File > Import... of `file` in the main window, from the command to the
+// painted map, with the geodetic settings of the ED50 survey.
+ChildRun WindowKml(const std::string& file) {
+  return InChild([&](double& seconds, long& count) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir program(QDir::tempPath() + "/nav_import_bench-XXXXXX");
+    int argc = 1;
+    char name[] = "nav_import_bench";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    navbench::UseProgramFolder(program.path().toStdString());
+    {
+      ProgramWindows windows;
+      FNav->show();
+      FNav->OpenWorkingLayers(FNav->fcad);
+      const GeodeticEditTexts ed50 = Ed50();
+      const std::pair<QLineEdit*, const std::string*> edits[] = {
+          {FGPS->edSMA, &ed50.semiMajorAxis}, {FGPS->edIF, &ed50.flattening}, {FGPS->edPPM, &ed50.scalePpm},
+          {FGPS->edRX, &ed50.rotationX},      {FGPS->edRY, &ed50.rotationY},  {FGPS->edRZ, &ed50.rotationZ},
+          {FGPS->edSX, &ed50.shiftX},         {FGPS->edSY, &ed50.shiftY},     {FGPS->edSZ, &ed50.shiftZ},
+          {FGPS->edCM, &ed50.centralMeridian}, {FGPS->edRL, &ed50.referenceLatitude},
+          {FGPS->edSF, &ed50.scaleFactor},    {FGPS->edFE, &ed50.falseEasting}, {FGPS->edFN, &ed50.falseNorthing}};
+      for (const auto& [edit, text] : edits) edit->setText(QString::fromStdString(*text));
+      FGPS->cbUseLCCProjection->setChecked(false);
+      // Every box is answered by script, those of the windows' start-up too.
+      ScopedScriptedDialogs dialogs;
+      QCoreApplication::processEvents();
+      (*dialogs).QueueFile(QString::fromStdString(file));
+      const double start = Now();
+      FNav->Import1Click();
+      FNav->fcad->repaint();
+      seconds = Now() - start;
+      count = static_cast<long>(FNav->fcad->Shapes.size());
+    }
+  });
+}
+
 ChildRun Tool(const std::string& command) {
   return InChild([&](double&, long&) {
     execl("/bin/sh", "sh", "-c", (command + " >/dev/null 2>&1").c_str(), static_cast<char*>(nullptr));
@@ -141,12 +195,15 @@ int main(int argc, char** argv) {
   const ChildRun oursSmall = MedianOfRuns(runs, [&] { return OurKml(small, true); });
   const ChildRun unprojected = MedianOfRuns(runs, [&] { return OurKml(big, false); });
   const ChildRun unprojectedSmall = MedianOfRuns(runs, [&] { return OurKml(small, false); });
+  const ChildRun window = MedianOfRuns(runs, [&] { return WindowKml(big); });
   const ChildRun ogrinfo = MedianOfRuns(runs, [&] { return Tool("ogrinfo -al -so '" + big + "'"); });
   const ChildRun cct = MedianOfRuns(runs, [&] { return Tool(std::string(kCct) + " < '" + bigCoordinates + "'"); });
   std::printf("KML import, 100,000 placemarks, 1,000,000 coordinates (%.1f MB): %.3f s, %.1f MB peak, %ld shapes\n",
               kmlMb, ours.seconds, ours.peakMb, ours.count);
   std::printf("  ogrinfo -al -so: %.3f s, %.1f MB peak | import rate %.2fx ogrinfo\n", ogrinfo.seconds,
               ogrinfo.peakMb, ogrinfo.seconds / ours.seconds);
+  std::printf("  through the window (File > Import to the painted map): %.3f s, %.1f MB peak | %.2fx ogrinfo\n",
+              window.seconds, window.peakMb, ogrinfo.seconds / window.seconds);
   std::printf("  cct, same 1,000,000 coordinates: %.3f s | import rate %.2fx cct\n", cct.seconds,
               cct.seconds / ours.seconds);
   std::printf("  read and drawn without projecting: %.3f s, %.1f MB peak | rate %.2fx ogrinfo\n",

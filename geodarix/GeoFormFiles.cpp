@@ -377,6 +377,10 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
       return;
     }
     lines = file.CountLines();
+    if (file.Failed()) {
+      ShowMessage(QString::fromStdString(file.ErrorText()));
+      return;
+    }
     if (lines == 0) {
       ShowMessage("Input file is empty");
       return;
@@ -385,7 +389,13 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
     if (lines > kGridLineLimit) ShowPreview(file, grid, button.conversion);
   }
   if (lines <= kGridLineLimit) {
-    if (button.reader(path, *grid->Model()) == CoordinateFileLoad::kLooksNotGeographic)
+    std::string readError;
+    const CoordinateFileLoad load = button.reader(path, *grid->Model(), &readError);
+    if (load == CoordinateFileLoad::kNotRead) {
+      ShowMessage(QString::fromStdString(readError));
+      return;
+    }
+    if (load == CoordinateFileLoad::kLooksNotGeographic)
       MessageDlg(kNotGeographicWarning, TMsgDlgType::mtInformation, mbOK);
     Status->SetPanelText(2, QString("%1 (%2 lines)").arg(chosen).arg(lines));
     return;
@@ -429,6 +439,7 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
   }
   switch (result.status) {
     case FileConversionStatus::kCannotOpenInput: ShowMessage("Cannot open input file"); return;
+    case FileConversionStatus::kCannotReadInput: ShowMessage(QString::fromStdString(result.readError)); return;
     case FileConversionStatus::kCannotCreateOutput: ShowMessage("Cannot create output file"); return;
     case FileConversionStatus::kCannotWriteOutput: ShowMessage("Cannot write output file"); return;
     case FileConversionStatus::kConverted: break;

@@ -1,9 +1,13 @@
 #include "geodarix/PointConversion.h"
 
+#include <array>
 #include <cctype>
+#include <cmath>
 
 #include "geodarix/FieldError.h"
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
+#include "platform/NumberParsing.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -68,6 +72,12 @@ void AppendAngleForCore(std::string& input, const std::string& cell) {
     input += FloatToStr(ParseDms(cell));
 }
 
+// A latitude beyond +-90 degrees (or a value that is not finite) is no
+// position: converted, it would come out past the pole.
+bool IsPosition(const std::string& latitude, const std::string& longitude) {
+  return std::fabs(ParseDms(latitude)) <= 90 && std::isfinite(ParseDms(longitude));
+}
+
 }  // namespace
 
 int ResultCount(CoreCall call) {
@@ -89,14 +99,14 @@ bool WritesDegrees(CoreCall call) {
 int ScanResultNumbers(const std::string& text, long double* out, int max) {
   int count = 0;
   size_t pos = 0;
-  std::string token;
+  const std::string_view view(text);
   while (count < max) {
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
     if (pos >= text.size()) break;
     size_t end = pos;
     while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    token.assign(text, pos, end - pos);
-    if (!TryStrToFloat(token, out[count])) break;
+    // A token holds no blank: TryStrToFloat's trimming has nothing to do.
+    if (!ParseDecimal(view.substr(pos, end - pos), out[count])) break;
     ++count;
     pos = end;
   }
@@ -114,6 +124,53 @@ bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionP
     decimals[1] = degDecimals;
   }
   for (int i = 0; i < expected; ++i) out[i] = FloatToStrF(values[i], ffFixed, 18, decimals[i]);
+  return true;
+}
+
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
+                                        int distDecimals, int degDecimals, std::string* out) {
+  // The input numbers as the core reads them from their fixed texts: "%lf"
+  // for geographic ones, "%Lf" for grid ones.
+  double geographic[3] = {0, 0, 0};
+  const auto readGeographic = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      if (!FloatToStrFReadBack(coordinates[k], 18, k < 2 ? degDecimals : distDecimals, geographic[k]))
+        return false;
+    }
+    return true;
+  };
+  std::array<long double, 3> values{};
+  bool converted = false;
+  switch (call) {
+    case CoreCall::GeographicToGeographic:
+      if (!readGeographic(3)) return std::nullopt;
+      converted = geodesy_detail::TransformGeographicValues(geographic[0], geographic[1], geographic[2],
+                                                            params.datums, values);
+      break;
+    case CoreCall::GeographicToGrid: {
+      if (!readGeographic(2)) return std::nullopt;
+      std::array<long double, 2> grid{};
+      converted = geodesy_detail::GeographicToGridValues(geographic[0], geographic[1], params.datums, params.tm,
+                                                         params.ellipsoids, grid);
+      values = {grid[0], grid[1], 0};
+      break;
+    }
+    case CoreCall::GridToGeographic: {
+      long double grid[2] = {0, 0};
+      for (int k = 0; k < 2; ++k)
+        if (!FloatToStrFReadBack(coordinates[k], 18, distDecimals, grid[k])) return std::nullopt;
+      std::array<long double, 2> degrees{};
+      converted = geodesy_detail::GridToGeographicValues(grid[0], grid[1], params.datums, params.tm,
+                                                         params.ellipsoids, degrees);
+      values = {degrees[0], degrees[1], 0};
+      break;
+    }
+    default: return std::nullopt;
+  }
+  if (!converted) return false;
+  for (int i = 0; i < ResultCount(call); ++i)
+    out[i] = FloatToStrF(values[static_cast<size_t>(i)], ffFixed, 18,
+                         WritesDegrees(call) && i < 2 ? degDecimals : distDecimals);
   return true;
 }
 
@@ -158,6 +215,7 @@ GridColumns ConvertGridRows(CoreCall call, size_t rows, const SourceCell& cell,
     const std::string& c3 = cell(3, r);
     if (gridPage && (IsBlank(c1) || IsBlank(c2))) continue;
     if (geographic) {
+      if (!IsPosition(c1, c2)) continue;
       input.clear();
       AppendAngleForCore(input, c1);
       input += ' ';

@@ -48,6 +48,14 @@ std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const st
 bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionParams& params,
                       int distDecimals, int degDecimals, std::string* out);
 
+// ConvertPointInto of the input text that `coordinates` give with the input
+// decimals (angles with `degDecimals`, the rest with `distDecimals`), each
+// number passed on between the steps as the next would read it from the text
+// of the one before, so the result is the same without the texts. nullopt
+// for the calls that have no such chain (the caller then uses the text).
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
+                                        int distDecimals, int degDecimals, std::string* out);
+
 // The first cell of a batch that held more than one number (its row was left
 // empty rather than have its values shifted).
 struct CrowdedCell {
@@ -58,10 +66,12 @@ struct CrowdedCell {
 
 // Converts every data row; failed and skipped rows stay empty in all four
 // target columns. Geographic cells are read with ParseDms and handed on in
-// general form; other coordinate cells are handed on as typed and must each be
-// exactly one number (a cell holding two numbers would shift the values). On
-// the grid calls the third column passes through unchanged, and a row whose
-// two coordinate cells are not both filled is skipped. `progress` is called
+// general form; a row whose latitude lies beyond +-90 degrees, or whose
+// angles are not finite, is no position and is skipped. Other coordinate
+// cells are handed on as typed and must each be exactly one number (a cell
+// holding two numbers would shift the values). On the grid calls the third
+// column passes through unchanged, and a row whose two coordinate cells are
+// not both filled is skipped. `progress` is called
 // with the data row number (1-based) of every row.
 GridColumns ConvertGridRows(CoreCall call, const GridColumns& source, const ConversionParams& params,
                             int distDecimals, int degDecimals,

@@ -676,7 +676,7 @@ class TGeoForm : public QMainWindow {
   QString FilterLogFile(FileDialogOptions& dialog, const QString& search, QPlainTextEdit* memo, QLabel* count,
                         const QString& countCaption);
   // The file buttons' common steps (GeoFormFiles.cpp).
-  using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
+  using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&, std::string*);
   // What one file button reads into its grid, and how it converts a file too
   // large for the grid (defined in GeoFormFiles.cpp).
   struct CoordinateFileButton;

@@ -94,6 +94,11 @@ std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(const std
                                                                       const std::string& params) {
   double lat = 0, lon = 0, h = 0;
   if (ScanTemplate(coordinates, "%lf%lf%lf", {&lat, &lon, &h}) < 3) return std::nullopt;
+  return ShiftToEcef(lat, lon, h, params);
+}
+
+std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(double lat, double lon, double h,
+                                                                      const std::string& params) {
   const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
   if (!pair.valid || !pair.sevenValid) return std::nullopt;
 
@@ -121,6 +126,15 @@ std::string TransformGeographic(std::string mode, std::string coordinates, std::
   geodesy_detail::Ecef read;
   if (!geodesy_detail::ReadBackEcef(local, read)) return IntegerText(0);
   return finalStep(read[0], read[1], read[2], shifted->a, shifted->f);
+}
+
+bool geodesy_detail::TransformGeographicValues(double lat, double lon, double h, const std::string& params,
+                                               std::array<long double, 3>& out) {
+  const auto shifted = ShiftToEcef(lat, lon, h, params);
+  if (!shifted) return false;
+  Ecef read;
+  if (!ReadBackEcef(shifted->ecef, read)) return false;
+  return EcefToGeographicValues(read[0], read[1], read[2], shifted->a, shifted->f, out);
 }
 
 std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {

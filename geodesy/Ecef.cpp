@@ -68,6 +68,17 @@ std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long dou
 
 }  // namespace geodesy_detail
 
+bool geodesy_detail::EcefToGeographicValues(long double x, long double y, long double z, long double a,
+                                            long double f, std::array<long double, 3>& out) {
+  const auto point = EcefToGeographicRadians(x, y, z, a, f);
+  if (!point) return false;
+  const int degreeDecimals = CurrentPrecision().UDeg();
+  const int distanceDecimals = CurrentPrecision().UDist();
+  return FloatToStrFReadBack(ConvertAngle(point->latitude, "D"), 20, degreeDecimals, out[0]) &&
+         FloatToStrFReadBack(ConvertAngle(point->longitude, "D"), 20, degreeDecimals, out[1]) &&
+         FloatToStrFReadBack(point->height, 20, distanceDecimals, out[2]);
+}
+
 std::string EcefToGeographic(long double x, long double y, long double z, long double a,
                              long double f) {
   const auto point = geodesy_detail::EcefToGeographicRadians(x, y, z, a, f);

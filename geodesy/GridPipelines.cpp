@@ -1,4 +1,6 @@
 // Datum step joined to the Transverse Mercator projection.
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "geodesy/EcefIteration.h"
@@ -30,26 +32,56 @@ const GridSteps& CoreGridSteps() {
 namespace {
 
 // GeographicToGrid with the core steps, each number passed on as the next
-// step would read it from the text of the one before.
-std::string CoreGeographicToGrid(const std::string& point, const std::string& datums,
-                                 const std::string& tm, const std::string& ellipsoids) {
-  const auto shifted = geodesy_detail::ShiftToEcef(point + " 0", datums);
-  if (!shifted) return IntegerText(0);
+// step would read it from the text of the one before; false where it gives "0".
+bool CoreGeographicToGrid(const std::optional<geodesy_detail::ShiftedEcef>& shifted, const std::string& tm,
+                          const std::string& ellipsoids, std::array<long double, 2>& out) {
+  if (!shifted) return false;
   geodesy_detail::Ecef ecef;
-  if (!geodesy_detail::ReadBackEcef(shifted->ecef, ecef)) return IntegerText(0);
+  if (!geodesy_detail::ReadBackEcef(shifted->ecef, ecef)) return false;
   const auto radians =
       geodesy_detail::EcefToGeographicRadians(ecef[0], ecef[1], ecef[2], shifted->a, shifted->f);
-  if (!radians) return IntegerText(0);
+  if (!radians) return false;
   // Read from EcefToGeographicUnrounded's text, then from the projection's point text.
   long double lat = 0, lon = 0;
   if (!FloatToStrReadBack(ConvertAngle(radians->latitude, "D"), lat) ||
       !FloatToStrReadBack(ConvertAngle(radians->longitude, "D"), lon) ||
       !FloatToStrReadBack(lat, lat) || !FloatToStrReadBack(lon, lon))
+    return false;
+  return geodesy_detail::GeographicToTmValues(lat, lon, tm, ellipsoids, out);
+}
+
+std::string CoreGeographicToGrid(const std::string& point, const std::string& datums,
+                                 const std::string& tm, const std::string& ellipsoids) {
+  std::array<long double, 2> grid{};
+  if (!CoreGeographicToGrid(geodesy_detail::ShiftToEcef(point + " 0", datums), tm, ellipsoids, grid))
     return IntegerText(0);
-  return geodesy_detail::GeographicToTmDegrees(lat, lon, tm, ellipsoids);
+  return FloatToStrJoined({grid[0], grid[1]}, ' ');
 }
 
 }  // namespace
+
+bool geodesy_detail::GeographicToGridValues(double lat, double lon, const std::string& datums,
+                                            const std::string& tm, const std::string& ellipsoids,
+                                            std::array<long double, 2>& out) {
+  std::array<long double, 2> grid{};
+  return CoreGeographicToGrid(ShiftToEcef(lat, lon, 0, datums), tm, ellipsoids, grid) &&
+         FloatToStrReadBack(grid[0], out[0]) && FloatToStrReadBack(grid[1], out[1]);
+}
+
+bool geodesy_detail::GridToGeographicValues(long double easting, long double northing, const std::string& datums,
+                                            const std::string& tm, const std::string& ellipsoids,
+                                            std::array<long double, 2>& out) {
+  // Each number as the next step reads it from the text of the one before:
+  // the projection's degrees ("%lf"), the datum step's fixed decimals ("%Lf"),
+  // then this routine's own general-form text.
+  std::array<long double, 2> degrees{};
+  double lat = 0, lon = 0;
+  std::array<long double, 3> shifted{};
+  return TmToGeographicValues(easting, northing, tm, ellipsoids, degrees) &&
+         FloatToStrReadBack(degrees[0], lat) && FloatToStrReadBack(degrees[1], lon) &&
+         TransformGeographicValues(lat, lon, 0, datums, shifted) && FloatToStrReadBack(shifted[0], out[0]) &&
+         FloatToStrReadBack(shifted[1], out[1]);
+}
 
 std::string GeographicToGrid(std::string point, std::string datums, std::string tm,
                              std::string ellipsoids, const GridSteps& steps) {

@@ -37,10 +37,26 @@ namespace geodesy_detail {
 long double MeridianDistance(long double phi, long double a, long double e2) {
   const long double e4 = e2 * e2;
   const long double e6 = e4 * e2;
+  const MultipleAngleSines sines = SinesOfMultiples(2 * phi);
   return a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi -
-              (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * std::sin(2 * phi) +
-              (15 * e4 / 256 + 45 * e6 / 1024) * std::sin(4 * phi) -
-              (35 * e6 / 3072) * std::sin(6 * phi));
+              (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * sines.s1 +
+              (15 * e4 / 256 + 45 * e6 / 1024) * sines.s2 - (35 * e6 / 3072) * sines.s3);
+}
+
+// One reduction of the angle instead of one per multiple: the higher
+// multiples come from the angle-sum formulas. Their terms are scaled by
+// small powers of the eccentricity, so the few units in the last place the
+// formulas may differ by stay far below the last place of the sums.
+MultipleAngleSines SinesOfMultiples(long double x) {
+  MultipleAngleSines out;
+  out.s1 = std::sin(x);
+  const long double c1 = std::cos(x);
+  out.s2 = 2 * out.s1 * c1;
+  const long double c2 = 1 - 2 * out.s1 * out.s1;
+  out.s3 = out.s2 * c1 + c2 * out.s1;
+  const long double c3 = c2 * c1 - out.s2 * out.s1;
+  out.s4 = out.s3 * c1 + c3 * out.s1;
+  return out;
 }
 
 bool ReadTmParams(const std::string& tm, TmSetting& s) {
@@ -94,6 +110,14 @@ std::string geodesy_detail::GeographicToTmDegrees(long double lat, long double l
   return TmForwardText(lat, lon, s);
 }
 
+bool geodesy_detail::GeographicToTmValues(long double lat, long double lon, const std::string& tm,
+                                          const std::string& ellipsoids, std::array<long double, 2>& out) {
+  TmSetting s;
+  if (!ReadSetting(tm, ellipsoids, s)) return false;
+  out = TmForwardPoint(lat, lon, s);
+  return true;
+}
+
 std::string GeographicToTm(std::string point, std::string tm, std::string ellipsoids) {
   long double lat = 0, lon = 0;
   if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
@@ -101,6 +125,11 @@ std::string GeographicToTm(std::string point, std::string tm, std::string ellips
 }
 
 std::string geodesy_detail::TmForwardText(long double lat, long double lon, const TmSetting& s) {
+  const auto [easting, northing] = TmForwardPoint(lat, lon, s);
+  return FloatToStrJoined({easting, northing}, ' ');
+}
+
+std::array<long double, 2> geodesy_detail::TmForwardPoint(long double lat, long double lon, const TmSetting& s) {
   lat = ConvertAngle(lat, "R");
   lon = ConvertAngle(lon, "R");
 
@@ -122,15 +151,32 @@ std::string geodesy_detail::TmForwardText(long double lat, long double lon, cons
               n * tanLat *
                   (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24 +
                    (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720));
-  return FloatToStrJoined({easting, northing}, ' ');
+  return {easting, northing};
 }
 
 std::string TmToGeographic(std::string gridPoint, std::string tm, std::string ellipsoids) {
   long double e = 0, nGrid = 0;
   if (ScanTemplate(gridPoint, "%Lf%Lf", {&e, &nGrid}) < 2) return IntegerText(0);
-  TmSetting s;
-  if (!ReadSetting(tm, ellipsoids, s)) return IntegerText(0);
+  std::array<long double, 2> degrees{};
+  if (!geodesy_detail::TmToGeographicValues(e, nGrid, tm, ellipsoids, degrees)) return IntegerText(0);
+  return FloatToStrJoined({degrees[0], degrees[1]}, ' ');
+}
 
+namespace {
+
+struct TmInverse {
+  long double lat, lon;  // radians
+  // False far outside the zone the series holds in (more than about a radius
+  // of the earth off the central meridian, or within a fraction of a degree
+  // of a pole), where its large terms cancel and turn any last-place
+  // difference of its inputs into different digits.
+  bool settled;
+};
+
+// The inverse series. `fast`: the multiple-angle sines from one sine and
+// cosine and w^1.5 as w sqrt(w), each within a unit or two in the last place
+// of the library's own sin and pow.
+TmInverse TmInverseRadians(long double e, long double nGrid, const TmSetting& s, bool fast) {
   const long double e2 = s.e2;
   const long double e4 = e2 * e2, e6 = e4 * e2;
   const long double ep2 = e2 / (1 - e2);
@@ -141,17 +187,22 @@ std::string TmToGeographic(std::string gridPoint, std::string tm, std::string el
   const long double m =
       s.originArc + (nGrid - s.falseNorthing) / s.k0;
   const long double mu = m / (s.a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
-  const long double phi1 = mu + (3 * e1 / 2 - 27 * e1p3 / 32) * std::sin(2 * mu) +
-                           (21 * e1p2 / 16 - 55 * e1p4 / 32) * std::sin(4 * mu) +
-                           (151 * e1p3 / 96) * std::sin(6 * mu) +
-                           (1097 * e1p4 / 512) * std::sin(8 * mu);
+  geodesy_detail::MultipleAngleSines sines;
+  if (fast) {
+    sines = geodesy_detail::SinesOfMultiples(2 * mu);
+  } else {
+    sines = {std::sin(2 * mu), std::sin(4 * mu), std::sin(6 * mu), std::sin(8 * mu)};
+  }
+  const long double phi1 = mu + (3 * e1 / 2 - 27 * e1p3 / 32) * sines.s1 +
+                           (21 * e1p2 / 16 - 55 * e1p4 / 32) * sines.s2 + (151 * e1p3 / 96) * sines.s3 +
+                           (1097 * e1p4 / 512) * sines.s4;
 
   const long double sin1 = std::sin(phi1), cos1 = std::cos(phi1), tan1 = std::tan(phi1);
   const long double c1 = ep2 * cos1 * cos1;
   const long double t1 = tan1 * tan1;
   const long double w = 1 - e2 * sin1 * sin1;
   const long double n1 = s.a / std::sqrt(w);
-  const long double r1 = s.a * (1 - e2) / std::pow(w, 1.5L);
+  const long double r1 = s.a * (1 - e2) / (fast ? w * std::sqrt(w) : std::pow(w, 1.5L));
   const long double d = (e - s.falseEasting) / (n1 * s.k0);
   const long double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d, d6 = d5 * d;
 
@@ -164,5 +215,19 @@ std::string TmToGeographic(std::string gridPoint, std::string tm, std::string el
       (d - (1 + 2 * t1 + c1) * d3 / 6 +
        (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) * d5 / 120) /
           cos1;
-  return FloatToStrJoined({ConvertAngle(lat, "D"), ConvertAngle(lon, "D")}, ' ');
+  return {lat, lon, std::fabs(d) <= 1 && t1 <= 1e4L};
+}
+
+}  // namespace
+
+bool geodesy_detail::TmToGeographicValues(long double e, long double nGrid, const std::string& tm,
+                                          const std::string& ellipsoids, std::array<long double, 2>& out) {
+  TmSetting s;
+  if (!ReadSetting(tm, ellipsoids, s)) return false;
+  TmInverse inverse = TmInverseRadians(e, nGrid, s, true);
+  // Outside the zone the library's sin and pow keep the digits they always gave.
+  if (!inverse.settled) inverse = TmInverseRadians(e, nGrid, s, false);
+  const long double lat = inverse.lat, lon = inverse.lon;
+  out = {ConvertAngle(lat, "D"), ConvertAngle(lon, "D")};
+  return true;
 }

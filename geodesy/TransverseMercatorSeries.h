@@ -2,6 +2,7 @@
 // The numeric Transverse Mercator forward series behind GeographicToTm, shared
 // with the survey program's own forward projection, which differs only in
 // where it reads its ellipsoid.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ struct TmSetting {
 // Distance along the meridian from the equator to phi (radians).
 long double MeridianDistance(long double phi, long double a, long double e2);
 
+// sin(x), sin(2x), sin(3x) and sin(4x) from one sine and cosine of x.
+struct MultipleAngleSines {
+  long double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+};
+MultipleAngleSines SinesOfMultiples(long double x);
+
 // Reads TmParams ("%Lf" five times); false when it does not hold five numbers.
 bool ReadTmParams(const std::string& tm, TmSetting& setting);
 // Sets the ellipsoid; call after ReadTmParams (the origin arc needs both).
@@ -30,5 +37,7 @@ bool ReadTmSetting(const std::string& tm, const std::string& ellipsoids,
 
 // Latitude and longitude in decimal degrees -> "easting northing" in general form.
 std::string TmForwardText(long double latDegrees, long double lonDegrees, const TmSetting& setting);
+// The easting and northing before their text.
+std::array<long double, 2> TmForwardPoint(long double latDegrees, long double lonDegrees, const TmSetting& setting);
 
 }  // namespace geodesy_detail

@@ -11,31 +11,8 @@
 namespace {
 
 using u128 = unsigned __int128;
-
-// value = mantissa * 2^exponent with an odd mantissa (exact for every finite,
-// non-zero x87 value).
-struct BinaryParts {
-  std::uint64_t mantissa;
-  int exponent;
-};
-
-// Reads the x87 format directly (64-bit significand with its integer bit,
-// then sign and 15-bit exponent); frexp and ldexp would cost more than the
-// digit generation itself.
-static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit format");
-
-BinaryParts Decompose(long double value) {
-  std::uint64_t m = 0;
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&m, &value, sizeof m);
-  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
-  const int biased = signAndExponent & 0x7FFF;
-  int e = (biased == 0 ? 1 : biased) - 16383 - 63;  // subnormals share the smallest exponent
-  const int zeros = __builtin_ctzll(m);
-  m >>= zeros;
-  e += zeros;
-  return {m, e};
-}
+using number_digits_detail::BinaryParts;
+using number_digits_detail::Decompose;
 
 // Appends the decimal digits of `text` to `out` until `count` digits are held.
 void AppendDigits(DecimalDigits& out, int& held, int count, const char* text, std::size_t length) {
@@ -197,32 +174,6 @@ DecimalDigits TruncatedDigitsBig(long double value, int count) {
   int held = 0;
   AppendDigits(out, held, count, text.data(), text.size());
   return out;
-}
-
-bool TruncatedDigitsInteger(long double value, int count, std::uint64_t& digits, int& exponent) {
-  // floor(value * 10^k) with k = count - 1 - (decimal exponent) is the
-  // wanted digits; for 0 <= k <= 19 it is floor(m * 10^k * 2^e) for the
-  // binary parts, whose product fits 128 bits, and the shift drops exactly
-  // the digits past the last.
-  const BinaryParts parts = Decompose(value);
-  const int bitLength = 64 - __builtin_clzll(parts.mantissa);
-  const int binaryExponent = bitLength - 1 + parts.exponent;  // 2^b <= value < 2^(b+1)
-  // floor(b * log10 2): 78913 / 2^18 gives it exactly for |b| <= 1650, and
-  // only exponents far smaller pass the range check below. The decimal
-  // exponent of the value is this or one more.
-  const int estimate = (binaryExponent * 78913) >> 18;
-  const int k = count - 1 - estimate;
-  if (count < 1 || count > 19 || k < 0 || k > 19 || parts.exponent <= -128) return false;
-  u128 scaled = u128{parts.mantissa} * kPowersOfTen[static_cast<std::size_t>(k)];
-  // Below 10^(count + 1) < 2^67 either way, so the left shift cannot overflow.
-  scaled = parts.exponent >= 0 ? scaled << parts.exponent : scaled >> -parts.exponent;
-  exponent = estimate;
-  if (scaled >= kPowersOfTen[static_cast<std::size_t>(count)]) {
-    scaled /= 10;  // floor(floor(x) / 10) == floor(x / 10): still truncated
-    ++exponent;
-  }
-  digits = static_cast<std::uint64_t>(scaled);
-  return true;
 }
 
 DecimalDigits TruncatedDigits(long double value, int count) {

@@ -50,18 +50,21 @@ void WriteDigitChars(std::uint64_t v, char* end, int width) {
 // The rounding below done on the digits as one integer, for the magnitudes
 // TruncatedDigitsInteger covers (nearly every coordinate and measurement);
 // false for the others. Same rule: the first dropped digit alone decides.
-bool RoundFromInteger(long double magnitude, int maxDigits, int decimals, Rounded& out) {
+// The kept digits as one integer `kept` of `count` digits, without trailing
+// zeros, the first at 10^exponent; count 0 is zero.
+bool RoundedInteger(long double magnitude, int maxDigits, int decimals, std::uint64_t& kept, int& count,
+                    int& exponent) {
   std::uint64_t digits = 0;
-  int exponent = 0;
+  count = 0;
   if (!TruncatedDigitsInteger(magnitude, maxDigits + 1, digits, exponent)) return false;
   const int keep = std::min(maxDigits, exponent + 1 + decimals);
   if (keep < 0) return true;  // zero
   const int drop = maxDigits + 1 - keep;  // at least the one past the last kept
   // The general form drops just the one digit: no division by a variable.
   const std::uint64_t upToDecider = drop == 1 ? digits : digits / kPowersOfTen[static_cast<std::size_t>(drop - 1)];
-  std::uint64_t kept = upToDecider / 10;
+  kept = upToDecider / 10;
   const auto decider = upToDecider % 10;
-  int count = keep;
+  count = keep;
   if (decider >= 5 && ++kept == kPowersOfTen[static_cast<std::size_t>(keep)]) {
     kept = 1;  // carried out of the first digit: 99.96 -> 100.0, or 0.006 -> 0.01
     count = 1;
@@ -71,6 +74,14 @@ bool RoundFromInteger(long double magnitude, int maxDigits, int decimals, Rounde
     kept /= 10;
     --count;
   }
+  return true;
+}
+
+bool RoundFromInteger(long double magnitude, int maxDigits, int decimals, Rounded& out) {
+  std::uint64_t kept = 0;
+  int count = 0;
+  int exponent = 0;
+  if (!RoundedInteger(magnitude, maxDigits, decimals, kept, count, exponent)) return false;
   if (count == 0) return true;  // zero
   out.count = count;
   out.exponent = exponent;
@@ -262,6 +273,25 @@ namespace {
 template <typename Number>
 bool ReadBack(long double value, Number& out) {
   if (!std::isfinite(value)) return false;
+  // The common case straight from the rounded integer, without its digit characters.
+  std::uint64_t kept = 0;
+  int count = 0;
+  int exponent = 0;
+  const long double magnitude = std::fabs(value);
+  if (magnitude != 0 && RoundedInteger(magnitude, kGeneralPrecision, INT_MAX / 2, kept, count, exponent)) {
+    if (count == 0) {
+      out = 0;
+      return true;
+    }
+    const int exponent10 = exponent - (count - 1);
+    if (exponent10 >= -22 && exponent10 <= 22) {
+      DecimalParts parts;
+      parts.negative = value < 0;
+      parts.mantissa = kept;
+      parts.exponent10 = exponent10;
+      return ConvertDecimal({}, parts, out);
+    }
+  }
   const Rounded r = RoundMagnitude(value, kGeneralPrecision, INT_MAX / 2);
   if (r.count == 0) {
     out = 0;  // the text "0"
@@ -282,10 +312,55 @@ bool ReadBack(long double value, Number& out) {
   return ParseDecimal(text, out);
 }
 
+// The largest mantissa a type holds exactly, and the largest power of ten.
+constexpr std::uint64_t MaxExactMantissa(double) { return std::uint64_t{1} << 53; }
+constexpr std::uint64_t MaxExactMantissa(long double) { return UINT64_MAX; }
+constexpr int MaxExactPower(double) { return 22; }
+constexpr int MaxExactPower(long double) { return 27; }
+
+template <typename Number>
+bool FixedReadBack(long double value, int precision, int digits, Number& out) {
+  if (!std::isfinite(value)) return false;
+  precision = std::clamp(precision, 1, kMaxPrecision);
+  digits = std::clamp(digits, 0, kMaxPrecision);
+  std::uint64_t kept = 0;
+  int count = 0;
+  int exponent = 0;
+  const long double magnitude = std::fabs(value);
+  if (magnitude == 0) {
+    out = 0;  // "0.000": no sign
+    return true;
+  }
+  if (RoundedInteger(magnitude, precision, digits, kept, count, exponent)) {
+    if (count == 0) {
+      out = 0;
+      return true;
+    }
+    const int exponent10 = exponent - (count - 1);
+    // Past the precision the text takes the general form: read from the text below.
+    if (exponent + 1 <= precision && kept <= MaxExactMantissa(Number{}) &&
+        exponent10 >= -MaxExactPower(Number{}) && exponent10 <= MaxExactPower(Number{})) {
+      DecimalParts parts;
+      parts.negative = value < 0;
+      parts.mantissa = kept;
+      parts.exponent10 = exponent10;
+      return ConvertDecimal({}, parts, out);
+    }
+  }
+  return ParseDecimal(FloatToStrF(value, ffFixed, precision, digits), out);
+}
+
 }  // namespace
 
 bool FloatToStrReadBack(long double value, double& out) { return ReadBack(value, out); }
 bool FloatToStrReadBack(long double value, long double& out) { return ReadBack(value, out); }
+
+bool FloatToStrFReadBack(long double value, int precision, int digits, double& out) {
+  return FixedReadBack(value, precision, digits, out);
+}
+bool FloatToStrFReadBack(long double value, int precision, int digits, long double& out) {
+  return FixedReadBack(value, precision, digits, out);
+}
 
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
   if (format != ffFixed && format != ffGeneral) {

@@ -36,6 +36,10 @@ bool FloatToStrReadBack(long double value, long double& out);
 // The other formats are not used by the programs and throw std::invalid_argument.
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// The number FloatToStrF(value, ffFixed, precision, digits) reads back as,
+// mostly without the text; false where that text is no number.
+bool FloatToStrFReadBack(long double value, int precision, int digits, double& out);
+bool FloatToStrFReadBack(long double value, int precision, int digits, long double& out);
 
 // Picture formats "0.#", "0.##", "0.###" ... (optional decimals) and "0.000"
 // (fixed decimals), 15 significant digits at most (the general form beyond

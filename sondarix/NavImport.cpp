@@ -3,17 +3,21 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <filesystem>
+#include <optional>
 
 #include "platform/NumberText.h"
+#include "platform/widgets/BackgroundWork.h"
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/NavWindowControls.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/ImportDrawing.h"
+#include "sondarix/formats/KmlPlacemarkDrawing.h"
+#include "sondarix/formats/KmlPointConversion.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
-#include "sondarix/windows/TFGPS.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
+#include "sondarix/windows/TFGPS.h"
 
 namespace {
 
@@ -104,17 +108,42 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
     ~ConverterReset() { grid.reset(); }
   } reset{kmlGrid_};
 
+  // Reading and projecting a large drawing takes seconds: they run on a worker
+  // thread while the map timer and the receivers go on; the canvas is filled
+  // here, on the window thread, a slice of shapes per turn of the event loop.
   TTavmorKMZLoader loader;
-  if (!loader.LoadFile(path)) {
-    ShowMessage(Q("Failed to load KML/KMZ file: " + loader.LastError));
-    return;
-  }
-  // Converted once, after parsing: the same values as converting while parsing too.
   loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
     ConvertKmlCoordinates(latitude, longitude, x, y);
   };
-  loader.ConvertAllCoordinates();
-  DrawKmlPlacemarks(*fcad, loader, layer);
+  bool loaded = false;
+  std::optional<KmlPlacemarkDrawing> drawing;
+  const QString fileName = QString::fromStdString(std::filesystem::path(path).filename().string());
+  RunInBackgroundThenInSlices(
+      this, "Import",
+      [&](WorkProgress& progress) {
+        progress.SetStage("Reading " + fileName);
+        progress.SetPermille(-1);
+        loaded = loader.LoadFile(path);
+        if (!loaded) return;
+        progress.SetStage("Placing " + fileName + " on the grid");
+        progress.SetPermille(0);
+        ConvertKmlPoints(loader.Placemarks, loader.OnConvertCoordinates, 0,
+                         [&progress](long long done, long long total) { progress.SetFraction(done, total); });
+        drawing.emplace(loader);
+        progress.SetStage("Drawing " + fileName);
+        progress.SetPermille(0);
+      },
+      [&](WorkProgress& progress) {
+        if (!drawing) return false;
+        constexpr std::size_t kShapesPerSlice = 5000;
+        const bool more = drawing->DrawSome(*fcad, layer, kShapesPerSlice);
+        progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
+        return more;
+      });
+  if (!loaded) {
+    ShowMessage(Q("Failed to load KML/KMZ file: " + loader.LastError));
+    return;
+  }
   AppendAutoEvent("Imported KML/KMZ: " + path + " to layer: " + layerName, EventsLogPath());
   ShowLayoutFolder(path);
   fcad->WorldExtents();

@@ -13,7 +13,7 @@
 //   --reverse                      the planar map from target to source
 //   --decimals <dist>,<deg>        default 3,8
 //   --separator tab|comma|blank    default tab
-//   --threads <n>                  0 (default): one per core
+//   --threads <n>                  0 (default): one per core the process may use
 //
 // Prints the lines read and the points written; exit status 1 on failure.
 #include <cstdio>
@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   const FileConversionResult result = ConvertCoordinateFile(job);
   switch (result.status) {
     case FileConversionStatus::kCannotOpenInput: std::fputs("Cannot open input file\n", stderr); return 1;
+    case FileConversionStatus::kCannotReadInput: std::fprintf(stderr, "%s\n", result.readError.c_str()); return 1;
     case FileConversionStatus::kCannotCreateOutput: std::fputs("Cannot create output file\n", stderr); return 1;
     case FileConversionStatus::kCannotWriteOutput: std::fputs("Cannot write output file\n", stderr); return 1;
     case FileConversionStatus::kConverted: break;

@@ -13,6 +13,7 @@
 #include "geodesy/geodesy.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/NumberText.h"
+#include "platform/UsableCores.h"
 
 namespace {
 
@@ -193,12 +194,20 @@ bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
   if (tmTab && point_.Coordinate(0) == 0 && point_.Coordinate(1) == 0) return false;
   const bool geographic = TakesGeographic(call_);
   const int coordinates = tmTab ? 2 : 3;
-  input_.clear();
-  for (int k = 0; k < coordinates; ++k) {
-    if (k > 0) input_ += ' ';
-    input_ += Fixed(point_.Coordinate(k), geographic && k < 2 ? decimals.deg : decimals.dist);
+  double values[3] = {};
+  for (int k = 0; k < coordinates; ++k) values[k] = point_.Coordinate(k);
+  // The numeric chain where the core has one: the same result without the texts.
+  const std::optional<bool> numbers =
+      ConvertPointNumbers(call_, values, job_.params, decimals.dist, decimals.deg, result_);
+  if (numbers.has_value() && !*numbers) return false;
+  if (!numbers.has_value()) {
+    input_.clear();
+    for (int k = 0; k < coordinates; ++k) {
+      if (k > 0) input_ += ' ';
+      input_ += Fixed(values[k], geographic && k < 2 ? decimals.deg : decimals.dist);
+    }
+    if (!ConvertPointInto(call_, input_, job_.params, decimals.dist, decimals.deg, result_)) return false;
   }
-  if (!ConvertPointInto(call_, input_, job_.params, decimals.dist, decimals.deg, result_)) return false;
   out += result_[0];
   out += job_.separator;
   out += result_[1];
@@ -239,7 +248,7 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
   const SnapshotPrecision precision(job.decimals);
   const ScopedPrecisionProvider conversionPrecision(precision);
 
-  const unsigned threads = job.threads != 0 ? job.threads : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = job.threads != 0 ? job.threads : UsableCores();
   // Two batches a thread keep every worker busy while the oldest is written.
   std::vector<Batch> slots(threads == 1 ? 1 : 2 * size_t{threads});
   std::optional<BatchWorkers> workers;
@@ -286,6 +295,11 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
   while (written && !inFlight.empty()) {
     written = finish(*inFlight.front());
     inFlight.pop_front();
+  }
+  if (written && reader.Failed()) {
+    result.status = FileConversionStatus::kCannotReadInput;
+    result.readError = reader.ErrorText();
+    return result;  // the output is not committed: the old file stays
   }
   if (!written || !output.Commit()) result.status = FileConversionStatus::kCannotWriteOutput;
   return result;

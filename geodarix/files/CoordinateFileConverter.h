@@ -48,14 +48,22 @@ struct FileConversionJob {
   std::optional<PlanarFileMap> planar;  // kPlanar
   FileDecimals decimals;
   char separator = '\t';
-  unsigned threads = 1;      // 0: one per core
+  unsigned threads = 1;      // 0: one per core the process may use
   int64_t progressStep = 0;  // report progress about every this many lines; 0: never
 };
 
-enum class FileConversionStatus { kConverted, kCannotOpenInput, kCannotCreateOutput, kCannotWriteOutput };
+// kCannotReadInput: a read failed part way (the old output stays untouched).
+enum class FileConversionStatus {
+  kConverted,
+  kCannotOpenInput,
+  kCannotReadInput,
+  kCannotCreateOutput,
+  kCannotWriteOutput
+};
 
 struct FileConversionResult {
   FileConversionStatus status = FileConversionStatus::kConverted;
+  std::string readError;  // kCannotReadInput: the path and the system's text
   int64_t linesRead = 0;      // every line of the input, those that give no point included
   int64_t pointsWritten = 0;
 };

@@ -2,13 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
 }
 
-CoordinateLineReader::CoordinateLineReader(const std::string& path) : buffer_(kBufferSize) {
+CoordinateLineReader::CoordinateLineReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
   file_.reset(std::fopen(path.c_str(), "rb"));
   struct stat info {};
   if (file_ && (fstat(fileno(file_.get()), &info) != 0 || S_ISDIR(info.st_mode))) file_.reset();
@@ -16,8 +17,21 @@ CoordinateLineReader::CoordinateLineReader(const std::string& path) : buffer_(kB
 
 bool CoordinateLineReader::Fill() {
   position_ = 0;
+  if (error_ != 0) {
+    end_ = 0;
+    return false;
+  }
+  errno = 0;
   end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+  if (std::ferror(file_.get())) {
+    error_ = errno != 0 ? errno : EIO;
+    end_ = 0;  // a piece of a failed read is no line to take
+  }
   return end_ > 0;
+}
+
+std::string CoordinateLineReader::ErrorText() const {
+  return "Cannot read input file " + path_ + ": " + std::strerror(error_);
 }
 
 CoordinateLineReader::Line CoordinateLineReader::Next(std::string& text) {

@@ -22,8 +22,15 @@ class CoordinateLineReader {
 
   // The next line without its line end (LF or CR LF). Its text ends at its
   // first NUL byte, as the text of a C string does. kTooLong: the line was
-  // longer than kMaxLineLength and `text` is empty. A read error ends the file.
+  // longer than kMaxLineLength and `text` is empty. A read error ends the
+  // file and is kept: callers check Failed() at the end.
   Line Next(std::string& text);
+
+  // True once a read has failed (a disk or network error): what was read is
+  // not the whole file. The failure stays, a rewind included.
+  bool Failed() const { return error_ != 0; }
+  // "Cannot read input file <path>: <the system's text>".
+  std::string ErrorText() const;
 
   // The number of lines from the current position to the end of the file (a
   // last line without a line end counts), then back to the start of the file.
@@ -36,7 +43,9 @@ class CoordinateLineReader {
   struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
+  std::string path_;
   std::unique_ptr<std::FILE, Closer> file_;
+  int error_ = 0;  // errno of the failed read
   std::vector<char> buffer_;
   size_t position_ = 0;
   size_t end_ = 0;

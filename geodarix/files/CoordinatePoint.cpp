@@ -90,6 +90,10 @@ double CoordinatePoint::Coordinate(int index) const {
 }
 
 bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+  return ReadCoordinateLayout(line, layouts, point) && IsPosition(point);
+}
+
+bool ReadCoordinateLayout(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
   // A CR inside a line (a file with CR-only line ends is one long line) hides
   // where the points end: such a line is no point rather than a wrong one.
   if (line.find('\r') != std::string::npos) return false;
@@ -103,6 +107,13 @@ bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layou
     case CoordinateKind::kEcef: return ReadEcef(line, point);
   }
   return false;
+}
+
+bool IsPosition(const CoordinatePoint& point) {
+  if (point.kind != CoordinateKind::kGeographic) return true;
+  for (int k = 0; k < point.Coordinates(); ++k)
+    if (!std::isfinite(point.Coordinate(k))) return false;
+  return std::fabs(point.Coordinate(0)) <= 90;
 }
 
 void PointCells(const CoordinatePoint& point, int distDecimals, int degDecimals, std::string cells[3]) {

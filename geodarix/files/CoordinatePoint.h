@@ -46,8 +46,19 @@ struct CoordinatePoint {
 };
 
 // Reads a line whose separators are already blanks (BlankSeparators). False
-// when the line fits none of the layouts; `point` is then unspecified.
+// when the line fits none of the layouts, or when a geographic line is no
+// position (IsPosition); `point` is then unspecified.
 bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point);
+
+// The layout alone: a geographic line that fits one is taken whatever its
+// latitude (the readers' check for files that are not geographic looks at it).
+bool ReadCoordinateLayout(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point);
+
+// A geographic point is a position only with a latitude within +-90 degrees
+// (d m s combined) and every coordinate finite: 91 would come out past the
+// pole as if it were a point on the other side of the Earth. Grid and ECEF
+// points always are.
+bool IsPosition(const CoordinatePoint& point);
 
 // The grid cells 1 .. 3 of a point, as the readers and the previews write
 // them: a degree-minute-second angle as degrees, minutes and seconds joined by

@@ -28,15 +28,21 @@ class GridUpdate {
   StringGridModel& grid_;
 };
 
-// The common reading: every point that fits `layouts` goes into the next row,
-// and `seen(point)` is told of it.
+// The common reading: every line that fits `layouts` is told to
+// `seen(point)`, and goes into the next row when it is a position.
 template <typename Seen>
-bool LoadLines(const std::string& path, StringGridModel& grid, const CoordinateLayouts& layouts, Seen seen) {
+CoordinateFileLoad LoadLines(const std::string& path, StringGridModel& grid, const CoordinateLayouts& layouts,
+                             std::string* readError, Seen seen) {
   const int dist = CurrentPrecision().UDist();
   const int deg = layouts.kind == CoordinateKind::kGeographic ? CurrentPrecision().UDeg() : 0;
   CoordinateLineReader reader(path);
-  if (!reader.IsOpen()) return false;
+  if (!reader.IsOpen()) return CoordinateFileLoad::kNotOpened;
+  const auto notRead = [&] {
+    if (readError != nullptr) *readError = reader.ErrorText();
+    return CoordinateFileLoad::kNotRead;
+  };
   const long lines = reader.CountLines();
+  if (reader.Failed()) return notRead();
   GridUpdate update(grid);
   grid.SetColCount(kColumns);
   grid.SetRowCount(static_cast<int>(std::min<long>(lines, INT_MAX - 1)) + 1);
@@ -49,37 +55,42 @@ bool LoadLines(const std::string& path, StringGridModel& grid, const CoordinateL
     if (kind == CoordinateLineReader::Line::kEnd) break;
     if (kind == CoordinateLineReader::Line::kTooLong) continue;
     BlankSeparators(line);
-    if (!ReadCoordinatePoint(line, layouts, point)) continue;
+    if (!ReadCoordinateLayout(line, layouts, point)) continue;
+    seen(point);
+    if (!IsPosition(point)) continue;
     if (!point.name.empty()) grid.SetCell(0, row, Cp1254ToUtf8(point.name));
     PointCells(point, dist, deg, cells);
     for (int k = 0; k < point.Coordinates(); ++k) grid.SetCell(k + 1, row, std::move(cells[k]));
-    seen(point);
     ++row;
   }
+  if (reader.Failed()) {
+    grid.SetRowCount(1);
+    return notRead();
+  }
   grid.SetRowCount(row);
-  return true;
+  return CoordinateFileLoad::kLoaded;
 }
 
 }  // namespace
 
-CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid) {
+CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid, std::string* readError) {
+  // Lines of a grid file read as latitudes beyond the poles fill no row, yet
+  // still tell that the file does not look geographic.
   bool anyPoint = false;
-  double lastSecond = 0;  // the second number of the last point line
-  const bool opened = LoadLines(path, grid, {CoordinateKind::kGeographic, true, true},
-                                [&](const CoordinatePoint& point) {
-                                  anyPoint = true;
-                                  lastSecond = point.values[1];
-                                });
-  if (!opened) return CoordinateFileLoad::kNotOpened;
+  double lastSecond = 0;  // the second number of the last line that fits a layout
+  const CoordinateFileLoad load = LoadLines(path, grid, {CoordinateKind::kGeographic, true, true}, readError,
+                                            [&](const CoordinatePoint& point) {
+                                              anyPoint = true;
+                                              lastSecond = point.values[1];
+                                            });
+  if (load != CoordinateFileLoad::kLoaded) return load;
   return anyPoint && lastSecond > 60 ? CoordinateFileLoad::kLooksNotGeographic : CoordinateFileLoad::kLoaded;
 }
 
-CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid) {
-  const bool opened = LoadLines(path, grid, {CoordinateKind::kGrid}, [](const CoordinatePoint&) {});
-  return opened ? CoordinateFileLoad::kLoaded : CoordinateFileLoad::kNotOpened;
+CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError) {
+  return LoadLines(path, grid, {CoordinateKind::kGrid}, readError, [](const CoordinatePoint&) {});
 }
 
-CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid) {
-  const bool opened = LoadLines(path, grid, {CoordinateKind::kEcef}, [](const CoordinatePoint&) {});
-  return opened ? CoordinateFileLoad::kLoaded : CoordinateFileLoad::kNotOpened;
+CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError) {
+  return LoadLines(path, grid, {CoordinateKind::kEcef}, readError, [](const CoordinatePoint&) {});
 }

@@ -4,7 +4,8 @@
 // d m s form), grid (easting, northing, height) and ECEF (X, Y, Z).
 // Lines that fit no layout (headers, empty lines, comments) are skipped
 // without a message, as are lines holding "nan", "inf", hexadecimal or
-// out-of-range numbers or a CR and lines longer than the line reader takes
+// out-of-range numbers or a CR, geographic lines whose latitude lies beyond
+// the poles, and lines longer than the line reader takes
 // (CoordinatePoint.h gives the layouts). Lines are
 // read whole and names may be of any length.
 //
@@ -19,13 +20,16 @@ class StringGridModel;
 
 enum class CoordinateFileLoad {
   kNotOpened,           // the file could not be opened; the grid is untouched
+  kNotRead,             // a read failed: no half file in the grid (no data rows)
   kLoaded,
   kLooksNotGeographic,  // geographic reader: the last point's second number is over 60
 };
 
-CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid);
-CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid);
-CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid);
+// kNotRead sets `readError` (when given) to the path and the system's text.
+CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid,
+                                      std::string* readError = nullptr);
+CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError = nullptr);
+CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError = nullptr);
 
 // The geographic reader's warning.
 extern const char* const kNotGeographicWarning;

@@ -2,32 +2,13 @@
 
 #include "platform/NumberText.h"
 #include "sondarix/canvas/model/CanvasModel.h"
-#include "sondarix/formats/TTavmorKMZLoader.h"
+#include "sondarix/formats/KmlPlacemarkDrawing.h"
 #include "sondarix/formats/TextLineReader.h"
 #include "sondarix/formats/TextPointFile.h"
 
-namespace {
-bool Placed(const TKMLPoint& point) { return point.X != 0 || point.Y != 0; }
-}  // namespace
-
 void DrawKmlPlacemarks(CanvasModel& canvas, const TTavmorKMZLoader& loader, int32_t layer) {
-  for (const TKMLPoint& point : loader.GetAllPoints())
-    if (Placed(point)) canvas.DrawPoint(point.X, point.Y, layer);
-  for (const std::vector<TKMLPoint>& line : loader.GetAllLines()) {
-    std::vector<QPointF> vertices;
-    vertices.reserve(line.size());
-    for (const TKMLPoint& point : line)
-      if (Placed(point)) vertices.emplace_back(point.X, point.Y);
-    if (vertices.size() >= 2) canvas.DrawPolyline(vertices, layer, false);
-  }
-  for (const TKMLPlacemark& placemark : loader.Placemarks) {
-    if (placemark.Name.empty()) continue;
-    const QString name = QString::fromStdString(placemark.Name);
-    for (const TKMLGeometry& geometry : placemark.Geometries) {
-      const TKMLPoint& first = geometry.Points.front();
-      if (Placed(first)) canvas.TextAdd(layer, name, first.X, first.Y, 0);
-    }
-  }
+  KmlPlacemarkDrawing drawing(loader);
+  drawing.DrawSome(canvas, layer, drawing.Total());
 }
 
 std::optional<TextPointImport> DrawTextPointFile(CanvasModel& canvas, const std::string& path, int32_t layer) {

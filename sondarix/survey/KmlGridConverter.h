@@ -11,7 +11,8 @@ class KmlGridConverter {
   KmlGridConverter(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
                    GridProjection projection, bool oneParallel);
   // (latitude, longitude) to *x easting, *y northing; a point that cannot be
-  // placed gets x 0 and keeps y.
+  // placed, a latitude beyond +-90 degrees or a value that is not finite
+  // included, gets x 0 and keeps y.
   void Convert(double latitude, double longitude, double* x, double* y) const;
 
  private:

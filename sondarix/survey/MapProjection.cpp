@@ -53,8 +53,15 @@ void MapProjection::Build(const GeodeticEditTexts& e, const GeodeticEditTexts& c
     lambertBuilt_ = true;
   } else {
     std::copy(values.begin(), values.end(), tm_ + 2);
+    surveyTmRead_ = ReadSurveyTmSetting(tmParams_, ellipsoidPairParams_, surveyTm_);
     tmBuilt_ = true;
   }
+}
+
+bool MapProjection::GridPositionTm(double latitude, double longitude, double& easting,
+                                   double& northing) const {
+  return surveyTmRead_ &&
+         SurveyGeographicToGridValues(latitude, longitude, datumPairParams_, surveyTm_, easting, northing);
 }
 
 bool MapProjection::ProjectTm(double latitude, double longitude, GridFix& fix) const {
@@ -62,13 +69,10 @@ bool MapProjection::ProjectTm(double latitude, double longitude, GridFix& fix) c
       "GrdConv", static_cast<double>(tm_[0]), static_cast<double>(tm_[1]), latitude, longitude,
       static_cast<double>(tm_[2]), static_cast<double>(tm_[3]), static_cast<double>(tm_[4]),
       static_cast<double>(tm_[5]), static_cast<double>(tm_[6])));
-  const std::string grid = GeographicToGrid(FloatToStr(latitude) + " " + FloatToStr(longitude),
-                                            datumPairParams_, tmParams_, ellipsoidPairParams_,
-                                            SurveyGridSteps());
   double easting = 0, northing = 0;
   fix.convergence = convergence;
-  // A failed conversion ("0") keeps the whole previous position.
-  if (ScanTemplate(grid, "%lf %lf", {&easting, &northing}) < 2) return false;
+  // A failed conversion keeps the whole previous position.
+  if (!GridPositionTm(latitude, longitude, easting, northing)) return false;
   fix.easting = easting;
   fix.northing = northing;
   fix.positionWritten = true;

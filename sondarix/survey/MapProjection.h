@@ -8,6 +8,8 @@
 // a restart.
 #include <string>
 
+#include "geodesy/TransverseMercatorSeries.h"
+
 // The settings window's geodetic edits, as typed.
 struct GeodeticEditTexts {
   std::string semiMajorAxis, flattening, scalePpm;       // edSMA edIF edPPM
@@ -44,6 +46,8 @@ class MapProjection {
   // position out of the projection's range keeps the previous grid position
   // and still updates the convergence.
   bool ProjectTm(double latitude, double longitude, GridFix& fix) const;
+  // The grid position of ProjectTm alone, without the convergence.
+  bool GridPositionTm(double latitude, double longitude, double& easting, double& northing) const;
   bool ProjectLambert(double latitude, double longitude, double altitude, bool oneParallel,
                       GridFix& fix) const;
 
@@ -57,6 +61,10 @@ class MapProjection {
   long double tm_[7] = {};
   // SP1, SP2, origin latitude, CM (radians), k0, FE, FN.
   double lcc_[7] = {};
+  // The projection's setting as the TM step reads it from tmParams_ and
+  // ellipsoidPairParams_, read once; false where that step would fail.
+  geodesy_detail::TmSetting surveyTm_;
+  bool surveyTmRead_ = false;
   bool tmBuilt_ = false;
   bool lambertBuilt_ = false;
 };

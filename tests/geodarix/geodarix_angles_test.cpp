@@ -104,4 +104,24 @@ TEST(GeodarixAngles, GridCellsInEveryFormGiveTheSamePoint) {
   EXPECT_NE(target.c1[8], "");
 }
 
+// A row whose latitude lies beyond the poles, or whose angles are not finite,
+// is no position: it stays empty instead of coming out on the far side.
+TEST(GeodarixAngles, GridRowsBeyondThePolesAreSkipped) {
+  const std::string datums =
+      "6378137 0.00335281066474748 0 0 0 0 0 0 0 6378137 0.00335281066474748 0 0 0 0 0 0 0";
+  GridColumns source;
+  const std::pair<const char*, bool> latitudes[] = {{"90", true},       {"-90 0 0", true}, {"91", false},
+                                                    {"-90.0001", false}, {"1e308", false}, {"89 60 1", false},
+                                                    {"1e999", false}};
+  for (const auto& [lat, converted] : latitudes) {
+    source.c0.push_back(lat);
+    source.c1.push_back(lat);
+    source.c2.push_back("29.25");
+    source.c3.push_back("10");
+  }
+  const GridColumns target = ConvertGridRows(CoreCall::GeographicToEcef, source, {datums, "", ""}, 4, 8);
+  for (size_t i = 0; i < std::size(latitudes); ++i)
+    EXPECT_EQ(target.c1[i].empty(), !latitudes[i].second) << latitudes[i].first;
+}
+
 }  // namespace

@@ -177,6 +177,44 @@ TEST(NumberTextFloatToStrReadBack, SameAsScanningTheText) {
   }
 }
 
+// The same for the fixed form at every decimal count: values that round to
+// zero (no sign), integer parts wider than the precision (general form),
+// mantissas past a double's 53 bits and powers past its exact ones.
+TEST(NumberTextFloatToStrReadBack, FixedFormSameAsScanningTheText) {
+  std::vector<long double> values = {4412345.67890123456L, -0.0L, 0.0L, -4e-7L, 5e-5L, -1.5e20L, 0.1L + 0.2L,
+                                     -123456789012345.678L, 1e-320L, 1e17L, 123456789.123456789L,
+                                     9.99999999999999999e17L, 1e4000L, std::numeric_limits<long double>::infinity(),
+                                     std::numeric_limits<long double>::quiet_NaN()};
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> coordinate(-7e6, 7e6);
+  std::uniform_real_distribution<double> angle(-180, 180);
+  for (int i = 0; i < 1000; ++i) {
+    values.push_back(static_cast<long double>(coordinate(random)) / 3);
+    values.push_back(static_cast<long double>(angle(random)) / 7);
+  }
+  for (const long double v : values) {
+    for (const int precision : {15, 18, 20}) {
+      for (int digits = 0; digits <= 18; ++digits) {
+        const std::string text = FloatToStrF(v, ffFixed, precision, digits);
+        double scannedDouble = 0, readDouble = 0;
+        long double scannedLong = 0, readLong = 0;
+        const bool scanDouble = ScanTemplate(text, "%lf", {&scannedDouble}) == 1;
+        const bool scanLong = ScanTemplate(text, "%Lf", {&scannedLong}) == 1;
+        ASSERT_EQ(FloatToStrFReadBack(v, precision, digits, readDouble), scanDouble) << text;
+        ASSERT_EQ(FloatToStrFReadBack(v, precision, digits, readLong), scanLong) << text;
+        if (scanDouble) {
+          EXPECT_EQ(readDouble, scannedDouble) << text;
+          EXPECT_EQ(std::signbit(readDouble), std::signbit(scannedDouble)) << text;
+        }
+        if (scanLong) {
+          EXPECT_EQ(readLong, scannedLong) << text;
+          EXPECT_EQ(std::signbit(readLong), std::signbit(scannedLong)) << text;
+        }
+      }
+    }
+  }
+}
+
 TEST(NumberTextIntToStr, Extremes) {
   EXPECT_EQ(IntToStr(0), "0");
   EXPECT_EQ(IntToStr(-42), "-42");

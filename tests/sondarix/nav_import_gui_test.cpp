@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,9 @@ struct ImportTest : sondarix_test::ProgramWindowsTest {
         {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
     for (const auto& [edit, text] : edits) edit->setText(text);
     FGPS->cbUseLCCProjection->setChecked(false);
+    // The import runs the event loop while it reads; what the windows'
+    // start-up left pending is handled first, as in the running program.
+    QCoreApplication::processEvents();
   }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = box.Root() + "/" + name;

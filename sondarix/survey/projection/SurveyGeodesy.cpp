@@ -3,12 +3,21 @@
 
 #include <cmath>
 
+#include "geodesy/PipelineSteps.h"
 #include "geodesy/TransverseMercatorSeries.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
 
-std::string EcefToGeographicSurvey(long double x, long double y, long double z, long double a,
-                                   long double f) {
+namespace {
+
+struct SurveyGeographic {
+  long double latitude, longitude, height;  // radians, radians, metres
+};
+
+// The iteration behind EcefToGeographicSurvey; none at the exact
+// double-precision north-pole latitude.
+std::optional<SurveyGeographic> EcefToGeographicSurveyRadians(long double x, long double y, long double z,
+                                                              long double a, long double f) {
   const long double e = std::sqrt(f * (2 - f));
   const long double e2 = e * e;
   const long double northPole = 1.5707963267948966;  // the double value, widened
@@ -27,23 +36,62 @@ std::string EcefToGeographicSurvey(long double x, long double y, long double z, 
     const long double n = a / std::sqrt(1 - e2 * sinPrevious * sinPrevious);
     phi = std::atan((z / p) * (1 / (1 - e2 * n / (n + h))));
     lambda = std::atan2(y, x);
-    if (phi == northPole) return "";
+    if (phi == northPole) return std::nullopt;
     const long double sinPhi = std::sin(phi);
     h = p / std::cos(phi) - a / std::sqrt(1 - e2 * sinPhi * sinPhi);
   }
-  return FloatToStrF(ConvertAngle(phi, "D"), ffFixed, 20, 8) + "\t" +
-         FloatToStrF(ConvertAngle(lambda, "D"), ffFixed, 20, 8) + "\t" +
-         FloatToStrF(h, ffFixed, 20, 2);
+  return SurveyGeographic{phi, lambda, h};
+}
+
+// GeographicToTmSurvey reads its ellipsoid from the second pair.
+constexpr const char* kSurveyEllipsoid = "%*20s %*20s %Lf%Lf";
+
+}  // namespace
+
+std::string EcefToGeographicSurvey(long double x, long double y, long double z, long double a,
+                                   long double f) {
+  const auto point = EcefToGeographicSurveyRadians(x, y, z, a, f);
+  if (!point) return "";
+  return FloatToStrF(ConvertAngle(point->latitude, "D"), ffFixed, 20, 8) + "\t" +
+         FloatToStrF(ConvertAngle(point->longitude, "D"), ffFixed, 20, 8) + "\t" +
+         FloatToStrF(point->height, ffFixed, 20, 2);
 }
 
 std::string GeographicToTmSurvey(std::string point, std::string tm, std::string ellipsoids) {
   long double lat = 0, lon = 0;
   if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
   geodesy_detail::TmSetting setting;
-  // The second ellipsoid of the pair: the survey program's local one.
-  if (!geodesy_detail::ReadTmSetting(tm, ellipsoids, "%*20s %*20s %Lf%Lf", setting))
-    return IntegerText(0);
+  if (!ReadSurveyTmSetting(tm, ellipsoids, setting)) return IntegerText(0);
   return geodesy_detail::TmForwardText(lat, lon, setting);
+}
+
+bool ReadSurveyTmSetting(const std::string& tm, const std::string& ellipsoids,
+                         geodesy_detail::TmSetting& setting) {
+  // The second ellipsoid of the pair: the survey program's local one.
+  return geodesy_detail::ReadTmSetting(tm, ellipsoids, kSurveyEllipsoid, setting);
+}
+
+bool SurveyGeographicToGridValues(double latitude, double longitude, const std::string& datums,
+                                  const geodesy_detail::TmSetting& tm, double& easting, double& northing) {
+  // The point text's numbers ("%lf"), then the datum step's ECEF as its
+  // final step reads it back.
+  double lat = 0, lon = 0;
+  if (!FloatToStrReadBack(latitude, lat) || !FloatToStrReadBack(longitude, lon)) return false;
+  const auto shifted = geodesy_detail::ShiftToEcef(lat, lon, 0, datums);
+  if (!shifted) return false;
+  geodesy_detail::Ecef ecef;
+  if (!geodesy_detail::ReadBackEcef(shifted->ecef, ecef)) return false;
+  const auto local = EcefToGeographicSurveyRadians(ecef[0], ecef[1], ecef[2], shifted->a, shifted->f);
+  if (!local) return false;
+  // The datum step's fixed decimals ("%Lf"), the projection's point text
+  // ("%Lf"), and the projection's result ("%lf").
+  long double localLat = 0, localLon = 0;
+  if (!FloatToStrFReadBack(ConvertAngle(local->latitude, "D"), 20, 8, localLat) ||
+      !FloatToStrFReadBack(ConvertAngle(local->longitude, "D"), 20, 8, localLon) ||
+      !FloatToStrReadBack(localLat, localLat) || !FloatToStrReadBack(localLon, localLon))
+    return false;
+  const std::array<long double, 2> grid = geodesy_detail::TmForwardPoint(localLat, localLon, tm);
+  return FloatToStrReadBack(grid[0], easting) && FloatToStrReadBack(grid[1], northing);
 }
 
 long double TmScaleAndConvergence(std::string mode, double a, double f, double lat, double lon,

@@ -2,8 +2,10 @@
 // The survey program's own geodesy steps: it has no precision window (fixed
 // decimals) and projects on its local ellipsoid, the second pair of
 // EllipsoidPairParams. Everything else is the shared core (geodesy/geodesy.h).
+#include <optional>
 #include <string>
 
+#include "geodesy/TransverseMercatorSeries.h"
 #include "geodesy/geodesy.h"
 
 // Latitude and longitude with 8 decimals, height with 2, TAB-joined; "" only
@@ -13,6 +15,20 @@ std::string EcefToGeographicSurvey(long double x, long double y, long double z, 
 
 // GeographicToTm on the second ellipsoid of EllipsoidPairParams; "0" on failure.
 std::string GeographicToTmSurvey(std::string point, std::string tm, std::string ellipsoids);
+
+// The setting GeographicToTmSurvey reads from its TmParams and
+// EllipsoidPairParams; false where it would give "0" for that reason.
+bool ReadSurveyTmSetting(const std::string& tm, const std::string& ellipsoids,
+                         geodesy_detail::TmSetting& setting);
+
+// The survey program's grid position of one WGS-84 position: the numbers that
+//   GeographicToGrid(FloatToStr(lat) + " " + FloatToStr(lon), datums, tm,
+//                    ellipsoids, SurveyGridSteps())
+// reads back as with "%lf %lf", each step given the numbers the next one
+// would read from the text of the one before, without those texts. `tm` is
+// ReadSurveyTmSetting of the same texts. False where that result is "0".
+bool SurveyGeographicToGridValues(double latitude, double longitude, const std::string& datums,
+                                  const geodesy_detail::TmSetting& tm, double& easting, double& northing);
 
 // Redfearn's series in double precision. Mode "PtScFac": point scale factor;
 // "GrdConv": grid convergence in degrees (negative east of the central

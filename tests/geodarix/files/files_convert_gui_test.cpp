@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TfProgressBar.h"
@@ -223,6 +225,19 @@ TEST_F(ConvertButtons, AWriteThatFailsKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(Read(output), "old\r\n");
   EXPECT_FALSE(fProgressBar->isVisible());
   EXPECT_TRUE(form().centralWidget()->isEnabled());
+}
+
+// A file whose read fails (a process's memory at address 0 gives EIO, for
+// root too) is no empty file: the button says why and the grid and the old
+// output stay as they were.
+TEST_F(ConvertButtons, AReadThatFailsIsReportedWithThePath) {
+  Select(form().Datum1, true);
+  Select(form().Datum2, true);
+  form().ecefDMSgrd->SetCell(1, 1, "kept");
+  dialogs_->QueueFile("/proc/self/mem");
+  form().sGeoFileOpen3->click();
+  EXPECT_EQ(LastCall().text, QString("Cannot read input file /proc/self/mem: ") + std::strerror(EIO));
+  EXPECT_EQ(form().ecefDMSgrd->Cell(1, 1), "kept");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // (named and unnamed points, the three separators, header lines, a line over
 // the old 499-character buffer, "-0" degrees, 0,0 on the TM/UTM/GK tab against
 // the datum tab), bad input that must give no point, the output written only
-// when complete (a failing write, the input chosen as output), the process
+// when complete (a failing write or read, the input chosen as output), the process
 // locale, and the same bytes from one thread and from many.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cerrno>
 #include <filesystem>
 
 #include "geodarix/files/CoordinateFileConverter.h"
@@ -173,6 +175,22 @@ TEST_F(Converter, BadInputGivesNoPointAndNoCrash) {
   }
 }
 
+TEST_F(Converter, ALatitudeBeyondThePolesIsNoPoint) {
+  const std::string input = Write("poles.txt",
+                                  "P1 91 29 10\n91 29 10\nP2 1e308 29 10\n-90.0000001 29 10\nP3 89 59 60.5 29 0 0 10\n"
+                                  "-89 60 1 29 0 0 10\nP4 90 29 10\nP5 -90 0 0 29 0 0 10\n");
+  for (FileConversion conversion : {FileConversion::kGeographicToEcef, FileConversion::kGeographicToGrid}) {
+    const FileConversionJob job = Job(conversion, input, Path("out.txt"));
+    const FileConversionResult result = ConvertCoordinateFile(job);
+    EXPECT_EQ(result.status, FileConversionStatus::kConverted);
+    EXPECT_EQ(result.linesRead, 8);
+    EXPECT_EQ(result.pointsWritten, 2);
+    const std::string output = Read(job.outputPath);
+    EXPECT_EQ(output.substr(0, 3), "P4\t");
+    EXPECT_NE(output.find("\r\nP5\t"), std::string::npos) << output;
+  }
+}
+
 TEST_F(Converter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   std::string input;
   for (int i = 0; i < 20000; ++i) input += "P" + std::to_string(i) + " 41.5 29.25 10\n";
@@ -192,6 +210,30 @@ TEST_F(Converter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Read(output), "old contents\r\n");
     EXPECT_EQ(FilesInFolder(), files);
   }
+}
+
+// Reading a process's memory at address 0 opens fine and then fails with
+// EIO, for root too: a real failing read, never a finished file.
+TEST_F(Converter, AReadErrorIsReportedAndKeepsTheOldOutput) {
+  const std::string output = Write("out.txt", "old contents\r\n");
+  const size_t files = FilesInFolder();
+  const std::string message = std::string("Cannot read input file /proc/self/mem: ") + std::strerror(EIO);
+  for (unsigned threads : {1u, 4u}) {
+    FileConversionJob job = Job(FileConversion::kGeographicToGeographic, "/proc/self/mem", output);
+    job.threads = threads;
+    const FileConversionResult result = ConvertCoordinateFile(job);
+    EXPECT_EQ(result.status, FileConversionStatus::kCannotReadInput);
+    EXPECT_EQ(result.readError, message);
+    EXPECT_EQ(Read(output), "old contents\r\n");
+    EXPECT_EQ(FilesInFolder(), files);
+  }
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string command = tool + " geographic-to-geographic /proc/self/mem '" + output + "' --datums '" +
+                              kSameDatums + "' 2>'" + Path("stderr.txt") + "'";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_EQ(Read(Path("stderr.txt")), message + "\n");
+  EXPECT_EQ(Read(output), "old contents\r\n");
 }
 
 TEST_F(Converter, MissingInputAndUncreatableOutput) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "geodarix/files/ControlPoints.h"
 #include "geodarix/files/CoordinateFields.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-using Reader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
+using Reader = CoordinateFileLoad (*)(const std::string&, StringGridModel&, std::string*);
 
 class CoordinateReaders : public ::testing::Test {
  protected:
@@ -29,7 +31,7 @@ class CoordinateReaders : public ::testing::Test {
   Rows Load(Reader reader, const std::string& bytes, CoordinateFileLoad expected = CoordinateFileLoad::kLoaded) {
     StringGridModel grid(4, 9);
     grid.SetCell(0, 0, "H");
-    EXPECT_EQ(reader(Write(bytes), grid), expected) << bytes;
+    EXPECT_EQ(reader(Write(bytes), grid, nullptr), expected) << bytes;
     EXPECT_EQ(grid.ColCount(), 4);
     EXPECT_EQ(grid.Cell(0, 0), "H");
     Rows rows = GridRows(grid);
@@ -67,6 +69,14 @@ TEST_F(CoordinateReaders, GeographicLayouts) {
       {"P1 41.5 -INFINITY 3", {}},
       {"41.5 0x10", {}},
       {"P1 41.5 29 1e999", {}},
+      // A latitude beyond the poles is no position, in every angle form.
+      {"P1 90 29.25 1", {{"P1", "90.00000000", "29.25000000", "1.000"}}},
+      {"-90 29.25 1", {{"", "-90.00000000", "29.25000000", "1.000"}}},
+      {"P1 91 29.25 1", {}},
+      {"-90.000001 29.25", {}},
+      {"1e308 29.25 1", {}},
+      {"P1 89 59 60.5 29 0 0 1", {}},
+      {"-90 0.5 29 15 5", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(LoadGeographicFile, std::string(c.line) + "\r\n"), c.rows) << c.line;
   // The grid's own angle reading takes a negative-zero degrees cell south or west.
@@ -174,9 +184,35 @@ TEST_F(CoordinateReaders, FilesThatCannotBeOpenedLeaveTheGridUntouched) {
   for (Reader reader : {LoadGeographicFile, LoadGridFile, LoadEcefFile}) {
     StringGridModel grid(3, 5);
     grid.SetCell(1, 2, "kept");
-    EXPECT_EQ(reader(dir_.filePath("missing.txt").toStdString(), grid), CoordinateFileLoad::kNotOpened);
-    EXPECT_EQ(reader(dir_.path().toStdString(), grid), CoordinateFileLoad::kNotOpened);
+    EXPECT_EQ(reader(dir_.filePath("missing.txt").toStdString(), grid, nullptr), CoordinateFileLoad::kNotOpened);
+    EXPECT_EQ(reader(dir_.path().toStdString(), grid, nullptr), CoordinateFileLoad::kNotOpened);
     EXPECT_EQ(grid.ColCount(), 3);
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.Cell(1, 2), "kept");
+  }
+}
+
+// Reading a process's memory at address 0 opens fine and then fails with
+// EIO, for root too: a real failing read.
+const char* const kFailingFile = "/proc/self/mem";
+
+TEST_F(CoordinateReaders, AFailedReadIsReportedAndFillsNoRow) {
+  CoordinateLineReader lines(kFailingFile);
+  ASSERT_TRUE(lines.IsOpen());
+  EXPECT_FALSE(lines.Failed());
+  EXPECT_EQ(lines.CountLines(), 0);
+  EXPECT_TRUE(lines.Failed());
+  std::string text;
+  EXPECT_EQ(lines.Next(text), CoordinateLineReader::Line::kEnd);
+  EXPECT_TRUE(lines.Failed());
+  const std::string message = std::string("Cannot read input file ") + kFailingFile + ": " + std::strerror(EIO);
+  EXPECT_EQ(lines.ErrorText(), message);
+  for (Reader reader : {LoadGeographicFile, LoadGridFile, LoadEcefFile}) {
+    StringGridModel grid(3, 5);
+    grid.SetCell(1, 2, "kept");
+    std::string error;
+    EXPECT_EQ(reader(kFailingFile, grid, &error), CoordinateFileLoad::kNotRead);
+    EXPECT_EQ(error, message);
     EXPECT_EQ(grid.RowCount(), 5);
     EXPECT_EQ(grid.Cell(1, 2), "kept");
   }

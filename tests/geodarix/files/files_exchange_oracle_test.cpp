@@ -16,7 +16,7 @@
 
 namespace {
 
-using Reader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
+using Reader = CoordinateFileLoad (*)(const std::string&, StringGridModel&, std::string*);
 
 class ExchangeOracle : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class ExchangeOracle : public ::testing::Test {
   // The data rows a reader gives for the file, on a grid of nine empty rows.
   Rows Load(Reader reader, const std::string& path, CoordinateFileLoad expected = CoordinateFileLoad::kLoaded) {
     StringGridModel grid(4, 9);
-    EXPECT_EQ(reader(path, grid), expected);
+    EXPECT_EQ(reader(path, grid, nullptr), expected);
     Rows rows = GridRows(grid);
     rows.erase(rows.begin());
     return rows;
@@ -77,10 +77,10 @@ TEST_F(ExchangeOracle, OurReadersTakeInOgr2ogrCsvFiles) {
   ASSERT_EQ(std::system(("LC_ALL=C ogr2ogr -f CSV '" + yx + "' '" + source + "' -lco GEOMETRY=AS_YX").c_str()), 0);
   ASSERT_EQ(std::system(("LC_ALL=C ogr2ogr -f CSV '" + xyz + "' '" + source + "' -lco GEOMETRY=AS_XYZ").c_str()), 0);
   // Latitude first; the header fits no layout and the name after the numbers
-  // is not read. The projected point P3 draws the warning.
-  EXPECT_EQ(Load(LoadGeographicFile, yx, CoordinateFileLoad::kLooksNotGeographic), (Rows{{"", "41.50000000", "29.25000000", ""},
-                                                {"", "-12.12500000", "-3.75000000", ""},
-                                                {"", "4412345.25000000", "512345.67800000", ""}}));
+  // is not read. The projected point P3 is no position (latitude 4412345)
+  // and fills no row, yet draws the warning.
+  EXPECT_EQ(Load(LoadGeographicFile, yx, CoordinateFileLoad::kLooksNotGeographic),
+            (Rows{{"", "41.50000000", "29.25000000", ""}, {"", "-12.12500000", "-3.75000000", ""}}));
   EXPECT_EQ(Load(LoadGridFile, xyz), (Rows{{"", "29.250", "41.500", "100.125"},
                                            {"", "-3.750", "-12.125", "-5.500"},
                                            {"", "512345.678", "4412345.250", "12.000"}}));

@@ -151,7 +151,7 @@ TEST(GridHelpers, RenumberGridRowsNumbersEveryRow) {
 // the same cells: the header line fits no layout, and d m s and d m cells,
 // with blanks inside, give 8 and 6 fields.
 TEST_F(GridTextFiles, RoundTripThroughEveryReaderAndDelimiter) {
-  using Reader = CoordinateFileLoad (*)(const std::string&, StringGridModel&);
+  using Reader = CoordinateFileLoad (*)(const std::string&, StringGridModel&, std::string*);
   const std::tuple<const char*, Reader, Rows> kinds[] = {
       {"geographic", LoadGeographicFile,
        {{"ID", "Latitude", "Longitude", "Height"},
@@ -175,7 +175,7 @@ TEST_F(GridTextFiles, RoundTripThroughEveryReaderAndDelimiter) {
       StringGridModel loaded(4, 9);
       FillGrid(loaded, {rows.front()});
       loaded.SetRowCount(9);
-      ASSERT_EQ(reader(path, loaded), CoordinateFileLoad::kLoaded);
+      ASSERT_EQ(reader(path, loaded, nullptr), CoordinateFileLoad::kLoaded);
       EXPECT_EQ(GridRows(loaded), rows) << kind << " " << code;
     }
   }

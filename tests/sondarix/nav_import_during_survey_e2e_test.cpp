@@ -1,0 +1,249 @@
+// End to end: a large drawing is imported (File > Import of a KML of tens of
+// megabytes) while the device simulator feeds the GNSS receiver and the
+// echosounder through two pseudo-terminals with both raw logs on. The survey
+// loses nothing: each raw log holds every line its port was sent, in order;
+// every echosounder telegram with a depth has its sounding record; and while
+// the import was running the map timer kept ticking with the vessel moving,
+// and the receivers kept logging and recording.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "SondarixTestEnv.h"
+#include "platform/widgets/ScriptedDialogs.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/windows/TOffsets.h"
+#include "tests/sondarix/gnss/GnssTestSupport.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+// Long enough that the import, started once the first records are written,
+// ends while the survey still runs on a busy machine; should it not, the
+// survey still ran during most of it.
+constexpr int kSurveySeconds = 45;
+// About 68 MB of KML.
+constexpr long kPlacemarks = 200000;
+
+const char* const kIni =
+    "[GPS1 COMUNICATION SETTINGS]\r\nPort No        =COM1\r\nBaud Rate      =115200\r\n"
+    "Data Width     =8\r\nStop Bits      =1\r\nParity         =None\r\nPriority       =Normal\r\n"
+    "Delay          =20\r\nNMEA LOG       =True\r\nLog Time       =False\r\nEnable DTR     =False\r\n"
+    "Enable RTS     =False\r\n"
+    "[SENSOR COMUNICATION SETTINGS]\r\nPort No         =COM2\r\nBaud Rate      =115200\r\n"
+    "Data Width     =8\r\nStop Bits      =1\r\nParity         =None\r\nPriority       =Normal\r\n"
+    "Delay          =20\r\nNMEA LOG       =True\r\nLog Time       =False\r\nEnable DTR     =False\r\n"
+    "Enable RTS     =False\r\nSensor Enabled     =1\r\ncSBESMessage=Tavmor SMT\r\neSBESFormat=%*8s,%lf,%lf\r\n"
+    "[GEODETIC_PARAMETERS]\r\nSemiMajorAxis=6378388\r\nInverseFlattening=0.00336700336700337\r\n"
+    "X_Rotation=0\r\nY_Rotation=0\r\nZ_Rotation=0\r\nX_Shift=-87\r\nY_Shift=-98\r\nZ_Shift=-121\r\n"
+    "Scale_PPM=0\r\nCentral_Meridian=27\r\nReference_Latitude=0\r\nScale_Factor=0.9996\r\n"
+    "False_Easting=500000\r\nFalse_Northing=0\r\nUse Projection=1\r\nUse DTP=1\r\nName of Datum=ED50\r\n"
+    "[ECHOSOUNDER_OFFSETS]\r\nOffset A=0.5\r\nOffset B=2.8\r\nOffset C=2.3\r\nSV=1500\r\n"
+    "Tide Height=0.45\r\nSurveyor=Deniz\r\nSurveyBoat=Tavmor 1\r\nSurveyLocation=Marmara\r\n";
+
+// A drawing of `placemarks` named lines of ten vertices each over the survey
+// area (about 300 bytes a placemark).
+void WriteLargeKml(const std::string& path, long placemarks) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>Harbour</name>\n";
+  char vertex[64];
+  for (long i = 0; i < placemarks; ++i) {
+    out << "<Placemark><name>Pier " << i << "</name><LineString><coordinates>";
+    for (int j = 0; j < 10; ++j) {
+      std::snprintf(vertex, sizeof vertex, "%s%.7f,%.7f,0", j ? " " : "",
+                    28.9 + static_cast<double>(i % 1000) * 0.0002 + j * 0.00001,
+                    40.95 + static_cast<double>(i / 1000) * 0.0001 + j * 0.000005);
+      out << vertex;
+    }
+    out << "</coordinates></LineString></Placemark>\n";
+  }
+  out << "</Document></kml>\n";
+}
+
+std::vector<std::string> Fields(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  std::string field;
+  while (std::getline(in, field, separator)) fields.push_back(field);
+  return fields;
+}
+
+// The rows of a CSV record file after its header line.
+std::vector<std::vector<std::string>> CsvRows(const std::string& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(Sandbox::Read(path));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) rows.push_back(Fields(line, ','));
+  }
+  return rows;
+}
+
+struct Telegram {
+  double time;
+  double depth;
+};
+
+// The echosounder telegrams with a depth, in the order the script sends them.
+std::vector<Telegram> Soundings(const std::string& script) {
+  std::vector<Telegram> soundings;
+  std::istringstream in(Sandbox::Read(script));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string time, channel, kind, payload;
+    if (!(fields >> time >> channel >> kind >> payload) || channel != "echo") continue;
+    const std::vector<std::string> parts = Fields(payload, ',');  // $SDSMT,D,<depth>,<battery>
+    if (parts.size() >= 3 && std::stod(parts[2]) > 0) soundings.push_back({std::stod(time), std::stod(parts[2])});
+  }
+  return soundings;
+}
+
+std::string ExpectedLog(const std::string& script, const char* channel) {
+  return gnsstest::RunTool({"expect-log", QString::fromStdString(script), "--channel", channel});
+}
+
+long long FileSize(const std::string& path) { return QFileInfo(QString::fromStdString(path)).size(); }
+
+// What the window thread saw at one map tick.
+struct TickSample {
+  double easting, northing;
+  long long gnssLog, echoLog, records;
+};
+
+}  // namespace
+
+TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
+  Sandbox box(2024, 5, 6, 10, 15, 30, 123);
+  ScopedScriptedDialogs dialogs;
+  QTemporaryDir work;
+  const std::string kml = work.filePath("Harbour.kml").toStdString();
+  WriteLargeKml(kml, kPlacemarks);
+
+  const std::string script = work.filePath("survey.vxsim").toStdString();
+  std::ofstream(script, std::ios::binary) << gnsstest::RunTool(
+      {"generate", "survey", "--duration", QString::number(kSurveySeconds), "--rate", "10", "--echo-format",
+       "Tavmor SMT", "--echo-rate", "10", "--seed", "33"});
+  gnsstest::Simulator simulator({"--speed", "1", "--linger", "0.3"}, script);
+  const std::string gnssPort = simulator.Port("gnss");
+  const std::string echoPort = simulator.Port("echo");
+  ASSERT_FALSE(gnssPort.empty()) << "python3 with tools/vxsim.py is needed";
+  ASSERT_FALSE(echoPort.empty());
+  box.WriteIni(std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" + gnssPort + "\r\nCOM2=" + echoPort + "\r\n");
+
+  ProgramWindows windows;
+  FNav->show();
+  FNav->OpenWorkingLayers(FNav->fcad);
+  // The surveyor confirms the offsets, which starts acquisition.
+  ASSERT_TRUE(Offsets->isVisible());
+  Offsets->BitBtn1Click();
+  ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
+  ASSERT_TRUE(FNav->ZGPS1->Connected());
+  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  const std::string gnssLog = Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"});
+  const std::string echoLog = Paths::Join({SessionLogDir, "2024-05-06 VXB_SBES_V3.log"});
+  const std::string coordinates = CoordinatesCsvPath;
+  const std::string xyz = Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"});
+
+  simulator.Start();
+  // The import starts once the survey is recording: the vessel is on the grid
+  // and soundings are being written.
+  gnsstest::RunUntil([&] { return CsvRows(coordinates).size() >= 3 || simulator.Finished(); }, 60000);
+  ASSERT_GE(CsvRows(coordinates).size(), 3u) << "no soundings recorded before the import";
+
+  // Every map tick while File > Import runs: the window thread only gets to
+  // them while the import's work goes on elsewhere.
+  bool importing = false;
+  std::vector<TickSample> duringImport;
+  const auto sample = [&] {
+    return TickSample{FNav->Nav.GridEasting, FNav->Nav.GridNorthing, FileSize(gnssLog), FileSize(echoLog),
+                      FileSize(coordinates)};
+  };
+  const QMetaObject::Connection onTick = QObject::connect(FNav->tMap, &QTimer::timeout, [&] {
+    if (importing) duringImport.push_back(sample());
+  });
+  const TickSample before = sample();
+  const int messagesBefore = dialogs->MessageCount();
+  dialogs->QueueFile(QString::fromStdString(kml));
+  importing = true;
+  FNav->Import1Click();
+  importing = false;
+  QObject::disconnect(onTick);
+  EXPECT_EQ(dialogs->MessageCount(), messagesBefore) << "the import reported a problem";
+  // The whole drawing is on its layer: a line and a name for each placemark.
+  TTavmorCanvas& canvas = *FNav->fcad;
+  const int32_t layer = canvas.LayerFindByName("Harbour");
+  long lines = 0, names = 0;
+  for (int32_t id = 1; id < canvas.NextShapeId; ++id) {
+    if (!canvas.FindShape(id) || canvas.GetShapeOnLayer(id) != layer) continue;
+    if (canvas.GetShapeType(id) == stPolyline) ++lines;
+    if (canvas.GetShapeType(id) == stText) ++names;
+  }
+  EXPECT_EQ(lines, kPlacemarks);
+  EXPECT_EQ(names, kPlacemarks);
+  const std::vector<std::string> events = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
+  EXPECT_NE(std::find(events.begin(), events.end(), "Imported KML/KMZ: " + kml + " to layer: Harbour"), events.end());
+
+  ASSERT_TRUE(gnsstest::RunUntil([&] { return simulator.Finished(); }, 150000)) << "the replay did not end";
+  // The simulator ends once the receivers have taken every byte; the lines
+  // reach the logs at the receivers' next poll.
+  const std::string expectedGnss = ExpectedLog(script, "gnss");
+  const std::string expectedEcho = ExpectedLog(script, "echo");
+  ASSERT_FALSE(expectedGnss.empty());
+  ASSERT_FALSE(expectedEcho.empty());
+  gnsstest::RunUntil([&] {
+    return FileSize(gnssLog) >= static_cast<long long>(expectedGnss.size()) &&
+           FileSize(echoLog) >= static_cast<long long>(expectedEcho.size());
+  });
+  FNav->Realtime->click();
+  ASSERT_EQ(FNav->Nav.RealtimeRunning, 0);
+
+  // Raw logs: every line each port was sent, in order, none lost, none joined.
+  EXPECT_TRUE(Sandbox::Read(gnssLog) == expectedGnss) << "the GNSS raw log differs from what was sent";
+  EXPECT_TRUE(Sandbox::Read(echoLog) == expectedEcho) << "the echosounder raw log differs from what was sent";
+
+  // Records: from the first one on, one for every telegram with a depth, in
+  // order; the Simple XYZ rows pair with them.
+  const std::vector<Telegram> soundings = Soundings(script);
+  const std::vector<std::vector<std::string>> records = CsvRows(coordinates);
+  const std::vector<std::vector<std::string>> points = CsvRows(xyz);
+  ASSERT_LE(records.size(), soundings.size());
+  const size_t unrecorded = soundings.size() - records.size();
+  for (size_t i = 0; i < records.size(); ++i) {
+    ASSERT_GE(records[i].size(), 10u);
+    ASSERT_EQ(std::stod(records[i][9]), soundings[unrecorded + i].depth)
+        << "record " << i + 1 << " is not the telegram sent at " << soundings[unrecorded + i].time << " s";
+  }
+  ASSERT_EQ(points.size(), records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    ASSERT_GE(points[i].size(), 2u);
+    EXPECT_EQ(std::make_pair(points[i][0], points[i][1]), std::make_pair(records[i][3], records[i][4])) << i;
+  }
+
+  // While the import ran, the map timer ticked with the vessel moving, and
+  // the receivers went on logging and recording.
+  EXPECT_GE(duringImport.size(), 2u) << "the map timer stood still during the import";
+  std::set<std::pair<double, double>> positions;
+  for (const TickSample& tick : duringImport) positions.insert({tick.easting, tick.northing});
+  EXPECT_GE(positions.size(), 2u) << "the vessel did not move on the map during the import";
+  const TickSample last = duringImport.empty() ? before : duringImport.back();
+  EXPECT_GT(last.gnssLog, before.gnssLog) << "no GNSS line logged during the import";
+  EXPECT_GT(last.echoLog, before.echoLog) << "no echosounder line logged during the import";
+  EXPECT_GT(last.records, before.records) << "no sounding recorded during the import";
+}
