@@ -56,7 +56,7 @@ split_parts() {
   split -n "l/$cores" -d "$1" "$work/part."
 }
 parts_run() {
-  local parts=("$work"/part.*) start end
+  local parts=("$work"/part.[0-9][0-9]) start end
   start=$(date +%s.%N)
   for p in "${parts[@]}"; do cct "$@" "$p" > "$p.out" & done
   wait
