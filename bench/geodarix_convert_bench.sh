@@ -38,36 +38,30 @@ datumPipeline="+proj=pipeline +step +proj=cart +ellps=WGS84 $helmert +step +inv 
 
 median() { python3 -c "import statistics,sys; print(statistics.median(map(float, sys.argv[1:])))" "$@"; }
 
-# time_runs <label> <stdin|-> <stdout> <command...>: median seconds into $seconds, median peak KB into $peak_kb.
-time_runs() {
+# one_run <stdin|-> <stdout> <command...>: wall seconds into $one_s, peak KB into $one_kb.
+one_run() {
   local in="$1" out="$2"; shift 2
-  local s=() m=()
-  for _ in $(seq "$runs"); do
-    if [ "$in" = "-" ]; then
-      /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" > "$out" 2>/dev/null
-    else
-      /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" < "$in" > "$out" 2>/dev/null
-    fi
-    read -r a b < "$work/time.txt"; s+=("$a"); m+=("$b")
-  done
-  seconds=$(median "${s[@]}"); peak_kb=$(median "${m[@]}")
+  if [ "$in" = "-" ]; then
+    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" > "$out" 2>/dev/null
+  else
+    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" < "$in" > "$out" 2>/dev/null
+  fi
+  read -r one_s one_kb < "$work/time.txt"
 }
 
-# cct on `cores` parts at once, each part its own process; median wall seconds into $seconds.
-cct_parts() {
-  local in="$1"; shift
+# parts_run <cct arguments...>: wall seconds of cct on the `cores` parts made
+# by split_parts, each part its own process, all at once, into $one_s.
+split_parts() {
   rm -f "$work"/part.*
-  split -n "l/$cores" -d "$in" "$work/part."
-  local parts=("$work"/part.*) s=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s.%N)
-    for p in "${parts[@]}"; do cct "$@" "$p" > "$p.out" & done
-    wait
-    end=$(date +%s.%N)
-    s+=("$(python3 -c "print($end - $start)")")
-  done
-  seconds=$(median "${s[@]}")
+  split -n "l/$cores" -d "$1" "$work/part."
+}
+parts_run() {
+  local parts=("$work"/part.[0-9][0-9]) start end
+  start=$(date +%s.%N)
+  for p in "${parts[@]}"; do cct "$@" "$p" > "$p.out" & done
+  wait
+  end=$(date +%s.%N)
+  one_s=$(python3 -c "print('%.2f' % ($end - $start))")
 }
 
 rate() { python3 -c "import sys; print('%.0f' % (int(sys.argv[1]) / max(float(sys.argv[2]), 0.001)))" "$1" "$2"; }
@@ -87,34 +81,44 @@ with open(work + "/geo.txt", "w") as ours, open(work + "/lonlat.txt", "w") as cc
 PY
   echo
   echo "== $n lines"
-  printf "%-30s %10s %12s %10s %12s %10s %8s\n" variant "1 thread/s" "rows/s" "all/s" "rows/s" "peak KB" "cct/s"
+  printf "%-30s %10s %12s %10s %12s %10s %8s %8s\n" variant "1 thread/s" "rows/s" "all/s" "rows/s" "peak KB" "cct/s" \
+    "cct N/s"
 
-  # cct: forward TM, then back from cct's own grid output, then the datum shift.
-  time_runs "$work/lonlat.txt" "$work/cct_grid.txt" cct -d 4 $forwardPipeline; cct_fwd=$seconds
+  # cct's own grid output is its input back from TM.
+  cct -d 4 $forwardPipeline < "$work/lonlat.txt" > "$work/cct_grid.txt"
   awk '{print $1, $2, $3, 0}' "$work/cct_grid.txt" > "$work/cct_grid_in.txt"
-  time_runs "$work/cct_grid_in.txt" /dev/null cct -I -d 10 $forwardPipeline; cct_inv=$seconds
-  time_runs "$work/lonlat.txt" /dev/null cct -d 10 $datumPipeline; cct_datum=$seconds
-  cct_parts "$work/lonlat.txt" -d 4 $forwardPipeline; cctp_fwd=$seconds
-  cct_parts "$work/cct_grid_in.txt" -I -d 10 $forwardPipeline; cctp_inv=$seconds
-  cct_parts "$work/lonlat.txt" -d 10 $datumPipeline; cctp_datum=$seconds
 
-  # run_variant <label> <cct seconds> <cct parts seconds> <geodarix-convert arguments...>
+  # run_variant <label> <cct input> <geodarix-convert arguments...>, with the
+  # cct arguments in cct_args. The runs of the four commands take turns, so
+  # that a change in the machine's load falls on all of them alike.
   run_variant() {
-    local label="$1" c1="$2" cp="$3"; shift 3
-    time_runs - /dev/null "$tool" "$@" --threads 1; local one=$seconds
-    time_runs - /dev/null "$tool" "$@" --threads 0; local all=$seconds peak=$peak_kb
-    printf "%-30s %10s %12s %10s %12s %10s %8s\n" "$label" "$one" "$(rate "$n" "$one")" "$all" "$(rate "$n" "$all")" \
-      "$peak" "$c1"
+    local label="$1" cctIn="$2"; shift 2
+    local c1=() cp=() one=() all=() kb=()
+    split_parts "$cctIn"
+    for _ in $(seq "$runs"); do
+      one_run "$cctIn" /dev/null cct "${cct_args[@]}"; c1+=("$one_s")
+      one_run - /dev/null "$tool" "$@" --threads 1; one+=("$one_s")
+      parts_run "${cct_args[@]}"; cp+=("$one_s")
+      one_run - /dev/null "$tool" "$@" --threads 0; all+=("$one_s"); kb+=("$one_kb")
+    done
+    local mc1 mcp mone mall peak
+    mc1=$(median "${c1[@]}"); mcp=$(median "${cp[@]}"); mone=$(median "${one[@]}"); mall=$(median "${all[@]}")
+    peak=$(median "${kb[@]}")
+    printf "%-30s %10s %12s %10s %12s %10s %8s %8s\n" "$label" "$mone" "$(rate "$n" "$mone")" "$mall" \
+      "$(rate "$n" "$mall")" "$peak" "$mc1" "$mcp"
     printf "   one thread / cct %s;  all cores / (%s x cct) %s;  all cores / %s cct processes %s\n" \
-      "$(ratio "$one" "$c1")" "$cores" "$(python3 -c "print('%.2f' % ($c1 / $all / $cores))")" "$cores" \
-      "$(ratio "$all" "$cp")"
+      "$(ratio "$mone" "$mc1")" "$cores" "$(python3 -c "print('%.2f' % ($mc1 / $mall / $cores))")" "$cores" \
+      "$(ratio "$mall" "$mcp")"
     echo "$label: $peak KB" >> "$work/peaks_$n.txt"
   }
-  run_variant "TM forward" "$cct_fwd" "$cctp_fwd" geographic-to-grid "$work/geo.txt" "$work/grid.txt" \
+  cct_args=(-d 4 $forwardPipeline)
+  run_variant "TM forward" "$work/lonlat.txt" geographic-to-grid "$work/geo.txt" "$work/grid.txt" \
     --datums "$datums" --tm "$tm" --ellipsoids "$ellipsoids" --decimals 4,10
-  run_variant "back from TM" "$cct_inv" "$cctp_inv" grid-to-geographic "$work/grid.txt" "$work/back.txt" \
+  cct_args=(-I -d 10 $forwardPipeline)
+  run_variant "back from TM" "$work/cct_grid_in.txt" grid-to-geographic "$work/grid.txt" "$work/back.txt" \
     --datums "$gridDatums" --tm "$tm" --ellipsoids "$ellipsoids" --decimals 4,10
-  run_variant "datum shift" "$cct_datum" "$cctp_datum" geographic-to-geographic "$work/geo.txt" "$work/shift.txt" \
+  cct_args=(-d 10 $datumPipeline)
+  run_variant "datum shift" "$work/lonlat.txt" geographic-to-geographic "$work/geo.txt" "$work/shift.txt" \
     --datums "$datums" --decimals 4,10
   rm -f "$work/grid.txt" "$work/back.txt" "$work/shift.txt" "$work"/part.*
 done
