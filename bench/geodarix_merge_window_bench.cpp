@@ -131,13 +131,12 @@ int Window(int argc, char** argv, const std::string& dir) {
     StallWatch stalls;
     QElapsedTimer clock;
     clock.start();
-    const QString emptyGps = form.GPSCount->text(), emptySensor = form.SonarCount->text();
     dialogs->QueueFile(QString::fromStdString(dir + "/run.log"));
     form.SpeedButton55->click();
-    WaitFor([&] { return form.GPSCount->text() != emptyGps && form.SpeedButton55->isEnabled(); });
+    WaitFor([&] { return !form.FileWorkRunning(); });
     dialogs->QueueFile(QString::fromStdString(dir + "/echo.log"));
     form.SpeedButton56->click();
-    WaitFor([&] { return form.SonarCount->text() != emptySensor && form.SpeedButton56->isEnabled(); });
+    WaitFor([&] { return !form.FileWorkRunning(); });
     const double loaded = static_cast<double>(clock.elapsed()) / 1000;
     const long loadedKb = StatusKilobytes("VmRSS");
 

@@ -41,13 +41,21 @@ class MergePages : public GeodarixWindowsTest {
     Start();
     dialogs_->Clear();
   }
+  // Runs the event loop until the page's work on the worker thread has ended.
+  void Settle() {
+    while (form().FileWorkRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  void Click(QAbstractButton* button) {
+    button->click();
+    Settle();
+  }
   // Loads both logs through the two buttons.
   void LoadLogs(const std::string& gga = kGga, const std::string& sensor = kSensor, const char* kind = "DPT") {
     form().SensorFormatString->setCurrentText(kind);
     dialogs_->QueueFile(QString::fromStdString(Write("run.log", gga)));
-    form().SpeedButton55->click();
+    Click(form().SpeedButton55);
     dialogs_->QueueFile(QString::fromStdString(Write("echo.log", sensor)));
-    form().SpeedButton56->click();
+    Click(form().SpeedButton56);
   }
   bool Exists(const std::string& path) const { return QFile::exists(QString::fromStdString(path)); }
   QString LastMessage() const {
@@ -77,7 +85,7 @@ TEST_F(MergePages, LogFiltersKeepTheLinesHoldingTheSearchTextAndCountThem) {
 TEST_F(MergePages, ProcessWritesBesideTheGgaLogAndAsksBeforeReplacing) {
   LoadLogs();
   const std::string out = Path("run.log") + "+SENSOR.log.csv";
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   ASSERT_TRUE(Exists(out));
   const std::string text = Read(out);
   EXPECT_NE(text.find("\r\n-40 0.50000000 -29 1.00000000 -10.000 10.000 1500.000 Fix 4,"), std::string::npos);
@@ -89,12 +97,12 @@ TEST_F(MergePages, ProcessWritesBesideTheGgaLogAndAsksBeforeReplacing) {
   Write("run.log+SENSOR.log.csv", "keep me");
   dialogs_->Clear();
   dialogs_->QueueAnswer(mrNo);
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   EXPECT_EQ(Read(out), "keep me");
   EXPECT_TRUE(LastMessage().contains("already exists"));
   EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
   dialogs_->QueueAnswer(mrYes);
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   EXPECT_EQ(Read(out).substr(0, 36), "Tavmor Echovane Automated Processing");
   EXPECT_TRUE(form().bConvertUTM->isEnabled());
   EXPECT_FALSE(fProgressBar->isVisible());
@@ -105,12 +113,12 @@ TEST_F(MergePages, TypedGgaLinesAreSavedWhereTheUserChooses) {
   // Pasted GGA lines: no log behind them.
   form().GPSMemo->setPlainText(QString::fromStdString(kGga).remove(QRegularExpression(".*GPRMC.*\r\n")));
   form().SonarMemo->setPlainText(QString::fromStdString(kSensor));
-  form().bConvertUTM->click();  // save dialog cancelled
+  Click(form().bConvertUTM);  // save dialog cancelled
   EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 1);
   EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
   const std::string chosen = Path("chosen.csv");
   dialogs_->QueueFile(QString::fromStdString(chosen));
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   EXPECT_TRUE(Exists(chosen));
   EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 1);
 }
@@ -129,7 +137,7 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
     SCOPED_TRACE(c.kind);
     dialogs_->Clear();
     LoadLogs(kGga, c.sensor, c.kind);
-    form().bConvertUTM->click();
+    Click(form().bConvertUTM);
     EXPECT_FALSE(Exists(Path("run.log") + "+SENSOR.log.csv"));
     EXPECT_TRUE(LastMessage().contains(c.says)) << LastMessage().toStdString();
     EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
@@ -162,7 +170,7 @@ TEST_F(MergePages, UseSvpShowsTheTableWindowAndTheMergeReadsIt) {
   EXPECT_EQ(fSV->mSVP->toPlainText(), "0\t1450\n1\t1460\n2 1200");
 
   LoadLogs(kGga, "2024-05-06 101530500 $SDDPT,1.2,0.5*00\r\n");
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   const std::string text = Read(Path("run.log") + "+SENSOR.log.csv");
   EXPECT_NE(text.find("Sound Velocity: SV Profile Used\r\n"), std::string::npos);
   EXPECT_NE(text.find(" -1.168 1.200 1460.000 Fix 4,"), std::string::npos);
