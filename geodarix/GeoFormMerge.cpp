@@ -199,7 +199,7 @@ void TGeoForm::LoadLogMemo(FileDialogOptions& dialog, const QString& search, TLo
   Status->SetPanelText(2, chosen.fileName);
   const std::string path = chosen.fileName.toStdString();
   fileWork_->Start<std::optional<LogText>>(
-      "Reading " + chosen.fileName, 0,
+      "Reading " + QFileInfo(chosen.fileName).fileName(), 0,
       [path, text = ToBytes(search)](WorkProgress& progress) -> std::optional<LogText> {
         LogText lines;
         const LogRead outcome = ReadLogText(path, text, lines, [&](std::size_t done, std::size_t total) {
@@ -290,7 +290,7 @@ void TGeoForm::bConvertUTMClick() {
   std::string path;
   if (!ggaLogPath_.empty() && !GPSMemo->IsModified()) path = MergedLogPath(ggaLogPath_);
   fileWork_->Start<MergeRun>(
-      "Merging " + QString::number(sensor->size()) + " depth lines", static_cast<long long>(sensor->size()),
+      "Merging depth lines: " + QString::number(sensor->size()), static_cast<long long>(sensor->size()),
       [gga, sensor, svp = MemoLines(fSV->mSVP), settings, path](WorkProgress& progress) {
         MergeRun run;
         run.path = path;
@@ -349,7 +349,7 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
   // Putting the file on the disk takes a while for a large merge.
   auto records = std::make_shared<MergeRun>(std::move(run));
   fileWork_->Start<bool>(
-      "Saving " + shown, 0,
+      "Saving " + QFileInfo(shown).fileName(), 0,
       [records, path](WorkProgress&) {
         return records->file != nullptr ? records->file->Commit() : WriteFileAtomic(path, records->text);
       },
