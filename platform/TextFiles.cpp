@@ -1,6 +1,7 @@
 #include "platform/TextFiles.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,17 @@ char EncodeCp1254(char32_t cp) {
   return '?';
 }
 
+// Asks the kernel to back a large buffer with huge pages where it can: the
+// first touch of a fresh page is what reading a large file costs most, and a
+// huge page takes one fault for 512 small ones. Only a hint; nothing depends
+// on it.
+void AdviseHugePages(char* data, std::size_t size) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 bool AppendLine(const std::string& path, std::string_view line) {
@@ -80,6 +92,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, const ReadProgre
   constexpr std::size_t kChunk = std::size_t{1} << 22;
   std::string content;
   content.reserve(expected + 1);
+  AdviseHugePages(content.data(), content.capacity());
   for (;;) {
     if (going && !going(content.size(), expected)) return false;
     // Each piece is made room for just before it is read, while it is still
