@@ -90,7 +90,8 @@ QString CannotSave(const std::string& path) {
   return "Error: The file could not be saved:\n" + QString::fromStdString(path);
 }
 
-// Disables a button until the scope ends, on every way out.
+// Disables a button while it lives: held by every step of a command, it lets
+// go on every way out, errors included.
 class DisabledWhile {
  public:
   explicit DisabledWhile(QWidget* widget) : widget_(widget) { widget_->setEnabled(false); }
