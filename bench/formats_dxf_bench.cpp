@@ -5,8 +5,13 @@
 // LWPOLYLINE on two layers) and 100,000 LWPOLYLINEs of 50 vertices. Each load
 // runs in a child process of its own, so its wall time and peak memory
 // (ru_maxrss) are its alone; the peer is "ogrinfo -al -so", which reads and
-// counts every feature. Then the 1,000,000 shapes are saved as R12. Medians
-// of 3 runs; rates as ratios against GDAL's; 100k/1M ratios for linearity.
+// counts every feature. Then the 1,000,000 and 100,000 shapes are saved as
+// R12: the time, and the memory the export itself takes above the loaded
+// drawing (the peak reset before it starts) against the size of the file it
+// writes, beside the same file built whole in memory first (as the export
+// once did) and, for the smaller drawing, GDAL writing it as DXF (ogr2ogr -f
+// DXF, whose whole peak is its reading and writing). Medians of 3 runs; rates
+// as ratios against GDAL's; 100k/1M ratios for linearity.
 //
 //   formats_dxf_bench [RUNS]
 #include <fcntl.h>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "bench/bench_child_process.h"
+#include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfWriter.h"
@@ -48,14 +54,63 @@ ChildRun GdalLoad(const std::string& file) {
   });
 }
 
-ChildRun OurSave(const std::string& file, const std::string& out) {
+// The count is the export's peak above the drawing, in kilobytes. `whole`
+// builds the file's text first and writes it in one piece, as the export did
+// before it wrote as it went.
+ChildRun OurSave(const std::string& file, const std::string& out, bool whole) {
   return InChild([&](double& seconds, long& count) {
     CanvasModel canvas;
     LoadDxfFile(canvas, QString::fromStdString(file));
+    ResetPeak();
+    const long before = StatusKilobytes("VmRSS");
     const double start = Now();
-    count = WriteDxfFile(canvas, QString::fromStdString(out)) ? static_cast<long>(canvas.Shapes.size()) : -1;
+    const bool written = whole ? WriteFileAtomic(out, BuildDxfText(canvas))
+                               : WriteDxfFile(canvas, QString::fromStdString(out));
     seconds = Now() - start;
+    count = written ? StatusKilobytes("VmHWM") - before : -1;
   });
+}
+
+ChildRun GdalSave(const std::string& file, const std::string& out) {
+  return InChild([&](double&, long&) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execlp("ogr2ogr", "ogr2ogr", "-overwrite", "-f", "DXF", out.c_str(), file.c_str(), static_cast<char*>(nullptr));
+    _exit(4);
+  });
+}
+
+double FileMb(const std::string& file) {
+  return static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
+}
+
+struct SaveFigures {
+  double seconds = 0, exportMb = 0, fileMb = 0;
+};
+
+// GDAL's DXF writer takes minutes for a million features, so it runs on the
+// smaller drawing only.
+SaveFigures CompareSave(const char* label, const std::string& file, const std::string& dir, int runs, bool gdal) {
+  const std::string out = dir + "/saved.dxf", peer = dir + "/gdal_saved.dxf";
+  const ChildRun ours = MedianOfRuns(runs, [&] { return OurSave(file, out, false); });
+  const SaveFigures f{ours.seconds, static_cast<double>(ours.count) / 1024, FileMb(out)};
+  const ChildRun whole = MedianOfRuns(runs, [&] { return OurSave(file, out, true); });
+  const double wholeMb = static_cast<double>(whole.count) / 1024;
+  std::printf("DXFSave %-17s %6.3f s, %6.1f MB file, export peak %6.1f MB above the drawing (%.3f of the file) | "
+              "whole text first %6.3f s, %6.1f MB (%.3f of the file) | peak %.4fx whole-text-first\n",
+              label, f.seconds, f.fileMb, f.exportMb, f.exportMb / f.fileMb, whole.seconds, wholeMb,
+              wholeMb / f.fileMb, f.exportMb / wholeMb);
+  if (gdal) {
+    const ChildRun g = MedianOfRuns(runs, [&] {
+      std::filesystem::remove(peer);
+      return GdalSave(file, peer);
+    });
+    std::printf("        ogr2ogr -f DXF of the same drawing: %.3f s, %.1f MB file, %.1f MB process peak | "
+                "time %.2fx GDAL, peak %.4fx GDAL's process\n",
+                g.seconds, FileMb(peer), g.peakMb, g.seconds / f.seconds, f.exportMb / g.peakMb);
+  }
+  return f;
 }
 
 void Make(const std::string& arguments) {
@@ -104,10 +159,11 @@ int main(int argc, char** argv) {
   std::printf("linearity 100k/1M: ours %.3f, ogrinfo %.3f (0.100 is linear)\n",
               small.ours.seconds / big.ours.seconds, small.gdal.seconds / big.gdal.seconds);
 
-  const ChildRun save1m = MedianOfRuns(runs, [&] { return OurSave(mixed1m, dir + "/saved.dxf"); });
-  const ChildRun save100k = MedianOfRuns(runs, [&] { return OurSave(mixed100k, dir + "/saved.dxf"); });
-  std::printf("DXFSave of %ld shapes: %.3f s (goal under 3 s); 100k/1M %.3f\n", save1m.count,
-              save1m.seconds, save100k.seconds / save1m.seconds);
+  const SaveFigures save1m = CompareSave("1,000,000 shapes", mixed1m, dir, runs, false);
+  const SaveFigures save100k = CompareSave("100,000 shapes", mixed100k, dir, runs, true);
+  std::printf("DXFSave 100k/1M: time %.3f (0.100 is linear), export peak %.3f, file %.3f (flat memory: peak ratio "
+              "near 1 while the file grows tenfold)\n",
+              save100k.seconds / save1m.seconds, save100k.exportMb / save1m.exportMb, save100k.fileMb / save1m.fileMb);
   std::filesystem::remove_all(dir);
   return 0;
 }

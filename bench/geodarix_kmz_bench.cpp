@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/bench_process_memory.h"
-#include "geodarix/files/KmzArchive.h"
+#include "exchange/KmzArchive.h"
 #include "geodarix/files/PlacemarkCsv.h"
 #include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/PlacemarkScan.h"

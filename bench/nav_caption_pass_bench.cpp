@@ -25,9 +25,9 @@
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/LanguageFile.h"
-#include "sondarix/settings/TFMsg.h"
-#include "sondarix/settings/TTavmorTranslation.h"
+#include "sondarix/translation/LanguageFile.h"
+#include "sondarix/windows/TFMsg.h"
+#include "sondarix/translation/TTavmorTranslation.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TNavset.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TNavset.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Fuzzes the DXF pair reader: any text, split into lines, is read without a
-// hang; the four lists stay parallel, every type is one of the three, feature
+// Fuzzes the geodesy program's DXF reader on the shared pair stream: any
+// text is read without a hang; the four lists stay parallel, every type is one of the three, feature
 // numbers never decrease, and every vertex lies in the bounding box.
 #include <cmath>
 #include <cstddef>
@@ -10,19 +10,25 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/DxfPairStream.h"
 #include "fuzz/fuzz_fail.h"
 #include "geodarix/files/DxfPairReader.h"
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<std::string> lines = SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
   CadGeometryLists model;
-  const size_t count = ReadDxfEntities(lines, model);
+  size_t count = 0;
+  try {
+    count = ReadDxfEntities(text, model);
+  } catch (const DxfStreamError&) {
+    return 0;
+  }
   if (count != model.CadX.size() || count != model.CadY.size() || count != model.CadType.size() ||
       count != model.CadFeatureId.size())
     Fail("lists differ in length");
-  if (count > lines.size()) Fail("more vertices than lines");
+  if (count > size / 2) Fail("more vertices than lines");
   int last = 0;
   for (size_t i = 0; i < count; ++i) {
     const std::string& type = model.CadType[i];

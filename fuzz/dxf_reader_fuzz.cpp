@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "exchange/DxfPairStream.h"
 #include "fuzz/fuzz_fail.h"
 #include "sondarix/canvas/model/CanvasModel.h"
-#include "sondarix/formats/DxfPairStream.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfWriter.h"
 

@@ -1,8 +1,8 @@
-// Fuzzes the KML scanner and the loader's parsing: any bytes are read as a
-// KML document, with a converter. Checks: no fault or undefined behaviour
-// (the sanitizers), the loader's invariants (every placemark has a geometry,
+// Fuzzes the survey program's KML loader: any bytes are read as a KML
+// document, with a converter. Checks: no fault or undefined behaviour (the
+// sanitizers) and the loader's invariants (every placemark has a geometry,
 // every geometry a point, no point at latitude and longitude 0, lines of two
-// points or more), element spans inside the text and in order.
+// points or more). The shared element search has its own fuzzer.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,23 +11,10 @@
 #include <string_view>
 
 #include "fuzz/fuzz_fail.h"
-#include "sondarix/formats/KmlScanner.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  for (const char* name : {"Placemark", "name", "coordinates"}) {
-    size_t from = 0;
-    while (const auto element = FindKmlElement(text, name, from)) {
-      if (element->contentBegin > element->contentEnd || element->contentEnd > element->end ||
-          element->end > text.size() || element->end <= from)
-        Fail("element span out of order");
-      from = element->end;
-    }
-  }
-  const std::string decoded = DecodeKmlText(text);
-  if (decoded.size() > text.size()) Fail("decoding grew the text");
-
   TTavmorKMZLoader loader;
   loader.OnConvertCoordinates = [](double latitude, double longitude, double* x, double* y) {
     *x = longitude * 2;

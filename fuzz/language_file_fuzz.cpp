@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_fail.h"
-#include "sondarix/settings/LanguageFile.h"
+#include "sondarix/translation/LanguageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

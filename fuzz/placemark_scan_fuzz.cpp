@@ -1,7 +1,6 @@
 // Fuzzes the placemark scan of KML text: it must end on any input, give only
 // rows of the three types with rising placemark numbers, and never count
-// more placemarks than the text holds opening tags. The same bytes also go
-// through the XML decoding, whose output is never longer than its input.
+// more placemarks than the text holds opening tags.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +10,6 @@
 
 #include "fuzz/fuzz_fail.h"
 #include "geodarix/files/PlacemarkScan.h"
-#include "geodarix/files/XmlText.h"
 
 namespace {
 
@@ -38,7 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("a field holds a comma");
   }
   if (static_cast<size_t>(last) > opened) Fail("more placemarks than tags");
-  if (XmlDecode(text).size() > size) Fail("decoding grew the text");
-  if (XmlDecode(XmlEscape(text)) != text) Fail("escape does not round-trip");
   return 0;
 }

@@ -22,6 +22,7 @@
 
 #include <climits>
 
+#include "geodarix/ControlPlace.h"
 #include "geodarix/DatumBoxes.h"
 #include "geodarix/FieldError.h"
 #include "geodarix/Globals.h"
@@ -291,7 +292,7 @@ bool PrepareGeodetic(FileConversionJob& job, const QLineEdit* box1, const QLineE
   };
   const QLineEdit* unnamed = namesDatum(box1) ? box2 : box1;
   ShowMessage(QString("The datum box %1 shows no datum (\"%2\").\nClick it to select a datum, then convert the file.")
-                  .arg(unnamed->objectName(), unnamed->text()));
+                  .arg(ControlPlace(unnamed), unnamed->text()));
   return false;
 }
 

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "exchange/DxfPairStream.h"
+#include "exchange/KmzArchive.h"
 #include "geodarix/DatumBoxes.h"
 #include "geodarix/FieldError.h"
 #include "geodarix/Globals.h"
@@ -30,7 +32,6 @@
 #include "geodarix/files/CadPreview.h"
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/DxfPairReader.h"
-#include "geodarix/files/KmzArchive.h"
 #include "geodarix/files/PlacemarkCsv.h"
 #include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/PlacemarkScan.h"
@@ -221,6 +222,11 @@ void TGeoForm::bKMZOpenClick() {
   try {
     PlacemarkTable table = ScanPlacemarks(kml);
     kml = std::string();
+    if (table.rows.empty()) {
+      // An empty table written over the grid and into the CSV would look like a result.
+      ShowMessage("No placemark with coordinates found in the file:\n" + chosen.fileName);
+      return;
+    }
     FillPlacemarkGrid(*grdKMZ->Model(), table);
     gKMZView->setTitle(QString("KMZ View - %1 (%2 points, %3 lines, %4 polygons)")
                            .arg(QFileInfo(chosen.fileName).fileName())
@@ -292,7 +298,15 @@ void TGeoForm::bDXFOpenClick() {
     ShowMessage("Failed to load DXF file: " + chosen.fileName);
     return;
   }
-  const size_t vertices = ReadDxfEntities(SplitLines(DecodeBomText(std::move(bytes), EightBitText::kCp1254)), Cad);
+  CadGeometryLists drawing;
+  size_t vertices = 0;
+  try {
+    vertices = ReadDxfEntities(DecodeBomText(std::move(bytes), EightBitText::kCp1254), drawing);
+  } catch (const DxfStreamError& error) {
+    ShowMessage("Failed to load DXF file: " + chosen.fileName + "\n" + QString::fromUtf8(error.what()));
+    return;
+  }
+  Cad.ReplaceVertices(std::move(drawing));
   ResetCadView();
   Status->SetPanelText(2, chosen.fileName);
   cadSourcePath_ = path;

@@ -3,6 +3,10 @@
 // multi-line page control shows them: every page's tab stays visible at any
 // width, with no scroll arrows. The pages, their order, captions and the
 // current page stay those of the tab widget, whose own one-row bar is hidden.
+// Like a standard tab bar, it is reached by keyboard (Ctrl+Tab and
+// Ctrl+Shift+Tab anywhere in its window, the arrow keys, Home and End on the
+// focused bar) and shows its tabs to screen readers and UI automation
+// (MultiRowTabBarAccessible).
 #include <QWidget>
 #include <vector>
 
@@ -18,6 +22,7 @@ class MultiRowTabBar : public QWidget {
   void Refresh();
   int RowCount() const { return rows_; }
   QRect TabRect(int index) const;
+  QTabWidget* Pages() const { return pages_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -25,11 +30,20 @@ class MultiRowTabBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QSize TabSize(int index) const;
   void Relayout();
+  // The first enabled page from `index` on in the direction of `step`, going
+  // round the ends when `wrap`; -1 for none.
+  int EnabledFrom(int index, int step, bool wrap) const;
+  // The user's change of page; -1 changes nothing.
+  void Select(int index);
+  void AnnounceCurrent(int index);
 
   QTabWidget* pages_;
   std::vector<QRect> rects_;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "geodesy/geodesy.h"
 
@@ -34,14 +35,13 @@ std::wstring Trimmed(const std::wstring& text) {
 
 }  // namespace
 
-long double ParseAngleText(std::u16string text) {
-  const double notANumber = std::numeric_limits<double>::quiet_NaN();
+std::optional<long double> ReadAngleText(std::u16string text) {
   std::wstring wide(text.begin(), text.end());
   for (wchar_t& c : wide) {
     if (c == L'"' || c == L'\'' || c == L',' || c == L':' || c == L';' || c == 0x00B0) c = L' ';
   }
   wide = Trimmed(wide);
-  if (wide.empty()) return notANumber;
+  if (wide.empty()) return std::nullopt;
 
   // A hemisphere letter designates only as a word of its own at either end of
   // the text (or glued to the last number), never inside a word like "secs".
@@ -58,7 +58,7 @@ long double ParseAngleText(std::u16string text) {
     wide = Trimmed(wide.substr(0, wide.size() - 1));
     ++designators;
   }
-  if (designators > 1) return notANumber;
+  if (designators > 1) return std::nullopt;
 
   std::wistringstream stream(wide);
   stream.imbue(std::locale::classic());
@@ -69,10 +69,15 @@ long double ParseAngleText(std::u16string text) {
     if (!(stream >> value)) break;
     fields[read++] = value;
   }
-  if (read == 0) return notANumber;
+  if (read == 0) return std::nullopt;
 
   const double d = fields[0];
   double result = std::fabs(d) + fields[1] / 60 + fields[2] / 3600;
   if (southOrWest || std::signbit(d)) result = -result;
   return result;
+}
+
+long double ParseAngleText(std::u16string text) {
+  if (text.empty()) return std::numeric_limits<double>::quiet_NaN();
+  return ReadAngleText(std::move(text)).value_or(0.0L);
 }

@@ -16,6 +16,7 @@
 // PrecisionProvider on every call; a provider may throw ConversionError
 // (platform/NumberText.h), which then leaves the routine.
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -102,7 +103,12 @@ std::string FormatDms(long double value, std::string form);
 // An angle typed in a grid cell or a drawing file: quotes, apostrophes,
 // commas, colons, semicolons and the degree sign separate up to three numbers
 // (degrees, minutes, seconds); one hemisphere letter before the first or after
-// the last number designates S/W as negative. NaN when no number can be read.
+// the last number designates S/W as negative. Nothing when no number can be
+// read (an empty or blank text, a word, two hemisphere letters).
+std::optional<long double> ReadAngleText(std::u16string text);
+
+// ReadAngleText for callers that take any text: NaN for the empty text alone,
+// 0 for any other text without a number.
 long double ParseAngleText(std::u16string text);
 
 // ---------------------------------------------------------------------------

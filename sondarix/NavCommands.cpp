@@ -22,17 +22,17 @@
 #include "sondarix/ScreenshotWriter.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFShape.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TTavmorKeyboard.h"
-#include "sondarix/settings/TfLatency.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfRunline1.h"
-#include "sondarix/settings/TfSVP.h"
-#include "sondarix/settings/TfTheme.h"
-#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFShape.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TTavmorKeyboard.h"
+#include "sondarix/windows/TfLatency.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfRunline1.h"
+#include "sondarix/windows/TfSVP.h"
+#include "sondarix/windows/TfTheme.h"
+#include "sondarix/windows/TfWaterfal.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/LayoutFolder.h"
 #include "sondarix/survey/MapMeasure.h"
@@ -50,11 +50,16 @@ QAction* Item(QMenu* menu, QAction*& field, const char* name, const char* captio
   return field;
 }
 
-// A shortcut that an earlier menu item owns: the later item shows it in its
-// text only, since Qt fires no action at all for an ambiguous shortcut.
+// A shortcut that an earlier menu item owns: the later item carries it as its
+// shortcut, so that its menu shows it and screen readers read it apart from
+// the caption, but in the widget context, which for a menu item means only
+// while the menu bar itself holds the focus; in the window the earlier item
+// stays the one owner, since Qt fires nothing for a shortcut two items share.
 QAction* ItemShowingKeys(QMenu* menu, QAction*& field, const char* name, const char* caption,
                          const char* keys) {
-  return Item(menu, field, name, (QString(caption) + '\t' + keys).toUtf8().constData());
+  Item(menu, field, name, caption, QKeySequence(keys));
+  field->setShortcutContext(Qt::WidgetShortcut);
+  return field;
 }
 
 QMenu* Menu(QMenuBar* bar, QMenu*& field, const char* name, const char* caption) {
@@ -370,7 +375,8 @@ void TFNav::StartPolygonSelection(const char* prompt) {
   fcad->CurrentLayer = layer;
   fcad->DrawAction = 6;
   fcad->KeepDrawAction = false;
-  SetStatusPanel(0, prompt, false);
+  SetStatusPanel(0, prompt, true);
+  selectionTextHeld_ = true;
 }
 
 void TFNav::bMouseSelectClick() {
@@ -383,6 +389,14 @@ void TFNav::bSelectTracksClick() {
   Deletetracksselected1->setShortcut(QKeySequence(Qt::Key_Delete));
   SelectTracksMode = true;
   StartPolygonSelection("Draw polygon to select tracks (right-click to finish)");
+}
+
+bool TFNav::SelectionTextShowing() {
+  // The prompt stays while a selection is armed, the result while its shapes
+  // are still selected; then the map timer has panel 0 again.
+  if (selectionTextHeld_ && !SelectTracksMode && !SelectShapesMode && fcad->SelectedShapeCount() == 0)
+    selectionTextHeld_ = false;
+  return selectionTextHeld_;
 }
 
 void TFNav::bDelSelectedClick() {
@@ -428,7 +442,8 @@ void TFNav::FinishPolygonSelection(bool tracks) {
     fcad->update();
     const int count = fcad->SelectedShapeCount();
     const char* what = tracks ? " track(s) selected. Press Delete to remove." : " shape(s) selected. Press Delete to remove.";
-    SetStatusPanel(0, count >= 1 ? IntToStr(count) + what : std::string(), false);
+    SetStatusPanel(0, count >= 1 ? IntToStr(count) + what : std::string(), true);
+    selectionTextHeld_ = count >= 1;
   }
   fcad->DrawAction = 0;
 }
@@ -507,17 +522,16 @@ void TFNav::FormKeyDown(int& key) {
   switch (key) {
     case Qt::Key_Escape:
       if (fRealtime && fRealtime->HideImageIndex() == 1) fRealtime->btHide->click();
-      if (SelectTracksMode) {
+      if (SelectTracksMode || SelectShapesMode) {
         SelectTracksMode = false;
-        fcad->ClearSelection();
-        fcad->Update();
-        SetStatusPanel(0, "", false);
-      }
-      if (SelectShapesMode) {
         SelectShapesMode = false;
         fcad->ClearSelection();
         fcad->Update();
         SetStatusPanel(0, "", false);
+        selectionTextHeld_ = false;
+        // The armed selection made its polygon layer current; a shape drawn
+        // next belongs to the user's layer.
+        fcad->CurrentLayer = UserShapeLayerId;
       }
       break;
     case Qt::Key_F2:
@@ -591,12 +605,6 @@ void TFNav::bExitClick() {
 void TFNav::bRestartClick() {
   RestartRequested = true;
   close();
-}
-
-void TFNav::StartRestartedInstance() {
-  if (!RestartRequested) return;
-  RestartRequested = false;
-  Dialogs().StartProgram(QCoreApplication::applicationFilePath(), {});
 }
 
 // --- Status bar and on-screen input ---

@@ -12,10 +12,10 @@
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFMsg.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFMsg.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfWaterfal.h"
 
 void TFNav::tEchogramTimer() {
   if (!Nav.SensorTimeoutShown && Nav.SensorStartTick != 0) {

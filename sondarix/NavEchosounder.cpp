@@ -22,14 +22,14 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/EchosounderFormats.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfJoystick.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfSVP.h"
-#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/gnss/EchosounderFormats.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfJoystick.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfSVP.h"
+#include "sondarix/windows/TfWaterfal.h"
 
 namespace {
 
@@ -145,8 +145,9 @@ void TFNav::EchosounderLine(const std::string& line) {
   record.dateTime = DateTimeToStr(Now());
   record.latitude = Nav.CurrentLatitude;
   record.longitude = Nav.CurrentLongitude;
-  record.easting = Nav.GridEasting;
-  record.northing = Nav.GridNorthing;
+  const QPointF grid = NewestFixOnGrid();
+  record.easting = grid.x();
+  record.northing = grid.y();
   record.trueHi = depths.trueHi;
   record.trueLo = depths.trueLo;
   record.rawHi = rawHi;

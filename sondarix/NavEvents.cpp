@@ -14,19 +14,21 @@
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/windows/TfRealtime.h"
 
 void TFNav::btEventAddClick() {
   IniFile ini(Paths::IniPath());
   const int number = ini.ReadInteger("EVENTS", "Event Number", 0) + 1;
-  fcad->AddEventLabel(Nav.GridEasting, Nav.GridNorthing, number);
+  // The label and the record mark where the vessel is now, not where the last map tick saw it.
+  const QPointF grid = NewestFixOnGrid();
+  fcad->AddEventLabel(grid.x(), grid.y(), number);
   ini.WriteInteger("EVENTS", "Event Number", number);
 
   EventValues values;
   values.number = number;
   values.dateTime = DateTimeToStr(Now());
-  values.easting = Nav.GridEasting;
-  values.northing = Nav.GridNorthing;
+  values.easting = grid.x();
+  values.northing = grid.y();
   values.depthHiText = fRealtime ? fRealtime->lDepthHi->text().toStdString() : "---";
   values.depthLoText = fRealtime ? fRealtime->lDepthLo->text().toStdString() : "---";
   values.heading = Nav.VesselHeading;

@@ -11,7 +11,7 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
-#include "sondarix/settings/TFGPS.h"
+#include "sondarix/windows/TFGPS.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
 
@@ -128,10 +128,16 @@ void TFNav::ImportTextPoints(const std::string& path, int32_t layer, const std::
     return;
   }
   ImportedFileTimes[path] = {fileTime, drawn->firstShapeId};
-  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(drawn->points) + " points) to layer: " + layerName,
+  // Lines that gave no point are counted, never dropped without a word.
+  const std::string skipped =
+      drawn->skipped > 0 ? "; " + IntToStr(drawn->skipped) + " lines could not be read and were skipped" : "";
+  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(drawn->points) + " points) to layer: " + layerName +
+                      skipped,
                   EventsLogPath());
   ShowLayoutFolder(path);
   fcad->WorldExtents();
+  if (drawn->skipped > 0)
+    ShowMessage(Q("Imported " + IntToStr(drawn->points) + " points from " + path + skipped + "."));
 }
 
 void TFNav::ImportDxf(const std::string& path) {
@@ -141,7 +147,9 @@ void TFNav::ImportDxf(const std::string& path) {
     AppendAutoEvent("Imported DXF: " + path, EventsLogPath());
     return;
   }
-  AppendAutoEvent("Import failed: " + path, EventsLogPath());
-  // The reader has already said why when it could tell.
+  // The reader has already said why when it could tell; the log keeps the reason too.
+  const std::string reason =
+      fcad->CadFileMessage.isEmpty() ? "no shape was read" : fcad->CadFileMessage.toStdString();
+  AppendAutoEvent("Import failed: " + path + " (" + reason + ")", EventsLogPath());
   if (fcad->CadFileMessage.isEmpty()) ShowMessage(Q("DXF import failed: " + path));
 }

@@ -14,7 +14,7 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/TfSVP.h"
+#include "sondarix/windows/TfSVP.h"
 
 namespace {
 
@@ -59,6 +59,11 @@ void TFNav::OpenWorkingLayers(TTavmorCanvas* canvas) {
     if (layer == "tavmor_usershape") UserShapeLayerId = id;
     if (layer == "~~Tavmor Vessel") Nav.VesselLayerId = id;
   }
+  // Opening a layer makes it current, and the canvas gives a polyline the
+  // layer current at its first point, before the draw-begin handler runs: the
+  // user's first shape would land on the vessel layer, which every map tick
+  // empties.
+  canvas->CurrentLayer = UserShapeLayerId;
 }
 
 void TFNav::New1Click() {

@@ -11,19 +11,19 @@
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
 #include "platform/widgets/Colors.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
 #include "sondarix/survey/MapStatusTexts.h"
 #include "sondarix/NavWindowControls.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/DisplaySettings.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFShape.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfLatency.h"
-#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFShape.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfLatency.h"
+#include "sondarix/windows/TfRealtime.h"
 
 namespace {
 
@@ -107,19 +107,14 @@ void TFNav::MapTick() {
   // Without a fix there is nothing to place: projecting latitude 0,
   // longitude 0 would pan the map thousands of kilometres away and seed the
   // track there.
-  const bool noPosition =
-      Nav.NavNoValidPosition || (Nav.CurrentLatitude == 0 && Nav.CurrentLongitude == 0);
-  if (noPosition || !MapGrid.Built(projection)) {
+  if (!Nav.HasFix() || !MapGrid.Built(projection)) {
     // Only the status box changed.
     if (fcad) fcad->update();
     return;
   }
 
   GridFix fix{Nav.GridEasting, Nav.GridNorthing, Nav.GridConvergence};
-  const bool converted =
-      lambert ? MapGrid.ProjectLambert(Nav.CurrentLatitude, Nav.CurrentLongitude,
-                                       Nav.CurrentAltitude, FGPS->cLambert1->isChecked(), fix)
-              : MapGrid.ProjectTm(Nav.CurrentLatitude, Nav.CurrentLongitude, fix);
+  const bool converted = ProjectNewestFix(fix);
   if (!lambert || converted) Nav.GridConvergence = fix.convergence;
   if (!converted) return;
   Nav.GridEasting = fix.easting;
@@ -139,6 +134,20 @@ void TFNav::MapTick() {
     LatencyAverage = ((LatencySamples - 1) * LatencyAverage + LatencyCurrent) / LatencySamples;
     fLatency->eLatencyAveraged->setText(Q(FloatToStrF(LatencyAverage, ffFixed, 15, 1)));
   }
+}
+
+bool TFNav::ProjectNewestFix(GridFix& fix) const {
+  const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
+  if (!MapGrid.Built(lambert ? GridProjection::Lambert : GridProjection::TransverseMercator)) return false;
+  return lambert ? MapGrid.ProjectLambert(Nav.CurrentLatitude, Nav.CurrentLongitude, Nav.CurrentAltitude,
+                                          FGPS->cLambert1->isChecked(), fix)
+                 : MapGrid.ProjectTm(Nav.CurrentLatitude, Nav.CurrentLongitude, fix);
+}
+
+QPointF TFNav::NewestFixOnGrid() const {
+  GridFix fix{Nav.GridEasting, Nav.GridNorthing, Nav.GridConvergence};
+  if (Nav.HasFix() && ProjectNewestFix(fix) && fix.positionWritten) return {fix.easting, fix.northing};
+  return {Nav.GridEasting, Nav.GridNorthing};
 }
 
 int32_t TFNav::VesselLayer() {
@@ -170,7 +179,8 @@ void TFNav::MapDrawingSteps(int fixQuality) {
   }
 
   if (sStatusBar && StatusPanels.size() >= 3) {
-    SetPanel(sStatusBar, StatusPanels[0], GeographicPanelText(Nav.CurrentLatitude, Nav.CurrentLongitude));
+    if (!SelectionTextShowing())
+      SetPanel(sStatusBar, StatusPanels[0], GeographicPanelText(Nav.CurrentLatitude, Nav.CurrentLongitude));
     SetPanel(sStatusBar, StatusPanels[1], GridPanelText(E, N));
   }
 

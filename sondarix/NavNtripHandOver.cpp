@@ -3,7 +3,7 @@
 
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
 
 void TFNav::TavmorNTRIPClient1Click() {
   if (!frmNTRIPSettings) {

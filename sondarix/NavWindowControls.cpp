@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-#include "sondarix/settings/TColorBox.h"
-#include "sondarix/settings/TFGPS.h"
+#include "sondarix/windows/TColorBox.h"
+#include "sondarix/windows/TFGPS.h"
 
 std::string ControlText(const QWidget* window, const char* name, const std::string& fallback) {
   if (!window) return fallback;

@@ -1,22 +1,26 @@
 #include "sondarix/ProgramWindows.h"
 
+#include <QCoreApplication>
+
+#include "platform/widgets/Dialogs.h"
+
 #include "sondarix/TFNav.h"
-#include "sondarix/gnss/TfRTCMParsing.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFMsg.h"
-#include "sondarix/settings/TFShape.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfJoystick.h"
-#include "sondarix/settings/TfLatency.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfRunline1.h"
-#include "sondarix/settings/TfSVP.h"
-#include "sondarix/settings/TfSVPGraph.h"
-#include "sondarix/settings/TfTheme.h"
-#include "sondarix/settings/TfWaterfal.h"
-#include "sondarix/settings/TformAbout.h"
+#include "sondarix/windows/TfRTCMParsing.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFMsg.h"
+#include "sondarix/windows/TFShape.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfJoystick.h"
+#include "sondarix/windows/TfLatency.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfRunline1.h"
+#include "sondarix/windows/TfSVP.h"
+#include "sondarix/windows/TfSVPGraph.h"
+#include "sondarix/windows/TfTheme.h"
+#include "sondarix/windows/TfWaterfal.h"
+#include "sondarix/windows/TformAbout.h"
 
 template <class Window, Window** Global>
 void ProgramWindows::Create() {
@@ -49,7 +53,14 @@ ProgramWindows::ProgramWindows() {
   }
 }
 
-ProgramWindows::~ProgramWindows() { DestroyAll(); }
+ProgramWindows::~ProgramWindows() {
+  // Windows store their placements and settings while they are destroyed
+  // (the NTRIP window in its destructor): a restarted instance that started
+  // earlier would read the settings of before.
+  const bool restart = FNav && FNav->RestartRequested;
+  DestroyAll();
+  if (restart) Dialogs().StartProgram(QCoreApplication::applicationFilePath(), {});
+}
 
 void ProgramWindows::DestroyAll() {
   while (!windows_.empty()) {

@@ -2,6 +2,8 @@
 // The program's windows, created in their fixed order (the main window first,
 // whose creation runs before any other window exists) and destroyed in the
 // reverse order, each global window pointer cleared as its window goes.
+// When the main window asked for a restart, the new instance starts after the
+// last window is gone.
 #include <QWidget>
 #include <memory>
 #include <vector>

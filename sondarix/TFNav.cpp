@@ -27,26 +27,26 @@
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/ScreenshotWriter.h"
-#include "sondarix/settings/TTavmorKeyboard.h"
+#include "sondarix/windows/TTavmorKeyboard.h"
 #include "sondarix/survey/GeodesyLog.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/canvas/DisplaySettings.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/LayoutReader.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFMsg.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfJoystick.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfRunline1.h"
-#include "sondarix/settings/TTavmorTranslation.h"
-#include "sondarix/settings/TfSVP.h"
-#include "sondarix/settings/TfTranslationEditor.h"
-#include "sondarix/settings/TfWaterfal.h"
-#include "sondarix/settings/TformAbout.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFMsg.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfJoystick.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfRunline1.h"
+#include "sondarix/translation/TTavmorTranslation.h"
+#include "sondarix/windows/TfSVP.h"
+#include "sondarix/windows/TfTranslationEditor.h"
+#include "sondarix/windows/TfWaterfal.h"
+#include "sondarix/windows/TformAbout.h"
 
 TFNav* FNav = nullptr;
 
@@ -195,7 +195,11 @@ void TFNav::BindReceiverEvents() {
 
 void TFNav::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  // Once per run: the full-screen switch shows the window again, and a second
+  // pass would reload the last saved layout over everything drawn since.
+  if (event->spontaneous() || firstShowingDone_) return;
+  firstShowingDone_ = true;
+  FormShow();
 }
 
 void TFNav::FormShow() {
@@ -270,7 +274,6 @@ void TFNav::closeEvent(QCloseEvent* event) {
     VxApplication::ShowException(error);
   }
   event->accept();
-  StartRestartedInstance();
   emit Closed();
 }
 

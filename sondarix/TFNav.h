@@ -278,7 +278,8 @@ class TFNav : public QMainWindow, public NavigationSource {
   void RemoteSupport1Click();
   void bExitClick();
   void bRestartClick();
-  // Set by Restart: the close path ends by starting the new instance.
+  // Set by Restart: the new instance starts once every window of this one is
+  // gone (ProgramWindows), after the last settings write.
   bool RestartRequested = false;
 
   // Status bar and on-screen input.
@@ -342,6 +343,7 @@ class TFNav : public QMainWindow, public NavigationSource {
   void BindReceiverEvents();
   void SetRealtimeButtonLook(bool running);
   void ReloadLastLayout(const std::string& path);
+  bool firstShowingDone_ = false;
   void ReadCanvasView();
   void WriteCanvasView();
   // Menu items, buttons and handler bindings of the map, echosounder, event
@@ -358,17 +360,27 @@ class TFNav : public QMainWindow, public NavigationSource {
   void StartPolygonSelection(const char* prompt);
   // The end of an armed polygon selection (tracks or shapes).
   void FinishPolygonSelection(bool tracks);
+  // A selection prompt or result in status panel 0, kept from the map timer
+  // until the selection ends.
+  bool SelectionTextShowing();
+  bool selectionTextHeld_ = false;
   // Creates the service unless it exists and switches it to the stored language.
   void CreateTranslation(const std::string& language);
   // Panel 4: the current language code in capitals.
   void ShowLanguageCode();
   void SetStatusPanel(int index, const std::string& text, bool fitWidth);
-  // The start of a restarted instance, once the close path has stored everything.
-  void StartRestartedInstance();
   void ScreenshotWritten(const std::string& path, bool written);
   ScreenshotFailures screenshotFailures_;
   void MapTick();
   void MapDrawingSteps(int fixQuality);
+  // The map's chain (datum shift, then Transverse Mercator or Lambert as the
+  // settings window chooses) applied to the newest fix; fix comes in holding
+  // the previous values. False when the chain is not built or cannot convert.
+  bool ProjectNewestFix(GridFix& fix) const;
+  // The grid position a record writes beside the newest fix's latitude and
+  // longitude, which may be newer than the last map tick; the map's position
+  // when there is no fix to place.
+  QPointF NewestFixOnGrid() const;
   // The vessel layer's id, checked by name first: a layout loaded in place of
   // the map renumbers the layers, and clearing a stale id every tick would
   // erase another layer's shapes (an id of -1 even every shape).

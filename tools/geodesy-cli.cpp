@@ -16,8 +16,8 @@
 
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
-#include "sondarix/geodesy/LambertConformalConic.h"
-#include "sondarix/geodesy/SurveyGeodesy.h"
+#include "sondarix/survey/projection/LambertConformalConic.h"
+#include "sondarix/survey/projection/SurveyGeodesy.h"
 
 namespace {
 

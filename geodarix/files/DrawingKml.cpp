@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "geodarix/files/XmlText.h"
+#include "exchange/XmlText.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
 

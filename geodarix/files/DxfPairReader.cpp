@@ -1,8 +1,9 @@
 #include "geodarix/files/DxfPairReader.h"
 
-#include <string_view>
+#include <string>
 
-#include "geodarix/files/TrimmedText.h"
+#include "exchange/DxfPairStream.h"
+#include "exchange/DxfText.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::string UpperAscii(std::string_view text) {
 
 }  // namespace
 
-size_t ReadDxfEntities(const std::vector<std::string>& lines, CadGeometryLists& model) {
+size_t ReadDxfEntities(std::string_view text, CadGeometryLists& model) {
   model.Clear();
   bool inEntities = false;
   std::string entity;
@@ -45,21 +46,23 @@ size_t ReadDxfEntities(const std::vector<std::string>& lines, CadGeometryLists& 
     }
   };
 
-  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
-    const std::string_view code = TrimControls(lines[i]);
-    const std::string_view value = TrimControls(lines[i + 1]);
-    if (code == "2" && value == "ENTITIES") {
+  DxfPairStream stream(text);
+  DxfPair pair;
+  while (stream.NextPair(pair)) {
+    const int32_t code = pair.start ? 0 : pair.code;
+    const std::string_view value = pair.value;
+    if (code == 2 && value == "ENTITIES") {
       inEntities = true;
       continue;
     }
-    if (code == "0" && value == "ENDSEC" && inEntities) {
+    if (pair.start && value == "ENDSEC" && inEntities) {
       completeEntity();
       entity.clear();
       inEntities = false;
       continue;
     }
     if (!inEntities) continue;
-    if (code == "0") {
+    if (pair.start) {
       completeEntity();
       if (value == "SEQEND" && inPolyline) {
         ++counter;
@@ -74,19 +77,21 @@ size_t ReadDxfEntities(const std::vector<std::string>& lines, CadGeometryLists& 
       }
       continue;
     }
-    if (code == "10") {
+    if (code == 10) {
       x = NumberOrZero(value);
-    } else if (code == "20") {
+    } else if (code == 20) {
       y = NumberOrZero(value);
-    } else if (code == "8") {
-      if (inPolyline && UpperAscii(value).find("POLYGON") != std::string::npos) polylineType = "POLYGON";
+    } else if (code == 8) {
+      // Writers put characters outside the code page as \U+XXXX escapes.
+      if (inPolyline && UpperAscii(DecodeDxfEscapes(value)).find("POLYGON") != std::string::npos)
+        polylineType = "POLYGON";
     }
     if (entity == "LINE" && !inPolyline) {
-      if (code == "20") {
+      if (code == 20) {
         add("LINE", counter);
-      } else if (code == "11") {
+      } else if (code == 11) {
         x = NumberOrZero(value);
-      } else if (code == "21") {
+      } else if (code == 21) {
         y = NumberOrZero(value);
         add("LINE", counter);
         ++counter;

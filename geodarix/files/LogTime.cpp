@@ -81,16 +81,50 @@ std::optional<long double> DateDays(std::string_view text) {
 
 }  // namespace
 
-std::optional<long double> ReadLogTime(std::string_view line) {
+std::optional<LogStamp> ReadLogStamp(std::string_view line) {
   std::size_t pos = 0;
   const std::string_view first = NextField(line, pos);
   if (first.empty() || first.size() > 10) return std::nullopt;
-  const std::string_view stamp = NextField(line, pos);
-  std::optional<long double> ms = ColonTime(stamp);
-  if (!ms) ms = NumberTime(stamp);
+  const std::string_view time = NextField(line, pos);
+  std::optional<long double> ms = ColonTime(time);
+  if (!ms) ms = NumberTime(time);
   if (!ms) return std::nullopt;
-  if (const std::optional<long double> days = DateDays(first)) return *days * kDayMs + *ms;
-  return ms;
+  return LogStamp{DateDays(first), *ms};
+}
+
+namespace {
+
+std::optional<LogStamp> FirstLogStamp(const LogText& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (std::optional<LogStamp> stamp = ReadLogStamp(lines[i])) return stamp;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool LogIsDated(const LogText& lines) {
+  const std::optional<LogStamp> first = FirstLogStamp(lines);
+  return first && first->day;
+}
+
+long double LogClock::Time(const LogStamp& stamp) {
+  if (byDate_ && stamp.day) {
+    day_ = *stamp.day;
+  } else if (lastMs_ && stamp.ms < *lastMs_ - kDayMs / 2) {
+    day_ += 1;
+  }
+  lastMs_ = stamp.ms;
+  return day_ * kDayMs + stamp.ms;
+}
+
+long double FirstDayNear(const LogText& lines, const LogText& other) {
+  const std::optional<LogStamp> mine = FirstLogStamp(lines), theirs = FirstLogStamp(other);
+  if (!mine || !theirs) return 0;
+  const long double ahead = mine->ms - theirs->ms;
+  if (ahead < -kDayMs / 2) return 1;
+  if (ahead > kDayMs / 2) return -1;
+  return 0;
 }
 
 std::string_view AfterLogStamp(std::string_view line) {

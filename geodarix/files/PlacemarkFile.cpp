@@ -6,15 +6,22 @@
 #include <stdexcept>
 
 #include "geodarix/files/BomText.h"
-#include "geodarix/files/KmzArchive.h"
 #include "geodarix/files/StringGridModel.h"
 #include "platform/TextFiles.h"
+
+std::optional<uint64_t> FirstKmlEntry(const std::vector<KmzEntry>& entries) {
+  for (const KmzEntry& entry : entries)
+    if (entry.lowerName.find(".kml") != std::string::npos) return entry.index;
+  return std::nullopt;
+}
 
 KmlTextRead ReadKmlText(const std::string& path, std::string& kml) {
   kml.clear();
   const QString extension = QFileInfo(QString::fromStdString(path)).suffix().toLower();
   if (extension == "kmz") {
-    if (ReadFirstKmlEntry(path, kml) == KmzRead::kTooLarge) return KmlTextRead::kTooLarge;
+    KmzDocument document = ReadKmzDocument(path, FirstKmlEntry);
+    if (document.status == KmzDocument::kTooLarge) return KmlTextRead::kTooLarge;
+    kml = std::move(document.text);
   } else if (extension == "kml") {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) throw std::runtime_error("The file could not be read: " + path);

@@ -1,17 +1,26 @@
 #pragma once
 // Reading a KML or KMZ file into the placemark grid: the document's text from
 // either kind of file, and the scanned table written into the grid's rows.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "exchange/KmzArchive.h"
 #include "geodarix/files/PlacemarkScan.h"
 
 class StringGridModel;
 
 enum class KmlTextRead { kRead, kNoText, kTooLarge };
 
-// ".kmz" (any case): the archive's first KML entry; ".kml": the file, decoded
-// by its byte-order mark or as UTF-8; other extensions give no text. Throws
-// KmzError or std::runtime_error when the file cannot be read.
+// The document of a KMZ archive: the first entry, in archive order, whose
+// lower-cased name contains ".kml".
+std::optional<uint64_t> FirstKmlEntry(const std::vector<KmzEntry>& entries);
+
+// ".kmz" (any case): the archive's first KML entry and the entries of the
+// archive it links to; ".kml": the file, decoded by its byte-order mark or as
+// UTF-8; other extensions give no text. Throws KmzError or std::runtime_error
+// when the file cannot be read.
 KmlTextRead ReadKmlText(const std::string& path, std::string& kml);
 
 // Row 0 gets the header; the table's rows follow from row 1 (moved out of

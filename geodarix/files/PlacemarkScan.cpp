@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "exchange/XmlText.h"
 #include "geodarix/files/TrimmedText.h"
-#include "geodarix/files/XmlText.h"
 
 namespace {
 

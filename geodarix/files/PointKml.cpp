@@ -1,13 +1,13 @@
 #include "geodarix/files/PointKml.h"
 
 #include <QString>
-#include <cmath>
+#include <optional>
 #include <string_view>
 
+#include "exchange/XmlText.h"
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/TrimmedText.h"
-#include "geodarix/files/XmlText.h"
 #include "geodesy/geodesy.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
@@ -59,11 +59,11 @@ std::vector<KmlPoint> UsableKmlPoints(const StringGridModel& grid) {
   for (int row = 1; row < grid.RowCount(); ++row) {
     const std::string lat = Trimmed(grid.Cell(1, row));
     const std::string lon = Trimmed(grid.Cell(2, row));
-    if (lat.empty() || lon.empty()) continue;
-    const long double latitude = ParseAngleText(Utf16(lat));
-    const long double longitude = ParseAngleText(Utf16(lon));
-    if (std::isnan(latitude) || std::isnan(longitude)) continue;
-    points.push_back({Trimmed(grid.Cell(0, row)), latitude, longitude,
+    // A cell without a number is no coordinate, though the angle reader takes it as 0.
+    const std::optional<long double> latitude = ReadAngleText(Utf16(lat));
+    const std::optional<long double> longitude = ReadAngleText(Utf16(lon));
+    if (!latitude || !longitude) continue;
+    points.push_back({Trimmed(grid.Cell(0, row)), *latitude, *longitude,
                       grid.ColCount() >= 4 ? Trimmed(grid.Cell(3, row)) : std::string("0")});
   }
   return points;

@@ -53,29 +53,25 @@ constexpr std::size_t kPieceLines = 4096;
 
 unsigned Threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
-std::vector<GgaFix> ReadGgaLog(const LogText& lines) {
+std::vector<GgaFix> ReadGgaLog(const LogText& lines, LogClock clock) {
   // Every line reads on its own, so pieces of the log are read on several
-  // threads; only the time carried over lines without one needs their order.
+  // threads; only the clock (whose day moves on at midnight) and the time
+  // carried over lines without one need their order.
   std::vector<GgaFix> fixes(lines.size());
-  std::vector<char> timed(lines.size(), 0);
+  std::vector<std::optional<LogStamp>> stamps(lines.size());
   ForEachPiece((lines.size() + kPieceLines - 1) / kPieceLines, Threads(), [&](std::size_t p) {
     for (std::size_t i = p * kPieceLines; i < std::min(lines.size(), (p + 1) * kPieceLines); ++i) {
       const std::string_view line = lines[i];
       // A line without a readable time has no readable sentence either.
-      const std::optional<long double> time = ReadLogTime(line);
-      if (!time) continue;
+      stamps[i] = ReadLogStamp(line);
+      if (!stamps[i]) continue;
       if (std::optional<GgaFix> read = ReadGgaSentence(AfterLogStamp(line))) fixes[i] = *read;
-      fixes[i].time = *time;
-      timed[i] = 1;
     }
   });
   long double lastTime = 0;
   for (std::size_t i = 0; i < fixes.size(); ++i) {
-    if (timed[i] != 0) {
-      lastTime = fixes[i].time;
-    } else {
-      fixes[i].time = lastTime;
-    }
+    if (stamps[i]) lastTime = clock.Time(*stamps[i]);
+    fixes[i].time = lastTime;
   }
   return fixes;
 }
@@ -86,6 +82,13 @@ const char* DepthTemplate(const std::string& kind) {
   if (kind == "DPT") return "%*s %*s %*6s,%lf";
   if (kind == "DBT") return "%*s %*s %*6s,%*lf,%*1s,%lf";
   return nullptr;
+}
+
+// Degrees brought into -180 (excluded) to 180, so that a difference of
+// longitudes goes the short way round, across the 180° meridian if need be.
+long double WrappedLongitude(long double degrees) {
+  const long double wrapped = std::remainder(degrees, 360.0L);
+  return wrapped == -180 ? 180 : wrapped;
 }
 
 float SingleSetting(const std::string& text) { return static_cast<float>(StrToFloat(text)); }
@@ -132,10 +135,12 @@ struct MergeContext {
 };
 
 // Where the merge stands between two depth lines: the GGA line its search
-// starts from, and the time read last from a depth line.
+// starts from, the time read last from a depth line, and the depth log's
+// clock (the day it has reached).
 struct MergeState {
   std::size_t start = 0;
   long double sensorTime = 0;
+  LogClock clock;
 };
 
 // The merge of the depth lines [from, to) from `state`, which it moves on;
@@ -150,7 +155,7 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
   long records = 0;
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
-    if (const std::optional<long double> time = ReadLogTime(line)) sensorTime = *time;
+    if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) sensorTime = state.clock.Time(*stamp);
     const long double t = sensorTime;
 
     std::optional<std::size_t> earlier, later;
@@ -174,7 +179,8 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
 
     const long double f = (t - before.time) / (after.time - before.time);
     const long double latitude = before.latitude + f * (after.latitude - before.latitude);
-    const long double longitude = before.longitude + f * (after.longitude - before.longitude);
+    const long double longitude =
+        WrappedLongitude(before.longitude + f * WrappedLongitude(after.longitude - before.longitude));
 
     float velocity = soundVelocity;
     if (settings.useSvp) {
@@ -239,7 +245,14 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
   merged.written = write(out);
   if (!depthTemplate || !merged.written) return merged;
 
-  const MergeContext context{gga,   sensor, settings, numbers, depthTemplate, ReadGgaLog(gga),
+  // Dates are compared only when both logs carry them; else the times of day.
+  const bool byDate = LogIsDated(gga) && LogIsDated(sensor);
+  const MergeContext context{gga,
+                             sensor,
+                             settings,
+                             numbers,
+                             depthTemplate,
+                             ReadGgaLog(gga, LogClock(byDate)),
                              settings.useSvp ? SvpVelocities(svpTable) : std::unordered_map<int, float>{}};
   // Each piece starts where the merge of all lines before it stands; finding
   // that is quick (no record is made), so the pieces can then be made on
@@ -247,7 +260,7 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
   const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
   std::vector<MergeState> starts;
   starts.reserve(pieces);
-  MergeState state;
+  MergeState state{0, 0, LogClock(byDate, byDate ? 0 : FirstDayNear(sensor, gga))};
   for (std::size_t p = 0; p < pieces; ++p) {
     starts.push_back(state);
     MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), state, nullptr);

@@ -46,12 +46,14 @@ struct MergeOutcome {
 };
 
 // Reads the settings (a setting that is not a number throws ConversionError
-// before anything is merged), then merges, handing the header lines and the
-// records (each line ending in CR LF) to `write` in order, in pieces of about
-// a megabyte; the records are made on several threads, while `write` and
-// `progress` are called on the calling thread only. `progress` gets the index
-// of every (n / 100 + 1)-th sensor line. `svpTable` is the sound-velocity
-// table's lines.
+// before anything is merged), then merges: times compare with their dates
+// when both logs carry dates, else as times of day (LogClock); longitudes
+// interpolate the short way round, across the 180° meridian too. Hands the
+// header lines and the records (each line ending in CR LF) to `write` in
+// order, in pieces of about a megabyte; the records are made on several
+// threads, while `write` and `progress` are called on the calling thread
+// only. `progress` gets the index of every (n / 100 + 1)-th sensor line.
+// `svpTable` is the sound-velocity table's lines.
 MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
                                const std::vector<std::string>& svpTable, const MergeSettings& settings,
                                const std::function<bool(std::string_view)>& write,

@@ -6,17 +6,20 @@
 #include <QFileInfo>
 #include <new>
 
+#include "exchange/DxfValues.h"
+#include "platform/AvailableMemory.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
-#include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
-#include "sondarix/formats/DxfValues.h"
+#include "sondarix/formats/DxfText.h"
 
 Q_LOGGING_CATEGORY(lcDxf, "sondarix.dxf", QtInfoMsg)
 
 namespace {
 
-QString Cp1254Name(std::string_view bytes) { return QString::fromStdString(Cp1254ToUtf8(bytes)); }
+// Shapes between two questions for the free memory: reading /proc/meminfo
+// is cheap next to this many shapes.
+constexpr int kMemoryCheckStep = 1 << 16;
 
 // The first block of `blocks` from index `from` up to `to` with this name, or null.
 TKBlock* FirstNamed(const std::vector<std::unique_ptr<TKBlock>>& blocks, std::size_t from,
@@ -32,8 +35,10 @@ TKBlock* FindDxfBlock(const std::vector<std::unique_ptr<TKBlock>>& blocks, const
   return FirstNamed(blocks, 0, blocks.size(), name);
 }
 
-DxfReader::DxfReader(CanvasModel& canvas, DxfPairStream& stream)
-    : canvas_(canvas), stream_(stream), layerId_(canvas.CurrentDxfLayer) {}
+DxfReader::DxfReader(CanvasModel& canvas, DxfPairStream& stream, DxfLoadLimits limits)
+    : canvas_(canvas), stream_(stream), layerId_(canvas.CurrentDxfLayer), limits_(std::move(limits)) {
+  if (!limits_.availableMemory) limits_.availableMemory = AvailableMemoryBytes;
+}
 
 bool DxfReader::NextEntry() {
   return ReadPairs([](int32_t, std::string_view) {});
@@ -56,9 +61,46 @@ bool DxfReader::Read() {
   ReadLayerTable();
   stream_.Rewind();
   ReadBlocks();
+  // Without blocks nothing expands: each entity adds one shape at most.
+  if (!canvas_.Blocks.empty()) {
+    stream_.Rewind();
+    CheckInsertExpansion();
+  }
   stream_.Rewind();
   ReadEntities();
   return true;
+}
+
+void DxfReader::CheckInsertExpansion() {
+  if (!ScanForSection("ENTITIES")) return;
+  int64_t lines = 0;
+  bool more = NextEntry();
+  while (more && type_ != "ENDSEC") {
+    if (type_ != "INSERT") {
+      more = NextEntry();
+      continue;
+    }
+    std::string name;
+    more = ReadPairs([&](int32_t code, std::string_view value) {
+      if (code == 2) name.assign(value);
+    });
+    if (const TKBlock* block = FindBlock(DecodeDxfName(name))) lines += static_cast<int64_t>(block->Shapes.size());
+    if (lines > limits_.maxShapes)
+      throw DxfLimitError("its block inserts would add more than " + std::to_string(limits_.maxShapes) +
+                          " lines to the map");
+  }
+  const uint64_t needed = static_cast<uint64_t>(lines) * DxfLoadLimits::kBytesPerShape;
+  if (lines > 0 && needed + DxfLoadLimits::kReserveBytes > limits_.availableMemory())
+    throw DxfLimitError("its block inserts would add " + std::to_string(lines) + " lines, " +
+                        std::to_string(needed >> 20) + " MB, more than the free memory allows");
+}
+
+void DxfReader::Count() {
+  if (added_ >= limits_.maxShapes)
+    throw DxfLimitError("it would add more than " + std::to_string(limits_.maxShapes) + " shapes to the map");
+  if (added_ % kMemoryCheckStep == 0 && limits_.availableMemory() < DxfLoadLimits::kReserveBytes)
+    throw DxfLimitError("the free memory ran low after " + std::to_string(added_) + " shapes");
+  ++added_;
 }
 
 void DxfReader::ReadLayerTable() {
@@ -106,7 +148,7 @@ bool DxfReader::BlockHeader(TKBlock& block) {
   int32_t color = -1;
   return ReadGroups({{10, block.BaseX}, {20, block.BaseY}}, color,
                     [&](int32_t code, std::string_view value) {
-                      if (code == 2) block.Name = Cp1254Name(value);
+                      if (code == 2) block.Name = DecodeDxfName(value);
                     });
 }
 
@@ -162,15 +204,15 @@ void DxfReader::Add(std::unique_ptr<TKShape> shape, TColor pen, int32_t penWidth
   shape->Id = canvas_.NextShapeId++;
   shape->PenColor = pen;
   shape->PenWidth = penWidth;
+  Count();
   canvas_.AppendShape(std::move(shape));
-  ++added_;
 }
 
 QString DxfLayerName(const QString& file) {
   return QStringLiteral("_dxf_") + QFileInfo(file).fileName();
 }
 
-DxfLoadResult LoadDxfFile(CanvasModel& canvas, const QString& file) {
+DxfLoadResult LoadDxfFile(CanvasModel& canvas, const QString& file, const DxfLoadLimits& limits) {
   DxfLoadResult result;
   const QByteArray path = QFile::encodeName(file);
   if (file.isEmpty() || !Paths::FileExists(path.toStdString())) return result;
@@ -189,8 +231,9 @@ DxfLoadResult LoadDxfFile(CanvasModel& canvas, const QString& file) {
     layer->Locked = true;
   }
 
+  const std::size_t blocksBefore = canvas.Blocks.size();
   DxfPairStream stream(fd.get());
-  DxfReader reader(canvas, stream);
+  DxfReader reader(canvas, stream, limits);
   try {
     if (!reader.Read()) {
       result.message = QStringLiteral("DXF load failed: ENTITIES section not found");
@@ -200,6 +243,13 @@ DxfLoadResult LoadDxfFile(CanvasModel& canvas, const QString& file) {
     result.message =
         QStringLiteral("DXF load failed: %1: %2").arg(file, QString::fromUtf8(e.what()));
     canvas.Refresh();
+    return result;
+  } catch (const DxfLimitError& e) {
+    // The layer was emptied for this load: what is on it now is this load's.
+    canvas.CadClearShapes(canvas.CurrentDxfLayer);
+    canvas.Blocks.resize(blocksBefore);
+    result.message = QStringLiteral("DXF load stopped: %1: %2. Nothing of the drawing was added.")
+                         .arg(file, QString::fromUtf8(e.what()));
     return result;
   } catch (const std::bad_alloc&) {
     result.message = QStringLiteral("DXF load failed: not enough memory for ") + file;

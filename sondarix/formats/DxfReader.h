@@ -8,15 +8,18 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exchange/DxfPairStream.h"
+#include "exchange/DxfValues.h"
 #include "platform/widgets/Colors.h"
-#include "sondarix/formats/DxfPairStream.h"
-#include "sondarix/formats/DxfValues.h"
+#include "sondarix/formats/AciColor.h"
 
 class CanvasModel;
 struct TKBlock;
@@ -30,13 +33,36 @@ Q_DECLARE_LOGGING_CATEGORY(lcDxf)
 // The first block of this name in `blocks` (exact, case-sensitive), or null.
 TKBlock* FindDxfBlock(const std::vector<std::unique_ptr<TKBlock>>& blocks, const QString& name);
 
+// The ceiling on what one load may add: block inserts can turn a small file
+// into more shapes than the machine holds (a 337 KB drawing into 10 million),
+// and Linux ends a process that overcommits instead of failing its
+// allocation. A load stops before it passes either bound.
+struct DxfLoadLimits {
+  static constexpr int64_t kMaxShapes = 20'000'000;
+  // A shape with its share of the lists, as loads of real drawings measure.
+  static constexpr uint64_t kBytesPerShape = 200;
+  // Left for the rest of the program and the system.
+  static constexpr uint64_t kReserveBytes = 512ull << 20;
+
+  int64_t maxShapes = kMaxShapes;
+  // The memory the system can still give, asked before the entities are
+  // read and then every kMemoryCheckStep shapes.
+  std::function<uint64_t()> availableMemory;
+};
+
+class DxfLimitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class DxfReader {
  public:
-  DxfReader(CanvasModel& canvas, DxfPairStream& stream);
+  DxfReader(CanvasModel& canvas, DxfPairStream& stream, DxfLoadLimits limits = {});
 
   // Runs the four passes. False when the file has no ENTITIES section (then
   // nothing was read). Throws DxfStreamError for a damaged or unreadable
-  // file and std::bad_alloc when memory runs out; what was added stays.
+  // file, DxfLimitError when the drawing would pass the load's limits and
+  // std::bad_alloc when memory runs out; what was added stays.
   bool Read();
   // Shapes added to the canvas so far.
   int ShapesAdded() const { return added_; }
@@ -90,7 +116,11 @@ class DxfReader {
   void ReadBlocks();
   bool BlockHeader(TKBlock& block);
   bool BlockLine(TKBlock& block);
+  // Before any entity is made: the lines the file's inserts would add, against the limits.
+  void CheckInsertExpansion();
   void ReadEntities();
+  // One more shape: throws DxfLimitError when it passes the limits.
+  void Count();
   // Runs the handler of type_; false at the end of the text.
   bool Entity();
 
@@ -122,6 +152,7 @@ class DxfReader {
   const TKLayer* layer_ = nullptr;
   std::size_t firstOwnBlock_ = 0;
   int added_ = 0;
+  DxfLoadLimits limits_;
 };
 
 struct DxfLoadResult {
@@ -136,5 +167,7 @@ QString DxfLayerName(const QString& file);
 // opened, the layer "_dxf_<name>" is emptied (or made), made current,
 // visible and locked, and becomes CurrentDxfLayer; the drawing is read onto
 // it and the world window fitted to the visible shapes. A file without
-// ENTITIES, a damaged file or one that cannot be opened gives a message.
-DxfLoadResult LoadDxfFile(CanvasModel& canvas, const QString& file);
+// ENTITIES, a damaged file or one that cannot be opened gives a message; a
+// drawing that passes the limits gives one too, and what it had added (its
+// shapes and blocks) is removed again.
+DxfLoadResult LoadDxfFile(CanvasModel& canvas, const QString& file, const DxfLoadLimits& limits = {});

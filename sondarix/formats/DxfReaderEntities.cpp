@@ -5,11 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/TextFiles.h"
+#include "exchange/DxfValues.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfText.h"
-#include "sondarix/formats/DxfValues.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ bool DxfReader::Line() {
     const char* visible = layer_ ? (layer_->Visible ? "Y" : "N") : "NULL";
     const char* locked = layer_ ? (layer_->Locked ? "Y" : "N") : "NULL";
     qCDebug(lcDxf).noquote().nospace()
-        << "DXF LINE: layer='" << QString::fromStdString(Cp1254ToUtf8(layerName))
+        << "DXF LINE: layer='" << DecodeDxfName(layerName)
         << "' lid=" << layerId_ << " visible=" << visible << " locked=" << locked;
   }
   auto line = std::make_unique<TKLine>();
@@ -111,7 +110,7 @@ bool DxfReader::Insert() {
                                color, [&](int32_t code, std::string_view value) {
                                  if (code == 2) name.assign(value);
                                });
-  const TKBlock* block = FindBlock(QString::fromStdString(Cp1254ToUtf8(name)));
+  const TKBlock* block = FindBlock(DecodeDxfName(name));
   if (!block) return more;
   const double c = std::cos(rotation * kDegrees), s = std::sin(rotation * kDegrees);
   const TColor insertColor = AciToColor(color);
@@ -161,8 +160,8 @@ bool DxfReader::Point() {
     if (code == 10) x = DxfReal(value);
     if (code == 20) y = DxfReal(value);
   });
+  Count();
   canvas_.DrawPoint(x, y, layerId_);
-  ++added_;
   return more;
 }
 

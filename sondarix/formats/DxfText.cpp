@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <string_view>
 
+#include "exchange/DxfText.h"
 #include "platform/TextFiles.h"
 
 std::string StripMtextCodes(std::string_view text) {
@@ -44,7 +45,11 @@ std::string StripMtextCodes(std::string_view text) {
 
 QString DecodeDxfText(std::string_view bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (!utf8.hasError()) return text;
-  return QString::fromStdString(Cp1254ToUtf8(bytes));
+  const QString decoded = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (utf8.hasError()) return QString::fromStdString(DecodeDxfEscapes(Cp1254ToUtf8(bytes)));
+  // Escapes are ASCII: a text without a backslash needs no second pass.
+  return bytes.find('\\') == std::string_view::npos ? decoded
+                                                     : QString::fromStdString(DecodeDxfEscapes(bytes));
 }
+
+QString DecodeDxfName(std::string_view bytes) { return QString::fromStdString(DecodeDxfEscapes(Cp1254ToUtf8(bytes))); }

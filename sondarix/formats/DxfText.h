@@ -13,5 +13,9 @@
 std::string StripMtextCodes(std::string_view text);
 
 // The text as UTF-8 when the bytes are valid UTF-8, else as Windows-1254
-// (the code page the suite writes its own drawings in).
+// (the code page the suite writes its own drawings in); "\U+XXXX" escapes,
+// which writers use for characters outside the drawing's code page, as their
+// characters.
 QString DecodeDxfText(std::string_view bytes);
+// A block or layer name: Windows-1254, escapes decoded.
+QString DecodeDxfName(std::string_view bytes);

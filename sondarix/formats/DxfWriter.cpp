@@ -6,9 +6,11 @@
 #include <new>
 #include <numbers>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "exchange/DxfText.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
@@ -17,27 +19,36 @@
 namespace {
 
 constexpr int kDecimals = 6;
+// A shape whose layer is gone is written on the layer every DXF file has.
+const std::string kNoLayer = "0";
 
-// Group pairs, each line ending with CR LF.
+// Group pairs, each line ending with CR LF, handed on in pieces of about
+// kPiece bytes: the file is written while the drawing is walked, never held
+// whole.
 class PairWriter {
  public:
-  explicit PairWriter(std::string& out) : out_(out) {}
+  static constexpr std::size_t kPiece = 256 << 10;
+
+  explicit PairWriter(const ByteWriter& sink) : sink_(sink) {}
   PairWriter& Text(int code, std::string_view value) {
     Code(code);
     out_ += value;
-    out_ += "\r\n";
-    return *this;
+    return End();
   }
   PairWriter& Real(int code, double value) {
     Code(code);
     AppendFixedPointText(out_, value, kDecimals);
-    out_ += "\r\n";
-    return *this;
+    return End();
   }
   PairWriter& Int(int code, long long value) { return Text(code, IntToStr(value)); }
   // x and y of a point, then the z every point of the file has.
   PairWriter& Point(int code, double x, double y) {
     return Real(code, x).Real(code + 10, y).Text(code + 20, "0.0");
+  }
+  // Hands on what is left; false when any piece could not be written.
+  bool Finish() {
+    Flush();
+    return ok_;
   }
 
  private:
@@ -45,7 +56,18 @@ class PairWriter {
     out_ += IntToStr(code);
     out_ += "\r\n";
   }
-  std::string& out_;
+  PairWriter& End() {
+    out_ += "\r\n";
+    if (out_.size() >= kPiece) Flush();
+    return *this;
+  }
+  void Flush() {
+    if (ok_ && !out_.empty()) ok_ = sink_(out_);
+    out_.clear();
+  }
+  const ByteWriter& sink_;
+  std::string out_;
+  bool ok_ = true;
 };
 
 // A name or text in the file's code page, on one line: a line break would
@@ -68,23 +90,30 @@ void WriteHeader(PairWriter& w, const CanvasModel& canvas) {
   w.Text(0, "ENDSEC");
 }
 
-// The layers that hold shapes, visible or not, in the order they first occur.
-void WriteLayerTable(PairWriter& w, const CanvasModel& canvas) {
+// The file's name of each canvas layer: a layer named after an imported file
+// ("route=A.csv") may hold characters DXF forbids in names, which make other
+// programs refuse the file; they become "_", and names kept apart stay apart.
+using LayerNames = std::unordered_map<int32_t, std::string>;
+
+// The layers that hold shapes, visible or not, in the order they first
+// occur; gives the name each is written under.
+LayerNames WriteLayerTable(PairWriter& w, const CanvasModel& canvas) {
   std::unordered_set<int32_t> seen;
   std::vector<const TKLayer*> layers;
   for (const auto& shape : canvas.Shapes) {
     if (!seen.insert(shape->LayerId).second) continue;
     if (const TKLayer* layer = canvas.FindLayer(shape->LayerId)) layers.push_back(layer);
   }
+  DxfNameTable legal;
+  LayerNames names;
   w.Text(0, "SECTION").Text(2, "TABLES");
   w.Text(0, "TABLE").Text(2, "LAYER").Int(70, static_cast<long long>(layers.size()));
-  for (const TKLayer* layer : layers)
-    w.Text(0, "LAYER")
-        .Text(2, OneLine(layer->Name))
-        .Text(70, "0")
-        .Text(62, "7")
-        .Text(6, "CONTINUOUS");
+  for (const TKLayer* layer : layers) {
+    const std::string& name = names.emplace(layer->Id, legal.Legal(OneLine(layer->Name))).first->second;
+    w.Text(0, "LAYER").Text(2, name).Text(70, "0").Text(62, "7").Text(6, "CONTINUOUS");
+  }
   w.Text(0, "ENDTAB").Text(0, "ENDSEC");
+  return names;
 }
 
 void WritePolyline(PairWriter& w, std::string_view layer, bool closed,
@@ -127,9 +156,9 @@ void WriteThreePointArc(PairWriter& w, std::string_view layer, const TKArc& a) {
   w.Text(0, "ARC").Text(8, layer).Point(10, cx, cy).Real(40, radius).Real(50, start).Real(51, end);
 }
 
-void WriteShape(PairWriter& w, const CanvasModel& canvas, const TKShape& s) {
-  const TKLayer* layer = canvas.FindLayer(s.LayerId);
-  const std::string name = layer ? OneLine(layer->Name) : std::string("0");
+void WriteShape(PairWriter& w, const LayerNames& layers, const TKShape& s) {
+  const auto layer = layers.find(s.LayerId);
+  const std::string& name = layer != layers.end() ? layer->second : kNoLayer;
   switch (s.TypeCode) {
     case stLine:
       if (const auto* l = dynamic_cast<const TKLine*>(&s);
@@ -189,22 +218,31 @@ void WriteShape(PairWriter& w, const CanvasModel& canvas, const TKShape& s) {
 
 }  // namespace
 
-std::string BuildDxfText(const CanvasModel& canvas) {
-  std::string out;
-  PairWriter w(out);
+bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink) {
+  PairWriter w(sink);
   WriteHeader(w, canvas);
-  WriteLayerTable(w, canvas);
+  const LayerNames layers = WriteLayerTable(w, canvas);
   w.Text(0, "SECTION").Text(2, "ENTITIES");
   for (const auto& shape : canvas.Shapes)
-    if (shape->Visible) WriteShape(w, canvas, *shape);
+    if (shape->Visible) WriteShape(w, layers, *shape);
   w.Text(0, "ENDSEC").Text(0, "EOF");
-  return out;
+  return w.Finish();
+}
+
+std::string BuildDxfText(const CanvasModel& canvas) {
+  std::string text;
+  WriteDxf(canvas, [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return text;
 }
 
 bool WriteDxfFile(const CanvasModel& canvas, const QString& file) {
   if (file.isEmpty()) return false;
   try {
-    return WriteFileAtomic(QFile::encodeName(file).toStdString(), BuildDxfText(canvas));
+    return WriteFileAtomic(QFile::encodeName(file).toStdString(),
+                           [&canvas](const ByteWriter& write) { return WriteDxf(canvas, write); });
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -8,10 +8,17 @@
 #include <QString>
 #include <string>
 
+#include "platform/TextFiles.h"
+
 class CanvasModel;
 
+// Hands the file to `sink` in pieces while walking the drawing; false when
+// the sink refused a piece.
+bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink);
+// The whole file as one text.
 std::string BuildDxfText(const CanvasModel& canvas);
 
-// Writes the drawing to `file` through a temporary file renamed over it, so
-// a failure leaves an existing file as it was. False when nothing was written.
+// Writes the drawing to `file` as it goes, into a temporary file renamed over
+// it, so memory stays flat and a failure leaves an existing file as it was.
+// False when nothing was written.
 bool WriteDxfFile(const CanvasModel& canvas, const QString& file);

@@ -36,16 +36,18 @@ std::optional<TextPointImport> DrawTextPointFile(CanvasModel& canvas, const std:
   TextPointImport result;
   std::string line;
   while (reader.Next(line)) {
-    const std::optional<TextPoint> point = ParseTextPointLine(line);
-    if (!point) continue;
-    const int32_t id = canvas.DrawPoint(point->x, point->y, layer);
+    const TextPointLine parsed = ParseTextPointLine(line);
+    if (parsed.kind == TextPointLine::kUnreadable) ++result.skipped;
+    if (parsed.kind != TextPointLine::kPoint) continue;
+    const TextPoint& point = parsed.point;
+    const int32_t id = canvas.DrawPoint(point.x, point.y, layer);
     if (id > 0) {
       canvas.SetShapePointSize(id, 1);
       canvas.SetShapePenWidth(id, 1);
       if (result.firstShapeId < 0) result.firstShapeId = id;
     }
-    const QString label = QString::fromStdString(FloatToStrF(point->z, ffFixed, 10, 2));
-    const int32_t tid = canvas.TextAdd(layer, label, point->x, point->y, 0);
+    const QString label = QString::fromStdString(FloatToStrF(point.z, ffFixed, 10, 2));
+    const int32_t tid = canvas.TextAdd(layer, label, point.x, point.y, 0);
     if (tid > 0) {
       canvas.SetShapeTextAlign(tid, 1);
       canvas.SetShapeTextJustify(tid, 1);

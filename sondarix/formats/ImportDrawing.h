@@ -17,6 +17,7 @@ void DrawKmlPlacemarks(CanvasModel& canvas, const TTavmorKMZLoader& loader, int3
 struct TextPointImport {
   int points = 0;
   int32_t firstShapeId = -1;  // -1 when no point was drawn
+  int skipped = 0;            // lines that could not be read as a point (not blanks or comments)
 };
 // None when the file cannot be opened.
 std::optional<TextPointImport> DrawTextPointFile(CanvasModel& canvas, const std::string& path, int32_t layer);

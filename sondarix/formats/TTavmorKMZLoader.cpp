@@ -6,9 +6,9 @@
 #include <iterator>
 #include <optional>
 
+#include "exchange/KmzArchive.h"
+#include "exchange/XmlText.h"
 #include "platform/NumberText.h"
-#include "sondarix/formats/KmlScanner.h"
-#include "sondarix/formats/KmzArchive.h"
 
 namespace {
 
@@ -35,11 +35,25 @@ std::optional<double> Number(std::string_view text) {
 
 // The decoded, trimmed text of the first `name` element of a placemark.
 std::string FieldText(std::string_view placemark, std::string_view name) {
-  const auto element = FindKmlElement(placemark, name);
+  const auto element = FindXmlElement(placemark, name);
   if (!element) return {};
   const std::string decoded =
-      DecodeKmlText(placemark.substr(element->contentBegin, element->contentEnd - element->contentBegin));
+      XmlDecode(placemark.substr(element->contentBegin, element->contentEnd - element->contentBegin));
   return std::string(Trim(decoded));
+}
+
+// "doc.kml" at the top of the archive (any case), else the first top-level
+// "*.kml" in name order.
+std::optional<uint64_t> ChooseDocument(const std::vector<KmzEntry>& entries) {
+  const KmzEntry* first = nullptr;
+  for (const KmzEntry& entry : entries) {
+    if (entry.name.find_first_of("/\\") != std::string::npos) continue;
+    if (entry.lowerName == "doc.kml") return entry.index;
+    if (entry.lowerName.size() > 4 && entry.lowerName.ends_with(".kml") && (!first || entry.name < first->name))
+      first = &entry;
+  }
+  if (!first) return std::nullopt;
+  return first->index;
 }
 
 }  // namespace
@@ -67,8 +81,18 @@ bool TTavmorKMZLoader::LoadFile(const std::string& path) {
 }
 
 std::string TTavmorKMZLoader::ExtractKMZ(const std::string& path) {
-  KmzDocument document = ReadKmzDocument(path);
-  LastError = document.error;
+  KmzDocument document;
+  try {
+    document = ReadKmzDocument(path, ChooseDocument);
+  } catch (const KmzError& error) {
+    LastError = error.stage == KmzError::kEntry ? "Failed to read extracted KML file" : "Failed to copy KMZ file";
+    return {};
+  }
+  switch (document.status) {
+    case KmzDocument::kNoKmlEntry: LastError = "No KML file found in KMZ archive"; break;
+    case KmzDocument::kTooLarge: LastError = "KML file in KMZ archive too large"; break;
+    case KmzDocument::kRead: break;
+  }
   return std::move(document.text);
 }
 
@@ -80,7 +104,7 @@ bool TTavmorKMZLoader::ParseKML(std::string_view text) {
     return false;
   }
   size_t from = 0;
-  while (const auto element = FindKmlElement(text, "Placemark", from)) {
+  while (const auto element = FindXmlElement(text, "Placemark", from)) {
     const std::string_view body =
         text.substr(element->contentBegin, element->contentEnd - element->contentBegin);
     from = element->end;
@@ -90,6 +114,8 @@ bool TTavmorKMZLoader::ParseKML(std::string_view text) {
     ParseGeometries(body, placemark);
     if (!placemark.Geometries.empty()) Placemarks.push_back(std::move(placemark));
   }
+  // Said in words: the import shows this text after its "Failed to load" prefix.
+  if (Placemarks.empty()) LastError = "No placemark with a point, line or polygon found";
   return !Placemarks.empty();
 }
 
@@ -98,11 +124,11 @@ void TTavmorKMZLoader::ParseGeometries(std::string_view placemark, TKMLPlacemark
   static constexpr std::string_view kKinds[] = {"Point", "LineString", "Polygon"};
   for (int32_t kind = 0; kind < 3; ++kind) {
     size_t from = 0;
-    while (const auto block = FindKmlElement(placemark, kKinds[kind], from)) {
+    while (const auto block = FindXmlElement(placemark, kKinds[kind], from)) {
       from = block->end;
       const std::string_view body =
           placemark.substr(block->contentBegin, block->contentEnd - block->contentBegin);
-      const auto list = FindKmlElement(body, "coordinates");
+      const auto list = FindXmlElement(body, "coordinates");
       if (!list) continue;
       TKMLGeometry geometry;
       geometry.Kind = kind;

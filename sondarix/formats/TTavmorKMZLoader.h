@@ -37,8 +37,7 @@ class TTavmorKMZLoader {
   TKMLConvertEvent OnConvertCoordinates;
   std::vector<TKMLPlacemark> Placemarks;
 
-  // true when at least one placemark was stored; else LastError says why
-  // (empty when the text held no usable placemark).
+  // true when at least one placemark was stored; else LastError says why.
   bool LoadFile(const std::string& path);
   bool ParseKML(std::string_view text);
   // The KML document of a .kmz archive, read in memory; empty with LastError

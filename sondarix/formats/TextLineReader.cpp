@@ -1,7 +1,15 @@
 #include "sondarix/formats/TextLineReader.h"
 
+#include <string_view>
+
 TextLineReader::TextLineReader(const std::string& path, size_t lineLimit)
-    : file_(std::fopen(path.c_str(), "rb")), lineLimit_(lineLimit) {}
+    : file_(std::fopen(path.c_str(), "rb")), lineLimit_(lineLimit) {
+  if (!file_) return;
+  // Spreadsheets' "CSV UTF-8" starts with a byte-order mark: not part of the first line.
+  char mark[3];
+  if (std::fread(mark, 1, 3, file_.get()) != 3 || std::string_view(mark, 3) != "\xEF\xBB\xBF")
+    std::rewind(file_.get());
+}
 
 bool TextLineReader::Next(std::string& line) {
   if (!file_) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Reads an 8-bit text file line by line, whole lines (LF or CR LF end a
-// line), without the line end. A line longer than the limit is skipped, not
+// line), without the line end; a UTF-8 byte-order mark at the start is
+// passed over. A line longer than the limit is skipped, not
 // cut into pieces that would read as further lines.
 #include <cstddef>
 #include <cstdio>

@@ -7,6 +7,7 @@
 #include "platform/TemplateScanner.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/TextLineReader.h"
+#include "sondarix/formats/TextPointFile.h"
 
 TColor DepthColor(double z, double min, double max) {
   double range = max - min;
@@ -36,7 +37,8 @@ std::optional<XyzTriples> ReadXyzTriples(const QString& file) {
   XyzTriples triples;
   std::string line;
   while (reader.Next(line)) {
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    // Decimal commas would shift the fields: such a line is no triple.
+    if (line.empty() || line[0] == '#' || line[0] == ';' || CommaDecimalLine(line)) continue;
     std::replace(line.begin(), line.end(), ',', ' ');
     double x = 0, y = 0, z = 0;
     if (ScanTemplate(line, "%lf %lf %lf", {&x, &y, &z}) != 3) continue;

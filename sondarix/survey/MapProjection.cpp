@@ -5,8 +5,8 @@
 
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
-#include "sondarix/geodesy/LambertConformalConic.h"
-#include "sondarix/geodesy/SurveyGeodesy.h"
+#include "sondarix/survey/projection/LambertConformalConic.h"
+#include "sondarix/survey/projection/SurveyGeodesy.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;

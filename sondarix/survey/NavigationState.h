@@ -47,4 +47,7 @@ struct NavigationState {
   uint32_t LastSensorTick = 0;
   bool SensorTimeoutShown = false;
   bool SensorDataSeen = false;
+
+  // A position to place: latitude and longitude 0 are what a silent receiver leaves.
+  bool HasFix() const { return !NavNoValidPosition && (CurrentLatitude != 0 || CurrentLongitude != 0); }
 };

@@ -136,11 +136,19 @@ TEST(GeodesyAngles, ParseAngleTextTable) {
   }
 }
 
-TEST(GeodesyAngles, ParseAngleTextWithoutANumberIsNaN) {
-  for (const std::u16string text : {u"", u"   ", u"abc", u"N", u"°", u"N 41 S", u"\t", u"west 12"}) {
+// Only the empty text is NaN; any other text without a number is 0, and only
+// ReadAngleText tells that it held none.
+TEST(GeodesyAngles, ATextWithoutANumberIsZeroAndOnlyTheEmptyTextNaN) {
+  EXPECT_TRUE(std::isnan(ParseAngleText(u"")));
+  EXPECT_FALSE(ReadAngleText(u"").has_value());
+  for (const std::u16string text : {u"   ", u"abc", u"N", u"°", u"N 41 S", u"\t", u"west 12"}) {
     SCOPED_TRACE(std::string(text.begin(), text.end()));
-    EXPECT_TRUE(std::isnan(ParseAngleText(text)));
+    const long double angle = ParseAngleText(text);
+    EXPECT_FALSE(std::isnan(angle));
+    EXPECT_EQ(angle, 0.0L);
+    EXPECT_FALSE(ReadAngleText(text).has_value());
   }
+  EXPECT_EQ(ReadAngleText(u"41 30 W"), -41.5L);
 }
 
 TEST(GeodesyAngles, TabJoinedResultScansAsThreeNumbers) {

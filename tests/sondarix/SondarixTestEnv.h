@@ -4,6 +4,7 @@
 // would have been shown instead of blocking.
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,7 +20,8 @@
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TfSVP.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TfSVP.h"
 #include "sondarix/survey/SessionPaths.h"
 
 namespace sondarix_test {
@@ -130,6 +132,23 @@ inline int ShapesOnLayer(const char* name) {
   for (int32_t id = 1; id < 100000; ++id)
     if (FNav->fcad->FindShape(id) && FNav->fcad->GetShapeOnLayer(id) == layer) ++count;
   return count;
+}
+
+inline void SetTexts(std::initializer_list<std::pair<QLineEdit*, const char*>> edits) {
+  for (const auto& [edit, text] : edits) edit->setText(text);
+}
+
+// WGS 84 as the local datum with TM zone 27 (central meridian 27, k0 0.9996, FE 500000).
+inline void WgsTmSettings() {
+  SetTexts({{FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"},
+            {FGPS->edRX, "0"}, {FGPS->edRY, "0"}, {FGPS->edRZ, "0"}, {FGPS->edSX, "0"},
+            {FGPS->edSY, "0"}, {FGPS->edSZ, "0"}, {FGPS->edCM, "27"}, {FGPS->edRL, "0"},
+            {FGPS->edSF, "0.9996"}, {FGPS->edFE, "500000"}, {FGPS->edFN, "0"},
+            {FGPS->eLCCSP1, "40"}, {FGPS->eLCCSP2, "42"}, {FGPS->eLCCCP, "40"},
+            {FGPS->eLCCM, "27"}, {FGPS->eLCCSF, "1"}, {FGPS->eLCCFE, "500000"},
+            {FGPS->eLCCFN, "0"}});
+  FGPS->cbUseLCCProjection->setChecked(false);
+  FGPS->GyroEnabled->setChecked(true);
 }
 
 // The profile window's switch and column, as that window names them: the

@@ -3,11 +3,13 @@
 // ownership, restart, the layout-folder panel and the on-screen panels.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -21,16 +23,16 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/settings/TFShape.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TTavmorKeyboard.h"
-#include "sondarix/settings/TfLatency.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfRunline1.h"
-#include "sondarix/settings/TfSVP.h"
-#include "sondarix/settings/TfTheme.h"
-#include "sondarix/settings/TFGPS.h"
+#include "sondarix/windows/TFShape.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TTavmorKeyboard.h"
+#include "sondarix/windows/TfLatency.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfRunline1.h"
+#include "sondarix/windows/TfSVP.h"
+#include "sondarix/windows/TfTheme.h"
+#include "sondarix/windows/TFGPS.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
@@ -345,10 +347,12 @@ TEST_F(CommandsTest, DoubleClickOnTheStatusBoxTogglesFullScreen) {
 }
 
 TEST_F(CommandsTest, EveryShortcutHasOneOwnerAndCtrlOOpensTheLayout) {
+  // Items that show an earlier item's shortcut hold it for the focused widget only.
   QMap<QString, QStringList> owners;
   for (QAction* action : FNav->findChildren<QAction*>())
     for (const QKeySequence& keys : action->shortcuts())
-      if (action->isEnabled()) owners[keys.toString()] << action->objectName();
+      if (action->isEnabled() && action->shortcutContext() != Qt::WidgetShortcut)
+        owners[keys.toString()] << action->objectName();
   FNav->bSelectTracksClick();  // gives Delete to its menu item
   for (const QKeySequence& keys : FNav->Deletetracksselected1->shortcuts())
     owners[keys.toString()] << FNav->Deletetracksselected1->objectName();
@@ -360,10 +364,9 @@ TEST_F(CommandsTest, EveryShortcutHasOneOwnerAndCtrlOOpensTheLayout) {
       {"Ctrl+L", FNav->OpenLogFolder1}, {"Ctrl+Q", FNav->Exit1}, {"Ctrl+Alt+E", FNav->Extents1}};
   for (const auto& [keys, action] : owned)
     EXPECT_EQ(owners.value(keys), QStringList{action->objectName()}) << keys;
-  // The later items show the shortcut in their text only.
-  EXPECT_EQ(FNav->Echogram1->text(), "Echogram...\tCtrl+O");
-  EXPECT_EQ(FNav->OffsetsandValues1->text(), "Offsets...\tCtrl+O");
-  EXPECT_EQ(FNav->In1->text(), "In\tCtrl+I");
+  for (QAction* shown : {FNav->Echogram1, FNav->OffsetsandValues1, FNav->Out1, FNav->In1, FNav->Window1}) {
+    EXPECT_EQ(shown->shortcutContext(), Qt::WidgetShortcut) << shown->objectName().toStdString();
+  }
 
   FNav->activateWindow();
   if (!QTest::qWaitForWindowActive(FNav)) GTEST_SKIP() << "the window cannot be activated here";
@@ -374,15 +377,55 @@ TEST_F(CommandsTest, EveryShortcutHasOneOwnerAndCtrlOOpensTheLayout) {
   EXPECT_EQ(Dialogs().Calls().back().caption, "Dialog Open");
 }
 
+// What a screen reader reads of a menu item: its caption as name and its
+// shortcut apart, also where an earlier item owns the shortcut.
+TEST_F(CommandsTest, MenuItemsAreNamedByCaptionWithTheShortcutApart) {
+  for (QAction* menuAction : FNav->MainMenu1->actions()) {
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(menuAction->menu());
+    ASSERT_NE(menu, nullptr) << menuAction->text().toStdString();
+    for (int i = 0; i < menu->childCount(); ++i) {
+      QAccessibleInterface* item = menu->child(i);
+      if (item->role() == QAccessible::Separator) continue;
+      const QString name = item->text(QAccessible::Name);
+      SCOPED_TRACE(name.toStdString());
+      EXPECT_FALSE(name.contains('\t'));
+      EXPECT_FALSE(name.contains("Ctrl+"));
+    }
+  }
+  struct Item {
+    QMenu* menu;
+    QAction* action;
+    const char* name;
+    const char* keys;
+  };
+  const Item items[] = {{FNav->Zoom1, FNav->In1, "In", "Ctrl+I"},
+                        {FNav->Zoom1, FNav->Out1, "Out", "Ctrl+O"},
+                        {FNav->Zoom1, FNav->Window1, "Window", "Ctrl+W"},
+                        {FNav->View1, FNav->Echogram1, "Echogram...", "Ctrl+O"},
+                        {FNav->View1, FNav->OffsetsandValues1, "Offsets...", "Ctrl+O"},
+                        {FNav->File1, FNav->Import1, "Import...", "Ctrl+I"},
+                        {FNav->File1, FNav->Open1, "Open...", "Ctrl+O"}};
+  for (const Item& expected : items) {
+    SCOPED_TRACE(expected.name);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(expected.menu);
+    QAccessibleInterface* item = nullptr;
+    for (int i = 0; i < menu->childCount() && item == nullptr; ++i) {
+      if (menu->child(i)->text(QAccessible::Name) == expected.name) item = menu->child(i);
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->text(QAccessible::Accelerator), expected.keys);
+    EXPECT_EQ(expected.action->shortcut(), QKeySequence(expected.keys));
+  }
+}
+
 TEST_F(CommandsTest, MenusAndToolbarsInTheirDesignedOrder) {
   QStringList menus;
   for (QAction* action : FNav->MainMenu1->actions()) menus << action->text();
   EXPECT_EQ(menus, (QStringList{"File", "Zoom", "Tools", "Edit", "Window", "Help"}));
   const auto texts = [](QWidget* owner) {
     QStringList list;
-    // A shortcut shown after a tab belongs to an earlier item; the caption is before it.
-    for (QAction* action : owner->actions())
-      list << (action->isSeparator() ? "-" : action->text().section('\t', 0, 0));
+    for (QAction* action : owner->actions()) list << (action->isSeparator() ? "-" : action->text());
     return list;
   };
   EXPECT_EQ(texts(FNav->File1), (QStringList{"New", "-", "Open...", "Save", "Save As...", "-", "Import...",
@@ -557,27 +600,34 @@ class RestartWatch : public ScriptedDialogs {
 
 }  // namespace
 
-TEST(NavRestart, NewInstanceStartsAfterTheCloseHasStoredEverything) {
+TEST(NavRestart, NewInstanceStartsAfterTheLastSettingsWriteOfTheOldOne) {
   Sandbox box;
-  ProgramWindows windows;
   auto watch = std::make_shared<RestartWatch>();
   SetDialogProvider(watch);
-  FNav->show();
-  FNav->fcad->WorldSet(100, 900, 700, 300);
-  FNav->bRestartClick();
-  EXPECT_FALSE(FNav->isVisible());
-  ASSERT_EQ(watch->Count(DialogCall::kStartProgram), 1);
-  EXPECT_EQ(watch->Calls().back().text, QCoreApplication::applicationFilePath());
-  EXPECT_TRUE(watch->Calls().back().arguments.isEmpty());
-  // The view, the window placement and the navigation settings are on disk by then.
-  EXPECT_NE(watch->iniAtStart.find("[CANVAS]"), std::string::npos);
-  EXPECT_NE(watch->iniAtStart.find("PlanWorldLeft=100"), std::string::npos);
-  EXPECT_NE(watch->iniAtStart.find("[FNav]"), std::string::npos);
-  EXPECT_NE(watch->iniAtStart.find("[NAVIGATION_SETTINGS]"), std::string::npos);
+  for (int restart = 1; restart <= 2; ++restart) {
+    auto windows = std::make_unique<ProgramWindows>();
+    FNav->show();
+    FNav->fcad->WorldSet(100 * restart, 900, 700, 300);
+    FNav->bRestartClick();
+    EXPECT_FALSE(FNav->isVisible());
+    // The windows still store their placements and settings as they go.
+    EXPECT_EQ(watch->Count(DialogCall::kStartProgram), restart - 1);
+    windows.reset();
+    ASSERT_EQ(watch->Count(DialogCall::kStartProgram), restart);
+    EXPECT_EQ(watch->Calls().back().text, QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(watch->Calls().back().arguments.isEmpty());
+    // The new instance reads the settings file as the old one left it.
+    EXPECT_EQ(watch->iniAtStart, Sandbox::Read(Paths::IniPath()));
+    EXPECT_NE(watch->iniAtStart.find("PlanWorldLeft=" + std::to_string(100 * restart)), std::string::npos);
+    EXPECT_NE(watch->iniAtStart.find("[FNav]"), std::string::npos);
+    EXPECT_NE(watch->iniAtStart.find("[NAVIGATION_SETTINGS]"), std::string::npos);
+  }
   // A plain close starts nothing.
+  auto windows = std::make_unique<ProgramWindows>();
   FNav->show();
   FNav->close();
-  EXPECT_EQ(watch->Count(DialogCall::kStartProgram), 1);
+  windows.reset();
+  EXPECT_EQ(watch->Count(DialogCall::kStartProgram), 2);
   SetDialogProvider(nullptr);
 }
 

@@ -10,7 +10,7 @@
 
 #include "ProgramWindowsTest.h"
 #include "platform/NumberText.h"
-#include "sondarix/settings/TFGPS.h"
+#include "sondarix/windows/TFGPS.h"
 #include "sondarix/survey/SessionPaths.h"
 
 using sondarix_test::Sandbox;
@@ -88,7 +88,11 @@ TEST_F(ImportTest, TextPointsAndTheUnchangedFileRule) {
   Counts counts = OnLayer("points");
   EXPECT_EQ(counts.points, 3);
   EXPECT_EQ(counts.labels, (std::vector<std::string>{"-2.50", "2.00", "1.00"}));
-  EXPECT_NE(Events().find(Entry("Imported XYZ: " + path + " (3 points) to layer: points")), std::string::npos);
+  // Two lines gave no point ("345.6 789.1", "P1 ..."): the message and the log say so.
+  const std::string skipped = "; 2 lines could not be read and were skipped";
+  EXPECT_NE(Events().find(Entry("Imported XYZ: " + path + " (3 points) to layer: points" + skipped)),
+            std::string::npos);
+  EXPECT_EQ(LastMessage(), "Imported 3 points from " + path + skipped + ".");
   EXPECT_EQ(FNav->fcad->GetLayerAction(FNav->fcad->LayerFindByName("points")), 15);
 
   Import(path);
@@ -125,9 +129,9 @@ TEST_F(ImportTest, KmlPlacemarkMessagesAndEvents) {
             "KML/KMZ Files [*.kml;*.kmz]|*.kml;*.kmz|XYZ Files [*.xyz;*.txt;*.csv]|*.xyz;*.txt;*.csv|"
             "AutoCAD 2018 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
 
-  // No placemark: the prefix alone.
+  // No placemark: the message says so.
   Import(Write("empty.kml", "<kml><Document/></kml>"));
-  EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: ");
+  EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: No placemark with a point, line or polygon found");
 
   // A geodetic text that is no number: its message once, nothing logged.
   FGPS->edSF->setText("0,9996");
@@ -173,13 +177,32 @@ TEST_F(ImportTest, DxfFailuresAreReportedAndLoggedAsFailed) {
   const std::string noEntities = Write("site.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n");
   Import(noEntities);
   EXPECT_EQ(LastMessage(), "DXF load failed: ENTITIES section not found");
-  EXPECT_NE(Events().find(Entry("Import failed: " + noEntities)), std::string::npos);
+  EXPECT_NE(Events().find(Entry("Import failed: " + noEntities + " (DXF load failed: ENTITIES section not found)")),
+            std::string::npos);
   EXPECT_GE(FNav->fcad->LayerFindByName("site"), 0);
 
   const std::string empty = Write("empty.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
   Import(empty);
   EXPECT_EQ(LastMessage(), "DXF import failed: " + empty);
   EXPECT_EQ(Events().find(Entry("Imported DXF: " + empty)), std::string::npos);
+  EXPECT_NE(Events().find(Entry("Import failed: " + empty + " (no shape was read)")), std::string::npos);
+
+  // 1.6 MB whose block inserts ask for 100 million lines: stopped before any
+  // is made, said on screen and in the log, and the map keeps what it had.
+  std::string bomb = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n";
+  for (int i = 0; i < 1000; ++i) bomb += "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n";
+  bomb += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 100000; ++i) bomb += "0\nINSERT\n2\nB\n10\n5\n20\n5\n";
+  bomb += "0\nENDSEC\n0\nEOF\n";
+  const std::string blocks = Write("blocks.dxf", bomb);
+  const size_t shapes = FNav->fcad->Shapes.size();
+  Import(blocks);
+  const std::string stopped = "DXF load stopped: " + blocks +
+                              ": its block inserts would add more than 20000000 lines to the map. "
+                              "Nothing of the drawing was added.";
+  EXPECT_EQ(LastMessage(), stopped);
+  EXPECT_NE(Events().find(Entry("Import failed: " + blocks + " (" + stopped + ")")), std::string::npos);
+  EXPECT_EQ(FNav->fcad->Shapes.size(), shapes);
 
   const std::string line = Write("line.dxf",
                                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n");

@@ -15,8 +15,8 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfWriter.h"
-#include "sondarix/settings/TfSVP.h"
-#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/windows/TfSVP.h"
+#include "sondarix/windows/TfWaterfal.h"
 
 using sondarix_test::Sandbox;
 

@@ -24,13 +24,13 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/EchosounderFormats.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFMsg.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfSVP.h"
-#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/gnss/EchosounderFormats.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFMsg.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfSVP.h"
+#include "sondarix/windows/TfWaterfal.h"
 
 using sondarix_test::Sandbox;
 using sondarix_test::ShapesOnLayer;
@@ -67,22 +67,8 @@ class FailingAtomicWrites {
   FailingAtomicWrites& operator=(const FailingAtomicWrites&) = delete;
 };
 
-void SetTexts(std::initializer_list<std::pair<QLineEdit*, const char*>> edits) {
-  for (const auto& [edit, text] : edits) edit->setText(text);
-}
-
-// WGS 84 as the local datum with TM zone 27 (central meridian 27, k0 0.9996, FE 500000).
-void WgsTmSettings() {
-  SetTexts({{FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"},
-            {FGPS->edRX, "0"}, {FGPS->edRY, "0"}, {FGPS->edRZ, "0"}, {FGPS->edSX, "0"},
-            {FGPS->edSY, "0"}, {FGPS->edSZ, "0"}, {FGPS->edCM, "27"}, {FGPS->edRL, "0"},
-            {FGPS->edSF, "0.9996"}, {FGPS->edFE, "500000"}, {FGPS->edFN, "0"},
-            {FGPS->eLCCSP1, "40"}, {FGPS->eLCCSP2, "42"}, {FGPS->eLCCCP, "40"},
-            {FGPS->eLCCM, "27"}, {FGPS->eLCCSF, "1"}, {FGPS->eLCCFE, "500000"},
-            {FGPS->eLCCFN, "0"}});
-  FGPS->cbUseLCCProjection->setChecked(false);
-  FGPS->GyroEnabled->setChecked(true);
-}
+using sondarix_test::SetTexts;
+using sondarix_test::WgsTmSettings;
 
 
 struct MainWindowTest : ::testing::Test {

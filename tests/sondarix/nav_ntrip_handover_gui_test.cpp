@@ -16,9 +16,9 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
-#include "sondarix/settings/TOffsets.h"
+#include "sondarix/windows/TOffsets.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/ScreenshotWriter.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/TFMsg.h"
+#include "sondarix/windows/TFMsg.h"
 
 using sondarix_test::Sandbox;
 

@@ -30,11 +30,11 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/canvas/model/Shapes.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/EchosounderFormats.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfWaterfal.h"
+#include "sondarix/gnss/EchosounderFormats.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfWaterfal.h"
 
 using sondarix_test::Sandbox;
 

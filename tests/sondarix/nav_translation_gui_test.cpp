@@ -23,20 +23,20 @@
 #include "ProgramWindowsTest.h"
 #include "platform/IniFile.h"
 #include "platform/TextFiles.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
-#include "sondarix/settings/LanguageFile.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFMsg.h"
-#include "sondarix/settings/TFShape.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TTavmorTranslation.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfRunline1.h"
-#include "sondarix/settings/TfSVP.h"
-#include "sondarix/settings/TfTheme.h"
-#include "sondarix/settings/TfWaterfal.h"
-#include "sondarix/settings/TformAbout.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
+#include "sondarix/translation/LanguageFile.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFMsg.h"
+#include "sondarix/windows/TFShape.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/translation/TTavmorTranslation.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfRunline1.h"
+#include "sondarix/windows/TfSVP.h"
+#include "sondarix/windows/TfTheme.h"
+#include "sondarix/windows/TfWaterfal.h"
+#include "sondarix/windows/TformAbout.h"
 
 namespace {
 
@@ -115,11 +115,6 @@ class CaptionPass : public ProgramWindowsTest {
   static QString T(const QString& key) {
     return QString::fromStdString(Cp1254ToUtf8(Turkish(Utf8ToCp1254(key.toStdString()))));
   }
-  // A menu item's shortcut after a tab is no part of its key.
-  static QString TurkishCaption(const QString& english) {
-    const qsizetype tab = english.indexOf('\t');
-    return tab < 0 ? T(english) : T(english.left(tab)) + english.mid(tab);
-  }
 };
 
 TEST_F(CaptionPass, EnglishTurkishEnglishGivesBackEveryCaption) {
@@ -137,11 +132,11 @@ TEST_F(CaptionPass, EnglishTurkishEnglishGivesBackEveryCaption) {
   ASSERT_EQ(turkish.size(), english.size());
   for (const auto& [slot, text] : english) {
     if (text.isEmpty()) continue;
-    EXPECT_EQ(turkish.at(slot), KeepsItsText(slot.first) ? text : TurkishCaption(text)) << slot.first->objectName().toStdString() << " " << text.toStdString();
+    EXPECT_EQ(turkish.at(slot), KeepsItsText(slot.first) ? text : T(text)) << slot.first->objectName().toStdString() << " " << text.toStdString();
   }
   // A sample of every kind and of every listed window.
   EXPECT_EQ(FNav->File1->title(), T("File"));
-  EXPECT_EQ(FNav->In1->text(), T("In") + "\tCtrl+I");
+  EXPECT_EQ(FNav->In1->text(), T("In"));
   EXPECT_EQ(FNav->Realtime->text(), T("Realtime"));
   EXPECT_EQ(FNav->bSelectTracks->text(), T("Select Tracks"));
   EXPECT_EQ(FNav->tbRunline->text(), T("Runline"));

@@ -6,26 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "DemoSimulator.h"
 #include "SondarixTestEnv.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/TOffsets.h"
+#include "sondarix/windows/TOffsets.h"
 
 using sondarix_test::Sandbox;
 using sondarix_test::ShapesOnLayer;
 
 namespace {
-
-const QString kSource = VX_SOURCE_DIR;
 
 std::vector<std::vector<std::string>> CsvRecords(const std::string& path) {
   std::vector<std::vector<std::string>> records;
@@ -49,33 +43,9 @@ std::vector<std::vector<std::string>> CsvRecords(const std::string& path) {
 
 TEST(Demo, TheSettingsItWritesGiveAWorkingSurvey) {
   Sandbox box;
-  QTemporaryDir work;
-  const QString script = work.filePath("demo.vxsim");
-  QProcess generate;
-  generate.setStandardOutputFile(script);
-  generate.start("python3", {kSource + "/tools/vxsim.py", "generate", "survey", "--duration", "20", "--rate", "5",
-                             "--echo-format", "Tavmor SMT", "--echo-rate", "5"});
-  ASSERT_TRUE(generate.waitForFinished(30000));
-  ASSERT_EQ(generate.exitCode(), 0);
-
-  QProcess simulator;
-  simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  simulator.start("python3", {kSource + "/tools/vxsim.py", "run", script, "--wait-stdin", "--speed", "1",
-                              "--linger", "0.3"});
-  ASSERT_TRUE(simulator.waitForStarted(10000));
-  while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
-  }
-  const QByteArray ports = simulator.readLine();
-  ASSERT_FALSE(QJsonDocument::fromJson(ports).object().value("gnss").toString().isEmpty());
-  const QString portsFile = work.filePath("ports.json");
-  {
-    QFile file(portsFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ports);
-  }
-  ASSERT_EQ(QProcess::execute("python3", {kSource + "/tools/demo_settings.py",
-                                          QString::fromStdString(box.IniPath()), portsFile}),
-            0);
+  sondarix_test::DemoSimulator simulator(
+      box.IniPath(), {"--duration", "20", "--rate", "5", "--echo-format", "Tavmor SMT", "--echo-rate", "5"});
+  ASSERT_TRUE(simulator.Ready()) << simulator.error;
 
   ProgramWindows windows;
   FNav->show();
@@ -84,12 +54,11 @@ TEST(Demo, TheSettingsItWritesGiveAWorkingSurvey) {
   ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
   EXPECT_FALSE(Offsets->isVisible());
 
-  simulator.write("go\n");
-  simulator.waitForBytesWritten(1000);
+  simulator.Go();
   QElapsedTimer clock;
   clock.start();
-  while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 60000) QTest::qWait(20);
-  ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
+  while (simulator.Running() && clock.elapsed() < 60000) QTest::qWait(20);
+  ASSERT_FALSE(simulator.Running()) << "the replay did not end";
   EXPECT_GT(ShapesOnLayer("~~Tavmor Vessel"), 0);
   EXPECT_GT(ShapesOnLayer("track_fix") + ShapesOnLayer("track_float") + ShapesOnLayer("track_nofix"), 0);
   FNav->Realtime->click();

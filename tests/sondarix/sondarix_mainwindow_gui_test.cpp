@@ -27,11 +27,11 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TFMsg.h"
-#include "sondarix/settings/TOffsets.h"
-#include "sondarix/settings/TfRealtime.h"
-#include "sondarix/settings/TfSVP.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFMsg.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfSVP.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;

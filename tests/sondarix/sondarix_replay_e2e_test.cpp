@@ -20,8 +20,8 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/settings/TFGPS.h"
-#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TfRealtime.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;

@@ -20,10 +20,10 @@
 #include "sondarix/FormPosition.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
-#include "sondarix/settings/TFMsg.h"
-#include "sondarix/settings/TNavset.h"
-#include "sondarix/settings/TfLatency.h"
-#include "sondarix/settings/TfRealtime.h"
+#include "sondarix/windows/TFMsg.h"
+#include "sondarix/windows/TNavset.h"
+#include "sondarix/windows/TfLatency.h"
+#include "sondarix/windows/TfRealtime.h"
 
 using sondarix_test::Sandbox;
 

@@ -150,9 +150,18 @@ TEST_F(ConvertButtons, ParametersAreCheckedBeforeTheSaveDialog) {
     QString message;
   };
   const Case cases[] = {
+      // The box is named by what the user sees: its group's title, its side and its page.
       {"no datum in a box", [] {}, form().sGeoFileOpen2,
-       "The datum box Datum4 shows no datum (\"[CLICK TO SELECT DATUM]\").\nClick it to select a datum, then "
-       "convert the file."},
+       "The datum box \"Datum Name\" on the right of the page \"Datum Trans\" shows no datum "
+       "(\"[CLICK TO SELECT DATUM]\").\nClick it to select a datum, then convert the file."},
+      {"no datum in a left box",
+       [this] {
+         Select(form().Datum6, true);
+         MarkDatumUnselected(form().Datum5);
+       },
+       form().sGeoFileOpen,
+       "The datum box \"Datum Name\" on the left of the page \"TM/UTM/GK Trans\" shows no datum "
+       "(\"[CLICK TO SELECT DATUM]\").\nClick it to select a datum, then convert the file."},
       {"affine parameters never computed",
        [this] { form().A0->setText("A0"); }, form().sUTMFileOpen1,
        "Please first calculate the transformation parameters."},

@@ -55,6 +55,12 @@ std::pair<double, double> TruthAt(const std::vector<TruthFix>& truth, double sec
   return {a.lat + f * (b.lat - a.lat), a.lon + f * (b.lon - a.lon)};
 }
 
+// The stamp of a raw log line (dated, since Log Time is on) in milliseconds.
+long double DatedMs(const std::string& line) {
+  const LogStamp stamp = *ReadLogStamp(line);
+  return *stamp.day * 86400000 + stamp.ms;
+}
+
 double Degrees(const std::string& degrees, const std::string& minutes) {
   const double magnitude = std::fabs(std::stod(degrees)) + std::stod(minutes) / 60;
   return degrees.front() == '-' ? -magnitude : magnitude;
@@ -154,7 +160,7 @@ TEST(LogMergeE2E, SondarixRawLogsMergeToTheSimulatorsTrack) {
       // The record's time on the simulator's clock: the earlier GGA's UTC plus
       // the time the depth arrived after it.
       const double utc = UtcSeconds(SplitFields(AfterLogStamp(ggaLine), ',')[1]) +
-                         static_cast<double>(*ReadLogTime(depthLine) - *ReadLogTime(ggaLine)) / 1000;
+                         static_cast<double>(DatedMs(depthLine) - DatedMs(ggaLine)) / 1000;
       const auto [lat, lon] = TruthAt(truth, utc);
       const double north = (Degrees(latDeg, latMin) - lat) * 111320;
       const double east = (Degrees(lonDeg, lonMin) - lon) * 111320 * std::cos(lat * M_PI / 180);

@@ -106,10 +106,19 @@ TEST(OrderedPieces, HandsOnEveryPieceInOrderWhateverThreadMadeIt) {
   }
 }
 
-std::string Stamp(long ms) {
+// The stamp of `ms` after the start of 6 May 2024: dated, or behind `port`
+// with the time of day only.
+std::string Stamp(long ms, const char* port = nullptr) {
+  constexpr long kDay = 86400000;
+  const long day = ms / kDay, of = ms % kDay;
   char text[40];
-  std::snprintf(text, sizeof text, "2024-05-06 %02ld%02ld%02ld%03ld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
-                ms % 1000);
+  if (port != nullptr) {
+    std::snprintf(text, sizeof text, "%s %02ld%02ld%02ld%03ld", port, of / 3600000, of / 60000 % 60, of / 1000 % 60,
+                  of % 1000);
+  } else {
+    std::snprintf(text, sizeof text, "2024-05-%02ld %02ld%02ld%02ld%03ld", 6 + day, of / 3600000, of / 60000 % 60,
+                  of / 1000 % 60, of % 1000);
+  }
   return text;
 }
 
@@ -152,6 +161,55 @@ TEST(SoundingMerge, RecordsDoNotDependOnWhereTheDepthLogIsCut) {
     std::snprintf(head, sizeof head, "40 %.8f 29 0.00000000 ", static_cast<double>(t) / 1000 * 0.001);
     ASSERT_EQ(records[record].substr(0, std::string(head).size()), head) << "depth line " << s;
     ++record;
+  }
+}
+
+// Logs that cross midnight, cut into pieces on either side of the day change:
+// without dates on both sides, each log's day is counted on from line to
+// line, and a piece must begin on the day (and after the time of day) the
+// lines before it reached, for the GGA log as for the depth log. The records
+// are those of the dated logs, where every line carries its own day.
+TEST(SoundingMerge, RecordsAcrossMidnightDoNotDependOnWhereTheLogsAreCut) {
+  // GGA line 4096, the first of a piece, is the first after midnight.
+  constexpr long kStart = 86400000L - 4096 * 1000L;
+  struct Case {
+    const char* name;
+    const char* ggaPort;  // nullptr: dated
+    const char* sensorPort;
+    long offset;  // of the first depth after the first fix, ms
+  };
+  // With the offset 0 depth line 16384, the first of a piece, is the first
+  // after midnight; with 500 it is line 16382, near the end of the piece before.
+  const Case cases[] = {
+      {"neither dated, the day changing at a cut", "COM1", "COM2", 0},
+      {"neither dated, the day changing before a cut", "COM1", "COM2", 500},
+      {"dated GGA, undated depths", nullptr, "COM2", 500},
+      {"undated GGA, dated depths", "COM1", nullptr, 0},
+      {"both dated", nullptr, nullptr, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines gga;
+    for (long g = 0; g < 5002; ++g) {
+      char fix[120];
+      std::snprintf(fix, sizeof fix, " $GPGGA,000000.00,%.4f,N,02900.0000,E,4,08,0.9,5.4,M,46.9,M,,*64",
+                    4000.0 + static_cast<double>(g) * 0.001);
+      gga.push_back(Stamp(kStart + 1000 * g, c.ggaPort) + fix);
+    }
+    Lines sensor;
+    for (long s = 0; s < 20000; ++s) {
+      sensor.push_back(Stamp(kStart + c.offset + 250 * s, c.sensorPort) + " $SDDPT,12.5,0.5*00");
+    }
+    MergeSettings settings;
+    settings.sensorKind = "DPT";
+    const std::vector<std::string> records = LogLines(MergeSoundingLogs(gga, sensor, {}, settings).text);
+    ASSERT_EQ(records.size(), 6 + sensor.size());
+    for (std::size_t s = 0; s < sensor.size(); ++s) {
+      const long t = c.offset + 250 * static_cast<long>(s);
+      char head[64];
+      std::snprintf(head, sizeof head, "40 %.8f 29 0.00000000 ", static_cast<double>(t) / 1000 * 0.001);
+      ASSERT_EQ(records[6 + s].substr(0, std::string(head).size()), head) << "depth line " << s;
+    }
   }
 }
 

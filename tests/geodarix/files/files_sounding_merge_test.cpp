@@ -2,6 +2,7 @@
 // an echosounder log, the depth telegram import and the sound-velocity table.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,33 +67,39 @@ TEST(LogFilter, KeepsOrRemovesTheLinesHoldingTheText) {
   EXPECT_EQ(JoinCrLf({"a", "b"}), "a\r\nb\r\n");
 }
 
-TEST(LogTime, ReadsBothStampFormsAsMillisecondsAndRollsOverWithTheDate) {
-  const long double day = 86400000.0L;
+TEST(LogTime, ReadsBothStampFormsAsMillisecondsOfTheDayAndTheDateApart) {
   struct Case {
     const char* line;
     bool readable;
-    long double ms;  // relative to 2024-05-06 00:00 when the line has that date
+    long double ms;
+    std::optional<long double> dayAfter20240506;  // nothing: no date
   };
-  const long double base = *ReadLogTime("2024-05-06 000000000 x");
+  const long double may6 = *ReadLogStamp("2024-05-06 000000000 x")->day;
   const Case cases[] = {
-      {"2024-05-06 101530123 $GPGGA", true, 36930123},
-      {"2024-05-06 10:15:30.123 $GPGGA", true, 36930123},
-      {"2024-05-06 10:15:30 $GPGGA", true, 36930000},
-      {"2024-05-07 000000500 $GPGGA", true, day + 500},
-      {"2024-05-06 106030000 x", false, 0},  // minute 60
-      {"2024-05-06 10:15 x", false, 0},
-      {"2024-05-06X 101530123 x", false, 0},  // a first field over 10 characters
-      {"2024-05-06 abc x", false, 0},
-      {"2024-05-06", false, 0},
+      {"2024-05-06 101530123 $GPGGA", true, 36930123, 0},
+      {"2024-05-06 10:15:30.123 $GPGGA", true, 36930123, 0},
+      {"2024-05-06 10:15:30 $GPGGA", true, 36930000, 0},
+      {"2024-05-07 000000500 $GPGGA", true, 500, 1},
+      {"2024-06-01 000000500 $GPGGA", true, 500, 26},
+      {"COM2 000001500 x", true, 1500, std::nullopt},
+      {"06.05.2024 10:15:30.123 x", true, 36930123, std::nullopt},  // another date form is no date
+      {"2024-05-06 106030000 x", false, 0, std::nullopt},            // minute 60
+      {"2024-05-06 10:15 x", false, 0, std::nullopt},
+      {"2024-05-06X 101530123 x", false, 0, std::nullopt},  // a first field over 10 characters
+      {"2024-05-06 abc x", false, 0, std::nullopt},
+      {"2024-05-06", false, 0, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const auto time = ReadLogTime(c.line);
-    ASSERT_EQ(time.has_value(), c.readable);
-    if (c.readable) EXPECT_NEAR(static_cast<double>(*time - base), static_cast<double>(c.ms), 1e-6);
+    const std::optional<LogStamp> stamp = ReadLogStamp(c.line);
+    ASSERT_EQ(stamp.has_value(), c.readable);
+    if (!c.readable) continue;
+    EXPECT_NEAR(static_cast<double>(stamp->ms), static_cast<double>(c.ms), 1e-6);
+    ASSERT_EQ(stamp->day.has_value(), c.dayAfter20240506.has_value());
+    if (stamp->day) {
+      EXPECT_EQ(*stamp->day - may6, *c.dayAfter20240506);
+    }
   }
-  // Without a date the stamp is the milliseconds of the day.
-  EXPECT_NEAR(static_cast<double>(*ReadLogTime("run1 000001500 x")), 1500, 1e-9);
 }
 
 TEST(NmeaToDegMin, WritesSignedDegreesAndMinutes) {
@@ -155,6 +162,24 @@ TEST(SoundingMerge, PositionsAreInterpolatedInTimeWithinTheGapLimit) {
                                                   Gga(d + "000002000", "4001.000", "N", "02902.000", "E")},
        {Dpt(d + "000001500", "10"), Dpt("2024-05-06T 000009000", "11")},
        {"40 0.50000000 29 1.00000000", "40 0.50000000 29 1.00000000"}},
+      {"eastward over 180°", {Gga(d + "000001000", "4000.000", "N", "17959.9988", "E"),
+                              Gga(d + "000002000", "4000.000", "N", "17959.9964", "W")},
+       {Dpt(d + "000001500", "10")}, {"40 0.00000000 -179 59.99880000"}},
+      {"westward over 180°", {Gga(d + "000001000", "4000.000", "N", "17959.994", "W"),
+                              Gga(d + "000002000", "4000.000", "N", "17959.982", "E")},
+       {Dpt(d + "000001500", "10")}, {"40 0.00000000 179 59.99400000"}},
+      {"onto 180°", {Gga(d + "000001000", "4000.000", "N", "17930.000", "E"),
+                     Gga(d + "000002000", "4000.000", "N", "17930.000", "W")},
+       {Dpt(d + "000001500", "10")}, {"40 0.00000000 180 0.00000000"}},
+      {"from 180°W", {Gga(d + "000001000", "4000.000", "N", "18000.000", "W"),
+                      Gga(d + "000002000", "4000.000", "N", "17959.000", "E")},
+       {Dpt(d + "000001500", "10")}, {"40 0.00000000 179 59.50000000"}},
+      {"along 180°, written E and W", {Gga(d + "000001000", "4000.000", "N", "18000.000", "E"),
+                                       Gga(d + "000002000", "4001.000", "N", "18000.000", "W")},
+       {Dpt(d + "000001500", "10")}, {"40 0.50000000 180 0.00000000"}},
+      {"near 180° without crossing it", {Gga(d + "000001000", "4000.000", "N", "17959.000", "W"),
+                                         Gga(d + "000002000", "4000.000", "N", "17958.000", "W")},
+       {Dpt(d + "000001500", "10")}, {"40 0.00000000 -179 58.50000000"}},
       {"unreadable GGA line", {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
                                d + "000002000 $GPGGA,101530.12,garbled"},
        {Dpt(d + "000001500", "10")}, {}},
@@ -171,6 +196,80 @@ TEST(SoundingMerge, PositionsAreInterpolatedInTimeWithinTheGapLimit) {
     for (const std::string& record : Records(merged)) heads.push_back(Head(record));
     EXPECT_EQ(heads, c.heads);
     EXPECT_EQ(merged.records, static_cast<long>(c.heads.size()));
+  }
+}
+
+// A stamp's first field is a date, or anything else: a port name, a date in
+// another form. Dated logs meet undated ones on the time of day, whatever the
+// forms of the date and of the time on either side.
+TEST(SoundingMerge, EveryPairOfStampFormsMeets) {
+  const std::vector<std::string> firsts{"2024-05-06", "COM2", "06.05.2024"};
+  // 10:15 and the seconds and milliseconds given, in either form of time.
+  const auto stamp = [](const std::string& first, bool colon, const std::string& seconds, const std::string& ms) {
+    return first + (colon ? " 10:15:" + seconds + "." + ms : " 1015" + seconds + ms);
+  };
+  for (const std::string& ggaFirst : firsts) {
+    for (const bool ggaColon : {false, true}) {
+      for (const std::string& sensorFirst : firsts) {
+        for (const bool sensorColon : {false, true}) {
+          const Lines gga{Gga(stamp(ggaFirst, ggaColon, "30", "000"), "4000.000", "N", "02900.000", "E"),
+                          Gga(stamp(ggaFirst, ggaColon, "31", "000"), "4001.000", "N", "02902.000", "E")};
+          const Lines sensor{Dpt(stamp(sensorFirst, sensorColon, "30", "500"), "10")};
+          SCOPED_TRACE(gga[0] + " | " + sensor[0]);
+          Lines heads;
+          for (const std::string& record : Records(MergeSoundingLogs(gga, sensor, {}, Dpts()))) {
+            heads.push_back(Head(record));
+          }
+          EXPECT_EQ(heads, Lines{"40 0.50000000 29 1.00000000"});
+        }
+      }
+    }
+  }
+}
+
+// Both logs dated: the dates decide. Otherwise each log crosses midnight by
+// running on, and the logs' starts are taken within half a day of each other.
+TEST(SoundingMerge, LogsCrossMidnightWithAndWithoutDates) {
+  struct Case {
+    const char* name;
+    Lines gga;
+    Lines sensor;
+    Lines heads;
+  };
+  const std::string before = "235959500", after = "000000500";
+  const Lines ggaDated{Gga("2024-05-06 " + before, "4000.000", "N", "02900.000", "E"),
+                       Gga("2024-05-07 " + after, "4001.000", "N", "02902.000", "E")};
+  const Lines ggaUndated{Gga("COM1 " + before, "4000.000", "N", "02900.000", "E"),
+                         Gga("COM1 " + after, "4001.000", "N", "02902.000", "E")};
+  const Lines bothRecords{"40 0.40000000 29 0.80000000", "40 0.50000000 29 1.00000000"};
+  const Case cases[] = {
+      {"both dated", ggaDated, {Dpt("2024-05-06 235959900", "10"), Dpt("2024-05-07 000000000", "11")}, bothRecords},
+      {"both dated, the depths a day later", ggaDated,
+       {Dpt("2024-05-07 235959900", "10"), Dpt("2024-05-08 000000000", "11")}, {}},
+      {"neither dated", ggaUndated, {Dpt("COM2 235959900", "10"), Dpt("COM2 000000000", "11")}, bothRecords},
+      {"dated GGA, undated depths", ggaDated, {Dpt("COM2 235959900", "10"), Dpt("COM2 000000000", "11")},
+       bothRecords},
+      {"undated GGA, dated depths", ggaUndated,
+       {Dpt("2024-05-06 235959900", "10"), Dpt("2024-05-07 000000000", "11")}, bothRecords},
+      {"undated depths begun after midnight", ggaDated, {Dpt("COM2 000000000", "11")},
+       {"40 0.50000000 29 1.00000000"}},
+      {"undated GGA begun after midnight",
+       {Gga("COM1 000000000", "4000.000", "N", "02900.000", "E"),
+        Gga("COM1 000001000", "4001.000", "N", "02902.000", "E")},
+       {Dpt("2024-05-06 235959000", "10"), Dpt("2024-05-07 000000500", "11")}, {"40 0.50000000 29 1.00000000"}},
+      {"a stamp a little back is no new day",
+       {Gga("COM1 000001000", "4000.000", "N", "02900.000", "E"),
+        Gga("COM1 000002000", "4001.000", "N", "02902.000", "E")},
+       {Dpt("COM2 000001500", "10"), Dpt("COM2 000001400", "11")},
+       {"40 0.50000000 29 1.00000000", "40 0.40000000 29 0.80000000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines heads;
+    for (const std::string& record : Records(MergeSoundingLogs(c.gga, c.sensor, {}, Dpts()))) {
+      heads.push_back(Head(record));
+    }
+    EXPECT_EQ(heads, c.heads);
   }
 }
 

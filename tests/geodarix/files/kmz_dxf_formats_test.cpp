@@ -4,23 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <zip.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "exchange/KmzArchive.h"
 #include "geodarix/files/CadGeometryLists.h"
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/DxfPairReader.h"
-#include "geodarix/files/KmzArchive.h"
 #include "geodarix/files/PlacemarkCsv.h"
+#include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/PlacemarkScan.h"
 #include "geodarix/files/PointKml.h"
 #include "geodarix/files/SimpleDxf.h"
 #include "geodarix/files/StringGridModel.h"
-#include "geodarix/files/XmlText.h"
 #include "platform/TextFiles.h"
+#include "tests/exchange/ZipFixture.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
 
 namespace {
@@ -32,6 +32,12 @@ std::vector<std::string> Pairs(std::initializer_list<std::pair<const char*, cons
     lines.emplace_back(value);
   }
   return lines;
+}
+
+size_t ReadDxfLines(const std::vector<std::string>& lines, CadGeometryLists& model) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return ReadDxfEntities(text, model);
 }
 
 // Each vertex as "x y type feature".
@@ -75,7 +81,7 @@ TEST(DxfPairReader, ReadsPointsLinesAndPolylinesOfTheEntitiesSectionOnly) {
     all.insert(all.end(), entities.begin(), entities.end());
     return all;
   }();
-  EXPECT_EQ(ReadDxfEntities(lines, model), 8u);
+  EXPECT_EQ(ReadDxfLines(lines, model), 8u);
   EXPECT_EQ(Vertices(model), (std::vector<std::string>{
                                  "1.250 2.500 POINT 0", "0.000 0.000 LINE 1", "10.000 -5.000 LINE 1",
                                  "1.000 1.000 LINE 2", "2.000 1.000 LINE 2", "5.000 5.000 POLYGON 3",
@@ -106,11 +112,11 @@ TEST(DxfPairReader, HostileFilesGiveNoCrashAndNoHang) {
   for (const Case& c : cases) {
     CadGeometryLists model;
     model.AddVertex(7, 7, "POINT", "9");
-    ReadDxfEntities(c.lines, model);
+    ReadDxfLines(c.lines, model);
     EXPECT_EQ(Vertices(model), c.vertices) << c.what;
   }
   CadGeometryLists huge;
-  ReadDxfEntities(Entities({{"0", "POINT"}, {"10", "1e308"}, {"20", "-1e308"}}), huge);
+  ReadDxfLines(Entities({{"0", "POINT"}, {"10", "1e308"}, {"20", "-1e308"}}), huge);
   ASSERT_EQ(huge.Count(), 1u);
   EXPECT_EQ(huge.CadMaxX, 1e308);
   EXPECT_EQ(huge.CadX[0].size(), 309u + 4u);
@@ -175,14 +181,6 @@ TEST(PlacemarkCsv, QuotesCommasQuotesAndLineBreaks) {
             "POINT,\"two\r\nlines\",3,29,41,\xDE\r\n");
 }
 
-TEST(XmlText, EscapeAndDecodeAreInverse) {
-  const std::string text = "A&B <c> \"d\" 'e' Ğüşiöç";
-  EXPECT_EQ(XmlEscape(text), "A&amp;B &lt;c&gt; &quot;d&quot; &apos;e&apos; Ğüşiöç");
-  EXPECT_EQ(XmlDecode(XmlEscape(text)), text);
-  EXPECT_EQ(XmlDecode("&#38;&#x15E;&unknown;&#0;&#xD800;& <![CDATA[&amp;]]><![CDATA[open"),
-            "&Ş&unknown;&#0;&#xD800;& &amp;open");
-}
-
 SimpleDxf Export(const Rows& rows, CadGeometryLists& model) {
   std::vector<PlacemarkRow> placemarks;
   for (const auto& r : rows) placemarks.push_back({r[0], r[1], r[2], r[3], r[4], r[5]});
@@ -237,7 +235,7 @@ TEST(SimpleDxf, ALabelWithALineBreakStaysOneValueLine) {
   const SimpleDxf dxf = Export({{"POINT", "a\r\n0\nb", "1", "1", "1", "0"}}, model);
   EXPECT_NE(dxf.text.find("\r\n1\r\na  0 b\r\n"), std::string::npos);
   CadGeometryLists back;
-  EXPECT_EQ(ReadDxfEntities(SplitLines(dxf.text), back), 1u);
+  EXPECT_EQ(ReadDxfEntities(dxf.text, back), 1u);
 }
 
 TEST(DrawingKml, OnePlacemarkPerFeaturePolygonsClosedOnce) {
@@ -277,15 +275,17 @@ TEST(DrawingKml, OnePlacemarkPerFeaturePolygonsClosedOnce) {
 }
 
 TEST(PointKml, UsableRowsAndTheirTwoPlacemarks) {
-  StringGridModel grid(4, 6);
+  StringGridModel grid(4, 8);
   FillGrid(grid, {{"No", "Latitude", "Longitude", "Height"},
                   {" A&B ", "41 0 30", "29 30 0", " 12.5 "},
                   {"", "-0.5", "29:30:00W", "abc"},
                   {"gone", "  ", "29", "1"},
                   {"gone too", "41", "", "1"},
-                  {"C", "N", "29", "1"}});
+                  {"C", "N", "29", "1"},
+                  {"D", "41", "east", "1"},
+                  {"E", "°", "29", "1"}});
   const std::vector<KmlPoint> points = UsableKmlPoints(grid);
-  ASSERT_EQ(points.size(), 2u);  // a hemisphere letter alone is no angle
+  ASSERT_EQ(points.size(), 2u);  // a hemisphere letter, a word or a sign alone is no angle
   const std::string kml = BuildPointKml("pts.vxg.kmz", points);
   EXPECT_NE(kml.find("<Document>\r\n  <name>pts.vxg.kmz</name>\r\n  <Style id=\"whitePoint\">\r\n"), std::string::npos);
   EXPECT_NE(kml.find("    <Placemark>\r\n      <name>A&amp;B</name>\r\n      <styleUrl>#whitePoint</styleUrl>\r\n"
@@ -312,74 +312,22 @@ TEST(PointKml, ExtensionsAreReplacedInTheFileNameOnly) {
   EXPECT_EQ(ReplaceFileExtension("map.kmz", ".kml"), "map.kml");
 }
 
-class KmzFiles : public ::testing::Test {
- protected:
-  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
-  // A zip archive of the given entries, stored or deflated by libzip.
-  std::string Zip(const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
-    const std::string path = Path(name);
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    for (const auto& [entry, bytes] : entries) {
-      zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-      EXPECT_GE(zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
-    return path;
-  }
-  QTemporaryDir dir_;
-};
+class KmzFiles : public zip_fixture::ZipFolder {};
 
-TEST_F(KmzFiles, BuiltArchiveReadsBackItsOneEntry) {
-  const std::string document = std::string(kKmlHead) + "<Document><name>Ş</name></Document></kml>\r\n";
-  const std::string bytes = BuildKmzArchive("points.vxg.kml", document);
-  ASSERT_TRUE(WriteFileAtomic(Path("points.vxg.kmz"), bytes));
-  std::string kml;
-  EXPECT_EQ(ReadFirstKmlEntry(Path("points.vxg.kmz"), kml), KmzRead::kRead);
-  EXPECT_EQ(kml, document);
-}
-
+// The geodesy program's choice of document: the first entry in archive order
+// whose name holds ".kml" in any case, sub-folders included.
 TEST_F(KmzFiles, TheFirstEntryNamingKmlInAnyCaseIsRead) {
-  std::string kml;
-  EXPECT_EQ(ReadFirstKmlEntry(Zip("a.kmz", {{"files/icon.png", "png"}, {"doc.KML", "upper"}, {"b.kml", "b"}}), kml),
-            KmzRead::kRead);
-  EXPECT_EQ(kml, "upper");
-  EXPECT_EQ(ReadFirstKmlEntry(Zip("b.kmz", {{"overlay.kml.bak", "bak"}, {"doc.kml", "doc"}}), kml), KmzRead::kRead);
-  EXPECT_EQ(kml, "bak");
-  EXPECT_EQ(ReadFirstKmlEntry(Zip("c.kmz", {{"empty.kml", ""}, {"doc.kml", "doc"}}), kml), KmzRead::kRead);
-  EXPECT_EQ(kml, "");
-  EXPECT_EQ(ReadFirstKmlEntry(Zip("d.kmz", {{"readme.txt", "x"}}), kml), KmzRead::kNoKmlEntry);
-}
-
-TEST_F(KmzFiles, HostileArchivesAreReadInMemoryOrRefused) {
-  // Entry names that would leave a folder are only names here: nothing is written.
-  for (const char* entry : {"../x.kml", "/tmp/evil.kml", "a/../../x.kml"}) {
-    std::string kml;
-    EXPECT_EQ(ReadFirstKmlEntry(Zip("t.kmz", {{entry, "<kml/>"}}), kml), KmzRead::kRead) << entry;
-    EXPECT_EQ(kml, "<kml/>");
-  }
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"t.kmz"});
-  EXPECT_FALSE(QFile::exists(dir_.filePath("../x.kml")));
-
-  // A bomb: far more inflated than the cap allows.
-  const std::string zeros(4 * 1024 * 1024, '\0');
-  const std::string bomb = BuildKmzArchive("doc.kml", zeros);
-  EXPECT_LT(bomb.size(), 64u * 1024);
-  ASSERT_TRUE(WriteFileAtomic(Path("bomb.kmz"), bomb));
-  std::string kml = "old";
-  EXPECT_EQ(ReadFirstKmlEntry(Path("bomb.kmz"), kml, 1024 * 1024), KmzRead::kTooLarge);
-  EXPECT_TRUE(kml.empty());
-
-  // Truncated and foreign files: an error, never a partial text.
-  const std::string good = BuildKmzArchive("doc.kml", std::string(100000, 'k'));
-  for (size_t cut : {good.size() / 2, good.size() - 10, size_t{10}}) {
-    ASSERT_TRUE(WriteFileAtomic(Path("cut.kmz"), good.substr(0, cut)));
-    EXPECT_THROW(ReadFirstKmlEntry(Path("cut.kmz"), kml), KmzError) << cut;
-  }
-  ASSERT_TRUE(WriteFileAtomic(Path("text.kmz"), "not a zip"));
-  EXPECT_THROW(ReadFirstKmlEntry(Path("text.kmz"), kml), KmzError);
-  EXPECT_THROW(ReadFirstKmlEntry(Path("missing.kmz"), kml), KmzError);
+  const auto read = [](const std::string& path) {
+    const KmzDocument document = ReadKmzDocument(path, FirstKmlEntry);
+    return document.status == KmzDocument::kRead ? document.text : std::string("none");
+  };
+  EXPECT_EQ(read(Zip("a.kmz", {{"files/icon.png", "png"}, {"doc.KML", "upper"}, {"b.kml", "b"}})), "upper");
+  EXPECT_EQ(read(Zip("b.kmz", {{"overlay.kml.bak", "bak"}, {"doc.kml", "doc"}})), "bak");
+  EXPECT_EQ(read(Zip("c.kmz", {{"empty.kml", ""}, {"doc.kml", "doc"}})), "");
+  EXPECT_EQ(read(Zip("d.kmz", {{"readme.txt", "x"}})), "none");
+  EXPECT_EQ(read(Zip("e.kmz", {{"files/doc.kml", "sub"}})), "sub");
+  // Names that would leave a folder are never read, whatever their order.
+  EXPECT_EQ(read(Zip("f.kmz", {{"../x.kml", "evil"}, {"/abs.kml", "evil"}, {"ok.kml", "ok"}})), "ok");
 }
 
 }  // namespace

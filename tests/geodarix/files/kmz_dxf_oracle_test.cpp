@@ -10,10 +10,11 @@
 #include <map>
 #include <sstream>
 
+#include "exchange/KmzArchive.h"
 #include "geodarix/files/CadGeometryLists.h"
 #include "geodarix/files/DrawingKml.h"
 #include "geodarix/files/DxfPairReader.h"
-#include "geodarix/files/KmzArchive.h"
+#include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/PlacemarkScan.h"
 #include "geodarix/files/PointKml.h"
 #include "geodarix/files/SimpleDxf.h"
@@ -174,12 +175,16 @@ TEST_F(KmzDxfOracle, PlacemarksOfGdalKmlAndKmzFilesAreTheRowsOgrinfoLists) {
   ASSERT_EQ(RunStatus("ogr2ogr -f KML '" + kml + "' '" + source + "'"), 0);
   // Without the index document, the layer is the archive's one KML entry.
   ASSERT_EQ(RunStatus("ogr2ogr --config LIBKML_USE_DOC.KML no -f LIBKML '" + kmz + "' '" + source + "'"), 0);
+  // GDAL's usual KMZ: a doc.kml that only links to layers/in.kml, which used
+  // to read as a file without placemarks.
+  const std::string linked = Path("gdal_linked.kmz");
+  ASSERT_EQ(RunStatus("ogr2ogr -f LIBKML '" + linked + "' '" + source + "'"), 0);
 
-  for (const std::string& file : {kml, kmz}) {
+  for (const std::string& file : {kml, kmz, linked}) {
     SCOPED_TRACE(file);
     std::string text;
-    if (file == kmz) {
-      ASSERT_EQ(ReadFirstKmlEntry(file, text), KmzRead::kRead);
+    if (file != kml) {
+      ASSERT_EQ(ReadKmlText(file, text), KmlTextRead::kRead);
     } else {
       ASSERT_TRUE(ReadWholeFile(file, text));
     }
@@ -306,10 +311,10 @@ TEST_F(KmzDxfOracle, EzdxfDrawingsLoadPointsLinesAndPolylinesButNotBlocks) {
       "print('saved')\" '" + path + "'",
       "");
   ASSERT_EQ(done, std::vector<std::string>{"saved"});
-  std::vector<std::string> lines;
-  ASSERT_TRUE(LoadStringList(path, lines));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
   CadGeometryLists model;
-  EXPECT_EQ(ReadDxfEntities(lines, model), 9u);
+  EXPECT_EQ(ReadDxfEntities(text, model), 9u);
   std::vector<std::string> vertices;
   for (size_t i = 0; i < model.Count(); ++i)
     vertices.push_back(model.CadX[i] + " " + model.CadY[i] + " " + model.CadType[i] + " " + model.CadFeatureId[i]);
@@ -325,7 +330,7 @@ TEST_F(KmzDxfOracle, RoundTripKeepsTheDrawingAndTheKmlMatchesCs2csInverse) {
   CadGeometryLists exported;
   const SimpleDxf dxf = ExportPlacemarks(exported);
   CadGeometryLists imported;
-  ASSERT_EQ(ReadDxfEntities(SplitLines(dxf.text), imported), exported.Count());
+  ASSERT_EQ(ReadDxfEntities(dxf.text, imported), exported.Count());
   EXPECT_EQ(imported.CadX, exported.CadX);
   EXPECT_EQ(imported.CadY, exported.CadY);
   EXPECT_EQ(imported.CadType, exported.CadType);

@@ -17,12 +17,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "exchange/KmzArchive.h"
 #include "geodarix/TClickableLabel.h"
 #include "geodarix/TPaintBox.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TfTMParameters.h"
 #include "geodarix/files/CadPreview.h"
-#include "geodarix/files/KmzArchive.h"
+#include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/TStringGrid.h"
 #include "platform/Clock.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
@@ -160,6 +161,17 @@ TEST_F(KmzDxfTools, ADxfThatCannotBeWrittenLeavesThePreviewAlone) {
 TEST_F(KmzDxfTools, OpenRefusesOtherFilesAndLeavesTheGridOnErrors) {
   Open(Kmz("map.kmz", kKml));
   const Rows before = KmzRows();
+  // A document without placemarks said nothing and wrote an empty table over
+  // the grid and into a CSV file; now it says so and leaves both alone.
+  for (const char* name : {"none.kml", "none.kmz"}) {
+    SCOPED_TRACE(name);
+    const std::string empty = "<kml><Document><name>x</name><Placemark><name>p</name></Placemark></Document></kml>";
+    const std::string path = std::string(name).ends_with(".kmz") ? Kmz(name, empty) : Write(name, empty);
+    Open(path);
+    EXPECT_EQ(LastMessage(), "No placemark with coordinates found in the file:\n" + QString::fromStdString(path));
+    EXPECT_EQ(KmzRows(), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".csv")));
+  }
   Open(Write("notes.txt", kKml));
   EXPECT_EQ(LastMessage(), "No KML content found in the file.");
   Open(Write("empty.kml", ""));
@@ -186,7 +198,7 @@ TEST_F(KmzDxfTools, OpenRefusesOtherFilesAndLeavesTheGridOnErrors) {
 zip_int64_t Zeros(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
   auto* left = static_cast<zip_uint64_t*>(state);
   switch (command) {
-    case ZIP_SOURCE_OPEN: *left = kKmzEntryCap + 4096; return 0;
+    case ZIP_SOURCE_OPEN: *left = kKmzTextCap + 4096; return 0;
     case ZIP_SOURCE_READ: {
       const zip_uint64_t n = std::min(length, *left);
       std::memset(data, 0, n);
@@ -276,7 +288,7 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   dialogs_->QueueFile(QString::fromStdString(kmz));
   form().bDXFtoKMZClick();
   std::string inside;
-  ASSERT_EQ(ReadFirstKmlEntry(kmz, inside), KmzRead::kRead);
+  ASSERT_EQ(ReadKmlText(kmz, inside), KmlTextRead::kRead);
   EXPECT_EQ(inside, document.substr(0, document.find("plan.kml")) + "plan.kmz" +
                         document.substr(document.find("plan.kml") + 8));
   EXPECT_EQ(LastMessage(), "KML file saved: " + QString::fromStdString(kmz) + "\n1 points, 0 lines, 1 polygons exported.");
@@ -292,7 +304,7 @@ TEST_F(KmzDxfTools, KmzButtonsExportTheirOwnGrids) {
   EXPECT_EQ(dialogs_->Calls().front().file.title, "Save KMZ File");
   const std::string archive = Path("right.vxg.kmz");
   std::string kml;
-  ASSERT_EQ(ReadFirstKmlEntry(archive, kml), KmzRead::kRead);
+  ASSERT_EQ(ReadKmlText(archive, kml), KmlTextRead::kRead);
   EXPECT_NE(kml.find("<name>R</name>"), std::string::npos);
   EXPECT_EQ(LastMessage(), "KMZ file created: " + QString::fromStdString(archive));
   EXPECT_EQ(dialogs_->Calls().back().kind, DialogCall::kOpenUrl);
@@ -306,11 +318,11 @@ TEST_F(KmzDxfTools, KmzButtonsExportTheirOwnGrids) {
   dialogs_->Clear();
   dialogs_->QueueAnswer(mrNo);
   form().SpeedButton64->click();
-  ASSERT_EQ(ReadFirstKmlEntry(archive, kml), KmzRead::kRead);
+  ASSERT_EQ(ReadKmlText(archive, kml), KmlTextRead::kRead);
   EXPECT_NE(kml.find("<name>R</name>"), std::string::npos);
   dialogs_->QueueAnswer(mrYes);
   form().SpeedButton64->click();
-  ASSERT_EQ(ReadFirstKmlEntry(archive, kml), KmzRead::kRead);
+  ASSERT_EQ(ReadKmlText(archive, kml), KmlTextRead::kRead);
   EXPECT_NE(kml.find("<name>L</name>"), std::string::npos);
   EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 0);
 

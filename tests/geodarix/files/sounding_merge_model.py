@@ -38,11 +38,12 @@ def gga_sentence(when, lat, lon, fix):
 def write_logs(folder):
     rnd = random.Random(20240506)
     gga, sensor = [], []
-    # Tracks that cross the equator and the prime meridian, a minute, an hour
-    # and midnight; every run has gaps over the limit.
+    # Tracks that cross the equator, the prime meridian, the 180 degree
+    # meridian, a minute, an hour and midnight; every run has gaps over the limit.
     runs = [(datetime.datetime(2024, 5, 6, 10, 59, 40), -0.0004, -0.0003),
             (datetime.datetime(2024, 5, 6, 23, 59, 45), 41.0, 29.0),
-            (datetime.datetime(2024, 5, 7, 0, 0, 50), -33.9, -18.4)]
+            (datetime.datetime(2024, 5, 7, 0, 0, 50), -33.9, -18.4),
+            (datetime.datetime(2024, 5, 7, 0, 2, 0), -16.5, 179.99985)]
     for start, lat0, lon0 in runs:
         when = start
         lat, lon = lat0, lon0
@@ -61,6 +62,8 @@ def write_logs(folder):
             when += datetime.timedelta(milliseconds=step)
             lat += rnd.uniform(-0.00002, 0.00002) + 0.00001
             lon += rnd.uniform(-0.00002, 0.00002) + 0.00001
+            if lon > 180:
+                lon -= 360
     for name, lines in (("gga.log", gga), ("sensor.log", sensor)):
         with open(folder + "/" + name, "w", newline="") as f:
             f.write("".join(line + "\r\n" for line in lines))
@@ -110,7 +113,11 @@ def merge(gga, sensor):
         if t1 - t0 > 3 * INTERVAL or fixes[i] is None or fixes[i + 1] is None:
             continue
         lat = numpy.interp(t_last, [t0, t1], [fixes[i][0], fixes[i + 1][0]])
-        lon = numpy.interp(t_last, [t0, t1], [fixes[i][1], fixes[i + 1][1]])
+        # Longitudes the short way round: unwrapped, interpolated, then back
+        # into (-180, 180].
+        lon0, lon1 = numpy.unwrap([fixes[i][1], fixes[i + 1][1]], period=360)
+        lon = numpy.interp(t_last, [t0, t1], [lon0, lon1])
+        lon = 180 - (180 - lon) % 360
         depth = float(line.split("$SDDPT,")[1].split(",")[0])
         elevation = float(TIDE) - float(DRAFT) - depth * float(SV) / 1500
         print("%.12f %.12f %s %s %s %d" % (lat, lon, fixed(elevation, 3), fixed(depth, 3), fixed(SV, 3),

@@ -7,9 +7,10 @@
 
 #include "DxfOracle.h"
 #include "DxfTestSupport.h"
+#include "exchange/DxfValues.h"
 #include "platform/FixedPointText.h"
 #include "platform/NumberText.h"
-#include "sondarix/formats/DxfValues.h"
+#include "sondarix/formats/AciColor.h"
 #include "sondarix/formats/DxfWriter.h"
 
 using dxf_oracle::Close;
@@ -152,5 +153,98 @@ TEST(DxfEzdxfOracle, OurR12FileAsEzdxfReadsIt) {
     for (std::size_t k = 0; k < numbers.size(); ++k)
       EXPECT_EQ(numbers[k], AsWritten(want[i].numbers[k])) << "value " << k;
     if (f[0] == "TEXT") EXPECT_EQ(f.at(3), want[i].text);
+  }
+}
+
+// Layers named after imported files may hold characters DXF forbids in
+// names; written as they were, ezdxf's audit reported errors and a polyline
+// on such a layer made the file unreadable to it. Each name below holds a
+// polyline and a line; the map keeps its own names.
+TEST(DxfEzdxfOracle, EveryKindOfLayerNameGivesAFilePeersOpen) {
+  REQUIRE_EZDXF();
+  REQUIRE_ORACLE("ogrinfo");
+  struct Case {
+    const char* canvasName;
+    const char* fileName;
+  };
+  const Case cases[] = {
+      {"route=A.csv", "route_A.csv"},       {"depth;tide:1", "depth_tide_1"},
+      {"x`y", "x_y"},                       {"a<b>c", "a_b_c"},
+      {"s/t\\u", "s_t_u"},                  {"\"quoted\"", "_quoted_"},
+      {"what?*|", "what___"},               {"Route=A.csv", "Route_A.csv_2"},
+      {"route_A.csv", "route_A.csv_3"},     {"\xC5\x9E" "amand\xC4\xB1ra 1", "\xC5\x9E" "amand\xC4\xB1ra 1"},
+      {"track_fix", "track_fix"},
+  };
+  CanvasModel canvas;
+  double y = 0;
+  for (const Case& c : cases) {
+    const int32_t layer = canvas.LayerOpen(QString::fromUtf8(c.canvasName));
+    canvas.DrawPolyline({{0, y}, {10, y}, {10, y + 5}}, layer, false);
+    canvas.DrawLine(0, y, 5, y + 1, layer);
+    y += 10;
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("layers.dxf");
+  ASSERT_TRUE(WriteDxfFile(canvas, path));
+  for (const Case& c : cases)
+    EXPECT_GE(canvas.LayerFindByName(QString::fromUtf8(c.canvasName)), 0) << c.canvasName;
+
+  const auto lines = dxf_oracle::RunScript("dump " + dxf_oracle::Quote(path));
+  ASSERT_EQ(lines.size(), 2 + 2 * std::size(cases)) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(lines[0], "AUDIT\t0");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].canvasName);
+    EXPECT_EQ(Fields(lines[2 + 2 * i]).at(1), cases[i].fileName);
+    EXPECT_EQ(Fields(lines[3 + 2 * i]).at(1), cases[i].fileName);
+  }
+  // GDAL reads every feature, on the same layers.
+  std::vector<std::string> layers;
+  for (const std::string& line : oracle::Run("ogrinfo -ro -al " + dxf_oracle::Quote(path) + " 2>&1", ""))
+    if (line.rfind("  Layer (String) = ", 0) == 0) layers.push_back(line.substr(19));
+  ASSERT_EQ(layers.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(layers[2 * i], cases[i].fileName);
+}
+
+// Characters outside the drawing's code page are written by ezdxf and GDAL as
+// "\U+XXXX"; they used to stay as that text on the map.
+TEST(DxfEzdxfOracle, UnicodeEscapesOfEzdxfAndGdalBecomeTheirCharacters) {
+  REQUIRE_EZDXF();
+  REQUIRE_ORACLE("ogr2ogr");
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  const std::string name = "\xC5\x9E" "amand\xC4\xB1ra 1";  // Şamandıra 1
+  // Each maker writes one drawing holding the text; the escapes are checked in the file first.
+  struct Case {
+    const char* what;
+    std::string file, command;
+  };
+  const std::string python = std::string(dxf_oracle::kPython) + " -c \"import ezdxf, sys\n";
+  const std::vector<Case> cases = {
+      {"ezdxf R12 TEXT on an escaped layer", folder + "/r12.dxf",
+       python + "d = ezdxf.new('R12'); d.layers.add('" + name.substr(0, 11) + "')\n"
+                "d.modelspace().add_text('" + name + "', dxfattribs={'layer': '" + name.substr(0, 11) + "'})\n"
+                "d.saveas(sys.argv[1])\" "},
+      {"ezdxf R2000 MTEXT", folder + "/r2000.dxf",
+       python + "d = ezdxf.new('R2000'); d.modelspace().add_mtext('" + name + "'); d.saveas(sys.argv[1])\" "},
+      {"GDAL label", folder + "/gdal.dxf",
+       "printf '%s' '{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
+       "{\"OGR_STYLE\":\"LABEL(f:\\\"Arial\\\",t:\\\"" + name + "\\\",s:2g)\"},"
+       "\"geometry\":{\"type\":\"Point\",\"coordinates\":[1,2]}}]}' > " + folder + "/p.geojson && "
+       "ogr2ogr -f DXF "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = c.file.ends_with("gdal.dxf") ? " " + folder + "/p.geojson" : "";
+    ASSERT_EQ(std::system((c.command + "'" + c.file + "'" + source + " >/dev/null 2>&1").c_str()), 0);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(c.file, bytes));
+    ASSERT_NE(bytes.find("\\U+015"), std::string::npos) << "the maker wrote no escape";
+    CanvasModel canvas;
+    const DxfLoadResult result = LoadDxfFile(canvas, QString::fromStdString(c.file));
+    ASSERT_TRUE(result.loaded) << result.message.toStdString();
+    std::vector<std::string> texts;
+    for (const auto& shape : canvas.Shapes)
+      if (const auto* text = dynamic_cast<const TKText*>(shape.get())) texts.push_back(text->Content.toStdString());
+    EXPECT_EQ(texts, std::vector<std::string>{name});
   }
 }

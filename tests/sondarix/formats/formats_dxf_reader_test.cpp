@@ -13,10 +13,11 @@
 #include <numbers>
 
 #include "DxfTestSupport.h"
+#include "exchange/DxfPairStream.h"
+#include "exchange/DxfValues.h"
 #include "platform/FileDescriptor.h"
-#include "sondarix/formats/DxfPairStream.h"
+#include "sondarix/formats/AciColor.h"
 #include "sondarix/formats/DxfText.h"
-#include "sondarix/formats/DxfValues.h"
 
 using dxf_test::Lines;
 using dxf_test::Load;
@@ -475,5 +476,78 @@ TEST(DxfPairStream, FileAndMemoryReadTheSameLines) {
     EXPECT_EQ(a, "last");
     file.Rewind();
     memory.Rewind();
+  }
+}
+
+namespace {
+
+// A drawing with one block of `lines` lines inserted `inserts` times, then `points` points.
+std::string InsertDrawing(int lines, int inserts, int points) {
+  std::string text = Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "10", "0", "20", "0"});
+  for (int i = 0; i < lines; ++i) text += Lines({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"});
+  text += Lines({"0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
+  for (int i = 0; i < inserts; ++i) text += Lines({"0", "INSERT", "2", "B", "10", "5", "20", "5"});
+  for (int i = 0; i < points; ++i) text += Lines({"0", "POINT", "10", "1", "20", "2"});
+  return text + Lines({"0", "ENDSEC", "0", "EOF"});
+}
+
+}  // namespace
+
+// Block inserts can turn a small file into more shapes than the machine
+// holds; without a bound the out-of-memory killer ended the program. A load
+// that would pass the shape ceiling or the free memory stops with a message
+// and takes back what it added, so the map keeps what it had.
+TEST(DxfLoad, ShapeCeilingAndFreeMemoryStopALoadThatWouldPassThem) {
+  constexpr uint64_t kPlenty = uint64_t{1} << 40;
+  constexpr uint64_t kReserve = DxfLoadLimits::kReserveBytes;
+  struct Case {
+    const char* what;
+    int lines, inserts, points;
+    int64_t maxShapes;
+    uint64_t memory;
+    std::size_t added;  // shapes on the DXF layer afterwards
+    const char* reason;  // in the message, or "" when the load succeeds
+  };
+  const Case cases[] = {
+      {"under the ceiling", 10, 50, 3, 1000, kPlenty, 503, ""},
+      {"inserts past the ceiling, stopped before any shape", 10, 200, 0, 1000, kPlenty, 0, "more than 1000 lines"},
+      {"plain entities past the ceiling, taken back", 0, 0, 1200, 1000, kPlenty, 0, "more than 1000 shapes"},
+      {"the 337 KB drawing of 10 million lines on a 1 GB machine", 1000, 10000, 0, DxfLoadLimits::kMaxShapes,
+       uint64_t{1} << 30, 0, "more than the free memory allows"},
+      {"the 1.6 MB drawing of 100 million lines", 1000, 100000, 0, DxfLoadLimits::kMaxShapes, kPlenty, 0,
+       "more than 20000000 lines"},
+      {"free memory below the reserve while reading", 0, 0, 10, 1000, kReserve - 1, 0, "free memory ran low"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CanvasModel canvas;
+    const int32_t survey = canvas.LayerOpen("survey");
+    canvas.DrawLine(100, 100, 200, 300, survey);
+    auto earlier = std::make_unique<TKBlock>();
+    earlier->Name = "Earlier";
+    canvas.Blocks.push_back(std::move(earlier));
+    dxf_test::Folder folder;
+    DxfLoadLimits limits;
+    limits.maxShapes = c.maxShapes;
+    limits.availableMemory = [&c] { return c.memory; };
+    const DxfLoadResult result =
+        LoadDxfFile(canvas, folder.Write("big.dxf", InsertDrawing(c.lines, c.inserts, c.points)), limits);
+    const int32_t layer = canvas.LayerFindByName("_dxf_big.dxf");
+    std::size_t onLayer = 0;
+    for (const auto& shape : canvas.Shapes) onLayer += shape->LayerId == layer;
+    EXPECT_EQ(onLayer, c.added);
+    EXPECT_EQ(canvas.Shapes.size(), c.added + 1);  // the survey line stays
+    if (*c.reason == '\0') {
+      EXPECT_TRUE(result.loaded);
+      EXPECT_TRUE(result.message.isEmpty()) << result.message.toStdString();
+      EXPECT_EQ(canvas.Blocks.size(), 2u);
+      continue;
+    }
+    EXPECT_FALSE(result.loaded);
+    EXPECT_TRUE(result.message.startsWith("DXF load stopped: " + folder.Path("big.dxf"))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(c.reason)) << result.message.toStdString();
+    EXPECT_TRUE(result.message.endsWith("Nothing of the drawing was added."));
+    ASSERT_EQ(canvas.Blocks.size(), 1u);  // the file's block is taken back too
+    EXPECT_EQ(canvas.Blocks[0]->Name, "Earlier");
   }
 }

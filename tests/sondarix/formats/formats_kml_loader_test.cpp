@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sondarix/formats/KmlScanner.h"
-#include "sondarix/formats/KmzArchive.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 
 namespace {
@@ -114,10 +112,38 @@ TEST(KmlLoader, PlacemarksGeometriesAndNames) {
   EXPECT_EQ(calls, 16);
 }
 
-TEST(KmlLoader, DecodesReferencesAndKeepsMalformedOnes) {
-  EXPECT_EQ(DecodeKmlText("&lt;&gt;&amp;&quot;&apos;&#65;&#x1F600;"), "<>&\"'A\xF0\x9F\x98\x80");
-  EXPECT_EQ(DecodeKmlText("&nbsp; &#0; &#xD800; & ;"), "&nbsp; &#0; &#xD800; & ;");
-  EXPECT_EQ(DecodeKmlText("<![CDATA[&amp;]]>x<![CDATA[open"), "&amp;xopen");
+// A "<" in running text used to be taken for a tag whose end was searched to
+// the end of the file: every placemark was lost, with an empty reason.
+TEST(KmlLoader, StrayLessThanInTextLosesNothing) {
+  const auto point = [](const std::string& name, const std::string& extra) {
+    return Placemark("<name>" + name + "</name>" + extra + "<Point><coordinates>29,41</coordinates></Point>");
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"the reported file",
+       Document(point("A", "") + point("B", "<description>depth < 5 m, 3\" pipe</description>") + point("C", "")),
+       {"A", "B", "C"}},
+      {"in a name", Document(point("x < y", "") + point("D", "")), {"x < y", "D"}},
+      {"a less-than before a letter", Document(point("E", "<description>a<b, 3\" pipe</description>") + point("F", "")),
+       {"E", "F"}},
+      {"an apostrophe after it", Document(point("G", "<description>1 << 2 'x</description>") + point("H", "")),
+       {"G", "H"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTavmorKMZLoader loader;
+    ASSERT_TRUE(loader.ParseKML(c.text)) << loader.LastError;
+    std::vector<std::string> names;
+    for (const TKMLPlacemark& placemark : loader.Placemarks) names.push_back(placemark.Name);
+    EXPECT_EQ(names, c.names);
+  }
+  TTavmorKMZLoader loader;
+  ASSERT_TRUE(loader.ParseKML(cases[0].text));
+  EXPECT_EQ(loader.Placemarks[1].Description, "depth < 5 m, 3\" pipe");
 }
 
 TEST(KmlLoader, FileFailures) {
@@ -134,7 +160,7 @@ TEST(KmlLoader, FileFailures) {
 
   WriteFile(folder / "none.kml", Document(Placemark("<name>x</name>")));
   EXPECT_FALSE(loader.LoadFile((folder / "none.kml").string()));
-  EXPECT_EQ(loader.LastError, "");
+  EXPECT_EQ(loader.LastError, "No placemark with a point, line or polygon found");
   EXPECT_TRUE(loader.Placemarks.empty());
 
   // Capitals: the extension is compared lower-cased, so this is an archive.
@@ -220,7 +246,4 @@ TEST(KmlLoader, HostileArchives) {
   ASSERT_EQ(Shell(Fixtures() + "bomb " + bomb + " 10"), 0);
   EXPECT_FALSE(loader.LoadFile(bomb));
   EXPECT_EQ(loader.LastError, "KML file in KMZ archive too large");
-  const KmzDocument small = ReadKmzDocument(bomb, 1 << 20);
-  EXPECT_EQ(small.error, "KML file in KMZ archive too large");
-  EXPECT_TRUE(small.text.empty());
 }

@@ -112,6 +112,16 @@ TEST_F(XyzFile, LineRulesAndValuesThatAreNotFinite) {
   EXPECT_EQ(second->PenColor, Rgb(0, 0, 255));
 }
 
+// A byte-order mark lost the first triple; decimal commas gave shifted ones.
+TEST_F(XyzFile, ByteOrderMarkAndDecimalCommas) {
+  const QString path = Write("\xEF\xBB\xBF" "1 2 3\n500000,5 4500000,25 12,75\n  4 5 6\n");
+  ASSERT_TRUE(LoadXyzPoints(canvas, path, 0, 0, 0));
+  const auto shapes = Shapes();
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(static_cast<const TKPoint*>(shapes[0])->X, 1);
+  EXPECT_EQ(static_cast<const TKPoint*>(shapes[1])->X, 4);
+}
+
 TEST_F(XyzFile, NothingUsableAddsNothing) {
   EXPECT_FALSE(LoadXyzPoints(canvas, Write(""), 0, 0, 0));
   EXPECT_FALSE(LoadXyzPoints(canvas, Write("# only\nnan nan nan\n"), 0, 0, 0));

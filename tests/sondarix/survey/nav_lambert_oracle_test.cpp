@@ -3,45 +3,9 @@
 // to a millimetre within 3 degrees of the central meridian.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
-
 #include "sondarix/survey/MapProjection.h"
+#include "tests/sondarix/survey/CctOracle.h"
 #include "tests/sondarix/survey/Ed50Settings.h"
-
-namespace {
-
-const char* const kShift =
-    "+proj=pipeline +step +proj=cart +ellps=WGS84 "
-    "+step +inv +proj=helmert +x=-87 +y=-98 +z=-121 +convention=coordinate_frame +exact "
-    "+step +inv +proj=cart +ellps=intl ";
-
-// Easting and northing of each (latitude, longitude) through cct.
-// The Transverse Mercator step projects the latitude and longitude alone
-// (height 0); the Lambert step shifts the position with its height.
-std::vector<std::pair<double, double>> Cct(const std::string& projection,
-                                           const std::vector<std::pair<double, double>>& points,
-                                           double height) {
-  QProcess cct;
-  cct.start("cct", QStringList{"-d", "6"} +
-                       QString::fromStdString(std::string(kShift) + "+step " + projection)
-                           .split(' ', Qt::SkipEmptyParts));
-  for (const auto& [lat, lon] : points)
-    cct.write(QString("%1 %2 %3\n").arg(lon, 0, 'f', 12).arg(lat, 0, 'f', 12).arg(height).toUtf8());
-  cct.closeWriteChannel();
-  cct.waitForFinished(30000);
-  std::vector<std::pair<double, double>> out;
-  for (const QByteArray& line : cct.readAllStandardOutput().split('\n')) {
-    const QList<QByteArray> parts = line.simplified().split(' ');
-    if (parts.size() >= 2) out.push_back({parts[0].toDouble(), parts[1].toDouble()});
-  }
-  return out;
-}
-
-bool HaveCct() { return !QStandardPaths::findExecutable("cct").isEmpty(); }
-
-}  // namespace
 
 class NavProjectionOracle : public ::testing::Test {
  protected:

@@ -23,8 +23,8 @@
 #include "../NtripTestSupport.h"
 #include "../../gnss/RtcmTestSupport.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
-#include "sondarix/gnss/TfRTCMParsing.h"
-#include "sondarix/gnss/TfrmNTRIPSettings.h"
+#include "sondarix/windows/TfRTCMParsing.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 
 namespace {

@@ -1,0 +1,107 @@
+#include "exchange/DxfPairStream.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "exchange/DxfValues.h"
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{256} << 10;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+DxfPairStream::DxfPairStream(int fd) : fd_(fd) { Rewind(); }
+
+DxfPairStream::DxfPairStream(std::string_view bytes)
+    : data_(bytes.data()), size_(bytes.size()), atEnd_(true) {
+  origin_ = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  pos_ = origin_;
+}
+
+void DxfPairStream::Rewind() {
+  lineNumber_ = 0;
+  if (fd_ < 0) {
+    pos_ = origin_;
+    return;
+  }
+  if (::lseek(fd_, 0, SEEK_SET) != 0) throw DxfStreamError("the file cannot be read again");
+  data_ = buffer_.data(), size_ = 0, pos_ = 0, atEnd_ = false;
+  while (size_ < kByteOrderMark.size() && Fill()) {
+  }
+  if (std::string_view(data_, size_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
+
+bool DxfPairStream::Fill() {
+  if (atEnd_) return false;
+  // Keep the unread bytes, moved to the front, and read behind them.
+  const std::size_t unread = size_ - pos_;
+  if (pos_ > 0 && unread > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, unread);
+  size_ = unread, pos_ = 0;
+  if (buffer_.size() < size_ + kChunk) buffer_.resize(size_ + kChunk);
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.data() + size_, buffer_.size() - size_);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      throw DxfStreamError(std::string("the file cannot be read: ") + std::strerror(errno));
+    data_ = buffer_.data();
+    if (got == 0) {
+      atEnd_ = true;
+      return false;
+    }
+    size_ += static_cast<std::size_t>(got);
+    return true;
+  }
+}
+
+void DxfPairStream::CheckLength(std::size_t length) const {
+  if (length > kMaxLine)
+    throw DxfStreamError("line " + std::to_string(lineNumber_ + 1) +
+                         " is longer than 1 MiB; the file is damaged or not a text DXF file");
+}
+
+bool DxfPairStream::ReadLine(std::string_view& line) {
+  std::string_view untrimmed;
+  return ReadLine(line, untrimmed);
+}
+
+bool DxfPairStream::ReadLine(std::string_view& line, std::string_view& untrimmed) {
+  const auto take = [&](std::size_t length) {
+    untrimmed = std::string_view(data_ + pos_, length);
+    if (untrimmed.ends_with('\r')) untrimmed.remove_suffix(1);
+    line = TrimDxfLine(untrimmed);
+    ++lineNumber_;
+  };
+  for (;;) {
+    const std::size_t unread = size_ - pos_;
+    const void* lf = unread > 0 ? std::memchr(data_ + pos_, '\n', unread) : nullptr;
+    if (lf != nullptr) {
+      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - data_);
+      CheckLength(end - pos_);
+      take(end - pos_);
+      pos_ = end + 1;
+      return true;
+    }
+    CheckLength(unread);
+    if (!Fill()) {
+      if (pos_ >= size_) return false;
+      // The last line of a text that does not end with a line feed.
+      take(size_ - pos_);
+      pos_ = size_;
+      return true;
+    }
+  }
+}
+
+bool DxfPairStream::NextPair(DxfPair& pair) {
+  std::string_view code;
+  if (!ReadLine(code)) return false;
+  // The code is converted before the value line is read: reading may move the buffer.
+  pair.start = code == "0";
+  pair.code = DxfInteger(code);
+  return ReadLine(pair.value, pair.untrimmed);
+}

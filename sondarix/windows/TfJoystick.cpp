@@ -1,0 +1,95 @@
+#include "sondarix/windows/TfJoystick.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "sondarix/TFNav.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/windows/TFGPS.h"
+
+TfJoystick* fJoystick = nullptr;
+
+namespace {
+
+QPushButton* PadButton(QWidget* pad, const char* name, const char* caption) {
+  auto* button = new QPushButton(caption, pad);
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+TfJoystick::TfJoystick(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("fJoystick");
+  setWindowTitle("Battery");
+
+  pBattery = new QLabel(this);
+  pBattery->setObjectName("pBattery");
+  pBattery->setAlignment(Qt::AlignCenter);
+  pBattery->setFixedHeight(42);
+  QFont font("Segoe UI");
+  font.setPixelSize(13);
+  font.setBold(true);
+  pBattery->setFont(font);
+
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName("Panel1");
+  bUp = PadButton(Panel1, "bUp", "^");
+  bLeft = PadButton(Panel1, "bLeft", "<");
+  BitBtn5 = PadButton(Panel1, "BitBtn5", "o");
+  bRight = PadButton(Panel1, "bRight", ">");
+  bBottom = PadButton(Panel1, "bBottom", "v");
+  BitBtn1 = PadButton(Panel1, "BitBtn1", "-");
+  BitBtn2 = PadButton(Panel1, "BitBtn2", "+");
+  auto* pad = new QGridLayout(Panel1);
+  pad->addWidget(bUp, 0, 1);
+  pad->addWidget(bLeft, 1, 0);
+  pad->addWidget(BitBtn5, 1, 1);
+  pad->addWidget(bRight, 1, 2);
+  pad->addWidget(bBottom, 2, 1);
+  pad->addWidget(BitBtn1, 2, 0);
+  pad->addWidget(BitBtn2, 2, 2);
+  Panel1->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pBattery);
+  layout->addWidget(Panel1);
+
+  connect(bUp, &QPushButton::clicked, this, &TfJoystick::bUpClick);
+  connect(bBottom, &QPushButton::clicked, this, &TfJoystick::bBottomClick);
+  connect(bRight, &QPushButton::clicked, this, &TfJoystick::bRightClick);
+  connect(bLeft, &QPushButton::clicked, this, &TfJoystick::bLeftClick);
+  connect(BitBtn1, &QPushButton::clicked, this, &TfJoystick::BitBtn1Click);
+  connect(BitBtn5, &QPushButton::clicked, this, &TfJoystick::BitBtn5Click);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &TfJoystick::Timer1Timer);
+  Timer1->start();
+
+  resize(131, 42);
+  show();
+}
+
+void TfJoystick::Send(const std::string& text) {
+  if (FNav && FNav->ZGPS1) FNav->ZGPS1->Send(text);
+}
+
+void TfJoystick::bUpClick() { Send(Counters.Up()); }
+void TfJoystick::bBottomClick() { Send(Counters.Bottom()); }
+void TfJoystick::bRightClick() { Send(Counters.Right()); }
+void TfJoystick::bLeftClick() { Send(Counters.Left()); }
+void TfJoystick::BitBtn1Click() { Send(Counters.Back()); }
+void TfJoystick::BitBtn5Click() { Send(Counters.Centre()); }
+
+void TfJoystick::Timer1Timer() {
+  if (!FGPS || FGPS->cSBESMessage->currentText() != "Tavmor SMT") hide();
+}
