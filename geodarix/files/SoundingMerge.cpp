@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <thread>
 #include <string_view>
@@ -56,21 +57,29 @@ unsigned Threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 
 std::vector<GgaFix> ReadGgaLog(const LogText& lines, LogClock clock) {
   // Every line reads on its own, so pieces of the log are read on several
   // threads; only the clock (whose day moves on at midnight) and the time
-  // carried over lines without one need their order.
+  // carried over lines without one need their order. Until then a fix holds
+  // its time of day, and a line's date waits beside it in a few bytes.
+  struct LineDate {
+    bool timed = false;
+    std::optional<std::int32_t> day;
+  };
   std::vector<GgaFix> fixes(lines.size());
-  std::vector<std::optional<LogStamp>> stamps(lines.size());
+  std::vector<LineDate> dates(lines.size());
   ForEachPiece((lines.size() + kPieceLines - 1) / kPieceLines, Threads(), [&](std::size_t p) {
     for (std::size_t i = p * kPieceLines; i < std::min(lines.size(), (p + 1) * kPieceLines); ++i) {
       const std::string_view line = lines[i];
       // A line without a readable time has no readable sentence either.
-      stamps[i] = ReadLogStamp(line);
-      if (!stamps[i]) continue;
+      const std::optional<LogStamp> stamp = ReadLogStamp(line);
+      if (!stamp) continue;
       if (std::optional<GgaFix> read = ReadGgaSentence(AfterLogStamp(line))) fixes[i] = *read;
+      fixes[i].time = stamp->ms;
+      dates[i].timed = true;
+      if (stamp->day) dates[i].day = static_cast<std::int32_t>(*stamp->day);
     }
   });
   long double lastTime = 0;
   for (std::size_t i = 0; i < fixes.size(); ++i) {
-    if (stamps[i]) lastTime = clock.Time(*stamps[i]);
+    if (dates[i].timed) lastTime = clock.Time(LogStamp{dates[i].day, fixes[i].time});
     fixes[i].time = lastTime;
   }
   return fixes;
