@@ -6,6 +6,7 @@
 
 #include "geodarix/TGeoForm.h"
 #include "geodarix/files/GridHelpers.h"
+#include "geodarix/files/TLogMemo.h"
 #include "geodarix/files/TStringGrid.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -22,7 +23,8 @@ TStringGrid* TGeoForm::RegenerateGrid(TStringGrid* old, QGroupBox* host, TColor 
   TStringGrid* grid = CreateConversionGrid(host);
   grid->setObjectName(old->objectName());
   grid->SetColor(color);
-  host->layout()->replaceWidget(old, grid);
+  // The layout hands back the old grid's item, which is the caller's to free.
+  delete host->layout()->replaceWidget(old, grid);
   delete old;
   FitGridColumns(grid);
   if (dblClick != nullptr) connect(grid, &TStringGrid::DblClick, this, dblClick);

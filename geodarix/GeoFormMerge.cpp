@@ -2,6 +2,9 @@
 // depth page (ODC records into the TM tab's geographic grid). The filters, the
 // merge and the record conversion live in files/; these handlers run the
 // dialogs, move text between the memos and that code, and show the outcome.
+// The merge page's logs can be large: they are read and merged on a worker
+// thread while the window shows the progress, and the memos view the lines
+// they were read into, without copying them.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -22,9 +25,11 @@
 #include "geodarix/files/DepthTelegrams.h"
 #include "geodarix/files/LogFilter.h"
 #include "geodarix/files/SoundingMerge.h"
+#include "geodarix/files/TLogMemo.h"
 #include "geodarix/files/TStringGrid.h"
 #include "geodarix/files/TfSV.h"
 #include "geodesy/geodesy.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
@@ -85,7 +90,8 @@ QString CannotSave(const std::string& path) {
   return "Error: The file could not be saved:\n" + QString::fromStdString(path);
 }
 
-// Disables a button until the scope ends, on every way out.
+// Disables a button while it lives: held by every step of a command, it lets
+// go on every way out, errors included.
 class DisabledWhile {
  public:
   explicit DisabledWhile(QWidget* widget) : widget_(widget) { widget_->setEnabled(false); }
@@ -118,9 +124,8 @@ void TGeoForm::BuildMergePages() {
   SpeedButton59 = TextButton(SMTab, "SpeedButton59", "Keep Fix :");
   ZeroDepth = Choices(SMTab, "ZeroDepth", QStringList{"T,0,"} + Numbered("T,%1,0,", 1) + QStringList{""}, "T,0,");
   SpeedButton60 = TextButton(SMTab, "SpeedButton60", "Clean '0' depth");
-  GPSMemo = Named(new QPlainTextEdit(SMTab), "GPSMemo");
-  SonarMemo = Named(new QPlainTextEdit(SMTab), "SonarMemo");
-  for (QPlainTextEdit* memo : {GPSMemo, SonarMemo}) memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  GPSMemo = Named(new TLogMemo(SMTab), "GPSMemo");
+  SonarMemo = Named(new TLogMemo(SMTab), "SonarMemo");
   GPSIntervalEdit = Named(new QLineEdit("1000", SMTab), "GPSIntervalEdit");
   Tide = Named(new QLineEdit("0.00", SMTab), "Tide");
   Draft = Named(new QLineEdit("0.00", SMTab), "Draft");
@@ -185,25 +190,54 @@ QString TGeoForm::FilterLogFile(FileDialogOptions& dialog, const QString& search
   return chosen.fileName;
 }
 
+void TGeoForm::LoadLogMemo(FileDialogOptions& dialog, const QString& search, TLogMemo* memo, QLabel* count,
+                           const QString& countCaption, std::function<void(const std::string& path)> read) {
+  if (FileWorkRunning()) return;
+  const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, dialog);
+  if (!chosen.Accepted()) return;
+  dialog.fileName = chosen.fileName;
+  dialog.filterIndex = chosen.filterIndex;
+  Status->SetPanelText(2, chosen.fileName);
+  const std::string path = chosen.fileName.toStdString();
+  fileWork_->Start<std::optional<LogText>>(
+      "Reading " + QFileInfo(chosen.fileName).fileName(), 0,
+      [path, text = ToBytes(search)](WorkProgress& progress) -> std::optional<LogText> {
+        LogText lines;
+        const LogRead outcome = ReadLogText(path, text, lines, [&](std::size_t done, std::size_t total) {
+          progress.SetTotal(static_cast<long long>(total));
+          progress.SetDone(static_cast<long long>(done));
+          return !progress.Stopped();
+        });
+        if (outcome != LogRead::kRead) return std::nullopt;
+        return lines;
+      },
+      [memo, count, countCaption, read = std::move(read), path](std::optional<LogText>& lines) {
+        // A file that cannot be read, or a cancelled reading, leaves the memo as it was.
+        if (!lines) return;
+        memo->SetLines(std::make_shared<const LogText>(std::move(*lines)));
+        SetCount(count, countCaption, memo->Lines()->size());
+        if (read) read(path);
+      });
+}
+
 void TGeoForm::SpeedButton55Click() {
-  const QString path = FilterLogFile(dlg1, GGAFormat->text(), GPSMemo, GPSCount, "GPS Data Count: ");
-  if (!path.isEmpty()) ggaLogPath_ = path.toStdString();
+  LoadLogMemo(dlg1, GGAFormat->text(), GPSMemo, GPSCount, "GPS Data Count: ",
+              [this](const std::string& path) { ggaLogPath_ = path; });
 }
 
 void TGeoForm::SpeedButton56Click() {
-  FilterLogFile(dlg2, SensorFormatString->currentText(), SonarMemo, SonarCount, "Sensor Data Count: ");
+  LoadLogMemo(dlg2, SensorFormatString->currentText(), SonarMemo, SonarCount, "Sensor Data Count: ", {});
 }
 
 namespace {
 
 // The clean and keep buttons: the filter on the memo's own lines. The memo
 // still holds the loaded log, so its modified state stays.
-void FilterMemo(QPlainTextEdit* memo, QLabel* count, const QString& caption, const QString& search, bool keep) {
-  const bool modified = memo->document()->isModified();
-  const std::vector<std::string> kept = LinesHolding(MemoLines(memo), ToBytes(search), keep);
-  SetMemoLines(memo, kept);
-  memo->document()->setModified(modified);
-  SetCount(count, caption, kept.size());
+void FilterMemo(TLogMemo* memo, QLabel* count, const QString& caption, const QString& search, bool keep) {
+  const bool modified = memo->IsModified();
+  memo->SetLines(std::make_shared<const LogText>(memo->Lines()->Holding(ToBytes(search), keep)));
+  memo->SetModified(modified);
+  SetCount(count, caption, memo->Lines()->size());
 }
 
 }  // namespace
@@ -225,48 +259,77 @@ void TGeoForm::cSVPClick() {
   if (cSVP->isChecked()) fSV->show();
 }
 
+struct TGeoForm::MergeRun {
+  MergeOutcome outcome;
+  bool stopped = false;
+  std::string path;                        // beside the GGA log; empty: the user chooses the file
+  std::unique_ptr<AtomicFileWriter> file;  // the records under a temporary name, for `path`
+  std::string text;                        // the records, while the file is still to be chosen
+};
+
 void TGeoForm::bConvertUTMClick() {
-  std::optional<std::string> written;
-  {
-    // Both come back on every way out, a setting that is not a number included.
-    DisabledWhile disabled(bConvertUTM);
-    ProgressSession progress(fProgressBar);
-    const std::vector<std::string> sensor = MemoLines(SonarMemo);
-    const std::vector<std::string> gga = MemoLines(GPSMemo);
-    progress.SetRange(static_cast<int>(sensor.size()));
-    if (sensor.empty() || gga.empty()) return;
+  if (FileWorkRunning()) return;
+  // Enabled again once the last step lets go of it, on every way out, a
+  // setting that is not a number included.
+  auto disabled = std::make_shared<DisabledWhile>(bConvertUTM);
+  const std::shared_ptr<const LogText> sensor = SonarMemo->Lines();
+  const std::shared_ptr<const LogText> gga = GPSMemo->Lines();
+  if (sensor->empty() || gga->empty()) return;
 
-    MergeSettings settings;
-    settings.interval = ToBytes(GPSIntervalEdit->text());
-    settings.tide = ToBytes(Tide->text());
-    settings.draft = ToBytes(Draft->text());
-    settings.soundVelocity = ToBytes(SV->text());
-    settings.useSvp = cSVP->isChecked();
-    settings.sensorKind = ToBytes(SensorFormatString->currentText());
-    settings.degDecimals = CurrentPrecision().UDeg();
-    settings.distDecimals = CurrentPrecision().UDist();
-    settings.processedOn = DateTimeToStr(Now());
-    MergedSoundings merged =
-        MergeSoundingLogs(gga, sensor, MemoLines(fSV->mSVP), settings, [&](int index) { progress.Item(index); });
-    TempMemo->setPlainText(FromBytes(merged.text));
-    if (!merged.knownTelegram) {
-      MessageDlg("The sensor search text \"" + SensorFormatString->currentText() +
-                     "\" names no depth telegram (SMT, DPT or DBT).\nNothing was written.",
-                 TMsgDlgType::mtInformation, mbOK);
-      return;
-    }
-    if (merged.records == 0) {
-      MessageDlg("No depth telegram found a position between two GGA lines.\nNothing was written.",
-                 TMsgDlgType::mtInformation, mbOK);
-      return;
-    }
-    written = std::move(merged.text);
-  }
-
+  MergeSettings settings;
+  settings.interval = ToBytes(GPSIntervalEdit->text());
+  settings.tide = ToBytes(Tide->text());
+  settings.draft = ToBytes(Draft->text());
+  settings.soundVelocity = ToBytes(SV->text());
+  settings.useSvp = cSVP->isChecked();
+  settings.sensorKind = ToBytes(SensorFormatString->currentText());
+  settings.degDecimals = CurrentPrecision().UDeg();
+  settings.distDecimals = CurrentPrecision().UDist();
+  settings.processedOn = DateTimeToStr(Now());
+  // A setting that is not a number ends the command here, before any work.
+  ReadMergeNumbers(settings);
   std::string path;
-  if (!ggaLogPath_.empty() && !GPSMemo->document()->isModified()) {
-    path = MergedLogPath(ggaLogPath_);
-  } else {
+  if (!ggaLogPath_.empty() && !GPSMemo->IsModified()) path = MergedLogPath(ggaLogPath_);
+  fileWork_->Start<MergeRun>(
+      "Merging depth lines: " + QString::number(sensor->size()), static_cast<long long>(sensor->size()),
+      [gga, sensor, svp = MemoLines(fSV->mSVP), settings, path](WorkProgress& progress) {
+        MergeRun run;
+        run.path = path;
+        // The records go straight into a temporary file beside the log; when
+        // it cannot be made, the merge still counts them and saving fails.
+        if (!path.empty()) run.file = std::make_unique<AtomicFileWriter>(path);
+        run.outcome = MergeSoundingLogs(
+            *gga, *sensor, svp, settings,
+            [&](std::string_view piece) {
+              if (progress.Stopped()) return false;
+              if (run.file == nullptr) {
+                run.text += piece;
+                return true;
+              }
+              return !run.file->IsOpen() || run.file->Write(piece);
+            },
+            [&](int index) { progress.SetDone(index); });
+        run.stopped = progress.Stopped();
+        return run;
+      },
+      [this, disabled](MergeRun& run) { SaveMerge(run, disabled); });
+}
+
+void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
+  if (run.stopped) return;
+  if (!run.outcome.knownTelegram) {
+    MessageDlg("The sensor search text \"" + SensorFormatString->currentText() +
+                   "\" names no depth telegram (SMT, DPT or DBT).\nNothing was written.",
+               TMsgDlgType::mtInformation, mbOK);
+    return;
+  }
+  if (run.outcome.records == 0) {
+    MessageDlg("No depth telegram found a position between two GGA lines.\nNothing was written.",
+               TMsgDlgType::mtInformation, mbOK);
+    return;
+  }
+  std::string path = run.path;
+  if (path.empty()) {
     // Typed or pasted GGA lines have no log to sit beside.
     FileDialogOptions save = DialogOptions("Save Processed Sounding File", "CSV File [*.csv]|*.csv|All Files|*.*",
                                            QString(), "csv", "+SENSOR.log.csv");
@@ -280,11 +343,24 @@ void TGeoForm::bConvertUTMClick() {
       MessageDlg(shown + "\nalready exists. Replace it?", TMsgDlgType::mtWarning, mbYesNo) != mrYes) {
     return;
   }
-  if (!WriteFileAtomic(path, *written)) {
+  if (run.file != nullptr && (!run.file->IsOpen() || !run.outcome.written)) {
     ShowMessage(CannotSave(path));
     return;
   }
-  Dialogs().ShowInFileManager(shown);
+  // Putting the file on the disk takes a while for a large merge.
+  auto records = std::make_shared<MergeRun>(std::move(run));
+  fileWork_->Start<bool>(
+      "Saving " + QFileInfo(shown).fileName(), 0,
+      [records, path](WorkProgress&) {
+        return records->file != nullptr ? records->file->Commit() : WriteFileAtomic(path, records->text);
+      },
+      [this, path, shown, hold](bool& saved) {
+        if (!saved) {
+          ShowMessage(CannotSave(path));
+          return;
+        }
+        Dialogs().ShowInFileManager(shown);
+      });
 }
 
 void TGeoForm::SpeedButton61Click() {

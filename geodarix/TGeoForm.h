@@ -13,11 +13,14 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "geodarix/BackgroundWork.h"
 #include "geodarix/files/CadGeometryLists.h"
+#include "geodarix/files/TLogMemo.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -322,8 +325,8 @@ class TGeoForm : public QMainWindow {
   CadGeometryLists Cad;
 
   // ---- page 8: merge of position and depth logs (GeoFormMerge.cpp) ----------------
-  QPlainTextEdit* GPSMemo;
-  QPlainTextEdit* SonarMemo;
+  TLogMemo* GPSMemo;
+  TLogMemo* SonarMemo;
   QComboBox* SensorFormatString;
   QComboBox* ZeroDepth;
   QLineEdit* GGAFormat;
@@ -620,6 +623,9 @@ class TGeoForm : public QMainWindow {
   void bConvertUTMClick();
   void SpeedButton61Click();
   void SpeedButtonHBClick();
+  // Whether a log is being read or merged on the worker thread; the merge
+  // page's commands wait for it.
+  bool FileWorkRunning() const { return fileWork_->Running(); }
 
   // ---- handlers of the estimation pages (defined by the estimation code) ----------
   void SpeedButton54Click();  // affine: load control points
@@ -675,6 +681,13 @@ class TGeoForm : public QMainWindow {
   // holding `search` in `memo` and counts them; the chosen path, or empty.
   QString FilterLogFile(FileDialogOptions& dialog, const QString& search, QPlainTextEdit* memo, QLabel* count,
                         const QString& countCaption);
+  // The merge page's log filter: the same on the worker thread, into a log
+  // memo; `read` gets the path once the memo holds the file's lines.
+  void LoadLogMemo(FileDialogOptions& dialog, const QString& search, TLogMemo* memo, QLabel* count,
+                   const QString& countCaption, std::function<void(const std::string& path)> read);
+  // A merge's records, made on the worker thread, and their saving.
+  struct MergeRun;
+  void SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold);
   // The file buttons' common steps (GeoFormFiles.cpp).
   using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&, std::string*);
   // What one file button reads into its grid, and how it converts a file too
@@ -699,6 +712,8 @@ class TGeoForm : public QMainWindow {
   std::string cadSourcePath_;
   // The GGA log that GPSMemo holds, while the user has not edited the memo.
   std::string ggaLogPath_;
+  // Reading and merging the logs of the merge page.
+  std::unique_ptr<BackgroundWork> fileWork_ = std::make_unique<BackgroundWork>();
   int helpContext_ = 0;
   bool programPageChange_ = false;
   bool shown_ = false;

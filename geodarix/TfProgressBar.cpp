@@ -1,6 +1,8 @@
 #include "geodarix/TfProgressBar.h"
 
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TfProgressBar::TfProgressBar(QWidget* parent)
@@ -8,10 +10,18 @@ TfProgressBar::TfProgressBar(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
   setObjectName("fProgressBar");
   auto* layout = new QVBoxLayout(this);
+  lWhat = new QLabel(this);
+  lWhat->setObjectName("lWhat");
+  lWhat->hide();
   progbar = new QProgressBar(this);
   progbar->setObjectName("progbar");
   progbar->setFixedSize(406, 24);
+  bCancel = new QPushButton("Cancel", this);
+  bCancel->setObjectName("bCancel");
+  bCancel->hide();
+  layout->addWidget(lWhat);
   layout->addWidget(progbar);
+  layout->addWidget(bCancel, 0, Qt::AlignRight);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// The progress window of the long grid and file conversions.
+// The progress window of the long grid and file conversions. Work that runs
+// on a worker thread also shows what is being done and a Cancel button.
 #include <QDialog>
 
+class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class TfProgressBar : public QDialog {
   Q_OBJECT
@@ -10,6 +13,8 @@ class TfProgressBar : public QDialog {
  public:
   explicit TfProgressBar(QWidget* parent = nullptr);
   QProgressBar* progbar;
+  QLabel* lWhat;        // what is being done; hidden unless set
+  QPushButton* bCancel;  // hidden unless the work can be stopped
 };
 
 // Shows the progress window for one conversion and hides it again (position 0)

@@ -1,8 +1,11 @@
 #include "platform/TextFiles.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -43,6 +46,17 @@ char EncodeCp1254(char32_t cp) {
   return '?';
 }
 
+// Asks the kernel to back a large buffer with huge pages where it can: the
+// first touch of a fresh page is what reading a large file costs most, and a
+// huge page takes one fault for 512 small ones. Only a hint; nothing depends
+// on it.
+void AdviseHugePages(char* data, std::size_t size) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 bool AppendLine(const std::string& path, std::string_view line) {
@@ -65,19 +79,35 @@ bool WriteFileAtomic(const std::string& path, const std::function<bool(const Byt
   return produced && file.Commit();
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+bool ReadWholeFile(const std::string& path, std::string& bytes) { return ReadWholeFile(path, bytes, {}); }
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, const ReadProgress& going) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) return false;
+  // The size is a hint for one buffer of the right size; a file that grows
+  // while it is read is still read to its end.
+  struct stat info {};
+  const std::size_t expected =
+      ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+  constexpr std::size_t kChunk = std::size_t{1} << 22;
   std::string content;
-  char buffer[65536];
+  content.reserve(expected + 1);
+  AdviseHugePages(content.data(), content.capacity());
   for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (going && !going(content.size(), expected)) return false;
+    // Each piece is made room for just before it is read, while it is still
+    // in the cache, and within the buffer while the file keeps its size.
+    const std::size_t size = content.size();
+    const std::size_t room = content.capacity() - size;
+    const std::size_t want = room > 0 ? std::min(kChunk, room) : kChunk;
+    content.resize(size + want);
+    ssize_t n = 0;
+    do {
+      n = ::read(file.get(), content.data() + size, want);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
+    content.resize(size + static_cast<std::size_t>(n));
     if (n == 0) break;
-    content.append(buffer, static_cast<size_t>(n));
   }
   bytes = std::move(content);
   return true;

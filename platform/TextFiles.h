@@ -23,6 +23,10 @@ bool WriteFileAtomic(const std::string& path, const std::function<bool(const Byt
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The same, asking `going` before every piece of a few megabytes (bytes read
+// so far, the file's size or 0 when unknown); false when it answers false.
+using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
+bool ReadWholeFile(const std::string& path, std::string& bytes, const ReadProgress& going);
 
 // A string list: lines split at CRLF, LF or CR (a final line end adds no empty
 // line); saved with CRLF after every line, the last included, atomically.

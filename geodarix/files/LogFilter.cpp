@@ -1,24 +1,13 @@
 #include "geodarix/files/LogFilter.h"
 
-#include "platform/TextFiles.h"
+#include "geodarix/files/LogText.h"
 
-std::vector<std::string> LogLines(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    if (end > start) lines.emplace_back(bytes.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+std::vector<std::string> LogLines(std::string_view bytes) { return LogText::FromBytes(std::string(bytes)).Lines(); }
 
 bool ReadLogFile(const std::string& path, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
-  lines = LogLines(bytes);
+  LogText text;
+  if (ReadLogText(path, {}, text) != LogRead::kRead) return false;
+  lines = text.Lines();
   return true;
 }
 
@@ -26,14 +15,14 @@ std::vector<std::string> LinesHolding(const std::vector<std::string>& lines, std
                                       bool keep) {
   std::vector<std::string> kept;
   for (const std::string& line : lines) {
-    if ((line.find(text) != std::string::npos) == keep) kept.push_back(line);
+    if (LineHolds(line, text) == keep) kept.push_back(line);
   }
   return kept;
 }
 
 std::vector<std::string> LinesHolding(std::vector<std::string>&& lines, std::string_view text, bool keep) {
   std::vector<std::string> kept = std::move(lines);
-  std::erase_if(kept, [&](const std::string& line) { return (line.find(text) != std::string::npos) != keep; });
+  std::erase_if(kept, [&](const std::string& line) { return LineHolds(line, text) != keep; });
   return kept;
 }
 

@@ -94,16 +94,16 @@ std::optional<LogStamp> ReadLogStamp(std::string_view line) {
 
 namespace {
 
-std::optional<LogStamp> FirstLogStamp(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (std::optional<LogStamp> stamp = ReadLogStamp(line)) return stamp;
+std::optional<LogStamp> FirstLogStamp(const LogText& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (std::optional<LogStamp> stamp = ReadLogStamp(lines[i])) return stamp;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-bool LogIsDated(const std::vector<std::string>& lines) {
+bool LogIsDated(const LogText& lines) {
   const std::optional<LogStamp> first = FirstLogStamp(lines);
   return first && first->day;
 }
@@ -118,7 +118,7 @@ long double LogClock::Time(const LogStamp& stamp) {
   return day_ * kDayMs + stamp.ms;
 }
 
-long double FirstDayNear(const std::vector<std::string>& lines, const std::vector<std::string>& other) {
+long double FirstDayNear(const LogText& lines, const LogText& other) {
   const std::optional<LogStamp> mine = FirstLogStamp(lines), theirs = FirstLogStamp(other);
   if (!mine || !theirs) return 0;
   const long double ahead = mine->ms - theirs->ms;

@@ -5,9 +5,9 @@
 // hh:nn:ss.zzz (what the acquisition program's raw logs write). Times become
 // milliseconds, so that a minute or an hour boundary is no jump.
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "geodarix/files/LogText.h"
 
 struct LogStamp {
   std::optional<long double> day;  // days of a yyyy-mm-dd first field; nothing for any other field
@@ -18,7 +18,7 @@ struct LogStamp {
 std::optional<LogStamp> ReadLogStamp(std::string_view line);
 
 // Whether the first readable stamp of a log carries a date.
-bool LogIsDated(const std::vector<std::string>& lines);
+bool LogIsDated(const LogText& lines);
 
 // The stamps of one log on one running scale of milliseconds. Dated stamps
 // count from their date, when both logs of a merge carry dates. Otherwise only
@@ -39,7 +39,7 @@ class LogClock {
 // The first day of a log without comparable dates, next to another log's
 // first time of day: the one that puts the two starts within half a day, so
 // that a log started just after midnight meets one started just before it.
-long double FirstDayNear(const std::vector<std::string>& lines, const std::vector<std::string>& other);
+long double FirstDayNear(const LogText& lines, const LogText& other);
 
 // The rest of the line after the first two blank-separated fields (empty when
 // there are fewer).

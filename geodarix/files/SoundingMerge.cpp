@@ -1,11 +1,15 @@
 #include "geodarix/files/SoundingMerge.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <thread>
 #include <string_view>
 #include <unordered_map>
 
 #include "geodarix/files/LogTime.h"
+#include "geodarix/files/OrderedPieces.h"
 #include "geodarix/files/SvpTable.h"
 #include "platform/NmeaFields.h"
 #include "platform/NumberText.h"
@@ -44,20 +48,39 @@ std::optional<GgaFix> ReadGgaSentence(std::string_view sentence) {
   return read;
 }
 
-std::vector<GgaFix> ReadGgaLog(const std::vector<std::string>& lines, LogClock clock) {
-  std::vector<GgaFix> fixes;
-  fixes.reserve(lines.size());
-  long double lastTime = 0;
-  for (const std::string& line : lines) {
-    // A line without a readable time has no readable sentence either.
-    const std::optional<LogStamp> stamp = ReadLogStamp(line);
-    GgaFix fix;
-    if (stamp) {
-      lastTime = clock.Time(*stamp);
-      if (std::optional<GgaFix> read = ReadGgaSentence(AfterLogStamp(line))) fix = *read;
+// Depth lines or GGA lines per piece of work: a piece of records is about a
+// megabyte of text.
+constexpr std::size_t kPieceLines = 4096;
+
+unsigned Threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
+std::vector<GgaFix> ReadGgaLog(const LogText& lines, LogClock clock) {
+  // Every line reads on its own, so pieces of the log are read on several
+  // threads; only the clock (whose day moves on at midnight) and the time
+  // carried over lines without one need their order. Until then a fix holds
+  // its time of day, and a line's date waits beside it in a few bytes.
+  struct LineDate {
+    bool timed = false;
+    std::optional<std::int32_t> day;
+  };
+  std::vector<GgaFix> fixes(lines.size());
+  std::vector<LineDate> dates(lines.size());
+  ForEachPiece((lines.size() + kPieceLines - 1) / kPieceLines, Threads(), [&](std::size_t p) {
+    for (std::size_t i = p * kPieceLines; i < std::min(lines.size(), (p + 1) * kPieceLines); ++i) {
+      const std::string_view line = lines[i];
+      // A line without a readable time has no readable sentence either.
+      const std::optional<LogStamp> stamp = ReadLogStamp(line);
+      if (!stamp) continue;
+      if (std::optional<GgaFix> read = ReadGgaSentence(AfterLogStamp(line))) fixes[i] = *read;
+      fixes[i].time = stamp->ms;
+      dates[i].timed = true;
+      if (stamp->day) dates[i].day = static_cast<std::int32_t>(*stamp->day);
     }
-    fix.time = lastTime;
-    fixes.push_back(fix);
+  });
+  long double lastTime = 0;
+  for (std::size_t i = 0; i < fixes.size(); ++i) {
+    if (dates[i].timed) lastTime = clock.Time(LogStamp{dates[i].day, fixes[i].time});
+    fixes[i].time = lastTime;
   }
   return fixes;
 }
@@ -106,51 +129,42 @@ long double DegreesToNmea(long double degrees) {
   return std::signbit(degrees) ? -value : value;
 }
 
-MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
-                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
-                               const std::function<bool(std::string_view)>& write,
-                               const std::function<void(int)>& progress) {
-  const long double limit = 3.0L * StrToInt(settings.interval);
-  const float tide = SingleSetting(settings.tide);
-  const float draft = SingleSetting(settings.draft);
-  const float soundVelocity = SingleSetting(settings.soundVelocity);
+namespace {
 
-  MergeOutcome merged;
-  std::string out;
-  constexpr std::size_t kPiece = 1 << 20;
-  out.reserve(kPiece + 4096);
-  auto hand = [&] {
-    merged.written = merged.written && write(out);
-    out.clear();
-    return merged.written;
-  };
-  const char* depthTemplate = DepthTemplate(settings.sensorKind);
-  merged.knownTelegram = depthTemplate != nullptr;
-  AppendLine(out, "Tavmor Echovane Automated Processing");
-  AppendLine(out, "Processed on: " + settings.processedOn);
-  AppendLine(out, "Tide Height: " + settings.tide);
-  AppendLine(out, "Transducer Draft: " + settings.draft);
-  AppendLine(out, settings.useSvp ? std::string("Sound Velocity: SV Profile Used")
-                                  : "Sound Velocity: " + settings.soundVelocity);
-  AppendLine(out, "Time: UTC");
-  if (!depthTemplate) {
-    hand();
-    return merged;
-  }
+// What the merge of every depth line reads; shared by the threads that make
+// the records, none of which changes it.
+struct MergeContext {
+  const LogText& gga;
+  const LogText& sensor;
+  const MergeSettings& settings;
+  MergeNumbers numbers;
+  const char* depthTemplate;
+  std::vector<GgaFix> fixes;
+  std::unordered_map<int, float> velocities;
+};
 
-  // Dates are compared only when both logs carry them; else the times of day.
-  const bool byDate = LogIsDated(gga) && LogIsDated(sensor);
-  const std::vector<GgaFix> fixes = ReadGgaLog(gga, LogClock(byDate));
-  LogClock sensorClock(byDate, byDate ? 0 : FirstDayNear(sensor, gga));
-  const std::unordered_map<int, float> velocities =
-      settings.useSvp ? SvpVelocities(svpTable) : std::unordered_map<int, float>{};
-  const std::size_t step = sensor.size() / 100 + 1;
+// Where the merge stands between two depth lines: the GGA line its search
+// starts from, the time read last from a depth line, and the depth log's
+// clock (the day it has reached).
+struct MergeState {
   std::size_t start = 0;
   long double sensorTime = 0;
-  for (std::size_t s = 0; s < sensor.size(); ++s) {
-    if (progress && s % step == 0) progress(static_cast<int>(s));
-    const std::string& line = sensor[s];
-    if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) sensorTime = sensorClock.Time(*stamp);
+  LogClock clock;
+};
+
+// The merge of the depth lines [from, to) from `state`, which it moves on;
+// appends their records to `text` and counts them. Without `text` it only
+// moves the state on, exactly as making the records would.
+long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, MergeState& state,
+                std::string* text) {
+  const auto& [gga, sensor, settings, numbers, depthTemplate, fixes, velocities] = context;
+  const auto [limit, tide, draft, soundVelocity] = numbers;
+  std::size_t& start = state.start;
+  long double& sensorTime = state.sensorTime;
+  long records = 0;
+  for (std::size_t s = from; s < to; ++s) {
+    const std::string_view line = sensor[s];
+    if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) sensorTime = state.clock.Time(*stamp);
     const long double t = sensorTime;
 
     std::optional<std::size_t> earlier, later;
@@ -164,7 +178,7 @@ MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::v
     if (!earlier) continue;
     // Later depths search from here, whether or not this one gets a record.
     start = *earlier;
-    if (!later) continue;
+    if (!later || text == nullptr) continue;
     const GgaFix& before = fixes[*earlier];
     const GgaFix& after = fixes[*later];
     if (after.time - before.time > limit || !before.usable || !after.usable) continue;
@@ -187,6 +201,7 @@ MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::v
     const auto elevation = static_cast<double>(static_cast<long double>(tide) - draft -
                                                static_cast<long double>(depth) * velocity / 1500.0L);
 
+    std::string& out = *text;
     out += NmeaToDegMin(DegreesToNmea(latitude), settings.degDecimals);
     out += ' ';
     out += NmeaToDegMin(DegreesToNmea(longitude), settings.degDecimals);
@@ -203,14 +218,91 @@ MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::v
     out += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
     out += gga[*earlier];
     out += ",<-Raw_GPS_End\r\n";
-    ++merged.records;
-    if (out.size() >= kPiece && !hand()) return merged;
+    ++records;
   }
-  hand();
+  return records;
+}
+
+}  // namespace
+
+MergeNumbers ReadMergeNumbers(const MergeSettings& settings) {
+  MergeNumbers numbers;
+  numbers.limit = 3.0L * StrToInt(settings.interval);
+  numbers.tide = SingleSetting(settings.tide);
+  numbers.draft = SingleSetting(settings.draft);
+  numbers.soundVelocity = SingleSetting(settings.soundVelocity);
+  return numbers;
+}
+
+MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
+                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                               const std::function<bool(std::string_view)>& write,
+                               const std::function<void(int)>& progress) {
+  const MergeNumbers numbers = ReadMergeNumbers(settings);
+
+  MergeOutcome merged;
+  std::string out;
+  const char* depthTemplate = DepthTemplate(settings.sensorKind);
+  merged.knownTelegram = depthTemplate != nullptr;
+  AppendLine(out, "Tavmor Echovane Automated Processing");
+  AppendLine(out, "Processed on: " + settings.processedOn);
+  AppendLine(out, "Tide Height: " + settings.tide);
+  AppendLine(out, "Transducer Draft: " + settings.draft);
+  AppendLine(out, settings.useSvp ? std::string("Sound Velocity: SV Profile Used")
+                                  : "Sound Velocity: " + settings.soundVelocity);
+  AppendLine(out, "Time: UTC");
+  merged.written = write(out);
+  if (!depthTemplate || !merged.written) return merged;
+
+  // Dates are compared only when both logs carry them; else the times of day.
+  const bool byDate = LogIsDated(gga) && LogIsDated(sensor);
+  const MergeContext context{gga,
+                             sensor,
+                             settings,
+                             numbers,
+                             depthTemplate,
+                             ReadGgaLog(gga, LogClock(byDate)),
+                             settings.useSvp ? SvpVelocities(svpTable) : std::unordered_map<int, float>{}};
+  // Each piece starts where the merge of all lines before it stands; finding
+  // that is quick (no record is made), so the pieces can then be made on
+  // several threads at once, each from its own start.
+  const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
+  std::vector<MergeState> starts;
+  starts.reserve(pieces);
+  MergeState state{0, 0, LogClock(byDate, byDate ? 0 : FirstDayNear(sensor, gga))};
+  for (std::size_t p = 0; p < pieces; ++p) {
+    starts.push_back(state);
+    MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), state, nullptr);
+  }
+  // A record holds its two raw lines and about 60 characters more.
+  const std::size_t pieceBytes =
+      kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +
+                     (gga.Bytes() / std::max<std::size_t>(1, gga.size())) + 96);
+  std::vector<long> records(pieces);
+  const std::size_t step = sensor.size() / 100 + 1;
+  merged.written = MakePiecesInOrder(
+      pieces, Threads(),
+      [&](std::size_t p) {
+        std::string text;
+        text.reserve(pieceBytes);
+        MergeState from = starts[p];
+        records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), from,
+                                &text);
+        return text;
+      },
+      [&](std::size_t p, std::string& text) {
+        // The progress of every step-th depth line, as if merged one by one.
+        const std::size_t end = std::min(sensor.size(), (p + 1) * kPieceLines);
+        for (std::size_t s = (p * kPieceLines + step - 1) / step * step; progress && s < end; s += step) {
+          progress(static_cast<int>(s));
+        }
+        merged.records += records[p];
+        return text.empty() || write(text);
+      });
   return merged;
 }
 
-MergedSoundings MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
+MergedSoundings MergeSoundingLogs(const LogText& gga, const LogText& sensor,
                                   const std::vector<std::string>& svpTable, const MergeSettings& settings,
                                   const std::function<void(int)>& progress) {
   MergedSoundings merged;

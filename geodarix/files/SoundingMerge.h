@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geodarix/files/LogText.h"
+
 // A signed ddmm.mmmm value as "degrees minutes": the degrees field carries the
 // sign, also when it is 0 ("-0 30.50000000"); minutes with `decimals`
 // decimals. 4807.038 with 8 decimals gives "48 7.03800000".
@@ -28,6 +30,15 @@ struct MergeSettings {
   std::string processedOn;         // local date and time text of the header
 };
 
+// The numbers of the settings: the gap limit (3 x the interval) and the tide,
+// draft and sound velocity in single precision. A setting that is not a
+// number throws ConversionError.
+struct MergeNumbers {
+  long double limit = 0;
+  float tide = 0, draft = 0, soundVelocity = 0;
+};
+MergeNumbers ReadMergeNumbers(const MergeSettings& settings);
+
 struct MergeOutcome {
   long records = 0;
   bool knownTelegram = true;  // false: the sensor search text names no depth telegram
@@ -39,9 +50,11 @@ struct MergeOutcome {
 // when both logs carry dates, else as times of day (LogClock); longitudes
 // interpolate the short way round, across the 180° meridian too. Hands the
 // header lines and the records (each line ending in CR LF) to `write` in
-// pieces of about a megabyte. `progress` gets the index of every
-// (n / 100 + 1)-th sensor line. `svpTable` is the sound-velocity table's lines.
-MergeOutcome MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
+// order, in pieces of about a megabyte; the records are made on several
+// threads, while `write` and `progress` are called on the calling thread
+// only. `progress` gets the index of every (n / 100 + 1)-th sensor line.
+// `svpTable` is the sound-velocity table's lines.
+MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
                                const std::vector<std::string>& svpTable, const MergeSettings& settings,
                                const std::function<bool(std::string_view)>& write,
                                const std::function<void(int)>& progress = {});
@@ -51,7 +64,7 @@ struct MergedSoundings : MergeOutcome {
 };
 
 // The same, collecting the whole text.
-MergedSoundings MergeSoundingLogs(const std::vector<std::string>& gga, const std::vector<std::string>& sensor,
+MergedSoundings MergeSoundingLogs(const LogText& gga, const LogText& sensor,
                                   const std::vector<std::string>& svpTable, const MergeSettings& settings,
                                   const std::function<void(int)>& progress = {});
 

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/FileAppend.h"
 #include "platform/TextFiles.h"
@@ -121,6 +123,31 @@ TEST_F(TextFilesTest, ReadWholeFileFailsForMissingFilesAndFolders) {
   std::string bytes = "unchanged";
   EXPECT_FALSE(ReadWholeFile(In("missing.txt"), bytes));
   EXPECT_FALSE(ReadWholeFile(dir_.path().toStdString(), bytes));
+  EXPECT_EQ(bytes, "unchanged");
+}
+
+TEST_F(TextFilesTest, ReadWholeFileReportsItsPiecesAndStopsWhenAsked) {
+  // Larger than one piece and not a multiple of it.
+  std::string big(9u << 20, 'x');
+  for (std::size_t i = 0; i < big.size(); i += 4093) big[i] = static_cast<char>('a' + i % 26);
+  ASSERT_TRUE(WriteFileAtomic(In("big.log"), big));
+  std::vector<std::size_t> seen;
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(In("big.log"), bytes, [&](std::size_t done, std::size_t total) {
+    EXPECT_EQ(total, big.size());
+    seen.push_back(done);
+    return true;
+  }));
+  EXPECT_EQ(bytes, big);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front(), 0u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), big.size());
+
+  bytes = "unchanged";
+  int asked = 0;
+  EXPECT_FALSE(ReadWholeFile(In("big.log"), bytes, [&](std::size_t, std::size_t) { return ++asked < 2; }));
+  EXPECT_EQ(asked, 2);
   EXPECT_EQ(bytes, "unchanged");
 }
 

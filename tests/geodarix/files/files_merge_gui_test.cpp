@@ -2,11 +2,18 @@
 // dialog seam: where the processed file goes and the question before replacing
 // it, nothing written when no record can be made, the controls restored after
 // a bad setting, the table loaded from a file with a byte-order mark, and the
-// depth records filling the TM tab's geographic grid.
+// depth records filling the TM tab's geographic grid. The logs are read and
+// merged on a worker thread: the window keeps running meanwhile, Cancel
+// leaves everything as it was, and the log memos edit their lines.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -16,11 +23,17 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <utility>
 
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TfProgressBar.h"
+#include "geodarix/files/TLogMemo.h"
 #include "geodarix/files/TStringGrid.h"
 #include "geodarix/files/TfSV.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/NumberText.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
 
@@ -41,15 +54,31 @@ class MergePages : public GeodarixWindowsTest {
     Start();
     dialogs_->Clear();
   }
+  // Runs the event loop until the page's work on the worker thread has ended.
+  void Settle() {
+    while (form().FileWorkRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  void Click(QAbstractButton* button) {
+    button->click();
+    Settle();
+  }
   // Loads both logs through the two buttons.
   void LoadLogs(const std::string& gga = kGga, const std::string& sensor = kSensor, const char* kind = "DPT") {
     form().SensorFormatString->setCurrentText(kind);
     dialogs_->QueueFile(QString::fromStdString(Write("run.log", gga)));
-    form().SpeedButton55->click();
+    Click(form().SpeedButton55);
     dialogs_->QueueFile(QString::fromStdString(Write("echo.log", sensor)));
-    form().SpeedButton56->click();
+    Click(form().SpeedButton56);
   }
   bool Exists(const std::string& path) const { return QFile::exists(QString::fromStdString(path)); }
+  // Whether the event loop runs while the page's work is under way: a timer
+  // set now fires before the work has ended.
+  bool WindowRunsDuringWork() {
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    while (!fired) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return form().FileWorkRunning();
+  }
   QString LastMessage() const {
     for (auto call = dialogs_->Calls().rbegin(); call != dialogs_->Calls().rend(); ++call) {
       if (call->kind == DialogCall::kMessageDlg || call->kind == DialogCall::kShowMessage) return call->text;
@@ -77,7 +106,7 @@ TEST_F(MergePages, LogFiltersKeepTheLinesHoldingTheSearchTextAndCountThem) {
 TEST_F(MergePages, ProcessWritesBesideTheGgaLogAndAsksBeforeReplacing) {
   LoadLogs();
   const std::string out = Path("run.log") + "+SENSOR.log.csv";
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   ASSERT_TRUE(Exists(out));
   const std::string text = Read(out);
   EXPECT_NE(text.find("\r\n-40 0.50000000 -29 1.00000000 -10.000 10.000 1500.000 Fix 4,"), std::string::npos);
@@ -89,15 +118,100 @@ TEST_F(MergePages, ProcessWritesBesideTheGgaLogAndAsksBeforeReplacing) {
   Write("run.log+SENSOR.log.csv", "keep me");
   dialogs_->Clear();
   dialogs_->QueueAnswer(mrNo);
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   EXPECT_EQ(Read(out), "keep me");
   EXPECT_TRUE(LastMessage().contains("already exists"));
   EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
   dialogs_->QueueAnswer(mrYes);
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   EXPECT_EQ(Read(out).substr(0, 36), "Tavmor Echovane Automated Processing");
   EXPECT_TRUE(form().bConvertUTM->isEnabled());
   EXPECT_FALSE(fProgressBar->isVisible());
+}
+
+TEST_F(MergePages, ACancelledMergeWritesNothingWhileTheWindowKeepsRunning) {
+  LoadLogs();
+  const std::string out = Path("run.log") + "+SENSOR.log.csv";
+  // The worker waits in its first write until the test lets it go.
+  std::promise<void> writing, release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> first{true};
+  SetAtomicWriteCheck([&](std::string_view) {
+    if (first.exchange(false)) {
+      writing.set_value();
+      released.wait();
+    }
+    return true;
+  });
+  form().bConvertUTM->click();
+  writing.get_future().wait();
+  EXPECT_TRUE(WindowRunsDuringWork());
+  EXPECT_TRUE(fProgressBar->isVisible());
+  EXPECT_EQ(fProgressBar->lWhat->text(), "Merging depth lines: 1");
+  EXPECT_FALSE(form().bConvertUTM->isEnabled());
+  form().bConvertUTM->click();  // a second Process waits its turn: nothing happens
+  fProgressBar->bCancel->click();
+  release.set_value();
+  Settle();
+  SetAtomicWriteCheck({});
+  EXPECT_FALSE(Exists(out));
+  // No temporary file is left beside the log either.
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*SENSOR*"}, QDir::Files | QDir::Hidden), QStringList{});
+  EXPECT_EQ(dialogs_->MessageCount(), 0);
+  EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
+  EXPECT_TRUE(form().bConvertUTM->isEnabled());
+  EXPECT_FALSE(fProgressBar->isVisible());
+
+  // The next Process runs to its end.
+  Click(form().bConvertUTM);
+  EXPECT_TRUE(Exists(out));
+  EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 1);
+}
+
+TEST_F(MergePages, ACancelledReadingLeavesTheMemoAsItWas) {
+  LoadLogs();
+  // A pipe: the reading waits until something opens its other end.
+  const std::string slow = Path("slow.log");
+  ASSERT_EQ(mkfifo(slow.c_str(), 0600), 0);
+  dialogs_->QueueFile(QString::fromStdString(slow));
+  form().SpeedButton55->click();
+  EXPECT_TRUE(WindowRunsDuringWork());
+  EXPECT_EQ(fProgressBar->lWhat->text(), "Reading slow.log");
+  fProgressBar->bCancel->click();
+  std::ofstream{slow}.close();  // lets the reading go on, to find it was cancelled
+  Settle();
+  EXPECT_EQ(form().GPSCount->text(), "GPS Data Count: 2");
+  EXPECT_EQ(form().GPSMemo->toPlainText().count('\n'), 2);
+  EXPECT_FALSE(fProgressBar->isVisible());
+}
+
+TEST_F(MergePages, LogMemosEditWholeLines) {
+  TLogMemo& memo = *form().SonarMemo;
+  memo.setPlainText("a\r\n\r\nb\rc\n");
+  EXPECT_EQ(memo.toPlainText(), "a\n\nb\nc\n");  // typed empty lines are lines
+  EXPECT_TRUE(memo.IsModified());
+
+  memo.SetLines(std::make_shared<const LogText>(LogText{"1", "2", "3"}));
+  EXPECT_FALSE(memo.IsModified());
+  LogLinesModel& lines = *memo.Model();
+  lines.setData(lines.index(1), "2", Qt::EditRole);  // an editor closed without a change
+  EXPECT_FALSE(memo.IsModified());
+  lines.setData(lines.index(1), "two", Qt::EditRole);
+  EXPECT_TRUE(memo.IsModified());
+  EXPECT_EQ(memo.toPlainText(), "1\ntwo\n3\n");
+
+  QApplication::clipboard()->setText("x\r\ny\r\n");
+  memo.setCurrentIndex(lines.index(0));
+  memo.PasteLines();  // below the current line
+  EXPECT_EQ(memo.toPlainText(), "1\nx\ny\ntwo\n3\n");
+  memo.selectionModel()->clearSelection();
+  for (int row : {1, 2, 4}) memo.selectionModel()->select(lines.index(row), QItemSelectionModel::Select);
+  memo.CopyLines();
+  EXPECT_EQ(QApplication::clipboard()->text(), "x\r\ny\r\n3\r\n");
+  memo.DeleteLines();
+  EXPECT_EQ(memo.toPlainText(), "1\ntwo\n");
+  memo.clear();
+  EXPECT_EQ(memo.toPlainText(), "");
 }
 
 TEST_F(MergePages, TypedGgaLinesAreSavedWhereTheUserChooses) {
@@ -105,12 +219,12 @@ TEST_F(MergePages, TypedGgaLinesAreSavedWhereTheUserChooses) {
   // Pasted GGA lines: no log behind them.
   form().GPSMemo->setPlainText(QString::fromStdString(kGga).remove(QRegularExpression(".*GPRMC.*\r\n")));
   form().SonarMemo->setPlainText(QString::fromStdString(kSensor));
-  form().bConvertUTM->click();  // save dialog cancelled
+  Click(form().bConvertUTM);  // save dialog cancelled
   EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 1);
   EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
   const std::string chosen = Path("chosen.csv");
   dialogs_->QueueFile(QString::fromStdString(chosen));
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   EXPECT_TRUE(Exists(chosen));
   EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 1);
 }
@@ -129,7 +243,7 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
     SCOPED_TRACE(c.kind);
     dialogs_->Clear();
     LoadLogs(kGga, c.sensor, c.kind);
-    form().bConvertUTM->click();
+    Click(form().bConvertUTM);
     EXPECT_FALSE(Exists(Path("run.log") + "+SENSOR.log.csv"));
     EXPECT_TRUE(LastMessage().contains(c.says)) << LastMessage().toStdString();
     EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
@@ -162,7 +276,7 @@ TEST_F(MergePages, UseSvpShowsTheTableWindowAndTheMergeReadsIt) {
   EXPECT_EQ(fSV->mSVP->toPlainText(), "0\t1450\n1\t1460\n2 1200");
 
   LoadLogs(kGga, "2024-05-06 101530500 $SDDPT,1.2,0.5*00\r\n");
-  form().bConvertUTM->click();
+  Click(form().bConvertUTM);
   const std::string text = Read(Path("run.log") + "+SENSOR.log.csv");
   EXPECT_NE(text.find("Sound Velocity: SV Profile Used\r\n"), std::string::npos);
   EXPECT_NE(text.find(" -1.168 1.200 1460.000 Fix 4,"), std::string::npos);

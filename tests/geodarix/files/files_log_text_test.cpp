@@ -1,0 +1,216 @@
+// Logs held once and merged in pieces: the lines of a log's bytes as the log
+// filter has always split them, edits that make new lines, pieces made on
+// several threads and handed on in order, and merge records that do not
+// depend on where the depth log is cut into pieces.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "geodarix/files/LogFilter.h"
+#include "geodarix/files/LogText.h"
+#include "geodarix/files/OrderedPieces.h"
+#include "geodarix/files/SoundingMerge.h"
+#include "platform/TextFiles.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(LogText, SplitsFiltersAndEditsAsTheLogFilterDoes) {
+  struct Case {
+    std::string bytes;
+    std::string search;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a\r\n\r\nb\rc\n\nd", "", {"a", "b", "c", "d"}},
+      {std::string("a\nb\0c\nd", 7), "", {"a", "b"}},
+      {"", "", {}},
+      {"\r\n\r\n", "", {}},
+      {"x,E,4,1\r\nx,W,4,1\r\nx,E,4,2", ",E,4,", {"x,E,4,1", "x,E,4,2"}},
+      {"GGA\r\nVTG\r\n", "RMC", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const LogText text = LogText::FromBytes(c.bytes, c.search);
+    EXPECT_EQ(text.Lines(), c.lines);
+    EXPECT_EQ(LinesHolding(LogLines(c.bytes), c.search), c.lines);
+  }
+
+  const LogText text{"x,E,4,1", "x,W,4,1", "", "T,0,"};
+  EXPECT_EQ(text.size(), 4u);  // lines given one by one keep the empty ones
+  EXPECT_EQ(text.Holding(",E,4,").Lines(), (Lines{"x,E,4,1"}));
+  EXPECT_EQ(text.Holding(",E,4,", false).Lines(), (Lines{"x,W,4,1", "", "T,0,"}));
+  EXPECT_EQ(text.Holding("", false).Lines(), Lines{});
+  EXPECT_EQ(text.Replaced(1, 2, {"new"}).Lines(), (Lines{"x,E,4,1", "new", "T,0,"}));
+  EXPECT_EQ(text.Replaced(4, 0, {"end"}).Lines(), (Lines{"x,E,4,1", "x,W,4,1", "", "T,0,", "end"}));
+  EXPECT_EQ(text.Replaced(0, 4, {}).Lines(), Lines{});
+  EXPECT_EQ(text.Lines(), (Lines{"x,E,4,1", "x,W,4,1", "", "T,0,"}));  // unchanged itself
+}
+
+TEST(LogText, ReadsAFileOrLeavesTheLinesAsTheyWere) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("run.log").toStdString();
+  ASSERT_TRUE(WriteFileAtomic(path, "$GPGGA,1\r\n$GPVTG,2\r\n$GPGGA,3\r\n"));
+  LogText text{"old"};
+  EXPECT_EQ(ReadLogText(dir.filePath("missing.log").toStdString(), "", text), LogRead::kUnreadable);
+  EXPECT_EQ(ReadLogText(path, "GGA", text, [](std::size_t, std::size_t) { return false; }), LogRead::kStopped);
+  EXPECT_EQ(text.Lines(), Lines{"old"});
+  EXPECT_EQ(ReadLogText(path, "GGA", text), LogRead::kRead);
+  EXPECT_EQ(text.Lines(), (Lines{"$GPGGA,1", "$GPGGA,3"}));
+}
+
+TEST(OrderedPieces, HandsOnEveryPieceInOrderWhateverThreadMadeIt) {
+  for (unsigned threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(threads);
+    std::string joined;
+    std::vector<std::size_t> order;
+    EXPECT_TRUE(MakePiecesInOrder(
+        500, threads, [](std::size_t i) { return std::to_string(i) + ","; },
+        [&](std::size_t i, std::string& piece) {
+          order.push_back(i);
+          joined += piece;
+          return true;
+        }));
+    std::string expected;
+    for (std::size_t i = 0; i < 500; ++i) expected += std::to_string(i) + ",";
+    EXPECT_EQ(joined, expected);
+    EXPECT_EQ(order.size(), 500u);
+
+    // A refused piece ends the handing on; later pieces are not taken.
+    std::size_t taken = 0;
+    EXPECT_FALSE(MakePiecesInOrder(
+        500, threads, [](std::size_t i) { return std::to_string(i); },
+        [&](std::size_t i, std::string&) { return ++taken, i < 9; }));
+    EXPECT_EQ(taken, 10u);
+
+    // An exception from a piece reaches the caller once the workers stopped.
+    EXPECT_THROW(MakePiecesInOrder(
+                     500, threads,
+                     [](std::size_t i) -> std::string {
+                       if (i == 250) throw std::runtime_error("piece 250");
+                       return "x";
+                     },
+                     [](std::size_t, std::string&) { return true; }),
+                 std::runtime_error);
+
+    std::vector<std::atomic<int>> runs(300);
+    ForEachPiece(runs.size(), threads, [&](std::size_t i) { ++runs[i]; });
+    for (const std::atomic<int>& count : runs) EXPECT_EQ(count.load(), 1);
+  }
+}
+
+// The stamp of `ms` after the start of 6 May 2024: dated, or behind `port`
+// with the time of day only.
+std::string Stamp(long ms, const char* port = nullptr) {
+  constexpr long kDay = 86400000;
+  const long day = ms / kDay, of = ms % kDay;
+  char text[40];
+  if (port != nullptr) {
+    std::snprintf(text, sizeof text, "%s %02ld%02ld%02ld%03ld", port, of / 3600000, of / 60000 % 60, of / 1000 % 60,
+                  of % 1000);
+  } else {
+    std::snprintf(text, sizeof text, "2024-05-%02ld %02ld%02ld%02ld%03ld", 6 + day, of / 3600000, of / 60000 % 60,
+                  of / 1000 % 60, of % 1000);
+  }
+  return text;
+}
+
+// The depth log is cut into pieces of a few thousand lines that are merged
+// apart; where a line follows a cut, its record must be the one the merge of
+// all lines before it would make: the time carried over an unreadable stamp,
+// and the search start that never moves back, cross the cut.
+TEST(SoundingMerge, RecordsDoNotDependOnWhereTheDepthLogIsCut) {
+  constexpr long kStart = 10 * 3600000L;
+  Lines gga;
+  for (long g = 0; g < 3200; ++g) {
+    char fix[120];
+    std::snprintf(fix, sizeof fix, " $GPGGA,000000.00,%.4f,N,02900.0000,E,4,08,0.9,5.4,M,46.9,M,,*64",
+                  4000.0 + static_cast<double>(g) * 0.001);
+    gga.push_back(Stamp(kStart + 1000 * g) + fix);
+  }
+  Lines sensor;
+  for (long s = 0; s < 12500; ++s) sensor.push_back(Stamp(kStart + 500 + 250 * s) + " $SDDPT,12.5,0.5*00");
+  // The special lines begin pieces of 1024, 2048 or 4096 lines.
+  const std::size_t unreadable[] = {1024, 2048, 4096, 6144, 8192};
+  for (std::size_t s : unreadable) sensor[s] = "2024-05-06T1 000000000 $SDDPT,12.5,0.5*00";
+  // A time that jumps back: the search start stays ahead of it, so no record.
+  const std::size_t back[] = {3072, 5120, 10240, 12288};
+  for (std::size_t s : back) sensor[s] = Stamp(kStart + 500) + " $SDDPT,12.5,0.5*00";
+
+  MergeSettings settings;
+  settings.sensorKind = "DPT";
+  const std::vector<std::string> records = LogLines(MergeSoundingLogs(gga, sensor, {}, settings).text);
+  ASSERT_EQ(records.size(), 6 + sensor.size() - std::size(back));
+  std::size_t record = 6;
+  for (std::size_t s = 0; s < sensor.size(); ++s) {
+    if (std::find(std::begin(back), std::end(back), s) != std::end(back)) continue;
+    // Each depth lies a quarter or three quarters of the way between two
+    // fixes a thousandth of a minute apart; an unreadable stamp takes the
+    // time of the line before it.
+    const long t = std::find(std::begin(unreadable), std::end(unreadable), s) != std::end(unreadable)
+                       ? 500 + 250 * static_cast<long>(s - 1)
+                       : 500 + 250 * static_cast<long>(s);
+    char head[64];
+    std::snprintf(head, sizeof head, "40 %.8f 29 0.00000000 ", static_cast<double>(t) / 1000 * 0.001);
+    ASSERT_EQ(records[record].substr(0, std::string(head).size()), head) << "depth line " << s;
+    ++record;
+  }
+}
+
+// Logs that cross midnight, cut into pieces on either side of the day change:
+// without dates on both sides, each log's day is counted on from line to
+// line, and a piece must begin on the day (and after the time of day) the
+// lines before it reached, for the GGA log as for the depth log. The records
+// are those of the dated logs, where every line carries its own day.
+TEST(SoundingMerge, RecordsAcrossMidnightDoNotDependOnWhereTheLogsAreCut) {
+  // GGA line 4096, the first of a piece, is the first after midnight.
+  constexpr long kStart = 86400000L - 4096 * 1000L;
+  struct Case {
+    const char* name;
+    const char* ggaPort;  // nullptr: dated
+    const char* sensorPort;
+    long offset;  // of the first depth after the first fix, ms
+  };
+  // With the offset 0 depth line 16384, the first of a piece, is the first
+  // after midnight; with 500 it is line 16382, near the end of the piece before.
+  const Case cases[] = {
+      {"neither dated, the day changing at a cut", "COM1", "COM2", 0},
+      {"neither dated, the day changing before a cut", "COM1", "COM2", 500},
+      {"dated GGA, undated depths", nullptr, "COM2", 500},
+      {"undated GGA, dated depths", "COM1", nullptr, 0},
+      {"both dated", nullptr, nullptr, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines gga;
+    for (long g = 0; g < 5002; ++g) {
+      char fix[120];
+      std::snprintf(fix, sizeof fix, " $GPGGA,000000.00,%.4f,N,02900.0000,E,4,08,0.9,5.4,M,46.9,M,,*64",
+                    4000.0 + static_cast<double>(g) * 0.001);
+      gga.push_back(Stamp(kStart + 1000 * g, c.ggaPort) + fix);
+    }
+    Lines sensor;
+    for (long s = 0; s < 20000; ++s) {
+      sensor.push_back(Stamp(kStart + c.offset + 250 * s, c.sensorPort) + " $SDDPT,12.5,0.5*00");
+    }
+    MergeSettings settings;
+    settings.sensorKind = "DPT";
+    const std::vector<std::string> records = LogLines(MergeSoundingLogs(gga, sensor, {}, settings).text);
+    ASSERT_EQ(records.size(), 6 + sensor.size());
+    for (std::size_t s = 0; s < sensor.size(); ++s) {
+      const long t = c.offset + 250 * static_cast<long>(s);
+      char head[64];
+      std::snprintf(head, sizeof head, "40 %.8f 29 0.00000000 ", static_cast<double>(t) / 1000 * 0.001);
+      ASSERT_EQ(records[6 + s].substr(0, std::string(head).size()), head) << "depth line " << s;
+    }
+  }
+}
+
+}  // namespace
