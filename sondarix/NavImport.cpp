@@ -1,6 +1,7 @@
 // File > Import...: KML/KMZ placemarks, text points with heights and DXF
 // drawings onto the map, each on a layer named after its file.
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <filesystem>
 #include <optional>
@@ -135,8 +136,12 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
       },
       [&](WorkProgress& progress) {
         if (!drawing) return false;
-        constexpr std::size_t kShapesPerSlice = 5000;
-        const bool more = drawing->DrawSome(*fcad, layer, kShapesPerSlice);
+        // About a tenth of a second of shapes a slice: short enough for the
+        // timers, long enough that the map is not repainted for every few shapes.
+        QElapsedTimer slice;
+        slice.start();
+        bool more = true;
+        while (more && slice.elapsed() < 100) more = drawing->DrawSome(*fcad, layer, 1000);
         progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
         return more;
       });
