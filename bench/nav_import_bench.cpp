@@ -12,10 +12,7 @@
 // coordinates through the same datum shift and Transverse Mercator. Medians
 // of RUNS runs; rates as ratios against the peers.
 //
-// With "large", a KML of about 200 MB (2,000,000 placemarks) is imported
-// through the window as well, beside ogrinfo.
-//
-//   nav_import_bench [RUNS] [large]
+//   nav_import_bench [RUNS]
 #include <fcntl.h>
 #include <unistd.h>
 
