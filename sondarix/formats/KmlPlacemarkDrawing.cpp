@@ -10,15 +10,23 @@ bool Placed(const TKMLPoint& point) { return point.X != 0 || point.Y != 0; }
 }  // namespace
 
 KmlPlacemarkDrawing::KmlPlacemarkDrawing(const TTavmorKMZLoader& loader) {
-  for (const TKMLPoint& point : loader.GetAllPoints())
-    if (Placed(point)) points_.emplace_back(point.X, point.Y);
-  for (const std::vector<TKMLPoint>& line : loader.GetAllLines()) {
-    std::vector<QPointF> vertices;
-    vertices.reserve(line.size());
-    for (const TKMLPoint& point : line)
-      if (Placed(point)) vertices.emplace_back(point.X, point.Y);
-    if (vertices.size() >= 2) lines_.push_back(std::move(vertices));
-  }
+  // The points of Point geometries, then the vertices of lines and rings of
+  // two or more points, each in file order: what GetAllPoints and
+  // GetAllLines hand back, without copying every point twice first.
+  for (const TKMLPlacemark& placemark : loader.Placemarks)
+    for (const TKMLGeometry& geometry : placemark.Geometries)
+      if (geometry.Kind == 0)
+        for (const TKMLPoint& point : geometry.Points)
+          if (Placed(point)) points_.emplace_back(point.X, point.Y);
+  for (const TKMLPlacemark& placemark : loader.Placemarks)
+    for (const TKMLGeometry& geometry : placemark.Geometries) {
+      if (geometry.Kind == 0 || geometry.Points.size() < 2) continue;
+      std::vector<QPointF> vertices;
+      vertices.reserve(geometry.Points.size());
+      for (const TKMLPoint& point : geometry.Points)
+        if (Placed(point)) vertices.emplace_back(point.X, point.Y);
+      if (vertices.size() >= 2) lines_.push_back(std::move(vertices));
+    }
   for (const TKMLPlacemark& placemark : loader.Placemarks) {
     if (placemark.Name.empty()) continue;
     const QString name = QString::fromStdString(placemark.Name);

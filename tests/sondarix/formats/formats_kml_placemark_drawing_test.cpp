@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/canvas/model/Shapes.h"
 #include "sondarix/formats/KmlPlacemarkDrawing.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 
@@ -46,6 +47,16 @@ TEST(KmlPlacemarkDrawing, SlicesMakeTheShapesOfOneDrawing) {
   const std::vector<Shape> expected = Shapes(whole);
   ASSERT_EQ(expected.size(), once.Total());
   ASSERT_GT(expected.size(), 60u);
+  // The loader's own lists say which points and lines there are to draw.
+  std::size_t points = 0, lines = 0;
+  for (const TKMLPoint& point : loader.GetAllPoints()) points += point.X != 0 || point.Y != 0;
+  for (const auto& line : loader.GetAllLines()) {
+    std::size_t placed = 0;
+    for (const TKMLPoint& point : line) placed += point.X != 0 || point.Y != 0;
+    lines += placed >= 2;
+  }
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(expected[i].type, i < points ? stPoint : i < points + lines ? stPolyline : stText) << i;
 
   for (const std::size_t slice : {1u, 7u, 64u}) {
     CanvasModel canvas;

@@ -62,7 +62,11 @@ TEST(NtripClient, StreamRepliesDeliverTheBytesAfterTheHeader) {
     Connected t;
     PointAt(t.client, caster.port(), "MNT");
     t.client.Connect();
-    ASSERT_TRUE(PumpUntil(t.client, [&] { return t.events.data.size() >= data.size(); }));
+    // The worker hands the bytes over before it raises "Receiving": both are
+    // waited for, so a slow machine cannot end the wait between the two.
+    ASSERT_TRUE(PumpUntil(t.client, [&] {
+      return t.events.data.size() >= data.size() && t.events.statuses.size() >= 3;
+    }));
     EXPECT_EQ(t.events.data, data);
     EXPECT_EQ(t.client.BytesReceived(), static_cast<long long>(data.size()));
     EXPECT_TRUE(t.client.Connected());
