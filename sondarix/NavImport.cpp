@@ -113,9 +113,6 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
   // thread while the map timer and the receivers go on; the canvas is filled
   // here, on the window thread, a slice of shapes per turn of the event loop.
   TTavmorKMZLoader loader;
-  loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
-    ConvertKmlCoordinates(latitude, longitude, x, y);
-  };
   bool loaded = false;
   std::optional<KmlPlacemarkDrawing> drawing;
   const QString fileName = QString::fromStdString(std::filesystem::path(path).filename().string());
@@ -126,6 +123,11 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
         progress.SetPermille(-1);
         loaded = loader.LoadFile(path);
         if (!loaded) return;
+        // Given only now: a loader with a converter converts every point
+        // while it parses, on this one thread.
+        loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
+          ConvertKmlCoordinates(latitude, longitude, x, y);
+        };
         progress.SetStage("Placing " + fileName + " on the grid");
         progress.SetPermille(0);
         ConvertKmlPoints(loader.Placemarks, loader.OnConvertCoordinates, 0,
