@@ -14,6 +14,7 @@
 #include "platform/NmeaFields.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
+#include "platform/UsableCores.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::optional<GgaFix> ReadGgaSentence(std::string_view sentence) {
 // megabyte of text.
 constexpr std::size_t kPieceLines = 4096;
 
-unsigned Threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+unsigned Threads() { return std::clamp(UsableCores(), 1u, 8u); }
 
 std::vector<GgaFix> ReadGgaLog(const LogText& lines, LogClock clock) {
   // Every line reads on its own, so pieces of the log are read on several

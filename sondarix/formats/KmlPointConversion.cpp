@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/UsableCores.h"
+
 void ConvertKmlPoints(std::vector<TKMLPlacemark>& placemarks, const TKMLConvertEvent& convert, unsigned threads,
                       const std::function<void(long long, long long)>& onProgress) {
   std::vector<TKMLPoint*> points;
@@ -13,7 +15,7 @@ void ConvertKmlPoints(std::vector<TKMLPlacemark>& placemarks, const TKMLConvertE
     for (TKMLGeometry& geometry : placemark.Geometries)
       for (TKMLPoint& point : geometry.Points) points.push_back(&point);
   const long long total = static_cast<long long>(points.size());
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = std::max(1u, UsableCores());
 
   // Blocks of points taken in turn, so a slow thread holds up no other; each
   // point is written by exactly one thread.

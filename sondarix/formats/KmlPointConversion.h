@@ -7,8 +7,8 @@
 #include "sondarix/formats/TTavmorKMZLoader.h"
 
 // convert(latitude, longitude, &x, &y) for every point of every geometry, as
-// TTavmorKMZLoader::ConvertAllCoordinates does, on `threads` threads (0: one
-// per core); `convert` must be safe to call from several threads at once.
+// TTavmorKMZLoader::ConvertAllCoordinates does, on `threads` threads (0: one per
+// core the process may use); `convert` must be safe to call from several threads at once.
 // onProgress(done, total) is called from the calling thread now and then.
 // An exception thrown by `convert` stops the work and is rethrown here.
 void ConvertKmlPoints(std::vector<TKMLPlacemark>& placemarks, const TKMLConvertEvent& convert, unsigned threads,

@@ -8,6 +8,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
+#include "platform/UsableCores.h"
 
 bool ParseMaxDepth(const std::string& text, int& maxDepth) {
   const int value = StrToInt(text);
@@ -77,7 +78,7 @@ SvpExtractionEnd ExtractSoundVelocitiesFrom(const SvpLines& source, size_t from,
   // sample were read for nothing; they are read again after the question.
   constexpr size_t kLinesPerPart = 65536;
   const size_t total = source.size() - from;
-  const size_t parts = std::clamp<size_t>(total / kLinesPerPart, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const size_t parts = std::clamp<size_t>(total / kLinesPerPart, 1, std::clamp(UsableCores(), 1u, 8u));
   std::vector<SvpLines> outs(parts);
   std::vector<SvpExtractionEnd> ends(parts);
   std::vector<std::exception_ptr> failures(parts);
