@@ -2,23 +2,125 @@
 
 #include <QEventLoop>
 #include <QProgressDialog>
-#include <QTimer>
-#include <exception>
-#include <thread>
+#include <utility>
 
-void WorkProgress::SetStage(const QString& stage) {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  stage_ = stage;
+BackgroundWork::BackgroundWork(std::unique_ptr<ProgressDisplay> display) : display_(std::move(display)) {
+  poll_.setInterval(100);
+  QObject::connect(&poll_, &QTimer::timeout, &receiver_, [this] { display_->Update(*progress_); });
+  slices_.setInterval(0);
+  QObject::connect(&slices_, &QTimer::timeout, &receiver_, [this] { NextSlice(); });
 }
 
-QString WorkProgress::Stage() const {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  return stage_;
+BackgroundWork::~BackgroundWork() {
+  if (progress_ != nullptr) progress_->RequestCancel();
+  if (worker_.joinable()) worker_.join();
+  if (running_ && display_ != nullptr) display_->Hide();
 }
 
-void WorkProgress::SetFraction(long long done, long long total) {
-  if (total > 0) SetPermille(static_cast<int>(done * 1000 / total));
+void BackgroundWork::Start(const QString& stage, int permille, Work work, Finished finished,
+                           WindowSlice windowSlice) {
+  if (running_) return;
+  // The previous worker has handed back, so it is done with its progress.
+  if (worker_.joinable()) worker_.join();
+  running_ = true;
+  progress_ = std::make_unique<WorkProgress>(stage, permille);
+  finished_ = std::move(finished);
+  windowSlice_ = std::move(windowSlice);
+  if (display_ != nullptr) {
+    display_->Show(*progress_);
+    poll_.start();
+  }
+  worker_ = std::thread([this, work = std::move(work), &progress = *progress_] {
+    std::exception_ptr failure;
+    try {
+      work(progress);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // The last thing the worker does: the window thread takes over from here.
+    QMetaObject::invokeMethod(&receiver_, [this, failure] { WorkEnded(failure); }, Qt::QueuedConnection);
+  });
 }
+
+void BackgroundWork::WorkEnded(std::exception_ptr failure) {
+  worker_.join();
+  if (windowSlice_ && !failure) {
+    slices_.start();
+    return;
+  }
+  End(failure);
+}
+
+void BackgroundWork::NextSlice() {
+  std::exception_ptr failure;
+  try {
+    if (windowSlice_(*progress_)) return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  End(failure);
+}
+
+void BackgroundWork::End(std::exception_ptr failure) {
+  slices_.stop();
+  poll_.stop();
+  if (display_ != nullptr) display_->Hide();
+  running_ = false;
+  windowSlice_ = nullptr;
+  const Finished finished = std::exchange(finished_, nullptr);
+  finished(failure);
+}
+
+namespace {
+
+// A window-modal progress window over the caller's window, for work the
+// caller waits for.
+class ProgressDialogDisplay : public ProgressDisplay {
+ public:
+  ProgressDialogDisplay(QWidget* parent, const QString& title, bool cancellable)
+      : window_(parent), cancellable_(cancellable) {
+    window_.setWindowTitle(title);
+    window_.setWindowModality(Qt::WindowModal);
+    window_.setRange(0, 1000);
+    window_.setAutoClose(false);
+    window_.setAutoReset(false);
+    window_.setMinimumDuration(500);
+    if (!cancellable) window_.setCancelButton(nullptr);
+  }
+
+  void Show(WorkProgress& progress) override {
+    if (cancellable_) {
+      QObject::connect(&window_, &QProgressDialog::canceled, [&progress] { progress.RequestCancel(); });
+    }
+    // Shown after half a second whatever the bar says: a busy bar or a stage
+    // that stands still gives the window no estimate of its own.
+    QTimer::singleShot(500, &window_, [this] {
+      if (!window_.isVisible()) window_.show();
+    });
+  }
+
+  // An unchanged value is not set again, which would restart the window's
+  // half-second wait before it shows.
+  void Update(const WorkProgress& progress) override {
+    const QString stage = progress.Stage();
+    if (stage != window_.labelText()) window_.setLabelText(stage);
+    const int permille = progress.Permille();
+    if (permille < 0) {
+      if (window_.maximum() != 0) window_.setRange(0, 0);
+      return;
+    }
+    if (window_.maximum() == 0) window_.setRange(0, 1000);
+    if (permille != window_.value()) window_.setValue(permille);
+  }
+
+  void Hide() override {}
+
+ private:
+  QProgressDialog window_;
+  const bool cancellable_;
+};
+
+}  // namespace
 
 void RunInBackground(QWidget* parent, const QString& title,
                      const std::function<void(WorkProgress&)>& work, bool cancellable) {
@@ -28,77 +130,18 @@ void RunInBackground(QWidget* parent, const QString& title,
 void RunInBackgroundThenInSlices(QWidget* parent, const QString& title,
                                  const std::function<void(WorkProgress&)>& work,
                                  const std::function<bool(WorkProgress&)>& windowSlice, bool cancellable) {
-  WorkProgress progress;
-  QProgressDialog window(parent);
-  window.setWindowTitle(title);
-  window.setWindowModality(Qt::WindowModal);
-  window.setRange(0, 1000);
-  window.setAutoClose(false);
-  window.setAutoReset(false);
-  window.setMinimumDuration(500);
-  if (cancellable) {
-    QObject::connect(&window, &QProgressDialog::canceled, [&progress] { progress.RequestCancel(); });
-  } else {
-    window.setCancelButton(nullptr);
-  }
-  // The bar follows the worker at a pace the eye needs, not at every item;
-  // an unchanged value is not set again, which would restart the window's
-  // half-second wait before it shows.
-  QTimer poll;
-  poll.setInterval(100);
-  QObject::connect(&poll, &QTimer::timeout, [&window, &progress] {
-    const QString stage = progress.Stage();
-    if (stage != window.labelText()) window.setLabelText(stage);
-    const int permille = progress.Permille();
-    if (permille < 0) {
-      if (window.maximum() != 0) window.setRange(0, 0);
-      return;
-    }
-    if (window.maximum() == 0) window.setRange(0, 1000);
-    if (permille != window.value()) window.setValue(permille);
-  });
-
   QEventLoop loop;
   std::exception_ptr failure;
-  // The slices run from a zero timer: one per turn of the event loop.
-  QTimer slices;
-  slices.setInterval(0);
-  QObject::connect(&slices, &QTimer::timeout, [&] {
-    try {
-      if (windowSlice(progress)) return;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    slices.stop();
-    loop.quit();
-  });
-  // Posted, so it is delivered inside exec() even when the work ends before
-  // the loop has started; it reads `failure` once the worker has set it.
-  std::thread worker([&] {
-    try {
-      work(progress);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(
-        &loop,
-        [&] {
-          if (windowSlice && !failure) {
-            slices.start();
-          } else {
-            loop.quit();
-          }
-        },
-        Qt::QueuedConnection);
-  });
-  // Shown after half a second whatever the bar says: a busy bar or a stage
-  // that stands still gives the window no estimate of its own.
-  QTimer::singleShot(500, &window, [&window] {
-    if (!window.isVisible()) window.show();
-  });
-  poll.start();
+  BackgroundWork runner(std::make_unique<ProgressDialogDisplay>(parent, title, cancellable));
+  // The hand-back is posted, so it is delivered inside exec() even when the
+  // work ends before the loop has started.
+  runner.Start(
+      {}, 0, work,
+      [&](std::exception_ptr ended) {
+        failure = ended;
+        loop.quit();
+      },
+      windowSlice);
   loop.exec();
-  worker.join();
-  poll.stop();
   if (failure) std::rethrow_exception(failure);
 }
