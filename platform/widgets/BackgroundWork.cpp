@@ -1,8 +1,9 @@
 #include "platform/widgets/BackgroundWork.h"
 
 #include <QEventLoop>
-#include <QProgressDialog>
 #include <utility>
+
+#include "platform/widgets/ProgressDialogDisplay.h"
 
 BackgroundWork::BackgroundWork(std::unique_ptr<ProgressDisplay> display) : display_(std::move(display)) {
   poll_.setInterval(100);
@@ -71,57 +72,6 @@ void BackgroundWork::End(std::exception_ptr failure) {
   finished(failure);
 }
 
-namespace {
-
-// A window-modal progress window over the caller's window, for work the
-// caller waits for.
-class ProgressDialogDisplay : public ProgressDisplay {
- public:
-  ProgressDialogDisplay(QWidget* parent, const QString& title, bool cancellable)
-      : window_(parent), cancellable_(cancellable) {
-    window_.setWindowTitle(title);
-    window_.setWindowModality(Qt::WindowModal);
-    window_.setRange(0, 1000);
-    window_.setAutoClose(false);
-    window_.setAutoReset(false);
-    window_.setMinimumDuration(500);
-    if (!cancellable) window_.setCancelButton(nullptr);
-  }
-
-  void Show(WorkProgress& progress) override {
-    if (cancellable_) {
-      QObject::connect(&window_, &QProgressDialog::canceled, [&progress] { progress.RequestCancel(); });
-    }
-    // Shown after half a second whatever the bar says: a busy bar or a stage
-    // that stands still gives the window no estimate of its own.
-    QTimer::singleShot(500, &window_, [this] {
-      if (!window_.isVisible()) window_.show();
-    });
-  }
-
-  // An unchanged value is not set again, which would restart the window's
-  // half-second wait before it shows.
-  void Update(const WorkProgress& progress) override {
-    const QString stage = progress.Stage();
-    if (stage != window_.labelText()) window_.setLabelText(stage);
-    const int permille = progress.Permille();
-    if (permille < 0) {
-      if (window_.maximum() != 0) window_.setRange(0, 0);
-      return;
-    }
-    if (window_.maximum() == 0) window_.setRange(0, 1000);
-    if (permille != window_.value()) window_.setValue(permille);
-  }
-
-  void Hide() override {}
-
- private:
-  QProgressDialog window_;
-  const bool cancellable_;
-};
-
-}  // namespace
-
 void RunInBackground(QWidget* parent, const QString& title,
                      const std::function<void(WorkProgress&)>& work, bool cancellable) {
   RunInBackgroundThenInSlices(parent, title, work, {}, cancellable);
@@ -142,6 +92,6 @@ void RunInBackgroundThenInSlices(QWidget* parent, const QString& title,
         loop.quit();
       },
       windowSlice);
-  loop.exec();
+  if (runner.Running()) loop.exec();
   if (failure) std::rethrow_exception(failure);
 }

@@ -205,16 +205,25 @@ TEST(BackgroundWork, WhatIsHandedBackMayStartTheNextWork) {
   EXPECT_EQ(order, (std::vector<std::string>{"first work", "first handed back", "second work", "second handed back"}));
 }
 
-TEST(BackgroundWork, GoingAwayStopsTheWorkWithoutCallingBackAndHidesTheBar) {
+// A window with the label and the bar of a step shown inside it.
+class InlineBar : public ::testing::Test {
+ protected:
+  InlineBar() {
+    bar->setRange(0, 1000);
+    window.show();
+  }
+  std::unique_ptr<ProgressDisplay> Display() { return std::make_unique<InlineProgressDisplay>(*stage, *bar); }
+
   QWidget window;
-  auto* stage = new QLabel(&window);
-  auto* bar = new QProgressBar(&window);
-  bar->setRange(0, 1000);
-  window.show();
+  QLabel* stage = new QLabel(&window);
+  QProgressBar* bar = new QProgressBar(&window);
+};
+
+TEST_F(InlineBar, GoingAwayStopsTheWorkWithoutCallingBackAndHidesTheBar) {
   std::atomic<bool> started{false}, stopped{false};
   bool calledBack = false;
   {
-    BackgroundWork runner(std::make_unique<InlineProgressDisplay>(*stage, *bar));
+    BackgroundWork runner(Display());
     runner.Start(
         "Extracting sound velocities...", 0,
         [&](WorkProgress& progress) {
@@ -236,13 +245,8 @@ TEST(BackgroundWork, GoingAwayStopsTheWorkWithoutCallingBackAndHidesTheBar) {
   EXPECT_FALSE(bar->isVisible());
 }
 
-TEST(BackgroundWork, TheBarFollowsTheWorkAndHidesBeforeTheHandBack) {
-  QWidget window;
-  auto* stage = new QLabel(&window);
-  auto* bar = new QProgressBar(&window);
-  bar->setRange(0, 1000);
-  window.show();
-  BackgroundWork runner(std::make_unique<InlineProgressDisplay>(*stage, *bar));
+TEST_F(InlineBar, TheBarFollowsTheWorkAndHidesBeforeTheHandBack) {
+  BackgroundWork runner(Display());
   std::atomic<bool> seen{false};
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
