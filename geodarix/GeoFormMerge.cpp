@@ -200,13 +200,12 @@ void TGeoForm::LoadLogMemo(FileDialogOptions& dialog, const QString& search, TLo
   Status->SetPanelText(2, chosen.fileName);
   const std::string path = chosen.fileName.toStdString();
   fileWork_->Start<std::optional<LogText>>(
-      "Reading " + QFileInfo(chosen.fileName).fileName(), 0,
+      "Reading " + QFileInfo(chosen.fileName).fileName(), -1,
       [path, text = ToBytes(search)](WorkProgress& progress) -> std::optional<LogText> {
         LogText lines;
         const LogRead outcome = ReadLogText(path, text, lines, [&](std::size_t done, std::size_t total) {
-          progress.SetTotal(static_cast<long long>(total));
-          progress.SetDone(static_cast<long long>(done));
-          return !progress.Stopped();
+          progress.SetFraction(static_cast<long long>(done), static_cast<long long>(total));
+          return !progress.CancelRequested();
         });
         if (outcome != LogRead::kRead) return std::nullopt;
         return lines;
@@ -291,7 +290,7 @@ void TGeoForm::bConvertUTMClick() {
   std::string path;
   if (!ggaLogPath_.empty() && !GPSMemo->IsModified()) path = MergedLogPath(ggaLogPath_);
   fileWork_->Start<MergeRun>(
-      "Merging depth lines: " + QString::number(sensor->size()), static_cast<long long>(sensor->size()),
+      "Merging depth lines: " + QString::number(sensor->size()), 0,
       [gga, sensor, svp = MemoLines(fSV->mSVP), settings, path](WorkProgress& progress) {
         MergeRun run;
         run.path = path;
@@ -301,15 +300,15 @@ void TGeoForm::bConvertUTMClick() {
         run.outcome = MergeSoundingLogs(
             *gga, *sensor, svp, settings,
             [&](std::string_view piece) {
-              if (progress.Stopped()) return false;
+              if (progress.CancelRequested()) return false;
               if (run.file == nullptr) {
                 run.text += piece;
                 return true;
               }
               return !run.file->IsOpen() || run.file->Write(piece);
             },
-            [&](int index) { progress.SetDone(index); });
-        run.stopped = progress.Stopped();
+            [&](int index) { progress.SetFraction(index, static_cast<long long>(sensor->size())); });
+        run.stopped = progress.CancelRequested();
         return run;
       },
       [this, disabled](MergeRun& run) { SaveMerge(run, disabled); });
@@ -350,7 +349,7 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
   // Putting the file on the disk takes a while for a large merge.
   auto records = std::make_shared<MergeRun>(std::move(run));
   fileWork_->Start<bool>(
-      "Saving " + QFileInfo(shown).fileName(), 0,
+      "Saving " + QFileInfo(shown).fileName(), -1,
       [records, path](WorkProgress&) {
         return records->file != nullptr ? records->file->Commit() : WriteFileAtomic(path, records->text);
       },

@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "geodarix/BackgroundWork.h"
+#include "geodarix/ProgressWindowDisplay.h"
 #include "geodarix/files/CadGeometryLists.h"
 #include "geodarix/files/TLogMemo.h"
+#include "platform/widgets/BackgroundWork.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"
 
@@ -713,7 +714,8 @@ class TGeoForm : public QMainWindow {
   // The GGA log that GPSMemo holds, while the user has not edited the memo.
   std::string ggaLogPath_;
   // Reading and merging the logs of the merge page.
-  std::unique_ptr<BackgroundWork> fileWork_ = std::make_unique<BackgroundWork>();
+  std::unique_ptr<BackgroundWork> fileWork_ =
+      std::make_unique<BackgroundWork>(std::make_unique<ProgressWindowDisplay>());
   int helpContext_ = 0;
   bool programPageChange_ = false;
   bool shown_ = false;

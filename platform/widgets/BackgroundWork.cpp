@@ -1,23 +1,75 @@
 #include "platform/widgets/BackgroundWork.h"
 
 #include <QEventLoop>
-#include <QProgressDialog>
-#include <QTimer>
-#include <exception>
-#include <thread>
+#include <utility>
 
-void WorkProgress::SetStage(const QString& stage) {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  stage_ = stage;
+#include "platform/widgets/ProgressDialogDisplay.h"
+
+BackgroundWork::BackgroundWork(std::unique_ptr<ProgressDisplay> display) : display_(std::move(display)) {
+  poll_.setInterval(100);
+  QObject::connect(&poll_, &QTimer::timeout, &receiver_, [this] { display_->Update(*progress_); });
+  slices_.setInterval(0);
+  QObject::connect(&slices_, &QTimer::timeout, &receiver_, [this] { NextSlice(); });
 }
 
-QString WorkProgress::Stage() const {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  return stage_;
+BackgroundWork::~BackgroundWork() {
+  if (progress_ != nullptr) progress_->RequestCancel();
+  if (worker_.joinable()) worker_.join();
+  if (running_ && display_ != nullptr) display_->Hide();
 }
 
-void WorkProgress::SetFraction(long long done, long long total) {
-  if (total > 0) SetPermille(static_cast<int>(done * 1000 / total));
+void BackgroundWork::Start(const QString& stage, int permille, Work work, Finished finished,
+                           WindowSlice windowSlice) {
+  if (running_) return;
+  // The previous worker has handed back, so it is done with its progress.
+  if (worker_.joinable()) worker_.join();
+  running_ = true;
+  progress_ = std::make_unique<WorkProgress>(stage, permille);
+  finished_ = std::move(finished);
+  windowSlice_ = std::move(windowSlice);
+  if (display_ != nullptr) {
+    display_->Show(*progress_);
+    poll_.start();
+  }
+  worker_ = std::thread([this, work = std::move(work), &progress = *progress_] {
+    std::exception_ptr failure;
+    try {
+      work(progress);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // The last thing the worker does: the window thread takes over from here.
+    QMetaObject::invokeMethod(&receiver_, [this, failure] { WorkEnded(failure); }, Qt::QueuedConnection);
+  });
+}
+
+void BackgroundWork::WorkEnded(std::exception_ptr failure) {
+  worker_.join();
+  if (windowSlice_ && !failure) {
+    slices_.start();
+    return;
+  }
+  End(failure);
+}
+
+void BackgroundWork::NextSlice() {
+  std::exception_ptr failure;
+  try {
+    if (windowSlice_(*progress_)) return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  End(failure);
+}
+
+void BackgroundWork::End(std::exception_ptr failure) {
+  slices_.stop();
+  poll_.stop();
+  if (display_ != nullptr) display_->Hide();
+  running_ = false;
+  windowSlice_ = nullptr;
+  const Finished finished = std::exchange(finished_, nullptr);
+  finished(failure);
 }
 
 void RunInBackground(QWidget* parent, const QString& title,
@@ -28,77 +80,18 @@ void RunInBackground(QWidget* parent, const QString& title,
 void RunInBackgroundThenInSlices(QWidget* parent, const QString& title,
                                  const std::function<void(WorkProgress&)>& work,
                                  const std::function<bool(WorkProgress&)>& windowSlice, bool cancellable) {
-  WorkProgress progress;
-  QProgressDialog window(parent);
-  window.setWindowTitle(title);
-  window.setWindowModality(Qt::WindowModal);
-  window.setRange(0, 1000);
-  window.setAutoClose(false);
-  window.setAutoReset(false);
-  window.setMinimumDuration(500);
-  if (cancellable) {
-    QObject::connect(&window, &QProgressDialog::canceled, [&progress] { progress.RequestCancel(); });
-  } else {
-    window.setCancelButton(nullptr);
-  }
-  // The bar follows the worker at a pace the eye needs, not at every item;
-  // an unchanged value is not set again, which would restart the window's
-  // half-second wait before it shows.
-  QTimer poll;
-  poll.setInterval(100);
-  QObject::connect(&poll, &QTimer::timeout, [&window, &progress] {
-    const QString stage = progress.Stage();
-    if (stage != window.labelText()) window.setLabelText(stage);
-    const int permille = progress.Permille();
-    if (permille < 0) {
-      if (window.maximum() != 0) window.setRange(0, 0);
-      return;
-    }
-    if (window.maximum() == 0) window.setRange(0, 1000);
-    if (permille != window.value()) window.setValue(permille);
-  });
-
   QEventLoop loop;
   std::exception_ptr failure;
-  // The slices run from a zero timer: one per turn of the event loop.
-  QTimer slices;
-  slices.setInterval(0);
-  QObject::connect(&slices, &QTimer::timeout, [&] {
-    try {
-      if (windowSlice(progress)) return;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    slices.stop();
-    loop.quit();
-  });
-  // Posted, so it is delivered inside exec() even when the work ends before
-  // the loop has started; it reads `failure` once the worker has set it.
-  std::thread worker([&] {
-    try {
-      work(progress);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(
-        &loop,
-        [&] {
-          if (windowSlice && !failure) {
-            slices.start();
-          } else {
-            loop.quit();
-          }
-        },
-        Qt::QueuedConnection);
-  });
-  // Shown after half a second whatever the bar says: a busy bar or a stage
-  // that stands still gives the window no estimate of its own.
-  QTimer::singleShot(500, &window, [&window] {
-    if (!window.isVisible()) window.show();
-  });
-  poll.start();
-  loop.exec();
-  worker.join();
-  poll.stop();
+  BackgroundWork runner(std::make_unique<ProgressDialogDisplay>(parent, title, cancellable));
+  // The hand-back is posted, so it is delivered inside exec() even when the
+  // work ends before the loop has started.
+  runner.Start(
+      {}, 0, work,
+      [&](std::exception_ptr ended) {
+        failure = ended;
+        loop.quit();
+      },
+      windowSlice);
+  if (runner.Running()) loop.exec();
   if (failure) std::rethrow_exception(failure);
 }

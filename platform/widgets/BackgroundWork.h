@@ -1,37 +1,83 @@
 #pragma once
-// Long work (reading a large drawing, a merge) on a worker thread while the
-// window thread keeps its event loop: timers fire, serial ports are read, the
-// windows repaint, and a progress window says what is being done.
+// Long work (reading a large drawing, a merge, a profile step) on a worker
+// thread while the window thread keeps its event loop: timers fire, serial
+// ports are read, the windows repaint, and the window's progress display
+// says what is being done. The work gets only what it was handed and its
+// WorkProgress; it never touches a widget.
+#include <QObject>
 #include <QString>
-#include <atomic>
+#include <QTimer>
+#include <exception>
 #include <functional>
-#include <mutex>
-#include <string>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "platform/widgets/ProgressDisplay.h"
+#include "platform/widgets/WorkProgress.h"
 
 class QWidget;
 
-// What the worker reports and what the window asks of it; shared between the
-// two threads, so every member is atomic or guarded.
-class WorkProgress {
+// Runs one work at a time for a window and hands its end back on the window
+// thread.
+class BackgroundWork {
  public:
-  // The stage shown above the bar ("Reading Harbour.kml") and where the bar
-  // stands within it, in thousandths; a negative value shows a busy bar, for
-  // a stage that cannot tell how far it has come.
-  void SetStage(const QString& stage);
-  void SetPermille(int permille) { permille_.store(permille, std::memory_order_relaxed); }
-  // count of total done; total 0 leaves the bar where it is.
-  void SetFraction(long long done, long long total);
-  bool CancelRequested() const { return cancel_.load(std::memory_order_relaxed); }
+  // Without a display the work runs unseen.
+  explicit BackgroundWork(std::unique_ptr<ProgressDisplay> display = nullptr);
+  // Work still running is asked to stop and waited for; nothing is handed back.
+  ~BackgroundWork();
+  BackgroundWork(const BackgroundWork&) = delete;
+  BackgroundWork& operator=(const BackgroundWork&) = delete;
 
-  QString Stage() const;
-  int Permille() const { return permille_.load(std::memory_order_relaxed); }
-  void RequestCancel() { cancel_.store(true, std::memory_order_relaxed); }
+  using Work = std::function<void(WorkProgress& progress)>;
+  // Runs on the window thread once per turn of the event loop until it
+  // returns false: for results that must reach widgets in pieces small enough
+  // not to hold up timers and receivers.
+  using WindowSlice = std::function<bool(WorkProgress& progress)>;
+  // Given the exception that left the work or a slice, null when they ended normally.
+  using Finished = std::function<void(std::exception_ptr failure)>;
+
+  // Runs `work` on a worker thread, starting from `stage` and `permille`
+  // (negative: a busy bar), then `windowSlice` (when given and the work did
+  // not throw), then `finished` on the window thread, once the display is
+  // hidden and Running() is false, so `finished` may start the next work.
+  // Start while Running does nothing.
+  void Start(const QString& stage, int permille, Work work, Finished finished, WindowSlice windowSlice = {});
+
+  // The same for work with a result: `done` gets it on the window thread; an
+  // exception from the work is thrown from there instead, on its way to the
+  // error dialog.
+  template <typename Result>
+  void Start(const QString& stage, int permille, std::function<Result(WorkProgress&)> work,
+             std::function<void(Result&)> done) {
+    auto result = std::make_shared<std::optional<Result>>();
+    Start(
+        stage, permille, [work = std::move(work), result](WorkProgress& progress) { result->emplace(work(progress)); },
+        [done = std::move(done), result](std::exception_ptr failure) {
+          if (failure) std::rethrow_exception(failure);
+          done(**result);
+        });
+  }
+
+  // Window thread: a work was started and has not been handed back yet.
+  bool Running() const { return running_; }
 
  private:
-  mutable std::mutex mutex_;
-  QString stage_;
-  std::atomic<int> permille_{0};
-  std::atomic<bool> cancel_{false};
+  void WorkEnded(std::exception_ptr failure);
+  void NextSlice();
+  void End(std::exception_ptr failure);
+
+  std::unique_ptr<ProgressDisplay> display_;
+  std::unique_ptr<WorkProgress> progress_;  // the last work's; read by the display until it hides
+  Finished finished_;
+  WindowSlice windowSlice_;
+  bool running_ = false;
+  QTimer poll_;    // the display's pace
+  QTimer slices_;  // zero interval: one slice per turn of the event loop
+  std::thread worker_;
+  // Takes the worker's hand-back on the window thread; the hand-back dies
+  // with it when the runner goes first.
+  QObject receiver_;
 };
 
 // Runs work(progress) on a worker thread and returns when it has finished,

@@ -14,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/IniFile.h"
@@ -22,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/InlineProgressDisplay.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/windows/TOffsets.h"
@@ -145,10 +145,7 @@ TfSVP::TfSVP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTo
   pbProgress->setTextVisible(false);
   lProgress->hide();
   pbProgress->hide();
-  progressTimer_ = new QTimer(this);
-  progressTimer_->setInterval(100);
-  connect(progressTimer_, &QTimer::timeout, this,
-          [this] { pbProgress->setValue(static_cast<int>(runner_.Fraction() * 1000)); });
+  runner_ = std::make_unique<BackgroundWork>(std::make_unique<InlineProgressDisplay>(*lProgress, *pbProgress));
   buttons->addWidget(cUseSVP);
   buttons->addStretch(1);
   buttons->addWidget(lProgress);
@@ -264,7 +261,7 @@ bool TfSVP::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TfSVP::StartStep(const QString& what, std::function<void(const SvpStepRunner::Progress&)> work,
+void TfSVP::StartStep(const QString& what, std::function<void(const SvpProgress&)> work,
                       std::function<void()> done) {
   if (!stepRunning_) {
     stepRunning_ = true;
@@ -272,22 +269,22 @@ void TfSVP::StartStep(const QString& what, std::function<void(const SvpStepRunne
     for (QPushButton* button : {BitBtn1, bRawToSVV, bSVVtoAveragedSV, bAveragedSVtoSVP, bGraph, bSaveClose})
       button->setEnabled(false);
   }
-  lProgress->setText(what);
-  pbProgress->setValue(0);
-  lProgress->show();
-  pbProgress->show();
-  progressTimer_->start();
-  runner_.Start(std::move(work), [this, done = std::move(done)](std::exception_ptr failure) {
-    progressTimer_->stop();
-    lProgress->hide();
-    pbProgress->hide();
-    if (failure) {
-      // The window stays usable; the error reaches the application's dialog.
-      EndStep();
-      std::rethrow_exception(failure);
-    }
-    done();
-  });
+  runner_->Start(
+      what, 0,
+      [work = std::move(work)](WorkProgress& progress) {
+        work([&progress](double fractionDone) {
+          progress.SetPermille(static_cast<int>(fractionDone * 1000));
+          return !progress.CancelRequested();
+        });
+      },
+      [this, done = std::move(done)](std::exception_ptr failure) {
+        if (failure) {
+          // The window stays usable; the error reaches the application's dialog.
+          EndStep();
+          std::rethrow_exception(failure);
+        }
+        done();
+      });
 }
 
 void TfSVP::EndStep() {
@@ -309,7 +306,7 @@ void TfSVP::BitBtn1Click() {
   auto read = std::make_shared<bool>(false);
   StartStep(
       Say("Reading the probe file...", "Sonda dosyası okunuyor..."),
-      [path, loaded, read](const SvpStepRunner::Progress&) {
+      [path, loaded, read](const SvpProgress&) {
         *read = SvpLines::FromFile(path, *loaded);
       },
       [this, loaded, read, name = chosen.fileName] {
@@ -340,7 +337,7 @@ void TfSVP::ExtractFrom(std::shared_ptr<const SvpLines> source, size_t from, std
   auto end = std::make_shared<SvpExtractionEnd>();
   StartStep(
       Say("Extracting sound velocities...", "Ses hızları ayıklanıyor..."),
-      [source, from, templ, svFirst, extracted, end](const SvpStepRunner::Progress& progress) {
+      [source, from, templ, svFirst, extracted, end](const SvpProgress& progress) {
         *end = ExtractSoundVelocitiesFrom(*source, from, templ, svFirst, *extracted, progress);
       },
       [this, source, extracted, end] {
@@ -386,7 +383,7 @@ void TfSVP::bSVVtoAveragedSVClick() {
   auto averaged = std::make_shared<std::vector<std::string>>();
   StartStep(
       Say("Averaging per metre...", "Metre başına ortalama alınıyor..."),
-      [extracted = ExtractedLines->Lines(), maxDepth, averaged](const SvpStepRunner::Progress& progress) {
+      [extracted = ExtractedLines->Lines(), maxDepth, averaged](const SvpProgress& progress) {
         *averaged = AverageSoundVelocities(*extracted, maxDepth, progress);
       },
       [this, averaged] {

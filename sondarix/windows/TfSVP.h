@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/widgets/BackgroundWork.h"
+#include "sondarix/survey/SoundVelocityProfile.h"
 #include "sondarix/survey/SvpLines.h"
-#include "sondarix/windows/SvpStepRunner.h"
 
 class QAction;
 class QCheckBox;
@@ -29,7 +30,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class SvpLinesModel;
 class TfSVPGraph;
 
@@ -107,18 +107,17 @@ class TfSVP : public QWidget {
   bool MaxDepthForStep(int& maxDepth, const std::vector<QPlainTextEdit*>& emptiedOnConversionError);
   // The long steps: `work` on the worker thread under the progress bar
   // captioned `what`, then `done` on the window thread.
-  void StartStep(const QString& what, std::function<void(const SvpStepRunner::Progress&)> work,
+  void StartStep(const QString& what, std::function<void(const SvpProgress&)> work,
                  std::function<void()> done);
   void EndStep();
   void ExtractFrom(std::shared_ptr<const SvpLines> source, size_t from, std::shared_ptr<SvpLines> extracted);
 
   // Made here only when the program did not make the graph editor at start-up.
   std::unique_ptr<TfSVPGraph> ownGraph_;
-  QTimer* progressTimer_ = nullptr;
   bool stepRunning_ = false;
   bool saveCloseBeforeStep_ = false;
   // Last member: stopped and joined before anything its step could touch goes.
-  SvpStepRunner runner_;
+  std::unique_ptr<BackgroundWork> runner_;
 };
 
 extern TfSVP* fSVP;

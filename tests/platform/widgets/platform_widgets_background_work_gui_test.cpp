@@ -1,9 +1,12 @@
 // Work on a worker thread while the window thread goes on: timers fire during
-// the work, the progress window appears only for long work, and what the work
-// throws reaches the caller.
+// the work, the progress window appears only for long work, what the work
+// throws reaches the caller, the result comes back on the window thread, and
+// a runner that goes away stops its work and never calls back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -11,10 +14,12 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/widgets/BackgroundWork.h"
+#include "platform/widgets/InlineProgressDisplay.h"
 
 namespace {
 
@@ -142,6 +147,123 @@ TEST(RunInBackground, WhatTheWorkOrASliceThrowsReachesTheCaller) {
                    &window, "Work", [](WorkProgress&) {},
                    [](WorkProgress&) -> bool { throw std::runtime_error("canvas full"); }),
                std::runtime_error);
+}
+
+void RunUntilIdle(const BackgroundWork& runner) {
+  while (runner.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TEST(BackgroundWork, ResultAndFailureComeBackOnTheWindowThread) {
+  BackgroundWork runner;
+  const std::thread::id windowThread = std::this_thread::get_id();
+  std::thread::id workThread, doneThread;
+  int result = 0;
+  runner.Start<int>(
+      "Counting", 0,
+      [&](WorkProgress&) {
+        workThread = std::this_thread::get_id();
+        return 42;
+      },
+      [&](int& counted) {
+        doneThread = std::this_thread::get_id();
+        result = counted;
+      });
+  EXPECT_TRUE(runner.Running()) << "the hand-back waits for the event loop";
+  RunUntilIdle(runner);
+  EXPECT_NE(workThread, windowThread);
+  EXPECT_EQ(doneThread, windowThread);
+  EXPECT_EQ(result, 42);
+
+  std::string told;
+  runner.Start(
+      "Reading", 0, [](WorkProgress&) { throw std::runtime_error("disk gone"); },
+      [&](std::exception_ptr failure) {
+        EXPECT_EQ(std::this_thread::get_id(), windowThread);
+        try {
+          std::rethrow_exception(failure);
+        } catch (const std::runtime_error& error) {
+          told = error.what();
+        }
+      });
+  RunUntilIdle(runner);
+  EXPECT_EQ(told, "disk gone");
+}
+
+TEST(BackgroundWork, WhatIsHandedBackMayStartTheNextWork) {
+  BackgroundWork runner;
+  std::vector<std::string> order;
+  runner.Start(
+      "First", 0, [&](WorkProgress&) { order.push_back("first work"); },
+      [&](std::exception_ptr) {
+        order.push_back("first handed back");
+        EXPECT_FALSE(runner.Running());
+        runner.Start(
+            "Second", 0, [&](WorkProgress&) { order.push_back("second work"); },
+            [&](std::exception_ptr) { order.push_back("second handed back"); });
+      });
+  RunUntilIdle(runner);
+  EXPECT_EQ(order, (std::vector<std::string>{"first work", "first handed back", "second work", "second handed back"}));
+}
+
+// A window with the label and the bar of a step shown inside it.
+class InlineBar : public ::testing::Test {
+ protected:
+  InlineBar() {
+    bar->setRange(0, 1000);
+    window.show();
+  }
+  std::unique_ptr<ProgressDisplay> Display() { return std::make_unique<InlineProgressDisplay>(*stage, *bar); }
+
+  QWidget window;
+  QLabel* stage = new QLabel(&window);
+  QProgressBar* bar = new QProgressBar(&window);
+};
+
+TEST_F(InlineBar, GoingAwayStopsTheWorkWithoutCallingBackAndHidesTheBar) {
+  std::atomic<bool> started{false}, stopped{false};
+  bool calledBack = false;
+  {
+    BackgroundWork runner(Display());
+    runner.Start(
+        "Extracting sound velocities...", 0,
+        [&](WorkProgress& progress) {
+          progress.SetPermille(250);
+          started = true;
+          while (!progress.CancelRequested()) std::this_thread::yield();
+          stopped = true;
+        },
+        [&](std::exception_ptr) { calledBack = true; });
+    EXPECT_TRUE(stage->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(stage->text(), "Extracting sound velocities...");
+    ASSERT_TRUE(WaitFor(started));
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(calledBack);
+  EXPECT_FALSE(stage->isVisible());
+  EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(InlineBar, TheBarFollowsTheWorkAndHidesBeforeTheHandBack) {
+  BackgroundWork runner(Display());
+  std::atomic<bool> seen{false};
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (bar->value() == 500) seen = true;
+  });
+  look.start(20);
+  bool hiddenAtHandBack = false;
+  runner.Start(
+      "Averaging per metre...", 0,
+      [&](WorkProgress& progress) {
+        progress.SetFraction(1, 2);
+        WaitFor(seen);
+      },
+      [&](std::exception_ptr) { hiddenAtHandBack = !stage->isVisible() && !bar->isVisible(); });
+  RunUntilIdle(runner);
+  EXPECT_TRUE(seen.load());
+  EXPECT_TRUE(hiddenAtHandBack);
 }
 
 }  // namespace

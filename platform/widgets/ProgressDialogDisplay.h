@@ -1,0 +1,21 @@
+#pragma once
+// A window-modal progress window over the caller's window, for one work the
+// caller waits for: it appears once the work has taken half a second, so
+// short work shows nothing, and goes with this display.
+#include <QProgressDialog>
+
+#include "platform/widgets/ProgressDisplay.h"
+
+class ProgressDialogDisplay : public ProgressDisplay {
+ public:
+  // With `cancellable` the window has a Cancel button that asks the work to stop.
+  ProgressDialogDisplay(QWidget* parent, const QString& title, bool cancellable);
+
+  void Show(WorkProgress& progress) override;
+  void Update(const WorkProgress& progress) override;
+  void Hide() override {}
+
+ private:
+  QProgressDialog window_;
+  const bool cancellable_;
+};
