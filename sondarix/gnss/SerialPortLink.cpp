@@ -1,5 +1,7 @@
 #include "sondarix/gnss/SerialPortLink.h"
 
+#include <poll.h>
+
 #include <QSerialPort>
 #include <QString>
 
@@ -72,6 +74,11 @@ bool SerialPortLink::Open(const std::string& device, const SerialLineSettings& s
   port->setRequestToSend(settings.requestToSend);
   port->clear(QSerialPort::AllDirections);
   port->clearError();
+  QObject::connect(port.get(), &QSerialPort::errorOccurred, port.get(),
+                   [this](QSerialPort::SerialPortError code) {
+                     if ((code == QSerialPort::ReadError || code == QSerialPort::ResourceError) && OnError)
+                       OnError();
+                   });
   port_ = std::move(port);
   return true;
 }
@@ -104,4 +111,12 @@ std::string SerialPortLink::Read(std::size_t maxBytes) {
 
 int SerialPortLink::NativeHandle() const {
   return IsOpen() ? static_cast<int>(port_->handle()) : -1;
+}
+
+bool SerialPortLink::HungUp() const {
+  const int descriptor = NativeHandle();
+  if (descriptor < 0) return false;
+  // Hang-up and error conditions are reported whatever events are asked for.
+  pollfd state{descriptor, 0, 0};
+  return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
