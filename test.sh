@@ -45,7 +45,7 @@ echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordi
 # file across worker threads, the sounding merge makes its records on worker
 # threads, the NTRIP worker shares the client with the window thread, and a
 # receiver whose device hangs up cuts off the worker writing corrections.
-tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test gnss_hangup_test)
+tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test gnss_read_loop_test gnss_hangup_test)
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_CORE_ONLY=OFF -DVX_SANITIZE=thread >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"

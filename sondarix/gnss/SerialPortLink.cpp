@@ -1,11 +1,10 @@
 #include "sondarix/gnss/SerialPortLink.h"
 
-#include <poll.h>
-
 #include <QSerialPort>
 #include <QString>
 
 #include "platform/NumberText.h"
+#include "sondarix/gnss/DescriptorHungUp.h"
 
 SerialPortLink::SerialPortLink() = default;
 SerialPortLink::~SerialPortLink() { Close(); }
@@ -113,10 +112,4 @@ int SerialPortLink::NativeHandle() const {
   return IsOpen() ? static_cast<int>(port_->handle()) : -1;
 }
 
-bool SerialPortLink::HungUp() const {
-  const int descriptor = NativeHandle();
-  if (descriptor < 0) return false;
-  // Hang-up and error conditions are reported whatever events are asked for.
-  pollfd state{descriptor, 0, 0};
-  return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
+bool SerialPortLink::HungUp() { return DescriptorHungUp(NativeHandle()); }

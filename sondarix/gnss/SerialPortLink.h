@@ -47,11 +47,7 @@ class SerialPortLink : public ByteSource {
   std::string Read(std::size_t maxBytes) override;
   // The open descriptor (non-blocking), -1 when closed.
   int NativeHandle() const;
-  // The device has hung up (an adapter pulled out, the far end of a
-  // pseudo-terminal closed): nothing more arrives and the descriptor stays
-  // readable for good, so the port must be closed. What was read before the
-  // hang-up can still be taken with Read.
-  bool HungUp() const;
+  bool HungUp() override;
 
   // Raised when the device reports a read or resource error, from inside the
   // port's own processing: the owner looks at HungUp() later, never closes

@@ -130,10 +130,9 @@ int TTavmorSerialGPS::ValidBaudRate(int rate) {
 void TTavmorSerialGPS::PollTimer() {
   if (!connected_ || !port_->IsOpen()) return;
   FollowLogSettings();
-  loop_.Tick(*port_);
   // Nothing more arrives from a device that hung up: once what came before
   // has been delivered, the port closes as Close closes it.
-  if (port_->HungUp()) Close();
+  if (loop_.Tick(*port_)) Close();
 }
 
 void TTavmorSerialGPS::ReceiveChunk(std::string_view bytes) {
