@@ -12,4 +12,9 @@ class ByteSource {
   // At most `maxBytes` of the bytes that have arrived; empty when none wait
   // or the source has closed.
   virtual std::string Read(std::size_t maxBytes) = 0;
+  // The device behind the source has hung up (an adapter pulled out, the far
+  // end of a pseudo-terminal closed): nothing more arrives, though what was
+  // taken in before may still wait to be read. A source with no device
+  // never hangs up.
+  virtual bool HungUp() { return false; }
 };

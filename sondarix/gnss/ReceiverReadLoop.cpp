@@ -18,24 +18,23 @@ void ReceiverReadLoop::Stop() {
   nmea_.Reset();
 }
 
-void ReceiverReadLoop::Tick(ByteSource& port) {
+bool ReceiverReadLoop::Tick(ByteSource& port) {
   // A handler that runs a nested event loop (a modal message) must not see
-  // later lines before the line it is handling has been decoded.
-  if (delivering_) return;
+  // later lines before the line it is handling has been decoded; a hang-up
+  // meanwhile is still reported, so the owner stops watching a dead device.
+  if (delivering_) return port.HungUp();
   // Everything that has arrived is read, so that at any baud rate and poll
   // interval no line waits for a later tick: a backlog would age every
   // position and depth recorded.
   std::size_t waiting = port.Available();
-  if (waiting == 0) {
-    if (lines_.Pending().find('\n') != std::string::npos) DeliverLines();
-    return;
-  }
+  if (waiting == 0 && lines_.Pending().find('\n') != std::string::npos) DeliverLines();
   while (waiting > 0) {
     const std::string piece = port.Read(std::min(waiting, kMaxReadPiece));
-    if (piece.empty()) return;  // the port closed or failed meanwhile
+    if (piece.empty()) break;  // the port closed or failed meanwhile
     waiting -= piece.size();
     Receive(piece);
   }
+  return port.HungUp();
 }
 
 void ReceiverReadLoop::Receive(std::string_view bytes) {

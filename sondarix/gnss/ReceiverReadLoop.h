@@ -37,8 +37,9 @@ class ReceiverReadLoop {
   // kMaxReadPiece bytes and delivered, so no line waits for a later tick.
   // Bytes arriving meanwhile wait for the next tick, so a flood cannot hold
   // the caller. A tick that finds nothing delivers the lines a failed
-  // handler left behind.
-  void Tick(ByteSource& port);
+  // handler left behind. Returns true when the port's device has hung up:
+  // what it held has been delivered and the owner closes the port.
+  bool Tick(ByteSource& port);
   // What a tick does with each piece it reads: append, cut and deliver.
   void Receive(std::string_view bytes);
   // One watchdog tick.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/NumberText.h"
+#include "sondarix/gnss/DescriptorHungUp.h"
 
 SerialPortLink::SerialPortLink() = default;
 SerialPortLink::~SerialPortLink() { Close(); }
@@ -72,6 +73,11 @@ bool SerialPortLink::Open(const std::string& device, const SerialLineSettings& s
   port->setRequestToSend(settings.requestToSend);
   port->clear(QSerialPort::AllDirections);
   port->clearError();
+  QObject::connect(port.get(), &QSerialPort::errorOccurred, port.get(),
+                   [this](QSerialPort::SerialPortError code) {
+                     if ((code == QSerialPort::ReadError || code == QSerialPort::ResourceError) && OnError)
+                       OnError();
+                   });
   port_ = std::move(port);
   return true;
 }
@@ -105,3 +111,5 @@ std::string SerialPortLink::Read(std::size_t maxBytes) {
 int SerialPortLink::NativeHandle() const {
   return IsOpen() ? static_cast<int>(port_->handle()) : -1;
 }
+
+bool SerialPortLink::HungUp() { return DescriptorHungUp(NativeHandle()); }

@@ -2,6 +2,7 @@
 // The port layer under the receiver component: one serial device opened and
 // configured through QSerialPort, read without blocking.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ class SerialPortLink : public ByteSource {
   std::string Read(std::size_t maxBytes) override;
   // The open descriptor (non-blocking), -1 when closed.
   int NativeHandle() const;
+  bool HungUp() override;
+
+  // Raised when the device reports a read or resource error, from inside the
+  // port's own processing: the owner looks at HungUp() later, never closes
+  // the port from this call.
+  std::function<void()> OnError;
 
  private:
   std::unique_ptr<QSerialPort> port_;

@@ -39,6 +39,12 @@ TTavmorSerialGPS::TTavmorSerialGPS()
   QObject::connect(pollTimer_.get(), &QTimer::timeout, pollTimer_.get(), [this] { PollTimer(); });
   QObject::connect(watchdogTimer_.get(), &QTimer::timeout, watchdogTimer_.get(),
                    [this] { IdleWatchdog(); });
+  // A hung-up device wakes the port's read notice over and over: a poll tick
+  // right after the notice has returned closes the port without waiting for
+  // the poll interval.
+  port_->OnError = [this] {
+    if (port_->HungUp()) QTimer::singleShot(0, pollTimer_.get(), [this] { PollTimer(); });
+  };
 }
 
 TTavmorSerialGPS::~TTavmorSerialGPS() {
@@ -124,7 +130,9 @@ int TTavmorSerialGPS::ValidBaudRate(int rate) {
 void TTavmorSerialGPS::PollTimer() {
   if (!connected_ || !port_->IsOpen()) return;
   FollowLogSettings();
-  loop_.Tick(*port_);
+  // Nothing more arrives from a device that hung up: once what came before
+  // has been delivered, the port closes as Close closes it.
+  if (loop_.Tick(*port_)) Close();
 }
 
 void TTavmorSerialGPS::ReceiveChunk(std::string_view bytes) {

@@ -58,6 +58,7 @@ class TTavmorSerialGPS {
 
   // Opens and configures the port; the owner reads Connected() afterwards.
   void Open();
+  // Also run by the component itself when the device hangs up.
   void Close();
   // Writes the bytes of `text` as they are (nothing appended) when the port
   // is open, then raises OnSend; does nothing while the port is closed.
@@ -86,6 +87,8 @@ class TTavmorSerialGPS {
   double Speed() const { return loop_.Nmea().Speed(); }
 
   // The timers' tick handlers; public so tests can drive them without waiting.
+  // A poll tick that finds the device hung up closes the port after
+  // delivering the lines received before.
   void PollTimer();
   void IdleWatchdog();
   // What a poll tick does with each piece it reads: append, cut and deliver.

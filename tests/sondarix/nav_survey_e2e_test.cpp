@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,11 +187,14 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
     }
   }
   ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
-  // The last fix reaches the map at a map tick: wait for two, so that one
-  // starts after the receiver has read every byte.
-  QSignalSpy mapTicks(FNav->tMap, &QTimer::timeout);
-  ASSERT_TRUE(mapTicks.wait(5000));
-  ASSERT_TRUE(mapTicks.wait(5000));
+  // The simulator's devices hung up as it ended: each receiver closes its
+  // port once it has delivered every byte read before.
+  QElapsedTimer closing;
+  closing.start();
+  while ((FNav->ZGPS1->Connected() || FNav->ZSENSOR->Connected()) && closing.elapsed() < 5000) QTest::qWait(10);
+  ASSERT_FALSE(FNav->ZGPS1->Connected());
+  ASSERT_FALSE(FNav->ZSENSOR->Connected());
+  EXPECT_FALSE(FNav->tMap->isActive());
   const double lastEasting = FNav->Nav.GridEasting;
   const double lastNorthing = FNav->Nav.GridNorthing;
   const double lastHeading = FNav->Nav.VesselHeading;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <pty.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "SondarixTestEnv.h"
@@ -58,6 +59,11 @@ class PseudoTerminal {
   }
   const std::string& Path() const { return path_; }
   void Write(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // The device hangs up, as the simulator does when it ends.
+  void CloseDevice() {
+    close(master_);
+    master_ = -1;
+  }
 
  private:
   int master_ = -1;
@@ -74,6 +80,19 @@ bool WaitFor(Condition condition, int milliseconds = 3000) {
     QTest::qWait(10);
   }
   return true;
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The CPU time the process uses while the window thread waits `ms` for events.
+double CpuWhileWaiting(int ms) {
+  const double before = ProcessCpuSeconds();
+  QTest::qWait(ms);
+  return ProcessCpuSeconds() - before;
 }
 
 // The offsets window confirmed and hidden: its edits reach every GNSS line.
@@ -375,6 +394,66 @@ TEST(MainWindow, StartWithTheEchosounderOpensItsPortToo) {
   EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
             (std::vector<std::string>{"Connected to GPS on COM3", "Realtime STARTED",
                                       "Disconnected from GPS on COM3", "Realtime STOPPED"}));
+}
+
+// The devices hang up during acquisition (the simulator ends, an adapter is
+// pulled out): the GNSS port's closing is reported as any disconnect, the
+// echosounder's port closes as well, the window thread stays idle, and Stop
+// and Start open both ports again once the devices are back.
+TEST(MainWindow, DevicesThatHangUpDuringAcquisitionCloseTheirPorts) {
+  Sandbox box;
+  PseudoTerminal gnss, sounder;
+  const std::string sensorBoxes =
+      "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
+      "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=0\r\nLog Time=0\r\n"
+      "Enable DTR=0\r\nEnable RTS=0\r\ncSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
+  box.WriteIni(std::string(kGpsPortBoxes) + kGeodesy + sensorBoxes + "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() +
+               "\r\nCOM4=" + sounder.Path() + "\r\n");
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  FNav->show();
+  ConfirmedOffsets("0");
+  FNav->Realtime->click();
+  ASSERT_TRUE(FNav->ZGPS1->Connected());
+  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  gnss.Write(FixedGga("00.0000"));
+  sounder.Write("$SDDPT,10.0,0.5\r\n");
+  ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive() && FNav->Nav.SensorDataSeen; }));
+
+  gnss.CloseDevice();
+  ASSERT_TRUE(WaitFor([] { return !FNav->ZGPS1->Connected(); }));
+  EXPECT_LT(CpuWhileWaiting(1000), 0.3);
+  EXPECT_EQ(FNav->Nav.NavMessageText, "Disconnected from GPS on COM3");
+  EXPECT_TRUE(FMsg->isVisible());
+  EXPECT_FALSE(FNav->tMap->isActive());
+  EXPECT_FALSE(FNav->Realtime->isChecked());
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 1);  // acquisition runs on until Stop
+  EXPECT_TRUE(FNav->ZSENSOR->Connected());
+
+  sounder.CloseDevice();
+  ASSERT_TRUE(WaitFor([] { return !FNav->ZSENSOR->Connected(); }));
+  EXPECT_LT(CpuWhileWaiting(1000), 0.3);
+
+  // The devices are back (new pseudo-terminals under the same port names).
+  PseudoTerminal gnssAgain, sounderAgain;
+  {
+    IniFile ini(Paths::IniPath());
+    ini.WriteString("SERIAL_DEVICES", "COM3", gnssAgain.Path());
+    ini.WriteString("SERIAL_DEVICES", "COM4", sounderAgain.Path());
+  }
+  FNav->Realtime->click();  // Stop: nothing left to close
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+  FNav->Realtime->click();  // Start
+  ASSERT_TRUE(FNav->ZGPS1->Connected());
+  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  gnssAgain.Write(FixedGga("00.0000"));
+  sounderAgain.Write("$SDDPT,10.0,0.5\r\n");
+  ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive() && FNav->Nav.SensorDataSeen; }));
+  EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
+            (std::vector<std::string>{"Connected to GPS on COM3", "Realtime STARTED",
+                                      "Disconnected from GPS on COM3", "Realtime STOPPED",
+                                      "Connected to GPS on COM3", "Realtime STARTED"}));
+  FNav->Realtime->click();
 }
 
 TEST(MainWindow, UnwritableSettingsFileNeitherStopsStartNorClose) {

@@ -83,6 +83,11 @@ class PtyPair {
     }
     return false;
   }
+  // Bytes written by the device that no reader of the port has taken yet.
+  std::size_t Queued() const {
+    int queued = 0;
+    return ::ioctl(slave_, FIONREAD, &queued) == 0 ? static_cast<std::size_t>(queued) : 0;
+  }
   std::string ReadAvailable() const {
     std::string out;
     char buffer[4096];

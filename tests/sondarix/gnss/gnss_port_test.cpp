@@ -245,23 +245,6 @@ TEST_F(GnssPort, OneTickReadsAllThatWaitsInPieces) {
   EXPECT_EQ(lines.size(), count);
 }
 
-TEST_F(GnssPort, DeviceThatGoesAwayFallsSilentWithoutHanging) {
-  gps.Delay = 10;
-  gps.Open();
-  ASSERT_TRUE(gps.Connected());
-  pty.Write(kGga + "\r\n");
-  ASSERT_TRUE(RunUntil([&] { return lines.size() == 1; }));
-  pty.CloseDevice();
-  RunFor(200);
-  gps.Send("$PVXCMD,1\r\n");  // a failed write is not reported
-  gps.IdleWatchdog();
-  gps.IdleWatchdog();
-  EXPECT_EQ(IdleCount(), 1);
-  EXPECT_TRUE(gps.Connected());
-  gps.Close();
-  EXPECT_EQ(log.back(), "disconnect 3");
-}
-
 TEST_F(GnssPort, SinkIsInvalidatedWhenThePortCloses) {
   gps.Open();
   ASSERT_TRUE(gps.Connected());

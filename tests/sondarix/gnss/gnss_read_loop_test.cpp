@@ -2,17 +2,23 @@
 // under the address and undefined-behaviour sanitizers: a tick drains all that
 // waits in pieces, lines cut across ticks, handlers that throw or start a
 // nested tick, the raw log, the silence watch, and a pseudo-terminal as the
-// port.
+// port, also one that hangs up while corrections are written into it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GnssTestSupport.h"
+#include "sondarix/gnss/CorrectionSink.h"
+#include "sondarix/gnss/DescriptorHungUp.h"
 #include "sondarix/gnss/ReceiverReadLoop.h"
 
 namespace {
@@ -56,6 +62,12 @@ class TerminalSource : public ByteSource {
     const ssize_t n = ::read(fd_, bytes.data(), maxBytes);
     bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return bytes;
+  }
+  bool HungUp() override { return DescriptorHungUp(fd_); }
+  int descriptor() const { return fd_; }
+  void Close() {
+    ::close(fd_);
+    fd_ = -1;
   }
 
  private:
@@ -213,6 +225,57 @@ TEST(ReceiverReadLoop, ReadsAPseudoTerminalToTheLastLine) {
   }
   EXPECT_EQ(written, stream.size());
   EXPECT_EQ(l.lines, sent);
+}
+
+// The device hangs up while a line a failing handler left behind waits and
+// a correction writer (the NTRIP worker) writes into the same descriptor: the
+// tick delivers that line and reports the hang-up; the receiver then cuts
+// the writer off and closes the descriptor, and no correction lands in what
+// reuses the descriptor's number.
+TEST(ReceiverReadLoop, AHangUpIsReportedAfterTheLinesReceivedBefore) {
+  gnsstest::ScratchDir scratch;
+  gnsstest::PtyPair device;
+  ASSERT_TRUE(device.ok());
+  TerminalSource port(device.path());
+  ASSERT_TRUE(port.ok());
+  Loop l;
+  l.loop.OnNewCommand = [&](const std::string& line) {
+    l.lines.push_back(line);
+    if (l.lines.size() == 1) throw std::runtime_error("owner failed");
+  };
+  CorrectionSink sink;
+  sink.Attach(port.descriptor());
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    while (!stop) {
+      sink.Write("RTCM");
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+
+  EXPECT_FALSE(l.loop.Tick(port));
+  const std::string bytes = Gga(1) + "\r\n" + Gga(2) + "\r\n$GPGGA,1";
+  device.Write(bytes);
+  ASSERT_TRUE(device.WaitQueued(bytes.size()));
+  EXPECT_THROW(l.loop.Tick(port), std::runtime_error);
+  device.CloseDevice();
+  EXPECT_TRUE(l.loop.Tick(port));
+  EXPECT_EQ(l.lines, (std::vector<std::string>{Gga(1), Gga(2)}));
+  EXPECT_EQ(l.loop.Pending(), "$GPGGA,1");
+
+  sink.Invalidate();
+  port.Close();
+  const std::string other = scratch.File("other");
+  const int reused = ::open(other.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  stop = true;
+  writer.join();
+  ASSERT_GE(reused, 0);
+  struct stat info {};
+  ::fstat(reused, &info);
+  ::close(reused);
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_EQ(sink.Write("late"), 0u);
 }
 
 }  // namespace
