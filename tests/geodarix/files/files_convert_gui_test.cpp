@@ -140,7 +140,7 @@ TEST_F(ConvertButtons, ALargeConversionRunsBesideTheWindowAndCancelWritesNothing
     dialogs_->QueueAnswer(mrYes);
     dialogs_->QueueFile(Q(output), 1);
     form().sGeoFileOpen1->click();
-    ASSERT_EQ(writing.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_EQ(writing.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_FALSE(onWindowThread);
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });

@@ -119,7 +119,7 @@ class KmzDxfTools : public GeodarixWindowsTest {
       return true;
     });
     start();
-    const bool held = writing.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const bool held = writing.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     EXPECT_TRUE(held);
     EXPECT_FALSE(onWindowThread);
     if (held) {
@@ -410,13 +410,21 @@ TEST_F(KmzDxfTools, ACancelledDxfReadingLeavesThePreview) {
   dialogs_->Clear();
   const std::string slow = Path("slow.dxf");
   ASSERT_EQ(mkfifo(slow.c_str(), 0600), 0);
+  // Writes the pipe once the test has cancelled, or after a while, so that a
+  // reading on the window thread fails the test instead of waiting forever.
+  std::promise<void> cancelled;
+  std::thread writer([&slow, done = cancelled.get_future()] {
+    done.wait_for(std::chrono::seconds(10));
+    std::ofstream{slow} << kDrawing << kDrawing;
+  });
   dialogs_->QueueFile(QString::fromStdString(slow));
   form().bDXFOpen->click();
   EXPECT_TRUE(WindowRunsDuringWork());
   EXPECT_TRUE(fProgressBar->isVisible());
   EXPECT_EQ(fProgressBar->lWhat->text(), "Reading slow.dxf");
   fProgressBar->bCancel->click();
-  std::ofstream{slow} << kDrawing << kDrawing;  // lets the reading go on, to find it was cancelled
+  cancelled.set_value();  // lets the reading go on, to find it was cancelled
+  writer.join();
   SettleFileWork();
   EXPECT_EQ(form().Cad.Count(), 4u);
   EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(drawing));
