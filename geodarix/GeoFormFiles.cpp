@@ -4,12 +4,11 @@
 // copy of its points), renumber a grid's points, and copy and paste the
 // single-point edits through the clipboard window. The file formats and
 // readers live in files/; these handlers run the dialogs and show the outcome.
-#include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <climits>
+#include <memory>
 
 #include "geodarix/ControlPlace.h"
 #include "geodarix/DatumBoxes.h"
@@ -31,7 +30,6 @@
 #include "geodarix/TextButton.h"
 #include "geodarix/TStatusBar.h"
 #include "geodarix/Tfc.h"
-#include "geodarix/TfProgressBar.h"
 #include "geodarix/estimation/DatumWindow.h"
 #include "geodarix/estimation/GridTransformation.h"
 #include "geodarix/files/CoordinateFileConverter.h"
@@ -311,8 +309,9 @@ bool PreparePlanar(FileConversionJob& job, MakeMap makeMap) {
   return true;
 }
 
-// The main window's commands stay disabled while a conversion lets the window
-// repaint, so no other command can start and share the progress window.
+// The main window's commands stay disabled while a conversion runs on the
+// worker thread and the window repaints, so no other command can start and
+// share the progress window.
 class CommandsDisabled {
  public:
   explicit CommandsDisabled(QMainWindow* window) {
@@ -366,6 +365,7 @@ FileDecimals CurrentDecimals() {
 }  // namespace
 
 void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton& button) {
+  if (FileWorkRunning()) return;
   const QString chosen = ExecuteOpenDialog1(button.openTitle);
   if (chosen.isEmpty()) return;
   const std::string path = chosen.toStdString();
@@ -419,40 +419,37 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
   job.decimals = CurrentDecimals();
   job.separator = DelimiterChar(DelimiterFromFilterIndex(saved.filterIndex));
   job.threads = 0;
+  job.progressStep = lines / 100 + 1;
 
-  // The bar counts lines; past the range of its integer it counts groups of lines.
-  const int64_t scale = lines / INT_MAX + 1;
   const bool tmTab = job.conversion == FileConversion::kGeographicToGrid ||
                      job.conversion == FileConversion::kGridToGeographic;
-  FileConversionResult result;
-  {
-    const CommandsDisabled disabled(this);
-    ProgressSession progress(fProgressBar);
-    progress.SetRange(static_cast<int>(lines / scale));
-    if (fProgressBar != nullptr) fProgressBar->progbar->setValue(0);
-    job.progressStep = lines / 100 + 1;
-    result = ConvertCoordinateFile(job, [scale](int64_t read) {
-      if (fProgressBar != nullptr) fProgressBar->progbar->setValue(static_cast<int>(read / scale));
-      QApplication::processEvents();
-    });
-    if (tmTab && fProgressBar != nullptr) fProgressBar->progbar->setValue(static_cast<int>(lines / scale));
-  }
-  switch (result.status) {
-    case FileConversionStatus::kCannotOpenInput: ShowMessage("Cannot open input file"); return;
-    case FileConversionStatus::kCannotReadInput: ShowMessage(QString::fromStdString(result.readError)); return;
-    case FileConversionStatus::kCannotCreateOutput: ShowMessage("Cannot create output file"); return;
-    case FileConversionStatus::kCannotWriteOutput: ShowMessage("Cannot write output file"); return;
-    case FileConversionStatus::kConverted: break;
-  }
-  if (tmTab) {
-    Status->SetPanelText(2, "Converted: " + saved.fileName);
-    Status->repaint();
-    QApplication::processEvents();
-    return;
-  }
-  ShowMessage(QString("Conversion complete.\n%1 points converted.\nOutput: %2")
-                  .arg(result.pointsWritten)
-                  .arg(saved.fileName));
+  // No other command may start while the conversion runs, and the window's
+  // commands look so; they come back once the last step lets go of this.
+  auto disabled = std::make_shared<CommandsDisabled>(this);
+  fileWork_->Start<FileConversionResult>(
+      "Converting " + QFileInfo(chosen).fileName(), 0,
+      [job = std::move(job), lines](WorkProgress& progress) mutable {
+        job.stopRequested = [&progress] { return progress.CancelRequested(); };
+        return ConvertCoordinateFile(job, [&progress, lines](int64_t read) { progress.SetFraction(read, lines); });
+      },
+      [this, tmTab, output = saved.fileName, disabled](FileConversionResult& result) {
+        switch (result.status) {
+          case FileConversionStatus::kCancelled: return;  // the old output stays, no part of the new one is left
+          case FileConversionStatus::kCannotOpenInput: ShowMessage("Cannot open input file"); return;
+          case FileConversionStatus::kCannotReadInput: ShowMessage(QString::fromStdString(result.readError)); return;
+          case FileConversionStatus::kCannotCreateOutput: ShowMessage("Cannot create output file"); return;
+          case FileConversionStatus::kCannotWriteOutput: ShowMessage("Cannot write output file"); return;
+          case FileConversionStatus::kConverted: break;
+        }
+        if (tmTab) {
+          Status->SetPanelText(2, "Converted: " + output);
+          Status->repaint();
+          return;
+        }
+        ShowMessage(QString("Conversion complete.\n%1 points converted.\nOutput: %2")
+                        .arg(result.pointsWritten)
+                        .arg(output));
+      });
 }
 
 void TGeoForm::sGeoFileOpenClick() {

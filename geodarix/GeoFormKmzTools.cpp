@@ -20,6 +20,7 @@
 #include "geodarix/FieldError.h"
 #include "geodarix/Globals.h"
 #include "geodarix/PointConversion.h"
+#include "geodarix/PrecisionSnapshot.h"
 #include "geodarix/TClickableEdit.h"
 #include "geodarix/TGeoForm.h"
 #include "geodarix/TPaintBox.h"
@@ -43,6 +44,7 @@
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/WorkProgress.h"
 
 struct TGeoForm::KmzToolParams {
   std::string datums;
@@ -202,46 +204,119 @@ std::optional<TGeoForm::KmzToolParams> TGeoForm::BuildKmzToolParams(bool sourceF
 }
 
 // ---- KML/KMZ import and placemark DXF export ---------------------------------------------------
+//
+// The files are read, scanned, projected and written on the worker thread,
+// under the progress window; the grid, the preview and the messages are
+// filled on the window thread once the work has handed back. Cancel stops
+// the work between its steps, or between two tuples while it projects,
+// before anything is written, and leaves the page as it was.
+
+namespace {
+
+// Ends work that was asked to stop, between two tuples or two steps.
+struct WorkStopped {};
+
+void StopIfAsked(const WorkProgress& progress) {
+  if (progress.CancelRequested()) throw WorkStopped{};
+}
+
+// A projection through the core on the worker thread, with the decimals the
+// precision window showed when the command started; moves the bar.
+template <typename Convert>
+auto CountedConversion(WorkProgress& progress, size_t total, Convert convert) {
+  return [&progress, total, convert, done = size_t{0}](double a, double b) mutable {
+    StopIfAsked(progress);
+    progress.SetFraction(static_cast<long long>(++done), static_cast<long long>(total));
+    return convert(a, b);
+  };
+}
+
+}  // namespace
+
+struct TGeoForm::KmzReading {
+  bool stopped = false;
+  KmlTextRead read = KmlTextRead::kNoText;
+  bool scanFailed = false;  // the scan or the CSV file failed
+  PlacemarkTable table;
+  bool csvWritten = false;
+};
 
 void TGeoForm::bKMZOpenClick() {
+  if (FileWorkRunning()) return;
   const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, OpenKMZFile);
   if (!chosen.Accepted()) return;
   const std::string path = chosen.fileName.toStdString();
-  std::string kml;
-  switch (ReadKmlText(path, kml)) {
-    case KmlTextRead::kTooLarge:
-      ShowMessage("The KML document in this archive is larger than 512 MB and was not read:\n" + Q(path));
-      return;
-    case KmlTextRead::kNoText:
-      ShowMessage("No KML content found in the file.");
-      return;
-    case KmlTextRead::kRead:
-      break;
-  }
-  SetPlacemarkColumnWidths(grdKMZ);
-  try {
-    PlacemarkTable table = ScanPlacemarks(kml);
-    kml = std::string();
-    if (table.rows.empty()) {
-      // An empty table written over the grid and into the CSV would look like a result.
-      ShowMessage("No placemark with coordinates found in the file:\n" + chosen.fileName);
-      return;
-    }
-    FillPlacemarkGrid(*grdKMZ->Model(), table);
-    gKMZView->setTitle(QString("KMZ View - %1 (%2 points, %3 lines, %4 polygons)")
-                           .arg(QFileInfo(chosen.fileName).fileName())
-                           .arg(table.points)
-                           .arg(table.lines)
-                           .arg(table.polygons));
-    Status->SetPanelText(2, chosen.fileName);
-    kmzSourcePath_ = path;
-    WriteOrThrow(path + ".csv", PlacemarkCsvText(*grdKMZ->Model()));
-  } catch (const std::exception&) {
-    ShowMessage("Error parsing KML content.");
-  }
+  const QString name = QFileInfo(chosen.fileName).fileName();
+  fileWork_->Start<KmzReading>(
+      "Reading " + name, -1,
+      [path, name](WorkProgress& progress) {
+        KmzReading reading;
+        std::string kml;
+        reading.read = ReadKmlText(path, kml);
+        if (reading.read != KmlTextRead::kRead) return reading;
+        try {
+          StopIfAsked(progress);
+          progress.SetStage("Reading the placemarks of " + name);
+          reading.table = ScanPlacemarks(kml);
+          kml = std::string();
+          // An empty table written over the grid and into the CSV would look like a result.
+          if (reading.table.rows.empty()) return reading;
+          StopIfAsked(progress);
+          progress.SetStage("Writing " + name + ".csv");
+          const std::string csv = PlacemarkCsvText(reading.table.rows);
+          StopIfAsked(progress);
+          WriteOrThrow(path + ".csv", csv);
+          reading.csvWritten = true;
+        } catch (const WorkStopped&) {
+          reading.stopped = true;
+        } catch (const std::exception&) {
+          reading.scanFailed = true;
+        }
+        return reading;
+      },
+      [this, path, shown = chosen.fileName, name](KmzReading& reading) {
+        if (reading.stopped) return;
+        switch (reading.read) {
+          case KmlTextRead::kTooLarge:
+            ShowMessage("The KML document in this archive is larger than 512 MB and was not read:\n" + shown);
+            return;
+          case KmlTextRead::kNoText:
+            ShowMessage("No KML content found in the file.");
+            return;
+          case KmlTextRead::kRead:
+            break;
+        }
+        SetPlacemarkColumnWidths(grdKMZ);
+        if (reading.scanFailed && reading.table.rows.empty()) {
+          ShowMessage("Error parsing KML content.");
+          return;
+        }
+        if (reading.table.rows.empty()) {
+          ShowMessage("No placemark with coordinates found in the file:\n" + shown);
+          return;
+        }
+        const PlacemarkTable& table = reading.table;
+        const QString title = QString("KMZ View - %1 (%2 points, %3 lines, %4 polygons)")
+                                  .arg(name)
+                                  .arg(table.points)
+                                  .arg(table.lines)
+                                  .arg(table.polygons);
+        FillPlacemarkGrid(*grdKMZ->Model(), reading.table);
+        gKMZView->setTitle(title);
+        Status->SetPanelText(2, shown);
+        kmzSourcePath_ = path;
+        if (!reading.csvWritten) ShowMessage("Error parsing KML content.");
+      });
 }
 
+struct TGeoForm::KmzDrawing {
+  bool stopped = false;
+  SimpleDxf dxf;
+  CadGeometryLists drawn;
+};
+
 void TGeoForm::bKMZtoDXFClick() {
+  if (FileWorkRunning()) return;
   std::vector<PlacemarkRow> rows;
   bool anyFeature = false;
   for (int row = 1; row < grdKMZ->RowCount(); ++row) {
@@ -262,58 +337,107 @@ void TGeoForm::bKMZtoDXFClick() {
   const std::optional<KmzToolParams> params = BuildKmzToolParams(false);
   if (!params) return;
   const std::string dxfPath = kmzSourcePath_ + ".dxf";
-  CadGeometryLists drawn;
-  const SimpleDxf dxf = BuildSimpleDxf(
-      rows,
-      [&](double lat, double lon) {
-        return TwoNumbers(GeographicToGrid(FloatToStr(lat) + " " + FloatToStr(lon), params->datums, params->tm,
-                                           params->ellipsoids));
+  const QString tm = QString("UTM: CM=%1, RL=%2, SF=%3, FE=%4, FN=%5")
+                         .arg(fTMParameters->CM->text(), fTMParameters->RL->text(), fTMParameters->SF->text(),
+                              fTMParameters->FE->text(), fTMParameters->FN->text());
+  fileWork_->Start<KmzDrawing>(
+      "Projecting the placemarks", 0,
+      [rows = std::move(rows), params = *params, precision = PrecisionSnapshot(CurrentPrecision()),
+       dxfPath](WorkProgress& progress) {
+        const ScopedPrecisionProvider decimals(precision);
+        KmzDrawing drawing;
+        try {
+          drawing.dxf = BuildSimpleDxf(
+              rows, CountedConversion(progress, rows.size(), [&params](double lat, double lon) {
+                return TwoNumbers(GeographicToGrid(FloatToStr(lat) + " " + FloatToStr(lon), params.datums, params.tm,
+                                                   params.ellipsoids));
+              }),
+              drawing.drawn);
+          StopIfAsked(progress);
+        } catch (const WorkStopped&) {
+          drawing.stopped = true;
+          return drawing;
+        }
+        progress.SetStage("Writing " + QFileInfo(Q(dxfPath)).fileName());
+        progress.SetPermille(-1);
+        WriteOrThrow(dxfPath, drawing.dxf.text);
+        return drawing;
       },
-      drawn);
-  WriteOrThrow(dxfPath, dxf.text);
-  ShowMessage(QString("DXF file created: %1\n%2 points, %3 lines, %4 polygons converted.\n"
-                      "UTM: CM=%5, RL=%6, SF=%7, FE=%8, FN=%9")
-                  .arg(Q(dxfPath))
-                  .arg(dxf.points)
-                  .arg(dxf.lines)
-                  .arg(dxf.polygons)
-                  .arg(fTMParameters->CM->text(), fTMParameters->RL->text(), fTMParameters->SF->text(),
-                       fTMParameters->FE->text(), fTMParameters->FN->text()));
-  Status->SetPanelText(2, Q(dxfPath));
-  cadSourcePath_ = dxfPath;
-  Dialogs().ShowInFileManager(Q(dxfPath));
-  Cad.ReplaceVertices(std::move(drawn));
-  pbCAD->update();
+      [this, dxfPath, tm](KmzDrawing& drawing) {
+        if (drawing.stopped) return;
+        ShowMessage(QString("DXF file created: %1\n%2 points, %3 lines, %4 polygons converted.\n%5")
+                        .arg(Q(dxfPath))
+                        .arg(drawing.dxf.points)
+                        .arg(drawing.dxf.lines)
+                        .arg(drawing.dxf.polygons)
+                        .arg(tm));
+        Status->SetPanelText(2, Q(dxfPath));
+        cadSourcePath_ = dxfPath;
+        Dialogs().ShowInFileManager(Q(dxfPath));
+        Cad.ReplaceVertices(std::move(drawing.drawn));
+        pbCAD->update();
+      });
 }
 
 // ---- DXF import and KML export of drawings -------------------------------------------------------
 
+struct TGeoForm::DxfReading {
+  bool stopped = false;
+  bool readable = false;
+  std::optional<std::string> streamError;  // the DXF pairs were broken
+  CadGeometryLists drawing;
+  size_t vertices = 0;
+};
+
 void TGeoForm::bDXFOpenClick() {
+  if (FileWorkRunning()) return;
   const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(
       this, DialogOptions("Open DXF File", "DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*", {}, {}));
   if (!chosen.Accepted()) return;
   const std::string path = chosen.fileName.toStdString();
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    ShowMessage("Failed to load DXF file: " + chosen.fileName);
-    return;
-  }
-  CadGeometryLists drawing;
-  size_t vertices = 0;
-  try {
-    vertices = ReadDxfEntities(DecodeBomText(std::move(bytes), EightBitText::kCp1254), drawing);
-  } catch (const DxfStreamError& error) {
-    ShowMessage("Failed to load DXF file: " + chosen.fileName + "\n" + QString::fromUtf8(error.what()));
-    return;
-  }
-  Cad.ReplaceVertices(std::move(drawing));
-  ResetCadView();
-  Status->SetPanelText(2, chosen.fileName);
-  cadSourcePath_ = path;
-  ShowMessage(QString("Loaded %1 vertices from DXF file.").arg(vertices));
+  const QString name = QFileInfo(chosen.fileName).fileName();
+  fileWork_->Start<DxfReading>(
+      "Reading " + name, -1,
+      [path, name](WorkProgress& progress) {
+        DxfReading reading;
+        std::string bytes;
+        if (!ReadWholeFile(path, bytes)) return reading;
+        reading.readable = true;
+        if ((reading.stopped = progress.CancelRequested())) return reading;
+        progress.SetStage("Reading the entities of " + name);
+        try {
+          reading.vertices = ReadDxfEntities(DecodeBomText(std::move(bytes), EightBitText::kCp1254), reading.drawing);
+        } catch (const DxfStreamError& error) {
+          reading.streamError = error.what();
+        }
+        reading.stopped = progress.CancelRequested();
+        return reading;
+      },
+      [this, path, shown = chosen.fileName](DxfReading& reading) {
+        if (reading.stopped) return;
+        if (!reading.readable) {
+          ShowMessage("Failed to load DXF file: " + shown);
+          return;
+        }
+        if (reading.streamError) {
+          ShowMessage("Failed to load DXF file: " + shown + "\n" + QString::fromUtf8(*reading.streamError));
+          return;
+        }
+        Cad.ReplaceVertices(std::move(reading.drawing));
+        ResetCadView();
+        Status->SetPanelText(2, shown);
+        cadSourcePath_ = path;
+        ShowMessage(QString("Loaded %1 vertices from DXF file.").arg(reading.vertices));
+      });
 }
 
+struct TGeoForm::KmlWriting {
+  bool stopped = false;
+  DrawingKml kml;
+};
+
 void TGeoForm::bDXFtoKMZClick() {
+  if (FileWorkRunning()) return;
   if (Cad.Count() == 0) {
     ShowMessage("No DXF data loaded. Please open a DXF file first.");
     return;
@@ -329,20 +453,42 @@ void TGeoForm::bDXFtoKMZClick() {
   const std::optional<KmzToolParams> params = BuildKmzToolParams(true);
   if (!params) return;
   if (!MayReplace(path)) return;
-  const DrawingKml kml = BuildDrawingKml(Cad, FileNameOf(path), [&](double x, double y) {
-    return TwoNumbers(GridToGeographic(FloatToStr(x) + " " + FloatToStr(y), params->datums, params->tm,
-                                       params->ellipsoids));
-  });
-  if (kmz)
-    WriteOrThrow(path, BuildKmzArchive(FileNameOf(ReplaceFileExtension(path, ".kml")), kml.text));
-  else
-    WriteOrThrow(path, kml.text);
-  ShowMessage(QString("KML file saved: %1\n%2 points, %3 lines, %4 polygons exported.")
-                  .arg(chosen.fileName)
-                  .arg(kml.points)
-                  .arg(kml.lines)
-                  .arg(kml.polygons));
-  Dialogs().ShowInFileManager(chosen.fileName);
+  // The worker reads its own copy: the preview keeps painting the model meanwhile.
+  auto model = std::make_shared<const CadGeometryLists>(Cad);
+  fileWork_->Start<KmlWriting>(
+      "Converting the drawing's vertices", 0,
+      [model, path, kmz, params = *params, precision = PrecisionSnapshot(CurrentPrecision())](WorkProgress& progress) {
+        const ScopedPrecisionProvider decimals(precision);
+        KmlWriting writing;
+        try {
+          writing.kml = BuildDrawingKml(*model, FileNameOf(path),
+                                        CountedConversion(progress, model->Count(), [&params](double x, double y) {
+                                          return TwoNumbers(GridToGeographic(FloatToStr(x) + " " + FloatToStr(y),
+                                                                             params.datums, params.tm,
+                                                                             params.ellipsoids));
+                                        }));
+          StopIfAsked(progress);
+        } catch (const WorkStopped&) {
+          writing.stopped = true;
+          return writing;
+        }
+        progress.SetStage("Writing " + QFileInfo(Q(path)).fileName());
+        progress.SetPermille(-1);
+        if (kmz)
+          WriteOrThrow(path, BuildKmzArchive(FileNameOf(ReplaceFileExtension(path, ".kml")), writing.kml.text));
+        else
+          WriteOrThrow(path, writing.kml.text);
+        return writing;
+      },
+      [shown = chosen.fileName](KmlWriting& writing) {
+        if (writing.stopped) return;
+        ShowMessage(QString("KML file saved: %1\n%2 points, %3 lines, %4 polygons exported.")
+                        .arg(shown)
+                        .arg(writing.kml.points)
+                        .arg(writing.kml.lines)
+                        .arg(writing.kml.polygons));
+        Dialogs().ShowInFileManager(shown);
+      });
 }
 
 // ---- drawing preview ----------------------------------------------------------------------------

@@ -57,6 +57,9 @@ GeodarixWindows::GeodarixWindows() {
 }
 
 GeodarixWindows::~GeodarixWindows() {
+  // Work on the worker thread reads the precision and the progress window:
+  // it ends before they go.
+  geoForm_->StopFileWork();
   CloseWindow(fProgressBar_, fProgressBar);
   CloseWindow(fTMParameters_, fTMParameters);
   CloseWindow(fSV_, fSV);

@@ -29,6 +29,8 @@ void ProgressWindowDisplay::Show(WorkProgress& progress) {
 
 void ProgressWindowDisplay::Update(const WorkProgress& progress) {
   if (window_ == nullptr) return;
+  // Work of several steps says which one it is in.
+  window_->lWhat->setText(progress.Stage());
   const int permille = progress.Permille();
   if (permille < 0) {
     window_->progbar->setRange(0, 0);

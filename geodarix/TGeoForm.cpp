@@ -295,6 +295,11 @@ TGeoForm::TGeoForm(QWidget* parent) : QMainWindow(parent) {
 
 TGeoForm::~TGeoForm() = default;
 
+void TGeoForm::StopFileWork() {
+  // The runner going away asks its work to stop, waits for it and drops the hand-back.
+  fileWork_ = std::make_unique<BackgroundWork>(std::make_unique<ProgressWindowDisplay>());
+}
+
 void TGeoForm::BuildShell() {
   ToolBar1 = Named(new QToolBar(this), "ToolBar1");
   ToolBar1->setMovable(false);

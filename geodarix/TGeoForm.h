@@ -624,9 +624,13 @@ class TGeoForm : public QMainWindow {
   void bConvertUTMClick();
   void SpeedButton61Click();
   void SpeedButtonHBClick();
-  // Whether a log is being read or merged on the worker thread; the merge
-  // page's commands wait for it.
+  // Whether file work (a log read or merged, a coordinate file converted, a
+  // KML/KMZ or DXF file read or written) runs on the worker thread; the file
+  // commands wait for it.
   bool FileWorkRunning() const { return fileWork_->Running(); }
+  // Asks the file work under way to stop and waits for it; nothing is handed
+  // back. For the program's end, before the windows the work reads go.
+  void StopFileWork();
 
   // ---- handlers of the estimation pages (defined by the estimation code) ----------
   void SpeedButton54Click();  // affine: load control points
@@ -677,6 +681,11 @@ class TGeoForm : public QMainWindow {
   // message, when they cannot be built.
   struct KmzToolParams;
   std::optional<KmzToolParams> BuildKmzToolParams(bool sourceFirst);
+  // What the page's commands hand back from the worker thread.
+  struct KmzReading;
+  struct KmzDrawing;
+  struct DxfReading;
+  struct KmlWriting;
   void BuildMergePages();
   // The merge and depth pages' log filter: runs the dialog, keeps the lines
   // holding `search` in `memo` and counts them; the chosen path, or empty.
@@ -713,7 +722,8 @@ class TGeoForm : public QMainWindow {
   std::string cadSourcePath_;
   // The GGA log that GPSMemo holds, while the user has not edited the memo.
   std::string ggaLogPath_;
-  // Reading and merging the logs of the merge page.
+  // The long file work of the merge page, the coordinate file conversions and
+  // the KMZ DXF tools, one at a time.
   std::unique_ptr<BackgroundWork> fileWork_ =
       std::make_unique<BackgroundWork>(std::make_unique<ProgressWindowDisplay>());
   int helpContext_ = 0;

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     case FileConversionStatus::kCannotReadInput: std::fprintf(stderr, "%s\n", result.readError.c_str()); return 1;
     case FileConversionStatus::kCannotCreateOutput: std::fputs("Cannot create output file\n", stderr); return 1;
     case FileConversionStatus::kCannotWriteOutput: std::fputs("Cannot write output file\n", stderr); return 1;
+    case FileConversionStatus::kCancelled: return 1;  // not asked for: no stop request is given
     case FileConversionStatus::kConverted: break;
   }
   std::fprintf(stderr, "%lld lines read, %lld points written\n", static_cast<long long>(result.linesRead),

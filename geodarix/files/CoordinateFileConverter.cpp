@@ -272,9 +272,12 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
     return true;
   };
 
+  const auto stopAsked = [&job] { return job.stopRequested && job.stopRequested(); };
   size_t unused = 0;
   bool written = true;
+  bool stopped = false;
   for (;;) {
+    if ((stopped = stopAsked())) break;
     Batch* batch = nullptr;
     if (unused < slots.size()) {
       batch = &slots[unused++];
@@ -292,9 +295,17 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
       inFlight.push_back(batch);
     }
   }
-  while (written && !inFlight.empty()) {
+  while (!stopped && written && !inFlight.empty()) {
+    if ((stopped = stopAsked())) break;
     written = finish(*inFlight.front());
     inFlight.pop_front();
+  }
+  // Asked once more before the output replaces the old file, however late the request came.
+  if (stopped || (written && stopAsked())) {
+    // The batches still out are waited for by the workers' end; the
+    // temporary file goes with the writer.
+    result.status = FileConversionStatus::kCancelled;
+    return result;
   }
   if (written && reader.Failed()) {
     result.status = FileConversionStatus::kCannotReadInput;

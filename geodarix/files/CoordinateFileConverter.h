@@ -50,11 +50,16 @@ struct FileConversionJob {
   char separator = '\t';
   unsigned threads = 1;      // 0: one per core the process may use
   int64_t progressStep = 0;  // report progress about every this many lines; 0: never
+  // Asked on the calling thread before each batch of lines; true ends the
+  // conversion with kCancelled and nothing written.
+  std::function<bool()> stopRequested;
 };
 
-// kCannotReadInput: a read failed part way (the old output stays untouched).
+// kCannotReadInput: a read failed part way, kCancelled: stopped on request
+// (either way the old output stays untouched and no partial file is left).
 enum class FileConversionStatus {
   kConverted,
+  kCancelled,
   kCannotOpenInput,
   kCannotReadInput,
   kCannotCreateOutput,

@@ -19,21 +19,41 @@ void AppendCell(std::string& out, const std::string& cell) {
   out += '"';
 }
 
-}  // namespace
+void AppendRow(std::string& out, const std::string* const cells[6]) {
+  for (int col = 0; col < 6; ++col) {
+    if (col > 0) out += ',';
+    AppendCell(out, *cells[col]);
+  }
+  out += "\r\n";
+}
 
-std::string PlacemarkCsvText(const StringGridModel& grid) {
+std::string HeaderLine() {
   std::string out;
   for (int col = 0; col < 6; ++col) {
     if (col > 0) out += ',';
     out += kPlacemarkHeader[col];
   }
-  out += "\r\n";
+  return out + "\r\n";
+}
+
+}  // namespace
+
+std::string PlacemarkCsvText(const StringGridModel& grid) {
+  std::string out = HeaderLine();
   for (int row = 1; row < grid.RowCount(); ++row) {
-    for (int col = 0; col < 6; ++col) {
-      if (col > 0) out += ',';
-      AppendCell(out, grid.Cell(col, row));
-    }
-    out += "\r\n";
+    const std::string* const cells[6] = {&grid.Cell(0, row), &grid.Cell(1, row), &grid.Cell(2, row),
+                                         &grid.Cell(3, row), &grid.Cell(4, row), &grid.Cell(5, row)};
+    AppendRow(out, cells);
+  }
+  return Utf8ToCp1254(out);
+}
+
+std::string PlacemarkCsvText(const std::vector<PlacemarkRow>& rows) {
+  std::string out = HeaderLine();
+  for (const PlacemarkRow& row : rows) {
+    const std::string* const cells[6] = {&row.type, &row.name, &row.feature, &row.longitude, &row.latitude,
+                                         &row.altitude};
+    AppendRow(out, cells);
   }
   return Utf8ToCp1254(out);
 }

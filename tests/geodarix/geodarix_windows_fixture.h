@@ -38,6 +38,11 @@ class GeodarixWindowsTest : public ::testing::Test, protected TestFolderFiles {
     QApplication::processEvents();
   }
   TGeoForm& form() { return windows_->MainWindow(); }
+  // Runs the event loop until the main window's file work on the worker
+  // thread has handed back.
+  void SettleFileWork() {
+    while (form().FileWorkRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
   // Datum A: WGS 84 without parameters; datum B: International 1924 with the given parameters.
   void DefineDatums(const char* nameA, const char* nameB, const char* const paramsB[7]) {
     fd->TargetDatumName->setText(nameA);

@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTimer>
+#include <QPushButton>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 
@@ -63,14 +69,17 @@ TEST_F(ConvertButtons, ALargeFileIsPreviewedAskedAndStreamed) {
   dialogs_->QueueFile(Q(input));
   dialogs_->QueueAnswer(mrYes);
   dialogs_->QueueFile(Q(output), 2);
-  // Runs inside the conversion, when it lets the window process its events.
+  // Runs while the conversion works on the worker thread.
   bool ranDuringConversion = false, commandsEnabled = true, progressShown = false;
+  QString stage;
   QTimer::singleShot(0, [&] {
-    ranDuringConversion = true;
+    ranDuringConversion = form().FileWorkRunning();
     commandsEnabled = form().centralWidget()->isEnabled() || form().menuBar()->isEnabled();
     progressShown = fProgressBar->isVisible();
+    stage = fProgressBar->lWhat->text();
   });
   form().sGeoFileOpen1->click();
+  SettleFileWork();
 
   ASSERT_EQ(dialogs_->Calls().size(), 4u);
   EXPECT_EQ(dialogs_->Calls()[0].file.title, "Open Geographic Coordinate File");
@@ -83,6 +92,7 @@ TEST_F(ConvertButtons, ALargeFileIsPreviewedAskedAndStreamed) {
   EXPECT_TRUE(ranDuringConversion);
   EXPECT_FALSE(commandsEnabled);
   EXPECT_TRUE(progressShown);
+  EXPECT_EQ(stage, "Converting big.txt");
   EXPECT_TRUE(form().centralWidget()->isEnabled());
   EXPECT_FALSE(fProgressBar->isVisible());
   EXPECT_EQ(form().SDtxt.title, "Save Output Geographic File");  // titles stay as set
@@ -96,6 +106,63 @@ TEST_F(ConvertButtons, ALargeFileIsPreviewedAskedAndStreamed) {
   const std::string bytes = Read(output);
   EXPECT_EQ(bytes.substr(0, 38), "P1,41.50000000,29.25000000,10.000\r\nP2,");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 499999);
+}
+
+// The conversion runs on the worker thread: the worker is held in its first
+// write while the window's timers fire and the progress window shows what is
+// done. Cancel there leaves the old file as it was, or no file, and nothing
+// beside it. A conversion on the window thread fails here instead of waiting.
+TEST_F(ConvertButtons, ALargeConversionRunsBesideTheWindowAndCancelWritesNothing) {
+  Select(form().Datum3, true);
+  Select(form().Datum4, false);
+  const std::string input = LargeFile("big.txt", "", "P%d 41.5 29.25 10\n", kLines);
+  const std::thread::id windowThread = std::this_thread::get_id();
+  for (const bool oldFile : {true, false}) {
+    SCOPED_TRACE(oldFile ? "over an old file" : "a new file");
+    const std::string output = Path("out.txt");
+    QFile::remove(Q(output));
+    if (oldFile) Write("out.txt", "old\r\n");
+    const QStringList before = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    std::promise<void> writing, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> first{true}, onWindowThread{false};
+    SetAtomicWriteCheck([&](std::string_view) {
+      if (std::this_thread::get_id() == windowThread) {
+        onWindowThread = true;
+      } else if (first.exchange(false)) {
+        writing.set_value();
+        released.wait();
+      }
+      return true;
+    });
+    dialogs_->Clear();
+    dialogs_->QueueFile(Q(input));
+    dialogs_->QueueAnswer(mrYes);
+    dialogs_->QueueFile(Q(output), 1);
+    form().sGeoFileOpen1->click();
+    ASSERT_EQ(writing.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(onWindowThread);
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    while (!fired) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_TRUE(form().FileWorkRunning());
+    EXPECT_TRUE(fProgressBar->isVisible());
+    EXPECT_EQ(fProgressBar->lWhat->text(), "Converting big.txt");
+    EXPECT_TRUE(fProgressBar->bCancel->isVisible());
+    EXPECT_FALSE(form().centralWidget()->isEnabled());
+    fProgressBar->bCancel->click();
+    release.set_value();
+    SettleFileWork();
+    SetAtomicWriteCheck({});
+    if (oldFile)
+      EXPECT_EQ(Read(output), "old\r\n");
+    else
+      EXPECT_FALSE(QFile::exists(Q(output)));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(dialogs_->MessageCount(), 1);  // the question only
+    EXPECT_FALSE(fProgressBar->isVisible());
+    EXPECT_TRUE(form().centralWidget()->isEnabled());
+  }
 }
 
 TEST_F(ConvertButtons, TheTmTabEndsWithTheStatusTextAndMayReplaceItsInput) {
@@ -112,6 +179,7 @@ TEST_F(ConvertButtons, TheTmTabEndsWithTheStatusTextAndMayReplaceItsInput) {
   dialogs_->QueueAnswer(mrYes);
   dialogs_->QueueFile(Q(input), 1);
   form().sGeoFileOpenClick();
+  SettleFileWork();
   EXPECT_EQ(dialogs_->MessageCount(), 1);  // the question only
   EXPECT_EQ(form().Status->Panels()[2].Text, "Converted: " + Q(input));
   const std::string bytes = Read(input);
@@ -125,6 +193,7 @@ TEST_F(ConvertButtons, NoOrCancelLeavesThePreview) {
   dialogs_->QueueFile(Q(input));
   dialogs_->QueueAnswer(mrNo);
   form().bECEFFileOpen1->click();
+  SettleFileWork();
   EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 0);
   ASSERT_EQ(form().grdEcef2->RowCount(), 6);
   EXPECT_EQ(form().grdEcef2->Cell(1, 5), "5.000");
@@ -136,6 +205,7 @@ TEST_F(ConvertButtons, NoOrCancelLeavesThePreview) {
   dialogs_->QueueAnswer(mrYes);
   dialogs_->QueueFile(QString());  // cancelled
   form().bECEFFileOpen2->click();
+  SettleFileWork();
   EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 1);
   EXPECT_EQ(LastCall().file.title, "Save Output ECEF File");
   EXPECT_EQ(dialogs_->MessageCount(), 1);
@@ -192,6 +262,7 @@ TEST_F(ConvertButtons, ParametersAreCheckedBeforeTheSaveDialog) {
     dialogs_->QueueAnswer(mrYes);
     dialogs_->QueueFile(Q(output));
     c.button->click();
+    SettleFileWork();
     EXPECT_EQ(dialogs_->Count(DialogCall::kSaveDialog), 0);
     EXPECT_EQ(LastCall().text, c.message);
     EXPECT_EQ(Read(output), "kept\r\n");
@@ -203,6 +274,7 @@ TEST_F(ConvertButtons, ParametersAreCheckedBeforeTheSaveDialog) {
   dialogs_->QueueAnswer(mrYes);
   dialogs_->QueueFile(Q(output), 3);
   form().sUTMFileOpen3->click();
+  SettleFileWork();
   EXPECT_EQ(LastCall().text, "Conversion complete.\n500001 points converted.\nOutput: " + Q(output));
   EXPECT_EQ(Read(output).substr(0, 26), "P1 187.603 125.205 3.000\r\n");
 }
@@ -221,6 +293,7 @@ TEST_F(ConvertButtons, AWriteThatFailsKeepsTheOldFileAndSaysSo) {
   dialogs_->QueueAnswer(mrYes);
   dialogs_->QueueFile(Q(output));
   form().sGeoFileOpen3->click();
+  SettleFileWork();
   EXPECT_EQ(LastCall().text, "Cannot write output file");
   EXPECT_EQ(Read(output), "old\r\n");
   EXPECT_FALSE(fProgressBar->isVisible());
@@ -236,6 +309,7 @@ TEST_F(ConvertButtons, AReadThatFailsIsReportedWithThePath) {
   form().ecefDMSgrd->SetCell(1, 1, "kept");
   dialogs_->QueueFile("/proc/self/mem");
   form().sGeoFileOpen3->click();
+  SettleFileWork();
   EXPECT_EQ(LastCall().text, QString("Cannot read input file /proc/self/mem: ") + std::strerror(EIO));
   EXPECT_EQ(form().ecefDMSgrd->Cell(1, 1), "kept");
 }

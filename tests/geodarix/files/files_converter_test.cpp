@@ -236,6 +236,54 @@ TEST_F(Converter, AReadErrorIsReportedAndKeepsTheOldOutput) {
   EXPECT_EQ(Read(output), "old contents\r\n");
 }
 
+// A stop request ends the conversion without a file: early, between batches,
+// or as late as just before the output would replace the old file.
+TEST_F(Converter, AStopRequestWritesNothingAndKeepsTheOldOutput) {
+  std::string input;
+  for (int i = 0; i < 100000; ++i) input += "P" + std::to_string(i) + " 41.5 29.25 10\n";
+  const std::string in = Write("in.txt", input);
+  struct Case {
+    const char* name;
+    bool oldFile;
+    int stopAtAsk;  // the stop request answers true from this ask on (counted from 1)
+  };
+  const Case cases[] = {{"at once, over an old file", true, 1},
+                        {"between batches, no old file", false, 3},
+                        {"at the last ask", true, 0}};
+  for (const Case& c : cases) {
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+      const std::string output = Path("out.txt");
+      std::filesystem::remove(output);
+      if (c.oldFile) Write("out.txt", "old contents\r\n");
+      const size_t files = FilesInFolder();
+      FileConversionJob job = Job(FileConversion::kGeographicToGeographic, in, output);
+      job.threads = threads;
+      // The last ask comes after every line is written: count them in a first run.
+      int asks = 0;
+      int stopAt = c.stopAtAsk;
+      if (stopAt == 0) {
+        job.stopRequested = [&asks] { return ++asks < 0; };
+        FileConversionJob counting = job;
+        counting.outputPath = Path("count.txt");
+        ASSERT_EQ(ConvertCoordinateFile(counting).status, FileConversionStatus::kConverted);
+        std::filesystem::remove(counting.outputPath);
+        stopAt = asks;
+        asks = 0;
+      }
+      job.stopRequested = [&asks, stopAt] { return ++asks >= stopAt; };
+      const FileConversionResult result = ConvertCoordinateFile(job);
+      EXPECT_EQ(result.status, FileConversionStatus::kCancelled);
+      EXPECT_EQ(asks, stopAt);
+      if (c.oldFile)
+        EXPECT_EQ(Read(output), "old contents\r\n");
+      else
+        EXPECT_FALSE(std::filesystem::exists(output));
+      EXPECT_EQ(FilesInFolder(), files);  // no temporary file left
+    }
+  }
+}
+
 TEST_F(Converter, MissingInputAndUncreatableOutput) {
   const std::string input = Write("in.txt", "1 2 3\n");
   EXPECT_EQ(ConvertCoordinateFile(Job(FileConversion::kEcefToEcef, Path("none.txt"), Path("o.txt"))).status,

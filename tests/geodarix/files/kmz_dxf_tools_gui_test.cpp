@@ -7,24 +7,36 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "exchange/KmzArchive.h"
 #include "geodarix/TClickableLabel.h"
 #include "geodarix/TPaintBox.h"
 #include "geodarix/TStatusBar.h"
+#include "geodarix/TfProgressBar.h"
 #include "geodarix/TfTMParameters.h"
 #include "geodarix/files/CadPreview.h"
 #include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/TStringGrid.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
@@ -60,6 +72,7 @@ class KmzDxfTools : public GeodarixWindowsTest {
     dialogs_->Clear();
   }
   void TearDown() override {
+    SetAtomicWriteCheck({});
     SetTickSource(nullptr);
     GeodarixWindowsTest::TearDown();
   }
@@ -67,6 +80,7 @@ class KmzDxfTools : public GeodarixWindowsTest {
   void Open(const std::string& path) {
     dialogs_->QueueFile(QString::fromStdString(path));
     form().bKMZOpenClick();
+    SettleFileWork();
   }
   Rows KmzRows() {
     Rows rows = GridRows(*form().grdKMZ->Model());
@@ -79,6 +93,49 @@ class KmzDxfTools : public GeodarixWindowsTest {
     return {};
   }
   bool Exists(const std::string& path) const { return QFile::exists(QString::fromStdString(path)); }
+  // Whether the event loop runs while the page's work is under way: a timer
+  // set now fires before the work has ended.
+  bool WindowRunsDuringWork() {
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    while (!fired) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return form().FileWorkRunning();
+  }
+  // Starts a command whose work is held in its first file write on the
+  // worker thread, checks the window meanwhile and lets the work end. A
+  // command that writes on the window thread fails here instead of waiting.
+  void HeldInItsWrite(const std::function<void()>& start, const QString& stage) {
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::promise<void> writing, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> first{true}, onWindowThread{false};
+    SetAtomicWriteCheck([&](std::string_view) {
+      if (std::this_thread::get_id() == windowThread) {
+        onWindowThread = true;
+      } else if (first.exchange(false)) {
+        writing.set_value();
+        released.wait();
+      }
+      return true;
+    });
+    start();
+    const bool held = writing.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(onWindowThread);
+    if (held) {
+      EXPECT_TRUE(WindowRunsDuringWork());
+      EXPECT_TRUE(fProgressBar->isVisible());
+      // The window shows the work's step at its own pace.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (fProgressBar->lWhat->text() != stage && std::chrono::steady_clock::now() < until)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      EXPECT_EQ(fProgressBar->lWhat->text(), stage);
+    }
+    release.set_value();
+    SettleFileWork();
+    SetAtomicWriteCheck({});
+    EXPECT_FALSE(fProgressBar->isVisible());
+  }
   void Fill(TStringGrid* grid, const Rows& rows) { FillGrid(*grid->Model(), rows); }
 };
 
@@ -118,6 +175,7 @@ TEST_F(KmzDxfTools, KmzOpenFillsTheTableCaptionAndCsvThenExportsDxf) {
   // No datum named in the box: nothing written, and the user is told why.
   MarkDatumUnselected(form().eDatum7);
   form().bKMZtoDXFClick();
+  SettleFileWork();
   EXPECT_FALSE(Exists(kmz + ".dxf"));
   EXPECT_TRUE(LastMessage().startsWith("The datum box names neither datum")) << LastMessage().toStdString();
 
@@ -127,6 +185,7 @@ TEST_F(KmzDxfTools, KmzOpenFillsTheTableCaptionAndCsvThenExportsDxf) {
   for (int pass = 0; pass < 2; ++pass) {
     dialogs_->Clear();
     form().bKMZtoDXFClick();
+    SettleFileWork();
     // The second export writes the same file, whatever the status panel shows.
     ASSERT_TRUE(Exists(kmz + ".dxf"));
     EXPECT_FALSE(Exists(kmz + ".dxf.dxf"));
@@ -153,7 +212,10 @@ TEST_F(KmzDxfTools, ADxfThatCannotBeWrittenLeavesThePreviewAlone) {
   Open(kmz);
   ASSERT_TRUE(QDir(dir_.path()).mkdir("map.kmz.dxf"));
   form().Cad.AddVertex(1, 2, "POINT", "7");
-  EXPECT_THROW(form().bKMZtoDXFClick(), std::runtime_error);
+  // The error reaches the application's error dialog.
+  form().bKMZtoDXFClick();
+  SettleFileWork();
+  EXPECT_EQ(dialogs_->Count(DialogCall::kErrorBox), 1);
   EXPECT_EQ(form().Cad.CadFeatureId, std::vector<std::string>{"7"});
   EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
 }
@@ -179,7 +241,9 @@ TEST_F(KmzDxfTools, OpenRefusesOtherFilesAndLeavesTheGridOnErrors) {
   // A damaged archive reaches the application's error dialog.
   const std::string good = BuildKmzArchive("doc.kml", kKml + std::string(5000, ' '));
   dialogs_->QueueFile(QString::fromStdString(Write("cut.kmz", good.substr(0, good.size() - 30))));
-  EXPECT_THROW(form().bKMZOpenClick(), KmzError);
+  form().bKMZOpenClick();
+  SettleFileWork();
+  EXPECT_EQ(dialogs_->Count(DialogCall::kErrorBox), 1);
   EXPECT_EQ(KmzRows(), before);
   // Only "../x.kml": read from memory, nothing unpacked beside it.
   Open(Write("slip.kmz", BuildKmzArchive("../x.kml", kKml)));
@@ -247,6 +311,7 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   const std::string drawing = Write("plan.dxf", kDrawing);
   dialogs_->QueueFile(QString::fromStdString(drawing));
   form().bDXFOpenClick();
+  SettleFileWork();
   EXPECT_EQ(LastMessage(), "Loaded 4 vertices from DXF file.");
   EXPECT_EQ(form().Cad.CadZoom, 1);
   EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(drawing));
@@ -256,6 +321,7 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   MarkDatumUnselected(form().eDatum7);
   dialogs_->QueueFile(QString::fromStdString(kml));
   form().bDXFtoKMZClick();
+  SettleFileWork();
   EXPECT_FALSE(Exists(kml));
   EXPECT_TRUE(LastMessage().startsWith("The datum box names neither datum"));
 
@@ -264,6 +330,7 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   dialogs_->Clear();
   dialogs_->QueueFile(QString::fromStdString(kml));
   form().bDXFtoKMZClick();
+  SettleFileWork();
   const DialogCall& save = dialogs_->Calls().front();
   EXPECT_EQ(save.file.title, "Save as KML/KMZ");
   EXPECT_EQ(save.file.filter, "KML Files (*.kml)|*.kml|KMZ Files (*.kmz)|*.kmz");
@@ -280,6 +347,7 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   dialogs_->QueueFile(QString::fromStdString(kml));
   dialogs_->QueueAnswer(mrNo);
   form().bDXFtoKMZClick();
+  SettleFileWork();
   EXPECT_EQ(Read(kml), "keep");
   EXPECT_TRUE(LastMessage().startsWith("The file already exists:"));
 
@@ -287,11 +355,81 @@ TEST_F(KmzDxfTools, DxfOpenFillsThePreviewAndExportsKmlOrARealKmz) {
   const std::string kmz = Path("plan.kmz");
   dialogs_->QueueFile(QString::fromStdString(kmz));
   form().bDXFtoKMZClick();
+  SettleFileWork();
   std::string inside;
   ASSERT_EQ(ReadKmlText(kmz, inside), KmlTextRead::kRead);
   EXPECT_EQ(inside, document.substr(0, document.find("plan.kml")) + "plan.kmz" +
                         document.substr(document.find("plan.kml") + 8));
   EXPECT_EQ(LastMessage(), "KML file saved: " + QString::fromStdString(kmz) + "\n1 points, 0 lines, 1 polygons exported.");
+}
+
+// A large KML file is read and its CSV written, the placemarks projected and
+// the DXF written, and the drawing taken back to KML, each on the worker
+// thread while the window runs and shows the progress; the grid, the preview
+// and the messages follow once the work is done.
+TEST_F(KmzDxfTools, LargeFilesAreReadAndWrittenWhileTheWindowRuns) {
+  constexpr int kPlacemarks = 20000;
+  std::string kml = "<kml><Document>\n";
+  for (int i = 0; i < kPlacemarks; ++i)
+    kml += "<Placemark><name>P" + std::to_string(i) + "</name><LineString><coordinates>27." + std::to_string(i) +
+           ",40.5 27.5,40." + std::to_string(i) + "</coordinates></LineString></Placemark>\n";
+  kml += "</Document></kml>\n";
+  const std::string path = Write("big.kml", kml);
+  Select(form().eDatum7, true);
+
+  HeldInItsWrite([&] {
+    dialogs_->QueueFile(QString::fromStdString(path));
+    form().bKMZOpen->click();
+  }, "Writing big.kml.csv");
+  EXPECT_EQ(form().grdKMZ->RowCount(), 2 * kPlacemarks + 1);
+  EXPECT_EQ(form().gKMZView->title(), "KMZ View - big.kml (0 points, 20000 lines, 0 polygons)");
+  EXPECT_TRUE(Exists(path + ".csv"));
+
+  HeldInItsWrite([&] { form().bKMZtoDXF->click(); }, "Writing big.kml.dxf");
+  EXPECT_TRUE(LastMessage().startsWith("DXF file created: " + QString::fromStdString(path) + ".dxf\n0 points, " +
+                                       "20000 lines, 0 polygons converted."));
+  EXPECT_EQ(form().Cad.Count(), size_t{2 * kPlacemarks});
+
+  const std::string back = Path("back.kml");
+  HeldInItsWrite([&] {
+    dialogs_->QueueFile(QString::fromStdString(back));
+    form().bDXFtoKMZ->click();
+  }, "Writing back.kml");
+  EXPECT_EQ(LastMessage(), "KML file saved: " + QString::fromStdString(back) + "\n0 points, 20000 lines, 0 polygons exported.");
+  EXPECT_TRUE(Exists(back));
+}
+
+// A DXF reading that waits (a pipe nobody writes yet) keeps the window
+// running; Cancel leaves the preview and the status as they were.
+TEST_F(KmzDxfTools, ACancelledDxfReadingLeavesThePreview) {
+  const std::string drawing = Write("plan.dxf", kDrawing);
+  dialogs_->QueueFile(QString::fromStdString(drawing));
+  form().bDXFOpen->click();
+  SettleFileWork();
+  ASSERT_EQ(form().Cad.Count(), 4u);
+  dialogs_->Clear();
+  const std::string slow = Path("slow.dxf");
+  ASSERT_EQ(mkfifo(slow.c_str(), 0600), 0);
+  // Writes the pipe once the test has cancelled, or after a while, so that a
+  // reading on the window thread fails the test instead of waiting forever.
+  std::promise<void> cancelled;
+  std::thread writer([&slow, done = cancelled.get_future()] {
+    done.wait_for(std::chrono::seconds(10));
+    std::ofstream{slow} << kDrawing << kDrawing;
+  });
+  dialogs_->QueueFile(QString::fromStdString(slow));
+  form().bDXFOpen->click();
+  EXPECT_TRUE(WindowRunsDuringWork());
+  EXPECT_TRUE(fProgressBar->isVisible());
+  EXPECT_EQ(fProgressBar->lWhat->text(), "Reading slow.dxf");
+  fProgressBar->bCancel->click();
+  cancelled.set_value();  // lets the reading go on, to find it was cancelled
+  writer.join();
+  SettleFileWork();
+  EXPECT_EQ(form().Cad.Count(), 4u);
+  EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(drawing));
+  EXPECT_EQ(dialogs_->MessageCount(), 0);
+  EXPECT_FALSE(fProgressBar->isVisible());
 }
 
 TEST_F(KmzDxfTools, KmzButtonsExportTheirOwnGrids) {
