@@ -221,7 +221,9 @@ TEST_F(ImportTest, DxfFailuresAreReportedAndLoggedAsFailed) {
 // window shows what is being done, and timers (the map timer's kind) keep
 // firing while the import runs. Done synchronously, no timer would fire.
 TEST_F(ImportTest, LargeImportsShowProgressAndKeepTimersRunning) {
-  constexpr int kCount = 400000;
+  // Large enough that the import outlasts the half second before the
+  // progress window appears, even on a fast machine.
+  constexpr int kCount = 800000;
   std::string dxf = "0\nSECTION\n2\nENTITIES\n";
   std::string xyz;
   for (int i = 0; i < kCount; ++i) {
