@@ -184,23 +184,22 @@ void TFNav::ImportTextPoints(const std::string& path, int32_t layer, const std::
         progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
         return more;
       });
-  const std::optional<TextPointImport> drawn =
-      drawing ? std::optional<TextPointImport>(drawing->Result()) : std::nullopt;
-  if (!drawn) {
+  if (!drawing) {
     ShowMessage(Q("Failed to open XYZ file: " + path));
     return;
   }
-  ImportedFileTimes[path] = {fileTime, drawn->firstShapeId};
+  const TextPointImport& drawn = drawing->Result();
+  ImportedFileTimes[path] = {fileTime, drawn.firstShapeId};
   // Lines that gave no point are counted, never dropped without a word.
   const std::string skipped =
-      drawn->skipped > 0 ? "; " + IntToStr(drawn->skipped) + " lines could not be read and were skipped" : "";
-  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(drawn->points) + " points) to layer: " + layerName +
+      drawn.skipped > 0 ? "; " + IntToStr(drawn.skipped) + " lines could not be read and were skipped" : "";
+  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(drawn.points) + " points) to layer: " + layerName +
                       skipped,
                   EventsLogPath());
   ShowLayoutFolder(path);
   fcad->WorldExtents();
-  if (drawn->skipped > 0)
-    ShowMessage(Q("Imported " + IntToStr(drawn->points) + " points from " + path + skipped + "."));
+  if (drawn.skipped > 0)
+    ShowMessage(Q("Imported " + IntToStr(drawn.points) + " points from " + path + skipped + "."));
 }
 
 void TFNav::ImportDxf(const std::string& path) {
