@@ -29,7 +29,7 @@
 #include "bench/bench_child_process.h"
 #include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
-#include "sondarix/formats/DxfReader.h"
+#include "sondarix/formats/DxfLoad.h"
 #include "sondarix/formats/DxfWriter.h"
 #include "tests/support/PythonOnPath.h"
 

@@ -12,6 +12,11 @@
 // coordinates through the same datum shift and Transverse Mercator. Medians
 // of RUNS runs; rates as ratios against the peers.
 //
+// Then the DXF and text-point imports through the window (read on a worker
+// thread, the map filled in slices): a drawing of 1,000,000 mixed entities
+// made by tools/dxf_fixtures.py (ezdxf) beside "ogrinfo -al -so" on it, and
+// the text-point file beside awk reading its fields.
+//
 //   nav_import_bench [RUNS]
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +47,7 @@
 #include "sondarix/formats/TTavmorKMZLoader.h"
 #include "sondarix/survey/KmlGridConverter.h"
 #include "tests/sondarix/survey/Ed50Settings.h"
+#include "tests/support/PythonOnPath.h"
 
 namespace {
 
@@ -163,6 +169,34 @@ ChildRun OurTextPoints(const std::string& file) {
   });
 }
 
+// File > Import... of a DXF or text-point file in the main window, from the
+// command to the painted map.
+ChildRun WindowDrawing(const std::string& file) {
+  return InChild([&](double& seconds, long& count) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir program(QDir::tempPath() + "/nav_import_bench-XXXXXX");
+    int argc = 1;
+    char name[] = "nav_import_bench";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    navbench::UseProgramFolder(program.path().toStdString());
+    {
+      ProgramWindows windows;
+      FNav->show();
+      FNav->OpenWorkingLayers(FNav->fcad);
+      ScopedScriptedDialogs dialogs;
+      QCoreApplication::processEvents();
+      const long before = static_cast<long>(FNav->fcad->Shapes.size());
+      (*dialogs).QueueFile(QString::fromStdString(file));
+      const double start = Now();
+      FNav->Import1Click();
+      FNav->fcad->repaint();
+      seconds = Now() - start;
+      count = static_cast<long>(FNav->fcad->Shapes.size()) - before;
+    }
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +244,28 @@ int main(int argc, char** argv) {
   const ChildRun text = MedianOfRuns(runs, [&] { return OurTextPoints(points); });
   std::printf("text-point import, 1,000,000 lines: %.3f s (goal under 2 s), %.1f MB peak, %ld points\n",
               text.seconds, text.peakMb, text.count);
+
+  const std::string dxf = dir + "/mixed.dxf";
+  const std::string python = PythonWith("ezdxf");
+  if (python.empty() ||
+      std::system((python + " " VX_SOURCE_DIR "/tools/dxf_fixtures.py big '" + dxf + "' 1000000").c_str()) != 0) {
+    std::fprintf(stderr, "cannot make the drawing (python3 with ezdxf?)\n");
+    return 2;
+  }
+  const double dxfMb = static_cast<double>(std::filesystem::file_size(dxf)) / (1024 * 1024);
+  const ChildRun windowDxf = MedianOfRuns(runs, [&] { return WindowDrawing(dxf); });
+  const ChildRun ogrinfoDxf = MedianOfRuns(runs, [&] { return Tool("ogrinfo -al -so '" + dxf + "'"); });
+  std::printf("DXF import through the window, 1,000,000 entities (%.1f MB): %.3f s, %.1f MB peak, %ld shapes\n",
+              dxfMb, windowDxf.seconds, windowDxf.peakMb, windowDxf.count);
+  std::printf("  ogrinfo -al -so: %.3f s, %.1f MB peak | import rate %.2fx ogrinfo\n", ogrinfoDxf.seconds,
+              ogrinfoDxf.peakMb, ogrinfoDxf.seconds / windowDxf.seconds);
+  const ChildRun windowText = MedianOfRuns(runs, [&] { return WindowDrawing(points); });
+  const ChildRun awk = MedianOfRuns(
+      runs, [&] { return Tool("awk -F, '{ n++; z += $4 } END { print n, z }' '" + points + "'"); });
+  std::printf("text-point import through the window, 1,000,000 lines: %.3f s, %.1f MB peak, %ld shapes\n",
+              windowText.seconds, windowText.peakMb, windowText.count);
+  std::printf("  awk over the fields: %.3f s | import rate %.2fx awk\n", awk.seconds,
+              awk.seconds / windowText.seconds);
   std::filesystem::remove_all(dir);
   return 0;
 }

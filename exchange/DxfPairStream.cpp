@@ -30,7 +30,7 @@ void DxfPairStream::Rewind() {
     return;
   }
   if (::lseek(fd_, 0, SEEK_SET) != 0) throw DxfStreamError("the file cannot be read again");
-  data_ = buffer_.data(), size_ = 0, pos_ = 0, atEnd_ = false;
+  data_ = buffer_.data(), size_ = 0, pos_ = 0, fileBase_ = 0, atEnd_ = false;
   while (size_ < kByteOrderMark.size() && Fill()) {
   }
   if (std::string_view(data_, size_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
@@ -41,6 +41,7 @@ bool DxfPairStream::Fill() {
   // Keep the unread bytes, moved to the front, and read behind them.
   const std::size_t unread = size_ - pos_;
   if (pos_ > 0 && unread > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, unread);
+  fileBase_ += static_cast<std::int64_t>(pos_);
   size_ = unread, pos_ = 0;
   if (buffer_.size() < size_ + kChunk) buffer_.resize(size_ + kChunk);
   for (;;) {

@@ -44,6 +44,8 @@ class DxfPairStream {
   // The next pair; false at the end of the text (a code line without its
   // value line included).
   bool NextPair(DxfPair& pair);
+  // Bytes of the text read so far, the byte-order mark included.
+  std::int64_t Offset() const { return fileBase_ + static_cast<std::int64_t>(pos_); }
 
  private:
   // Reads more of the file behind the unread bytes; false at its end.
@@ -55,6 +57,7 @@ class DxfPairStream {
   const char* data_ = nullptr;  // the text, or the buffer's filled part
   std::size_t size_ = 0;
   std::size_t pos_ = 0;
+  std::int64_t fileBase_ = 0;  // where in the file the buffer starts
   std::size_t origin_ = 0;  // where the text starts (3 after a byte-order mark)
   bool atEnd_ = false;      // nothing more to read from the file
   std::int64_t lineNumber_ = 0;

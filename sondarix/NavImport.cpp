@@ -16,6 +16,7 @@
 #include "sondarix/formats/KmlPlacemarkDrawing.h"
 #include "sondarix/formats/KmlPointConversion.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
+#include "sondarix/formats/TextPointDrawing.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/windows/TFGPS.h"
@@ -158,22 +159,47 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
 
 void TFNav::ImportTextPoints(const std::string& path, int32_t layer, const std::string& layerName,
                              int64_t fileTime) {
-  const std::optional<TextPointImport> drawn = DrawTextPointFile(*fcad, path, layer);
-  if (!drawn) {
+  // As for KML: a million lines are read on a worker thread, and the points
+  // go on the map here a slice per turn of the event loop.
+  std::optional<TextPointDrawing> drawing;
+  const QString fileName = QString::fromStdString(std::filesystem::path(path).filename().string());
+  RunInBackgroundThenInSlices(
+      this, "Import",
+      [&](WorkProgress& progress) {
+        progress.SetStage("Reading " + fileName);
+        progress.SetPermille(0);
+        std::optional<TextPointRead> read = ReadTextPointFile(
+            path, [&progress](long long done, long long total) { progress.SetFraction(done, total); });
+        if (!read) return;
+        drawing.emplace(std::move(*read));
+        progress.SetStage("Drawing " + fileName);
+        progress.SetPermille(0);
+      },
+      [&](WorkProgress& progress) {
+        if (!drawing) return false;
+        QElapsedTimer slice;
+        slice.start();
+        bool more = true;
+        while (more && slice.elapsed() < 100) more = drawing->DrawSome(*fcad, layer, 1000);
+        progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
+        return more;
+      });
+  if (!drawing) {
     ShowMessage(Q("Failed to open XYZ file: " + path));
     return;
   }
-  ImportedFileTimes[path] = {fileTime, drawn->firstShapeId};
+  const TextPointImport& drawn = drawing->Result();
+  ImportedFileTimes[path] = {fileTime, drawn.firstShapeId};
   // Lines that gave no point are counted, never dropped without a word.
   const std::string skipped =
-      drawn->skipped > 0 ? "; " + IntToStr(drawn->skipped) + " lines could not be read and were skipped" : "";
-  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(drawn->points) + " points) to layer: " + layerName +
+      drawn.skipped > 0 ? "; " + IntToStr(drawn.skipped) + " lines could not be read and were skipped" : "";
+  AppendAutoEvent("Imported XYZ: " + path + " (" + IntToStr(drawn.points) + " points) to layer: " + layerName +
                       skipped,
                   EventsLogPath());
   ShowLayoutFolder(path);
   fcad->WorldExtents();
-  if (drawn->skipped > 0)
-    ShowMessage(Q("Imported " + IntToStr(drawn->points) + " points from " + path + skipped + "."));
+  if (drawn.skipped > 0)
+    ShowMessage(Q("Imported " + IntToStr(drawn.points) + " points from " + path + skipped + "."));
 }
 
 void TFNav::ImportDxf(const std::string& path) {

@@ -93,6 +93,9 @@ class TTavmorCanvas : public QWidget, public CanvasModel {
   // Why the last CadLoad, CadSave or DXFLoad failed or loaded only part of its
   // file, for the caller to show; empty after a clean one.
   QString CadFileMessage;
+  // Reads the drawing on a worker thread under a progress window and fills
+  // the map in slices meanwhile, so timers and receivers go on; returns once
+  // the load has ended. DXFLoadReplace is the same load.
   int DXFLoad(const QString& file);
   int DXFLoadReplace(const QString& file);
   int DXFSave(const QString& file);

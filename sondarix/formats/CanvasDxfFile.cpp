@@ -1,11 +1,42 @@
 // The canvas's DXF members; the format lives in DxfReader and DxfWriter.
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include "platform/widgets/BackgroundWork.h"
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/formats/DxfReader.h"
+#include "sondarix/formats/DxfLoad.h"
 #include "sondarix/formats/DxfWriter.h"
 
 int TTavmorCanvas::DXFLoad(const QString& file) {
-  const DxfLoadResult result = LoadDxfFile(*this, file);
+  // A large drawing takes seconds to read: the reading runs on a worker
+  // thread while the map timer and the receivers go on, and the canvas is
+  // filled here, on the window thread, a slice of shapes per turn of the
+  // event loop.
+  DxfLoad load(file);
+  if (load.Begin(*this)) {
+    const QString name = QFileInfo(file).fileName();
+    RunInBackgroundThenInSlices(
+        this, "Import",
+        [&](WorkProgress& progress) {
+          progress.SetStage("Reading " + name);
+          progress.SetPermille(0);
+          load.Read([&progress](long long done, long long total) { progress.SetFraction(done, total); });
+          progress.SetStage("Drawing " + name);
+          progress.SetPermille(0);
+        },
+        [&](WorkProgress& progress) {
+          // About a tenth of a second of shapes a slice: short enough for the
+          // timers, long enough that the map is not repainted for every few shapes.
+          QElapsedTimer slice;
+          slice.start();
+          bool more = true;
+          while (more && slice.elapsed() < 100) more = load.PlaceSome(*this, 1000);
+          progress.SetFraction(static_cast<long long>(load.Placed()), static_cast<long long>(load.Total()));
+          return more;
+        });
+  }
+  const DxfLoadResult result = load.Finish(*this);
   // Kept for callers that report a failure themselves, so the user is not told twice.
   CadFileMessage = result.message;
   if (!result.message.isEmpty()) ShowMessage(result.message);

@@ -1,16 +1,10 @@
 #include "sondarix/formats/DxfReader.h"
 
-#include <fcntl.h>
-
-#include <QFile>
-#include <QFileInfo>
-#include <new>
+#include <algorithm>
 
 #include "exchange/DxfValues.h"
 #include "platform/AvailableMemory.h"
-#include "platform/FileDescriptor.h"
-#include "platform/Paths.h"
-#include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/canvas/model/Shapes.h"
 #include "sondarix/formats/DxfText.h"
 
 Q_LOGGING_CATEGORY(lcDxf, "sondarix.dxf", QtInfoMsg)
@@ -20,24 +14,40 @@ namespace {
 // Shapes between two questions for the free memory: reading /proc/meminfo
 // is cheap next to this many shapes.
 constexpr int kMemoryCheckStep = 1 << 16;
-
-// The first block of `blocks` from index `from` up to `to` with this name, or null.
-TKBlock* FirstNamed(const std::vector<std::unique_ptr<TKBlock>>& blocks, std::size_t from,
-                    std::size_t to, const QString& name) {
-  for (std::size_t i = from; i < to && i < blocks.size(); ++i)
-    if (blocks[i]->Name == name) return blocks[i].get();
-  return nullptr;
-}
+// Entries or pairs between two progress reports.
+constexpr unsigned kTickStep = 1 << 14;
 
 }  // namespace
 
 TKBlock* FindDxfBlock(const std::vector<std::unique_ptr<TKBlock>>& blocks, const QString& name) {
-  return FirstNamed(blocks, 0, blocks.size(), name);
+  for (const auto& block : blocks)
+    if (block->Name == name) return block.get();
+  return nullptr;
 }
 
-DxfReader::DxfReader(CanvasModel& canvas, DxfPairStream& stream, DxfLoadLimits limits)
-    : canvas_(canvas), stream_(stream), layerId_(canvas.CurrentDxfLayer), limits_(std::move(limits)) {
+DxfReader::DxfReader(const DxfReadStart& start, DxfPairStream& stream, DxfDrawing& drawing,
+                     DxfLoadLimits limits)
+    : stream_(stream),
+      drawing_(drawing),
+      earlierBlocks_(start.earlierBlocks),
+      layerId_(start.layerId),
+      layerRecord_(start.layer),
+      limits_(std::move(limits)) {
   if (!limits_.availableMemory) limits_.availableMemory = AvailableMemoryBytes;
+}
+
+void DxfReader::ReportTo(Progress progress, long long fileSize) {
+  progress_ = std::move(progress);
+  fileSize_ = fileSize;
+}
+
+void DxfReader::Tick() {
+  if (!progress_ || ++ticks_ % kTickStep != 0) return;
+  // The passes before the entities read the front of the file at most once
+  // each: together they count as one reading, so the bar never goes back.
+  const long long at = std::min<long long>(stream_.Offset(), fileSize_);
+  reported_ = entityPass_ ? fileSize_ + at : std::max(reported_, at);
+  progress_(reported_, 2 * fileSize_);
 }
 
 bool DxfReader::NextEntry() {
@@ -47,6 +57,7 @@ bool DxfReader::NextEntry() {
 bool DxfReader::ScanForSection(std::string_view name) {
   bool afterSection = false;
   while (stream_.NextPair(pair_)) {
+    Tick();
     if (afterSection && !pair_.start && pair_.value == name) return true;
     afterSection = pair_.start && pair_.value == "SECTION";
   }
@@ -56,17 +67,18 @@ bool DxfReader::ScanForSection(std::string_view name) {
 bool DxfReader::Read() {
   stream_.Rewind();
   if (!ScanForSection("ENTITIES")) return false;
-  layer_ = canvas_.FindLayer(layerId_);
+  layer_ = layerRecord_ ? &*layerRecord_ : nullptr;
   stream_.Rewind();
   ReadLayerTable();
   stream_.Rewind();
   ReadBlocks();
   // Without blocks nothing expands: each entity adds one shape at most.
-  if (!canvas_.Blocks.empty()) {
+  if (!drawing_.blocks.empty() || !earlierBlocks_.empty()) {
     stream_.Rewind();
     CheckInsertExpansion();
   }
   stream_.Rewind();
+  entityPass_ = true;
   ReadEntities();
   return true;
 }
@@ -76,6 +88,7 @@ void DxfReader::CheckInsertExpansion() {
   int64_t lines = 0;
   bool more = NextEntry();
   while (more && type_ != "ENDSEC") {
+    Tick();
     if (type_ != "INSERT") {
       more = NextEntry();
       continue;
@@ -106,7 +119,10 @@ void DxfReader::Count() {
 void DxfReader::ReadLayerTable() {
   if (!ScanForSection("TABLES")) return;
   bool more = NextEntry();
-  while (more && type_ != "ENDSEC") more = type_ == "LAYER" ? LayerEntry() : NextEntry();
+  while (more && type_ != "ENDSEC") {
+    Tick();
+    more = type_ == "LAYER" ? LayerEntry() : NextEntry();
+  }
 }
 
 // Every named layer entry with a colour sets the DXF layer's pen; the last wins.
@@ -117,24 +133,25 @@ bool DxfReader::LayerEntry() {
     if (code == 2) name.assign(value);
   });
   const TColor color = AciToColor(colorIndex);
-  if (!name.empty() && color != -1 && layerId_ >= 0) {
-    if (TKLayer* layer = canvas_.FindLayer(layerId_)) layer->PenColor = color;
+  if (!name.empty() && color != -1 && layerId_ >= 0 && layerRecord_) {
+    layerRecord_->PenColor = color;
+    drawing_.layerPen = color;
   }
   return more;
 }
 
 void DxfReader::ReadBlocks() {
   if (!ScanForSection("BLOCKS")) return;
-  firstOwnBlock_ = canvas_.Blocks.size();
   std::unique_ptr<TKBlock> open;
   bool more = NextEntry();
   while (more && type_ != "ENDSEC") {
+    Tick();
     if (type_ == "BLOCK") {
       // A block still open here had no ENDBLK: it is dropped.
       open = std::make_unique<TKBlock>();
       more = BlockHeader(*open);
     } else if (type_ == "ENDBLK") {
-      if (open) canvas_.Blocks.push_back(std::move(open));
+      if (open) drawing_.blocks.push_back(std::move(open));
       more = NextEntry();
     } else if (type_ == "LINE" && open) {
       more = BlockLine(*open);
@@ -166,7 +183,10 @@ bool DxfReader::BlockLine(TKBlock& block) {
 void DxfReader::ReadEntities() {
   if (!ScanForSection("ENTITIES")) return;
   bool more = NextEntry();
-  while (more && type_ != "ENDSEC") more = Entity();
+  while (more && type_ != "ENDSEC") {
+    Tick();
+    more = Entity();
+  }
 }
 
 bool DxfReader::Entity() {
@@ -185,10 +205,9 @@ bool DxfReader::Entity() {
   return NextEntry();
 }
 
-TKBlock* DxfReader::FindBlock(const QString& name) const {
-  const auto& blocks = canvas_.Blocks;
-  TKBlock* own = FirstNamed(blocks, firstOwnBlock_, blocks.size(), name);
-  return own ? own : FirstNamed(blocks, 0, firstOwnBlock_, name);
+const TKBlock* DxfReader::FindBlock(const QString& name) const {
+  const TKBlock* own = FindDxfBlock(drawing_.blocks, name);
+  return own ? own : FindDxfBlock(earlierBlocks_, name);
 }
 
 TColor DxfReader::PenColor(int32_t colorIndex) const {
@@ -201,63 +220,8 @@ int32_t DxfReader::LayerPenWidth() const { return layer_ ? layer_->PenWidth : 1;
 
 void DxfReader::Add(std::unique_ptr<TKShape> shape, TColor pen, int32_t penWidth) {
   shape->LayerId = layerId_;
-  shape->Id = canvas_.NextShapeId++;
   shape->PenColor = pen;
   shape->PenWidth = penWidth;
   Count();
-  canvas_.AppendShape(std::move(shape));
-}
-
-QString DxfLayerName(const QString& file) {
-  return QStringLiteral("_dxf_") + QFileInfo(file).fileName();
-}
-
-DxfLoadResult LoadDxfFile(CanvasModel& canvas, const QString& file, const DxfLoadLimits& limits) {
-  DxfLoadResult result;
-  const QByteArray path = QFile::encodeName(file);
-  if (file.isEmpty() || !Paths::FileExists(path.toStdString())) return result;
-  // Opened before the layer is touched: a file that cannot be read leaves the map as it was.
-  FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) {
-    result.message = QStringLiteral("DXF load failed: cannot open ") + file;
-    return result;
-  }
-  const QString layerName = DxfLayerName(file);
-  if (const int32_t existing = canvas.LayerFindByName(layerName); existing >= 0)
-    canvas.CadClearShapes(existing);
-  canvas.CurrentDxfLayer = canvas.LayerOpen(layerName);
-  if (TKLayer* layer = canvas.FindLayer(canvas.CurrentDxfLayer)) {
-    layer->Visible = true;
-    layer->Locked = true;
-  }
-
-  const std::size_t blocksBefore = canvas.Blocks.size();
-  DxfPairStream stream(fd.get());
-  DxfReader reader(canvas, stream, limits);
-  try {
-    if (!reader.Read()) {
-      result.message = QStringLiteral("DXF load failed: ENTITIES section not found");
-      return result;
-    }
-  } catch (const DxfStreamError& e) {
-    result.message =
-        QStringLiteral("DXF load failed: %1: %2").arg(file, QString::fromUtf8(e.what()));
-    canvas.Refresh();
-    return result;
-  } catch (const DxfLimitError& e) {
-    // The layer was emptied for this load: what is on it now is this load's.
-    canvas.CadClearShapes(canvas.CurrentDxfLayer);
-    canvas.Blocks.resize(blocksBefore);
-    result.message = QStringLiteral("DXF load stopped: %1: %2. Nothing of the drawing was added.")
-                         .arg(file, QString::fromUtf8(e.what()));
-    return result;
-  } catch (const std::bad_alloc&) {
-    result.message = QStringLiteral("DXF load failed: not enough memory for ") + file;
-    canvas.Refresh();
-    return result;
-  }
-  canvas.WorldExtents();
-  canvas.Dirty = true;
-  result.loaded = reader.ShapesAdded() > 0;
-  return result;
+  drawing_.shapes.push_back(std::move(shape));
 }

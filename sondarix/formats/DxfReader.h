@@ -1,10 +1,12 @@
 #pragma once
-// Reads an ASCII DXF drawing onto the canvas's DXF layer (CanvasModel::
-// CurrentDxfLayer): the colour of the file's layer table, its blocks (lines
-// only) and the entities LINE, CIRCLE, ARC, ELLIPSE, SOLID, TRACE, POINT,
-// SPLINE, TEXT, MTEXT, LWPOLYLINE, POLYLINE and INSERT. Everything lands on
-// the one layer, whatever layers the file names. The file is read in four
-// passes: presence of ENTITIES, layer table, blocks, entities.
+// Reads an ASCII DXF drawing for the canvas's DXF layer: the colour of the
+// file's layer table, its blocks (lines only) and the entities LINE, CIRCLE,
+// ARC, ELLIPSE, SOLID, TRACE, POINT, SPLINE, TEXT, MTEXT, LWPOLYLINE,
+// POLYLINE and INSERT. Everything is meant for the one layer, whatever layers
+// the file names. The file is read in four passes: presence of ENTITIES,
+// layer table, blocks, entities. The reader fills a DxfDrawing and never
+// touches the canvas, so it may run on a worker thread while the window
+// thread goes on; DxfLoad puts the drawing on the canvas.
 #include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +22,11 @@
 #include "exchange/DxfPairStream.h"
 #include "exchange/DxfValues.h"
 #include "platform/widgets/Colors.h"
+#include "sondarix/canvas/model/TKBlock.h"
+#include "sondarix/canvas/model/TKLayer.h"
 #include "sondarix/formats/AciColor.h"
+#include "sondarix/formats/DxfDrawing.h"
 
-class CanvasModel;
-struct TKBlock;
-struct TKLayer;
 class TKShape;
 
 // The diagnostic lines of a load ("DXF LINE: ..."), off by default; enable
@@ -55,16 +58,31 @@ class DxfLimitError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the reader needs of the canvas, copied on the window thread before it starts.
+struct DxfReadStart {
+  int32_t layerId = 0;          // the DXF layer
+  std::optional<TKLayer> layer;  // its record; none when the canvas has none
+  // The blocks of earlier loads, which the file's inserts may name.
+  std::vector<std::unique_ptr<TKBlock>> earlierBlocks;
+};
+
 class DxfReader {
  public:
-  DxfReader(CanvasModel& canvas, DxfPairStream& stream, DxfLoadLimits limits = {});
+  // Reports how far the passes have come: done of total, in bytes of the
+  // file read (the entity pass counts from the file's size on).
+  using Progress = std::function<void(long long done, long long total)>;
 
-  // Runs the four passes. False when the file has no ENTITIES section (then
-  // nothing was read). Throws DxfStreamError for a damaged or unreadable
-  // file, DxfLimitError when the drawing would pass the load's limits and
-  // std::bad_alloc when memory runs out; what was added stays.
+  DxfReader(const DxfReadStart& start, DxfPairStream& stream, DxfDrawing& drawing, DxfLoadLimits limits = {});
+
+  // Runs the four passes into the drawing. False when the file has no
+  // ENTITIES section (then nothing was read). Throws DxfStreamError for a
+  // damaged or unreadable file, DxfLimitError when the drawing would pass
+  // the load's limits and std::bad_alloc when memory runs out; what was read
+  // stays in the drawing.
   bool Read();
-  // Shapes added to the canvas so far.
+  // Reports to `progress` now and then; `fileSize` is the length of the text.
+  void ReportTo(Progress progress, long long fileSize);
+  // Shapes read so far.
   int ShapesAdded() const { return added_; }
 
  private:
@@ -123,6 +141,8 @@ class DxfReader {
   void Count();
   // Runs the handler of type_; false at the end of the text.
   bool Entity();
+  // Called per entry or pair: now and then tells the progress where the stream is.
+  void Tick();
 
   bool Line();
   bool Circle();
@@ -137,37 +157,27 @@ class DxfReader {
   bool Polyline();
 
   // The blocks of this file first, then those of earlier loads.
-  TKBlock* FindBlock(const QString& name) const;
+  const TKBlock* FindBlock(const QString& name) const;
   TColor PenColor(int32_t colorIndex) const;
   int32_t LayerPenWidth() const;
   void Add(std::unique_ptr<TKShape> shape, TColor pen, int32_t penWidth);
   void AddPolyline(const std::vector<double>& xs, const std::vector<double>& ys, bool closed,
                    TColor pen);
 
-  CanvasModel& canvas_;
   DxfPairStream& stream_;
+  DxfDrawing& drawing_;
+  const std::vector<std::unique_ptr<TKBlock>>& earlierBlocks_;
   DxfPair pair_;
   std::string type_;  // type of the entry the last read reached
   int32_t layerId_ = 0;
+  // The DXF layer's record as the layer table leaves it.
+  std::optional<TKLayer> layerRecord_;
   const TKLayer* layer_ = nullptr;
-  std::size_t firstOwnBlock_ = 0;
   int added_ = 0;
   DxfLoadLimits limits_;
+  Progress progress_;
+  long long fileSize_ = 0;
+  bool entityPass_ = false;
+  long long reported_ = 0;
+  unsigned ticks_ = 0;
 };
-
-struct DxfLoadResult {
-  bool loaded = false;  // at least one shape was added
-  QString message;      // for the user; empty when there is nothing to say
-};
-
-// The DXF layer's name: "_dxf_" and the file's name with its extension.
-QString DxfLayerName(const QString& file);
-
-// The whole load of `file`: no file changes nothing; otherwise the file is
-// opened, the layer "_dxf_<name>" is emptied (or made), made current,
-// visible and locked, and becomes CurrentDxfLayer; the drawing is read onto
-// it and the world window fitted to the visible shapes. A file without
-// ENTITIES, a damaged file or one that cannot be opened gives a message; a
-// drawing that passes the limits gives one too, and what it had added (its
-// shapes and blocks) is removed again.
-DxfLoadResult LoadDxfFile(CanvasModel& canvas, const QString& file, const DxfLoadLimits& limits = {});

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "exchange/DxfValues.h"
-#include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/canvas/model/Shapes.h"
 #include "sondarix/formats/DxfReader.h"
 #include "sondarix/formats/DxfText.h"
 
@@ -161,7 +161,10 @@ bool DxfReader::Point() {
     if (code == 20) y = DxfReal(value);
   });
   Count();
-  canvas_.DrawPoint(x, y, layerId_);
+  auto point = std::make_unique<TKPoint>();
+  point->X = x, point->Y = y;
+  point->LayerId = layerId_;
+  drawing_.shapes.push_back(std::move(point));
   return more;
 }
 

@@ -30,3 +30,5 @@ bool TextLineReader::Next(std::string& line) {
     return true;
   }
 }
+
+long long TextLineReader::Offset() const { return file_ ? static_cast<long long>(ftello(file_.get())) : 0; }

@@ -16,6 +16,8 @@ class TextLineReader {
   bool IsOpen() const { return file_ != nullptr; }
   // The next line within the limit; false at the end of the file.
   bool Next(std::string& line);
+  // Bytes of the file read so far.
+  long long Offset() const;
 
  private:
   struct Closer {

@@ -6,8 +6,11 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "ProgramWindowsTest.h"
 #include "platform/NumberText.h"
@@ -212,6 +215,60 @@ TEST_F(ImportTest, DxfFailuresAreReportedAndLoggedAsFailed) {
                                  "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n0\nEOF\n");
   Import(line);
   EXPECT_NE(Events().find(Entry("Imported DXF: " + line)), std::string::npos);
+}
+
+// A large drawing or point file is read off the window thread: the progress
+// window shows what is being done, and timers (the map timer's kind) keep
+// firing while the import runs. Done synchronously, no timer would fire.
+TEST_F(ImportTest, LargeImportsShowProgressAndKeepTimersRunning) {
+  // Large enough that the import outlasts the half second before the
+  // progress window appears, even on a fast machine.
+  constexpr int kCount = 800000;
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+  std::string xyz;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string x = std::to_string(500000 + i % 1000), y = std::to_string(4500000 + i / 1000);
+    dxf += "0\nLINE\n8\n0\n10\n" + x + "\n20\n" + y + "\n11\n" + x + ".5\n21\n" + y + ".5\n";
+    xyz += x + " " + y + " -12.5\n";
+  }
+  dxf += "0\nENDSEC\n0\nEOF\n";
+  struct Case {
+    std::string file, text, layer;
+    TKShapeType type;
+    int shapes;
+    std::string event;
+  };
+  const Case cases[] = {
+      {"harbour.dxf", dxf, "_dxf_harbour.dxf", stLine, kCount, "Imported DXF: "},
+      {"soundings.xyz", xyz, "soundings", stPoint, kCount, "Imported XYZ: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write(c.file, c.text);
+    int ticks = 0;
+    std::set<QString> stages;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      ++ticks;
+      for (QProgressDialog* shown : FNav->findChildren<QProgressDialog*>())
+        if (shown->isVisible()) stages.insert(shown->labelText());
+    });
+    timer.start(20);
+    Import(path);
+    timer.stop();
+    EXPECT_GE(ticks, 5) << "the window thread was held up by the import";
+    const QString name = QString::fromStdString(c.file);
+    bool named = !stages.empty();
+    for (const QString& stage : stages)
+      named = named && (stage == "Reading " + name || stage == "Drawing " + name);
+    EXPECT_TRUE(named) << "stages seen: " << QStringList(stages.begin(), stages.end()).join(", ").toStdString();
+    TTavmorCanvas& canvas = *FNav->fcad;
+    const int32_t layer = canvas.LayerFindByName(QString::fromStdString(c.layer));
+    int shapes = 0;
+    for (const auto& shape : canvas.Shapes) shapes += shape->LayerId == layer && shape->TypeCode == c.type;
+    EXPECT_EQ(shapes, c.shapes);
+    EXPECT_NE(Events().find(Entry(c.event + path)), std::string::npos);
+  }
 }
 
 TEST_F(ImportTest, CancelledDialogStillSetsUpTheWorkingLayers) {

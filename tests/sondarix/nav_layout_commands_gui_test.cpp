@@ -13,7 +13,7 @@
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
-#include "sondarix/formats/DxfReader.h"
+#include "sondarix/formats/DxfLoad.h"
 #include "sondarix/formats/DxfWriter.h"
 #include "sondarix/windows/TfSVP.h"
 #include "sondarix/windows/TfWaterfal.h"

@@ -11,7 +11,7 @@
 
 #include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
-#include "sondarix/formats/DxfReader.h"
+#include "sondarix/formats/DxfLoad.h"
 
 namespace dxf_test {
 

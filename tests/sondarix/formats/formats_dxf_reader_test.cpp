@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "DxfTestSupport.h"
 #include "exchange/DxfPairStream.h"
@@ -552,4 +555,73 @@ TEST(DxfLoad, ShapeCeilingAndFreeMemoryStopALoadThatWouldPassThem) {
     ASSERT_EQ(canvas.Blocks.size(), 1u);  // the file's block is taken back too
     EXPECT_EQ(canvas.Blocks[0]->Name, "Earlier");
   }
+}
+
+// The reading may run on a worker thread: it leaves the canvas as Begin left
+// it and its progress only goes forward, up to the whole; placing the drawing
+// a few shapes at a time then gives the map that a load in one go gives,
+// the layer table's colour on the points and the earlier load's block too.
+TEST(DxfLoad, StepsReadApartFromTheCanvasAndPlaceInSlices) {
+  std::string text = Lines({"0", "SECTION", "2", "TABLES", "0", "LAYER", "2", "WALLS", "62", "1", "0", "ENDSEC"}) +
+                     Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B"});
+  for (int i = 0; i < 3; ++i) text += Lines({"0", "LINE", "11", std::to_string(i + 1), "21", "1"});
+  text += Lines({"0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
+  for (int i = 0; i < 20000; ++i) {
+    const std::string x = std::to_string(i);
+    text += Lines({"0", "INSERT", "2", i % 2 ? "B" : "Earlier", "10", x, "20", "5"});
+    text += Lines({"0", "POINT", "10", x, "20", "2"});
+  }
+  text += Lines({"0", "ENDSEC", "0", "EOF"});
+  dxf_test::Folder folder;
+  const QString file = folder.Write("steps.dxf", text);
+  const auto withEarlierBlock = [](CanvasModel& canvas) {
+    auto earlier = std::make_unique<TKBlock>();
+    earlier->Name = "Earlier";
+    auto line = std::make_unique<TKLine>();
+    line->X2 = 7;
+    earlier->Shapes.push_back(std::move(line));
+    canvas.Blocks.push_back(std::move(earlier));
+  };
+
+  CanvasModel whole;
+  withEarlierBlock(whole);
+  const DxfLoadResult expected = LoadDxfFile(whole, file);
+  ASSERT_TRUE(expected.loaded);
+
+  CanvasModel canvas;
+  withEarlierBlock(canvas);
+  DxfLoad load(file);
+  ASSERT_TRUE(load.Begin(canvas));
+  std::vector<std::pair<long long, long long>> reports;
+  load.Read([&reports](long long done, long long total) { reports.emplace_back(done, total); });
+  EXPECT_TRUE(canvas.Shapes.empty());
+  EXPECT_EQ(canvas.Blocks.size(), 1u);
+  EXPECT_EQ(DxfLayer(canvas).PenColor, clBlack);
+  ASSERT_GE(reports.size(), 2u);
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].second, 2 * static_cast<long long>(text.size()));
+    EXPECT_LE(reports[i].first, reports[i].second);
+    if (i > 0) EXPECT_GE(reports[i].first, reports[i - 1].first);
+  }
+  std::size_t slices = 1;
+  while (load.PlaceSome(canvas, 7)) ++slices;
+  EXPECT_EQ(slices, (load.Total() + 6) / 7);
+  EXPECT_EQ(load.Placed(), load.Total());
+  const DxfLoadResult result = load.Finish(canvas);
+  EXPECT_EQ(result.loaded, expected.loaded);
+  EXPECT_EQ(result.message, expected.message);
+
+  EXPECT_EQ(DxfLayer(canvas).PenColor, clRed);
+  ASSERT_EQ(canvas.Blocks.size(), whole.Blocks.size());
+  ASSERT_EQ(canvas.Shapes.size(), whole.Shapes.size());
+  EXPECT_EQ(canvas.Shapes.size(), 20000u + 10000u * 3 + 10000u);
+  for (std::size_t i = 0; i < canvas.Shapes.size(); ++i) {
+    const TKShape& a = *canvas.Shapes[i];
+    const TKShape& b = *whole.Shapes[i];
+    ASSERT_EQ(std::make_tuple(a.Id, a.TypeCode, a.LayerId, a.PenColor, a.PenWidth, a.MinX, a.MinY, a.MaxX, a.MaxY),
+              std::make_tuple(b.Id, b.TypeCode, b.LayerId, b.PenColor, b.PenWidth, b.MinX, b.MinY, b.MaxX, b.MaxY))
+        << "shape " << i;
+  }
+  EXPECT_EQ(std::make_tuple(canvas.WorldLeft, canvas.WorldRight, canvas.WorldTop, canvas.WorldBottom),
+            std::make_tuple(whole.WorldLeft, whole.WorldRight, whole.WorldTop, whole.WorldBottom));
 }
