@@ -20,7 +20,7 @@
 // by every imported shape with its coordinates written exactly, to compare
 // the map before and after a change.
 //
-//   nav_import_bench [RUNS] [--large] [--save-map FILE]
+//   nav_import_bench [RUNS] [--large | --window-only] [--save-map FILE]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -271,10 +271,12 @@ ChildRun OurTextPoints(const std::string& file) {
 int main(int argc, char** argv) {
   int runs = 3;
   bool large = false;
+  bool windowOnly = false;  // for a profiler: the 100,000 placemarks through the window alone
   std::string saveMap;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--large") large = true;
+    else if (arg == "--window-only") windowOnly = true;
     else if (arg == "--save-map" && i + 1 < argc) saveMap = argv[++i];
     else runs = std::max(1, std::atoi(argv[i]));
   }
@@ -307,6 +309,13 @@ int main(int argc, char** argv) {
   }
   std::string big, bigCoordinates, small, smallCoordinates;
   MakeKml(dir, "big", 100000, big, bigCoordinates);
+  if (windowOnly) {
+    const ChildRun window = MedianOfRuns(runs, [&] { return WindowKml(big, report, saveMap); });
+    std::printf("through the window: %.3f s, %.1f MB peak\n", window.seconds, window.peakMb);
+    PrintWindowReport(report);
+    std::filesystem::remove_all(dir);
+    return 0;
+  }
   MakeKml(dir, "small", 10000, small, smallCoordinates);
   const std::string points = dir + "/points.xyz";
   {

@@ -14,7 +14,6 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/formats/KmlPlacemarkDrawing.h"
-#include "sondarix/formats/KmlPointConversion.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
@@ -109,10 +108,15 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
     ~ConverterReset() { grid.reset(); }
   } reset{kmlGrid_};
 
-  // Reading and projecting a large drawing takes seconds: they run on a worker
-  // thread while the map timer and the receivers go on; the canvas is filled
-  // here, on the window thread, a slice of shapes per turn of the event loop.
+  // Reading and projecting a large drawing takes seconds: they run on worker
+  // threads while the map timer and the receivers go on, every point placed
+  // on the grid as it is parsed; the canvas is filled here, on the window
+  // thread, a slice of shapes per turn of the event loop.
   TTavmorKMZLoader loader;
+  loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
+    ConvertKmlCoordinates(latitude, longitude, x, y);
+  };
+  loader.Threads = 0;
   bool loaded = false;
   std::optional<KmlPlacemarkDrawing> drawing;
   const QString fileName = QString::fromStdString(std::filesystem::path(path).filename().string());
@@ -120,18 +124,10 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
       this, "Import",
       [&](WorkProgress& progress) {
         progress.SetStage("Reading " + fileName);
-        progress.SetPermille(-1);
+        progress.SetPermille(0);
+        loader.OnProgress = [&progress](long long done, long long total) { progress.SetFraction(done, total); };
         loaded = loader.LoadFile(path);
         if (!loaded) return;
-        // Given only now: a loader with a converter converts every point
-        // while it parses, on this one thread.
-        loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
-          ConvertKmlCoordinates(latitude, longitude, x, y);
-        };
-        progress.SetStage("Placing " + fileName + " on the grid");
-        progress.SetPermille(0);
-        ConvertKmlPoints(loader.Placemarks, loader.OnConvertCoordinates, 0,
-                         [&progress](long long done, long long total) { progress.SetFraction(done, total); });
         drawing.emplace(loader);
         progress.SetStage("Drawing " + fileName);
         progress.SetPermille(0);
