@@ -117,6 +117,7 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
     ConvertKmlCoordinates(latitude, longitude, x, y);
   };
   loader.Threads = 0;
+  const CanvasModel::NewShapeLook look = fcad->LookOfNewShapes(layer);
   bool loaded = false;
   std::optional<KmlPlacemarkDrawing> drawing;
   const QString fileName = QString::fromStdString(std::filesystem::path(path).filename().string());
@@ -128,19 +129,22 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
         loader.OnProgress = [&progress](long long done, long long total) { progress.SetFraction(done, total); };
         loaded = loader.LoadFile(path);
         if (!loaded) return;
-        drawing.emplace(loader);
+        drawing.emplace(loader, look, loader.Threads);
+        // The shapes hold their own copies of the points.
+        std::vector<TKMLPlacemark>().swap(loader.Placemarks);
         progress.SetStage("Drawing " + fileName);
         progress.SetPermille(0);
       },
       [&](WorkProgress& progress) {
         if (!drawing) return false;
-        // About a tenth of a second of shapes a slice: short enough for the
-        // timers, long enough that the map is not repainted for every few shapes.
+        // The shapes are made: a slice only hands them to the map, up to a
+        // twentieth of a second of them, so the timers keep their pace.
         QElapsedTimer slice;
         slice.start();
         bool more = true;
-        while (more && slice.elapsed() < 100) more = drawing->DrawSome(*fcad, layer, 1000);
+        while (more && slice.elapsed() < 50) more = drawing->DrawSome(*fcad, 4096);
         progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
+        fcad->update();
         return more;
       });
   if (!loaded) {

@@ -7,8 +7,8 @@
 #include "sondarix/formats/TextPointFile.h"
 
 void DrawKmlPlacemarks(CanvasModel& canvas, const TTavmorKMZLoader& loader, int32_t layer) {
-  KmlPlacemarkDrawing drawing(loader);
-  drawing.DrawSome(canvas, layer, drawing.Total());
+  KmlPlacemarkDrawing drawing(loader, canvas.LookOfNewShapes(layer));
+  drawing.DrawSome(canvas, drawing.Total());
 }
 
 std::optional<TextPointImport> DrawTextPointFile(CanvasModel& canvas, const std::string& path, int32_t layer) {

@@ -1,80 +1,92 @@
 #include "sondarix/formats/KmlPlacemarkDrawing.h"
 
 #include <QPointF>
+#include <QString>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 
-#include "sondarix/canvas/model/CanvasModel.h"
+#include "platform/UsableCores.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 
 namespace {
 
 bool Placed(const TKMLPoint& point) { return point.X != 0 || point.Y != 0; }
 
-bool IsLine(const TKMLGeometry& geometry) { return geometry.Kind != 0 && geometry.Points.size() >= 2; }
+using Made = std::vector<std::unique_ptr<TKShape>>;
 
-std::size_t PlacedCount(const std::vector<TKMLPoint>& points) {
-  std::size_t placed = 0;
-  for (const TKMLPoint& point : points) placed += Placed(point);
-  return placed;
+// The shapes of a run of placemarks, by kind.
+struct Run {
+  Made points, lines, labels;
+};
+
+// What GetAllPoints and GetAllLines hand back, without copying them first.
+void MakeRun(const TKMLPlacemark* begin, const TKMLPlacemark* end, const CanvasModel::NewShapeLook& look, Run& run) {
+  std::vector<QPointF> vertices;
+  for (const TKMLPlacemark* placemark = begin; placemark != end; ++placemark) {
+    for (const TKMLGeometry& geometry : placemark->Geometries) {
+      if (geometry.Kind == 0) {
+        for (const TKMLPoint& point : geometry.Points)
+          if (Placed(point)) run.points.push_back(CanvasModel::MakePoint(look, point.X, point.Y));
+        continue;
+      }
+      if (geometry.Points.size() < 2) continue;
+      vertices.clear();
+      for (const TKMLPoint& point : geometry.Points)
+        if (Placed(point)) vertices.emplace_back(point.X, point.Y);
+      if (vertices.size() >= 2) run.lines.push_back(CanvasModel::MakePolyline(look, vertices, false));
+    }
+    if (placemark->Name.empty()) continue;
+    const QString name = QString::fromStdString(placemark->Name);
+    for (const TKMLGeometry& geometry : placemark->Geometries)
+      if (const TKMLPoint& first = geometry.Points.front(); Placed(first))
+        run.labels.push_back(CanvasModel::MakeText(look, name, first.X, first.Y, 0));
+  }
 }
 
 }  // namespace
 
-KmlPlacemarkDrawing::KmlPlacemarkDrawing(const TTavmorKMZLoader& loader) : placemarks_(loader.Placemarks) {
-  // What GetAllPoints and GetAllLines hand back, without copying a point.
-  for (const TKMLPlacemark& placemark : placemarks_)
-    for (const TKMLGeometry& geometry : placemark.Geometries) {
-      if (geometry.Kind == 0) total_ += PlacedCount(geometry.Points);
-      else if (IsLine(geometry)) total_ += PlacedCount(geometry.Points) >= 2;
-      if (!placemark.Name.empty()) total_ += Placed(geometry.Points.front());
+KmlPlacemarkDrawing::KmlPlacemarkDrawing(const TTavmorKMZLoader& loader, const CanvasModel::NewShapeLook& look,
+                                         unsigned threads) {
+  const std::vector<TKMLPlacemark>& placemarks = loader.Placemarks;
+  if (threads == 0) threads = std::max(1u, UsableCores());
+  // Runs of placemarks taken in turn; the shapes are joined in file order,
+  // kind by kind, whichever thread made them.
+  constexpr std::size_t kRun = 2048;
+  const std::size_t count = (placemarks.size() + kRun - 1) / kRun;
+  std::vector<Run> runs(count);
+  std::atomic<std::size_t> next{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  const auto makeRuns = [&] {
+    try {
+      for (std::size_t k; (k = next.fetch_add(1)) < count;) {
+        const TKMLPlacemark* begin = placemarks.data() + k * kRun;
+        MakeRun(begin, begin + std::min(kRun, placemarks.size() - k * kRun), look, runs[k]);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+      next.store(count);
     }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (unsigned i = 1; i < threads && i < count; ++i) helpers.emplace_back(makeRuns);
+    makeRuns();
+  }
+  if (failure) std::rethrow_exception(failure);
+  std::size_t total = 0;
+  for (const Run& run : runs) total += run.points.size() + run.lines.size() + run.labels.size();
+  shapes_.reserve(total);
+  for (Made Run::*kind : {&Run::points, &Run::lines, &Run::labels})
+    for (Run& run : runs) std::move((run.*kind).begin(), (run.*kind).end(), std::back_inserter(shapes_));
 }
 
-bool KmlPlacemarkDrawing::DrawSome(CanvasModel& canvas, int32_t layer, std::size_t count) {
-  const std::size_t end = std::min(total_, drawn_ + count);
-  std::vector<QPointF> vertices;
-  while (drawn_ < end) {
-    if (placemark_ == placemarks_.size()) {
-      pass_ = pass_ == Pass::Points ? Pass::Lines : Pass::Labels;
-      placemark_ = geometry_ = point_ = 0;
-      continue;
-    }
-    const TKMLPlacemark& placemark = placemarks_[placemark_];
-    if (geometry_ == placemark.Geometries.size() || (pass_ == Pass::Labels && placemark.Name.empty())) {
-      ++placemark_;
-      geometry_ = point_ = 0;
-      continue;
-    }
-    const TKMLGeometry& geometry = placemark.Geometries[geometry_];
-    switch (pass_) {
-      case Pass::Points:
-        if (geometry.Kind != 0 || point_ == geometry.Points.size()) {
-          ++geometry_;
-          point_ = 0;
-        } else if (const TKMLPoint& point = geometry.Points[point_++]; Placed(point)) {
-          canvas.DrawPoint(point.X, point.Y, layer);
-          ++drawn_;
-        }
-        break;
-      case Pass::Lines:
-        ++geometry_;
-        if (!IsLine(geometry)) break;
-        vertices.clear();
-        for (const TKMLPoint& point : geometry.Points)
-          if (Placed(point)) vertices.emplace_back(point.X, point.Y);
-        if (vertices.size() >= 2) {
-          canvas.DrawPolyline(vertices, layer, false);
-          ++drawn_;
-        }
-        break;
-      case Pass::Labels:
-        if (geometry_ == 0) name_ = QString::fromStdString(placemark.Name);
-        ++geometry_;
-        if (const TKMLPoint& first = geometry.Points.front(); Placed(first)) {
-          canvas.TextAdd(layer, name_, first.X, first.Y, 0);
-          ++drawn_;
-        }
-        break;
-    }
-  }
-  return drawn_ < total_;
+bool KmlPlacemarkDrawing::DrawSome(CanvasModel& canvas, std::size_t count) {
+  const std::size_t end = std::min(shapes_.size(), next_ + count);
+  for (; next_ < end; ++next_) canvas.AddShape(std::move(shapes_[next_]));
+  return next_ < shapes_.size();
 }
