@@ -149,7 +149,8 @@ void SaveMap(const CanvasModel& canvas, const std::string& file) {
 // File > Import... of `file` in the main window, from the command to the
 // painted map, with the geodetic settings of the ED50 survey. One line goes
 // to `report`: the event loop's longest wait in milliseconds, the paints of
-// the map, and each text and highest value of the progress window.
+// the map, when that wait ended and when the import did (milliseconds from
+// its start), and each text and highest value of the progress window.
 ChildRun WindowKml(const std::string& file, const std::string& report = {}, const std::string& saveMap = {}) {
   return InChild([&](double& seconds, long& count) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -180,13 +181,16 @@ ChildRun WindowKml(const std::string& file, const std::string& report = {}, cons
       // A timer that wants to run every 5 ms measures how long the event
       // loop went without turning; it also reads the progress window.
       QElapsedTimer clock;
-      qint64 lastTick = 0, longestWait = 0;
+      qint64 lastTick = 0, longestWait = 0, longestEnd = 0;
       std::vector<std::pair<QString, int>> shown;
       QTimer watch;
       watch.setInterval(5);
       QObject::connect(&watch, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        longestWait = std::max(longestWait, now - lastTick);
+        if (now - lastTick > longestWait) {
+          longestWait = now - lastTick;
+          longestEnd = now;
+        }
         lastTick = now;
         for (const QProgressDialog* window : FNav->findChildren<QProgressDialog*>()) {
           if (!window->isVisible()) continue;
@@ -209,13 +213,17 @@ ChildRun WindowKml(const std::string& file, const std::string& report = {}, cons
       FNav->Import1Click();
       FNav->fcad->repaint();
       seconds = Now() - start;
-      longestWait = std::max(longestWait, clock.elapsed() - lastTick);
+      const qint64 end = clock.elapsed();
+      if (end - lastTick > longestWait) {
+        longestWait = end - lastTick;
+        longestEnd = end;
+      }
       watch.stop();
       FNav->fcad->removeEventFilter(&counter);
       count = static_cast<long>(FNav->fcad->Shapes.size());
       if (!report.empty()) {
         std::ofstream out(report, std::ios::app);
-        out << longestWait << " " << counter.paints;
+        out << longestWait << " " << counter.paints << " " << longestEnd << " " << end;
         for (const auto& [text, permille] : shown) out << " | " << text.toStdString() << " " << permille;
         out << "\n";
       }
@@ -230,9 +238,10 @@ void PrintWindowReport(const std::string& report) {
   std::ifstream in(report);
   std::vector<double> waits, paints;
   std::string line, last;
+  double waitEnd = 0, importEnd = 0;
   while (std::getline(in, line)) {
     double wait = 0, paint = 0;
-    if (std::sscanf(line.c_str(), "%lf %lf", &wait, &paint) == 2) {
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &wait, &paint, &waitEnd, &importEnd) == 4) {
       waits.push_back(wait);
       paints.push_back(paint);
       last = line;
@@ -243,6 +252,7 @@ void PrintWindowReport(const std::string& report) {
   std::sort(paints.begin(), paints.end());
   std::printf("  event loop's longest wait during the import: %.0f ms (median), map painted %.0f times\n",
               waits[waits.size() / 2], paints[paints.size() / 2]);
+  std::printf("  (last run: the longest wait ended %.0f ms into the import of %.0f ms)\n", waitEnd, importEnd);
   const size_t bar = last.find(" | ");
   std::printf("  progress shown (text, highest permille): %s\n",
               bar == std::string::npos ? "nothing" : last.substr(bar + 3).c_str());
