@@ -129,9 +129,8 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
         loader.OnProgress = [&progress](long long done, long long total) { progress.SetFraction(done, total); };
         loaded = loader.LoadFile(path);
         if (!loaded) return;
-        drawing.emplace(loader, look, loader.Threads);
-        // The shapes hold their own copies of the points.
-        std::vector<TKMLPlacemark>().swap(loader.Placemarks);
+        // The points are freed as the shapes take their own copies.
+        drawing.emplace(std::move(loader.Placemarks), look, loader.Threads);
         progress.SetStage("Drawing " + fileName);
         progress.SetPermille(0);
       },

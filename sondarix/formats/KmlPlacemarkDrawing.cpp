@@ -50,7 +50,17 @@ void MakeRun(const TKMLPlacemark* begin, const TKMLPlacemark* end, const CanvasM
 
 KmlPlacemarkDrawing::KmlPlacemarkDrawing(const TTavmorKMZLoader& loader, const CanvasModel::NewShapeLook& look,
                                          unsigned threads) {
-  const std::vector<TKMLPlacemark>& placemarks = loader.Placemarks;
+  Make(loader.Placemarks, nullptr, look, threads);
+}
+
+KmlPlacemarkDrawing::KmlPlacemarkDrawing(std::vector<TKMLPlacemark>&& placemarks,
+                                         const CanvasModel::NewShapeLook& look, unsigned threads) {
+  std::vector<TKMLPlacemark> owned = std::move(placemarks);
+  Make(owned, &owned, look, threads);
+}
+
+void KmlPlacemarkDrawing::Make(const std::vector<TKMLPlacemark>& placemarks, std::vector<TKMLPlacemark>* release,
+                               const CanvasModel::NewShapeLook& look, unsigned threads) {
   if (threads == 0) threads = std::max(1u, UsableCores());
   // Runs of placemarks taken in turn; the shapes are joined in file order,
   // kind by kind, whichever thread made them.
@@ -63,8 +73,10 @@ KmlPlacemarkDrawing::KmlPlacemarkDrawing(const TTavmorKMZLoader& loader, const C
   const auto makeRuns = [&] {
     try {
       for (std::size_t k; (k = next.fetch_add(1)) < count;) {
-        const TKMLPlacemark* begin = placemarks.data() + k * kRun;
-        MakeRun(begin, begin + std::min(kRun, placemarks.size() - k * kRun), look, runs[k]);
+        const std::size_t first = k * kRun, last = std::min(placemarks.size(), first + kRun);
+        MakeRun(placemarks.data() + first, placemarks.data() + last, look, runs[k]);
+        if (release)
+          for (std::size_t i = first; i < last; ++i) (*release)[i] = TKMLPlacemark();
       }
     } catch (...) {
       const std::lock_guard<std::mutex> lock(failureMutex);

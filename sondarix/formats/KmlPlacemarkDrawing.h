@@ -8,6 +8,7 @@
 
 #include "sondarix/canvas/model/CanvasModel.h"
 
+struct TKMLPlacemark;
 class TTavmorKMZLoader;
 
 class KmlPlacemarkDrawing {
@@ -20,6 +21,10 @@ class KmlPlacemarkDrawing {
   // the first point of each of its geometries, in that order. A point at grid
   // (0, 0) is one the converter could not place: it is left out.
   KmlPlacemarkDrawing(const TTavmorKMZLoader& loader, const CanvasModel::NewShapeLook& look, unsigned threads = 1);
+  // The same from placemarks handed over, whose points are freed as their
+  // shapes are made: a large drawing does not hold both at once.
+  KmlPlacemarkDrawing(std::vector<TKMLPlacemark>&& placemarks, const CanvasModel::NewShapeLook& look,
+                      unsigned threads = 1);
 
   // Puts up to `count` more shapes on the canvas; false once all are there.
   bool DrawSome(CanvasModel& canvas, std::size_t count);
@@ -27,6 +32,11 @@ class KmlPlacemarkDrawing {
   std::size_t Total() const { return shapes_.size(); }
 
  private:
+  // Makes the shapes of `placemarks`; when `release` is given (the same
+  // placemarks, owned) frees each placemark once its shapes are made.
+  void Make(const std::vector<TKMLPlacemark>& placemarks, std::vector<TKMLPlacemark>* release,
+            const CanvasModel::NewShapeLook& look, unsigned threads);
+
   std::vector<std::unique_ptr<TKShape>> shapes_;
   std::size_t next_ = 0;
 };

@@ -75,12 +75,17 @@ TEST(KmlPlacemarkDrawing, SlicesMakeTheShapesOfOneDrawing) {
   const std::vector<Shape> expected = Shapes(whole);
   ASSERT_GT(expected.size(), 60u);
 
+  // Read from the loader, or handed over and freed as the shapes are made.
+  for (const bool handed : {false, true})
   for (const unsigned threads : {1u, 3u, 0u})
     for (const std::size_t slice : {1u, 7u, 64u, 1000u}) {
       CanvasModel canvas;
       canvas.LayerOpen("Other");
       const int32_t layer = canvas.LayerOpen("Harbour");
-      KmlPlacemarkDrawing drawing(loader, canvas.LookOfNewShapes(layer), threads);
+      KmlPlacemarkDrawing drawing =
+          handed ? KmlPlacemarkDrawing(std::vector<TKMLPlacemark>(loader.Placemarks), canvas.LookOfNewShapes(layer),
+                                       threads)
+                 : KmlPlacemarkDrawing(loader, canvas.LookOfNewShapes(layer), threads);
       EXPECT_EQ(drawing.Total(), expected.size());
       std::size_t calls = 0;
       while (drawing.DrawSome(canvas, slice)) {
@@ -88,7 +93,8 @@ TEST(KmlPlacemarkDrawing, SlicesMakeTheShapesOfOneDrawing) {
         EXPECT_EQ(drawing.Drawn(), calls * slice);
       }
       EXPECT_EQ(drawing.Drawn(), drawing.Total());
-      EXPECT_EQ(Shapes(canvas), expected) << "slices of " << slice << " on " << threads << " threads";
+      EXPECT_EQ(Shapes(canvas), expected) << "slices of " << slice << " on " << threads << " threads"
+                                          << (handed ? ", handed over" : "");
     }
 }
 
