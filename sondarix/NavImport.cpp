@@ -120,6 +120,7 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
   const CanvasModel::NewShapeLook look = fcad->LookOfNewShapes(layer);
   bool loaded = false;
   std::optional<KmlPlacemarkDrawing> drawing;
+  QElapsedTimer sinceShown;  // since the drawing was last shown on the map
   const QString fileName = QString::fromStdString(std::filesystem::path(path).filename().string());
   RunInBackgroundThenInSlices(
       this, "Import",
@@ -143,7 +144,12 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
         bool more = true;
         while (more && slice.elapsed() < 50) more = drawing->DrawSome(*fcad, 4096);
         progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
-        fcad->update();
+        // The map shows the drawing growing twice a second: painting it after
+        // every slice would cost more than the slices themselves.
+        if (!sinceShown.isValid() || sinceShown.elapsed() >= 500) {
+          if (sinceShown.isValid()) fcad->update();
+          sinceShown.start();
+        }
         return more;
       });
   if (!loaded) {
