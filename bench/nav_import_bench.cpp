@@ -179,9 +179,11 @@ ChildRun WindowKml(const std::string& file, const std::string& report = {}, cons
       (*dialogs).QueueFile(QString::fromStdString(file));
 
       // A timer that wants to run every 5 ms measures how long the event
-      // loop went without turning; it also reads the progress window.
+      // loop went without turning; it also reads the progress window and,
+      // every tenth of a second, asks the map to repaint, as the map timer
+      // does for the vessel during a survey.
       QElapsedTimer clock;
-      qint64 lastTick = 0, longestWait = 0, longestEnd = 0;
+      qint64 lastTick = 0, longestWait = 0, longestEnd = 0, lastUpdate = 0;
       std::vector<std::pair<QString, int>> shown;
       QTimer watch;
       watch.setInterval(5);
@@ -192,6 +194,10 @@ ChildRun WindowKml(const std::string& file, const std::string& report = {}, cons
           longestEnd = now;
         }
         lastTick = now;
+        if (now - lastUpdate >= 100) {
+          FNav->fcad->update();
+          lastUpdate = now;
+        }
         for (const QProgressDialog* window : FNav->findChildren<QProgressDialog*>()) {
           if (!window->isVisible()) continue;
           const int permille = window->maximum() > 0 ? window->value() * 1000 / window->maximum() : -1;
@@ -250,7 +256,8 @@ void PrintWindowReport(const std::string& report) {
   if (waits.empty()) return;
   std::sort(waits.begin(), waits.end());
   std::sort(paints.begin(), paints.end());
-  std::printf("  event loop's longest wait during the import: %.0f ms (median), map painted %.0f times\n",
+  std::printf("  event loop's longest wait during the import: %.0f ms (median), map painted %.0f times "
+              "(asked every 100 ms)\n",
               waits[waits.size() / 2], paints[paints.size() / 2]);
   std::printf("  (last run: the longest wait ended %.0f ms into the import of %.0f ms)\n", waitEnd, importEnd);
   const size_t bar = last.find(" | ");
