@@ -17,7 +17,15 @@
 // made by tools/dxf_fixtures.py (ezdxf) beside "ogrinfo -al -so" on it, and
 // the text-point file beside awk reading its fields.
 //
-//   nav_import_bench [RUNS]
+// With --large: only File > Import through the window of a KML of about
+// 200 MB made the same way, beside ogrinfo, with both peak memories, what the
+// progress window showed, how often the map was painted and the event loop's
+// longest wait during the import. With --save-map FILE: the map of the first
+// import through the window is written to FILE as its layout text, followed
+// by every imported shape with its coordinates written exactly, to compare
+// the map before and after a change.
+//
+//   nav_import_bench [RUNS] [--large | --window-only] [--save-map FILE]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,8 +40,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "bench/bench_child_process.h"
 #include "bench/nav_bench_support.h"
@@ -43,6 +54,8 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/windows/TFGPS.h"
 #include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/canvas/model/Shapes.h"
+#include "sondarix/formats/LayoutWriter.h"
 #include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 #include "sondarix/survey/KmlGridConverter.h"
@@ -114,9 +127,37 @@ ChildRun OurKml(const std::string& file, bool project) {
   });
 }
 
+// The layout text of the map, then every shape on it with its coordinates
+// in hexadecimal, so that no difference hides behind rounding.
+void SaveMap(const CanvasModel& canvas, const std::string& file) {
+  std::ofstream out(file, std::ios::binary);
+  out << BuildLayoutText(canvas, TDateTime(46000.5));
+  char text[128];
+  for (const auto& shape : canvas.Shapes) {
+    std::snprintf(text, sizeof text, "shape %d type %d layer %d pen %u %d\n", shape->Id, shape->TypeCode,
+                  shape->LayerId, static_cast<unsigned>(shape->PenColor), shape->PenWidth);
+    out << text;
+    if (const auto* point = dynamic_cast<const TKPoint*>(shape.get())) {
+      std::snprintf(text, sizeof text, " %a %a\n", point->X, point->Y);
+      out << text;
+    } else if (const auto* label = dynamic_cast<const TKText*>(shape.get())) {
+      std::snprintf(text, sizeof text, " %a %a font %d ", label->X, label->Y, label->FontIndex);
+      out << text << label->Text.toStdString() << "\n";
+    } else if (const auto* line = dynamic_cast<const TKPolyline*>(shape.get())) {
+      for (const QPointF& vertex : line->Vertices) {
+        std::snprintf(text, sizeof text, " %a %a\n", vertex.x(), vertex.y());
+        out << text;
+      }
+    }
+  }
+}
+
 // File > Import... of `file` in the main window, from the command to the
-// painted map, with the geodetic settings of the ED50 survey.
-ChildRun WindowKml(const std::string& file) {
+// painted map, with the geodetic settings of the ED50 survey. One line goes
+// to `report`: the event loop's longest wait in milliseconds, the paints of
+// the map, when that wait ended and when the import did (milliseconds from
+// its start), and each text and highest value of the progress window.
+ChildRun WindowKml(const std::string& file, const std::string& report = {}, const std::string& saveMap = {}) {
   return InChild([&](double& seconds, long& count) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir program(QDir::tempPath() + "/nav_import_bench-XXXXXX");
@@ -142,13 +183,92 @@ ChildRun WindowKml(const std::string& file) {
       ScopedScriptedDialogs dialogs;
       QCoreApplication::processEvents();
       (*dialogs).QueueFile(QString::fromStdString(file));
+
+      // A timer that wants to run every 5 ms measures how long the event
+      // loop went without turning; it also reads the progress window and,
+      // every tenth of a second, asks the map to repaint, as the map timer
+      // does for the vessel during a survey.
+      QElapsedTimer clock;
+      qint64 lastTick = 0, longestWait = 0, longestEnd = 0, lastUpdate = 0;
+      std::vector<std::pair<QString, int>> shown;
+      QTimer watch;
+      watch.setInterval(5);
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (now - lastTick > longestWait) {
+          longestWait = now - lastTick;
+          longestEnd = now;
+        }
+        lastTick = now;
+        if (now - lastUpdate >= 100) {
+          FNav->fcad->update();
+          lastUpdate = now;
+        }
+        for (const QProgressDialog* window : FNav->findChildren<QProgressDialog*>()) {
+          if (!window->isVisible()) continue;
+          const int permille = window->maximum() > 0 ? window->value() * 1000 / window->maximum() : -1;
+          if (shown.empty() || shown.back().first != window->labelText()) shown.emplace_back(window->labelText(), permille);
+          else shown.back().second = std::max(shown.back().second, permille);
+        }
+      });
+      struct PaintCounter : QObject {
+        long paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+          paints += event->type() == QEvent::Paint;
+          return false;
+        }
+      } counter;
+      FNav->fcad->installEventFilter(&counter);
+      clock.start();
+      watch.start();
       const double start = Now();
       FNav->Import1Click();
       FNav->fcad->repaint();
       seconds = Now() - start;
+      const qint64 end = clock.elapsed();
+      if (end - lastTick > longestWait) {
+        longestWait = end - lastTick;
+        longestEnd = end;
+      }
+      watch.stop();
+      FNav->fcad->removeEventFilter(&counter);
       count = static_cast<long>(FNav->fcad->Shapes.size());
+      if (!report.empty()) {
+        std::ofstream out(report, std::ios::app);
+        out << longestWait << " " << counter.paints << " " << longestEnd << " " << end;
+        for (const auto& [text, permille] : shown) out << " | " << text.toStdString() << " " << permille;
+        out << "\n";
+      }
+      if (!saveMap.empty()) SaveMap(*FNav->fcad, saveMap);
     }
   });
+}
+
+// The longest waits and paints of the report lines, and the last line's
+// progress texts.
+void PrintWindowReport(const std::string& report) {
+  std::ifstream in(report);
+  std::vector<double> waits, paints;
+  std::string line, last;
+  double waitEnd = 0, importEnd = 0;
+  while (std::getline(in, line)) {
+    double wait = 0, paint = 0;
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf", &wait, &paint, &waitEnd, &importEnd) == 4) {
+      waits.push_back(wait);
+      paints.push_back(paint);
+      last = line;
+    }
+  }
+  if (waits.empty()) return;
+  std::sort(waits.begin(), waits.end());
+  std::sort(paints.begin(), paints.end());
+  std::printf("  event loop's longest wait during the import: %.0f ms (median), map painted %.0f times "
+              "(asked every 100 ms)\n",
+              waits[waits.size() / 2], paints[paints.size() / 2]);
+  std::printf("  (last run: the longest wait ended %.0f ms into the import of %.0f ms)\n", waitEnd, importEnd);
+  const size_t bar = last.find(" | ");
+  std::printf("  progress shown (text, highest permille): %s\n",
+              bar == std::string::npos ? "nothing" : last.substr(bar + 3).c_str());
 }
 
 ChildRun Tool(const std::string& command) {
@@ -200,14 +320,53 @@ ChildRun WindowDrawing(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  int runs = 3;
+  bool large = false;
+  bool windowOnly = false;  // for a profiler: the 100,000 placemarks through the window alone
+  std::string saveMap;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--large") large = true;
+    else if (arg == "--window-only") windowOnly = true;
+    else if (arg == "--save-map" && i + 1 < argc) saveMap = argv[++i];
+    else runs = std::max(1, std::atoi(argv[i]));
+  }
   char folder[] = "/tmp/nav_import_bench_XXXXXX";
   if (!mkdtemp(folder)) return 2;
   const std::string dir = folder;
   std::printf("making the data with ogr2ogr ...\n");
   std::fflush(stdout);
+  const std::string report = dir + "/window.txt";
+  if (large) {
+    // About 370 bytes a placemark in ogr2ogr's KML of this data: some 200 MB.
+    std::string kml, coordinates;
+    MakeKml(dir, "large", 570000, kml, coordinates);
+    const double mb = static_cast<double>(std::filesystem::file_size(kml)) / (1024 * 1024);
+    std::printf("median of %d runs each\n", runs);
+    const ChildRun window = MedianOfRuns(runs, [&] {
+      static bool first = true;
+      const ChildRun run = WindowKml(kml, report, first ? saveMap : std::string());
+      first = false;
+      return run;
+    });
+    const ChildRun ogrinfo = MedianOfRuns(runs, [&] { return Tool("ogrinfo -al -so '" + kml + "'"); });
+    std::printf("KML import through the window, 570,000 placemarks (%.1f MB): %.3f s, %.1f MB peak, %ld shapes\n",
+                mb, window.seconds, window.peakMb, window.count);
+    std::printf("  ogrinfo -al -so: %.3f s, %.1f MB peak | %.2fx ogrinfo\n", ogrinfo.seconds, ogrinfo.peakMb,
+                ogrinfo.seconds / window.seconds);
+    PrintWindowReport(report);
+    std::filesystem::remove_all(dir);
+    return 0;
+  }
   std::string big, bigCoordinates, small, smallCoordinates;
   MakeKml(dir, "big", 100000, big, bigCoordinates);
+  if (windowOnly) {
+    const ChildRun window = MedianOfRuns(runs, [&] { return WindowKml(big, report, saveMap); });
+    std::printf("through the window: %.3f s, %.1f MB peak\n", window.seconds, window.peakMb);
+    PrintWindowReport(report);
+    std::filesystem::remove_all(dir);
+    return 0;
+  }
   MakeKml(dir, "small", 10000, small, smallCoordinates);
   const std::string points = dir + "/points.xyz";
   {
@@ -226,7 +385,12 @@ int main(int argc, char** argv) {
   const ChildRun oursSmall = MedianOfRuns(runs, [&] { return OurKml(small, true); });
   const ChildRun unprojected = MedianOfRuns(runs, [&] { return OurKml(big, false); });
   const ChildRun unprojectedSmall = MedianOfRuns(runs, [&] { return OurKml(small, false); });
-  const ChildRun window = MedianOfRuns(runs, [&] { return WindowKml(big); });
+  const ChildRun window = MedianOfRuns(runs, [&] {
+    static bool first = true;
+    const ChildRun run = WindowKml(big, report, first ? saveMap : std::string());
+    first = false;
+    return run;
+  });
   const ChildRun ogrinfo = MedianOfRuns(runs, [&] { return Tool("ogrinfo -al -so '" + big + "'"); });
   const ChildRun cct = MedianOfRuns(runs, [&] { return Tool(std::string(kCct) + " < '" + bigCoordinates + "'"); });
   std::printf("KML import, 100,000 placemarks, 1,000,000 coordinates (%.1f MB): %.3f s, %.1f MB peak, %ld shapes\n",
@@ -235,6 +399,7 @@ int main(int argc, char** argv) {
               ogrinfo.peakMb, ogrinfo.seconds / ours.seconds);
   std::printf("  through the window (File > Import to the painted map): %.3f s, %.1f MB peak | %.2fx ogrinfo\n",
               window.seconds, window.peakMb, ogrinfo.seconds / window.seconds);
+  PrintWindowReport(report);
   std::printf("  cct, same 1,000,000 coordinates: %.3f s | import rate %.2fx cct\n", cct.seconds,
               cct.seconds / ours.seconds);
   std::printf("  read and drawn without projecting: %.3f s, %.1f MB peak | rate %.2fx ogrinfo\n",

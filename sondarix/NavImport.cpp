@@ -14,7 +14,6 @@
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/ImportDrawing.h"
 #include "sondarix/formats/KmlPlacemarkDrawing.h"
-#include "sondarix/formats/KmlPointConversion.h"
 #include "sondarix/formats/TTavmorKMZLoader.h"
 #include "sondarix/formats/TextPointDrawing.h"
 #include "sondarix/survey/AutoEvent.h"
@@ -110,42 +109,48 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
     ~ConverterReset() { grid.reset(); }
   } reset{kmlGrid_};
 
-  // Reading and projecting a large drawing takes seconds: they run on a worker
-  // thread while the map timer and the receivers go on; the canvas is filled
-  // here, on the window thread, a slice of shapes per turn of the event loop.
+  // Reading and projecting a large drawing takes seconds: they run on worker
+  // threads while the map timer and the receivers go on, every point placed
+  // on the grid as it is parsed; the canvas is filled here, on the window
+  // thread, a slice of shapes per turn of the event loop.
   TTavmorKMZLoader loader;
+  loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
+    ConvertKmlCoordinates(latitude, longitude, x, y);
+  };
+  loader.Threads = 0;
+  const CanvasModel::NewShapeLook look = fcad->LookOfNewShapes(layer);
   bool loaded = false;
   std::optional<KmlPlacemarkDrawing> drawing;
+  QElapsedTimer sinceShown;  // since the drawing was last shown on the map
   const QString fileName = QString::fromStdString(std::filesystem::path(path).filename().string());
   RunInBackgroundThenInSlices(
       this, "Import",
       [&](WorkProgress& progress) {
         progress.SetStage("Reading " + fileName);
-        progress.SetPermille(-1);
+        progress.SetPermille(0);
+        loader.OnProgress = [&progress](long long done, long long total) { progress.SetFraction(done, total); };
         loaded = loader.LoadFile(path);
         if (!loaded) return;
-        // Given only now: a loader with a converter converts every point
-        // while it parses, on this one thread.
-        loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
-          ConvertKmlCoordinates(latitude, longitude, x, y);
-        };
-        progress.SetStage("Placing " + fileName + " on the grid");
-        progress.SetPermille(0);
-        ConvertKmlPoints(loader.Placemarks, loader.OnConvertCoordinates, 0,
-                         [&progress](long long done, long long total) { progress.SetFraction(done, total); });
-        drawing.emplace(loader);
+        // The points are freed as the shapes take their own copies.
+        drawing.emplace(std::move(loader.Placemarks), look, loader.Threads);
         progress.SetStage("Drawing " + fileName);
         progress.SetPermille(0);
       },
       [&](WorkProgress& progress) {
         if (!drawing) return false;
-        // About a tenth of a second of shapes a slice: short enough for the
-        // timers, long enough that the map is not repainted for every few shapes.
+        // The shapes are made: a slice only hands them to the map, up to a
+        // twentieth of a second of them, so the timers keep their pace.
         QElapsedTimer slice;
         slice.start();
         bool more = true;
-        while (more && slice.elapsed() < 100) more = drawing->DrawSome(*fcad, layer, 1000);
+        while (more && slice.elapsed() < 50) more = drawing->DrawSome(*fcad, 4096);
         progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
+        // The map shows the drawing growing twice a second: painting it after
+        // every slice would cost more than the slices themselves.
+        if (!sinceShown.isValid() || sinceShown.elapsed() >= 500) {
+          if (sinceShown.isValid()) fcad->update();
+          sinceShown.start();
+        }
         return more;
       });
   if (!loaded) {

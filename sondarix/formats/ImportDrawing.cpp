@@ -7,8 +7,8 @@
 #include "sondarix/formats/TextPointDrawing.h"
 
 void DrawKmlPlacemarks(CanvasModel& canvas, const TTavmorKMZLoader& loader, int32_t layer) {
-  KmlPlacemarkDrawing drawing(loader);
-  drawing.DrawSome(canvas, layer, drawing.Total());
+  KmlPlacemarkDrawing drawing(loader, canvas.LookOfNewShapes(layer));
+  drawing.DrawSome(canvas, drawing.Total());
 }
 
 std::optional<TextPointRead> ReadTextPointFile(const std::string& path,

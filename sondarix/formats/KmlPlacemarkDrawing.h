@@ -1,38 +1,42 @@
 #pragma once
-// The shapes of loaded KML placemarks, drawn in slices so that a window can
-// handle its events between them: a large drawing holds hundreds of
-// thousands of shapes.
-#include <QPointF>
-#include <QString>
+// The shapes of loaded KML placemarks, made on worker threads and put on the
+// canvas in slices so that a window can handle its events between them: a
+// large drawing holds hundreds of thousands of shapes.
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <vector>
 
-class CanvasModel;
+#include "sondarix/canvas/model/CanvasModel.h"
+
+struct TKMLPlacemark;
 class TTavmorKMZLoader;
 
 class KmlPlacemarkDrawing {
  public:
-  // Collects what will be drawn, from the grid positions the loader's points
-  // carry; touches no canvas, so it may run on a worker thread. Points as
-  // point shapes, lines and polygon rings as open polylines, and each named
-  // placemark's name at the first point of each of its geometries, in that
-  // order. A point at grid (0, 0) is one the converter could not place: it
-  // is left out.
-  explicit KmlPlacemarkDrawing(const TTavmorKMZLoader& loader);
+  // Makes the shapes from the grid positions the loader's points carry, as
+  // the canvas would make them on the layer whose `look` is given, on
+  // `threads` threads (0: one per core the process may use); touches no
+  // canvas, so it may run on a worker thread. Points as point shapes, lines
+  // and polygon rings as open polylines, and each named placemark's name at
+  // the first point of each of its geometries, in that order. A point at grid
+  // (0, 0) is one the converter could not place: it is left out.
+  KmlPlacemarkDrawing(const TTavmorKMZLoader& loader, const CanvasModel::NewShapeLook& look, unsigned threads = 1);
+  // The same from placemarks handed over, whose points are freed as their
+  // shapes are made: a large drawing does not hold both at once.
+  KmlPlacemarkDrawing(std::vector<TKMLPlacemark>&& placemarks, const CanvasModel::NewShapeLook& look,
+                      unsigned threads = 1);
 
-  // Draws up to `count` more shapes on `layer`; false once all are drawn.
-  bool DrawSome(CanvasModel& canvas, int32_t layer, std::size_t count);
+  // Puts up to `count` more shapes on the canvas; false once all are there.
+  bool DrawSome(CanvasModel& canvas, std::size_t count);
   std::size_t Drawn() const { return next_; }
-  std::size_t Total() const { return points_.size() + lines_.size() + labels_.size(); }
+  std::size_t Total() const { return shapes_.size(); }
 
  private:
-  struct Label {
-    QString name;
-    QPointF at;
-  };
-  std::vector<QPointF> points_;
-  std::vector<std::vector<QPointF>> lines_;
-  std::vector<Label> labels_;
+  // Makes the shapes of `placemarks`; when `release` is given (the same
+  // placemarks, owned) frees each placemark once its shapes are made.
+  void Make(const std::vector<TKMLPlacemark>& placemarks, std::vector<TKMLPlacemark>* release,
+            const CanvasModel::NewShapeLook& look, unsigned threads);
+
+  std::vector<std::unique_ptr<TKShape>> shapes_;
   std::size_t next_ = 0;
 };

@@ -1,14 +1,21 @@
 #include "sondarix/formats/TTavmorKMZLoader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "exchange/KmzArchive.h"
 #include "exchange/XmlText.h"
-#include "platform/NumberText.h"
+#include "platform/NumberParsing.h"
+#include "platform/UsableCores.h"
 
 namespace {
 
@@ -27,10 +34,29 @@ std::string LowerExtension(const std::string& path) {
   return extension;
 }
 
+constexpr size_t kNone = std::string_view::npos;
+
+// A token part holds no blank, so it needs no trimming before it is read.
 std::optional<double> Number(std::string_view text) {
   double value = 0;
-  if (!TryStrToFloat(std::string(text), value) || !std::isfinite(value)) return std::nullopt;
+  if (!ParseDecimal(text, value) || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+// The whole file in one read: a drawing may be hundreds of megabytes.
+bool ReadWhole(const std::string& path, std::string& text) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return false;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return false;
+  text.resize(static_cast<size_t>(size));
+  const size_t read = std::fread(text.data(), 1, text.size(), file.get());
+  text.resize(read);
+  // A file that grew since its size was taken is read to its end.
+  char more[1 << 16];
+  for (size_t n; (n = std::fread(more, 1, sizeof more, file.get())) > 0;) text.append(more, n);
+  return std::ferror(file.get()) == 0;
 }
 
 // The decoded, trimmed text of the first `name` element of a placemark.
@@ -71,9 +97,8 @@ bool TTavmorKMZLoader::LoadFile(const std::string& path) {
     if (text.empty()) return false;
     return ParseKML(text);
   }
-  std::ifstream file(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.good() && !file.eof()) {
+  std::string text;
+  if (!ReadWhole(path, text)) {
     LastError = "Failed to read KML file: " + path;
     return false;
   }
@@ -96,15 +121,30 @@ std::string TTavmorKMZLoader::ExtractKMZ(const std::string& path) {
   return std::move(document.text);
 }
 
-bool TTavmorKMZLoader::ParseKML(std::string_view text) {
-  Placemarks.clear();
-  LastError.clear();
-  if (text.empty()) {
-    LastError = "Empty KML content";
-    return false;
-  }
-  size_t from = 0;
-  while (const auto element = FindXmlElement(text, "Placemark", from)) {
+// What one thread made of a stretch of the text, and where its search for
+// placemarks stood at either end of it, to check that it joins its neighbours
+// as one search from the start of the text would have.
+struct TTavmorKMZLoader::Piece {
+  std::vector<TKMLPlacemark> placemarks;
+  size_t firstOpen = kNone;  // content start of the first placemark found; kNone: none
+  size_t nextOpen = kNone;   // content start of the placemark that ended it; kNone: none
+  size_t resume = 0;         // where the search stood when it ended
+};
+
+void TTavmorKMZLoader::ParsePiece(std::string_view text, size_t from, size_t limit, Piece& piece,
+                                  const std::function<void(long long)>& parsed) {
+  constexpr size_t kReportBytes = 1 << 18;
+  size_t reported = from;
+  bool first = true;
+  for (;;) {
+    const auto element = FindXmlElement(text, "Placemark", from);
+    const size_t open = element ? element->contentBegin : kNone;
+    if (first) piece.firstOpen = open;
+    first = false;
+    if (!element || element->contentBegin > limit) {
+      piece.nextOpen = open;
+      break;
+    }
     const std::string_view body =
         text.substr(element->contentBegin, element->contentEnd - element->contentBegin);
     from = element->end;
@@ -112,8 +152,88 @@ bool TTavmorKMZLoader::ParseKML(std::string_view text) {
     placemark.Name = FieldText(body, "name");
     placemark.Description = FieldText(body, "description");
     ParseGeometries(body, placemark);
-    if (!placemark.Geometries.empty()) Placemarks.push_back(std::move(placemark));
+    if (!placemark.Geometries.empty()) piece.placemarks.push_back(std::move(placemark));
+    if (from - reported >= kReportBytes) {
+      parsed(static_cast<long long>(from - reported));
+      reported = from;
+    }
   }
+  piece.resume = from;
+  if (from > reported) parsed(static_cast<long long>(from - reported));
+}
+
+bool TTavmorKMZLoader::ParseKML(std::string_view text) {
+  Placemarks.clear();
+  LastError.clear();
+  if (text.empty()) {
+    LastError = "Empty KML content";
+    return false;
+  }
+  const long long total = static_cast<long long>(text.size());
+  const unsigned threads = Threads != 0 ? Threads : std::max(1u, UsableCores());
+  // Several stretches a thread, so a thread that is slowed holds up little
+  // and the progress moves on; none so short that joining them costs more.
+  constexpr size_t kMinPiece = 1 << 16;
+  const size_t count = threads == 1 ? 1 : std::clamp<size_t>(text.size() / kMinPiece, 1, threads * 4);
+  // Each stretch starts at the tag in front of a placemark, where the one
+  // search from the start would stand too (checked when they are joined).
+  std::vector<size_t> starts(count + 1, text.size());
+  starts[0] = 0;
+  for (size_t k = 1; k < count; ++k) {
+    const size_t name = text.find("Placemark", std::max(starts[k - 1], text.size() / count * k));
+    starts[k] = name == std::string_view::npos ? text.size() : text.rfind('<', name);
+    if (starts[k] == std::string_view::npos || starts[k] < starts[k - 1]) starts[k] = starts[k - 1];
+  }
+
+  std::vector<Piece> pieces(count);
+  std::atomic<size_t> nextPiece{0};
+  std::atomic<long long> parsedBytes{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  const std::thread::id caller = std::this_thread::get_id();
+  const std::function<void(long long)> parsed = [&](long long bytes) {
+    const long long done = parsedBytes.fetch_add(bytes) + bytes;
+    if (OnProgress && std::this_thread::get_id() == caller) OnProgress(std::min(done, total), total);
+  };
+  const auto parsePieces = [&] {
+    try {
+      for (size_t k; (k = nextPiece.fetch_add(1)) < count;) {
+        const size_t limit = k + 1 < count ? starts[k + 1] : text.size();
+        ParsePiece(text, starts[k], limit, pieces[k], parsed);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+      nextPiece.store(count);
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (unsigned i = 1; i < threads && i < count; ++i) helpers.emplace_back(parsePieces);
+    parsePieces();
+  }
+  if (failure) std::rethrow_exception(failure);
+
+  size_t stored = 0;
+  for (const Piece& piece : pieces) stored += piece.placemarks.size();
+  Placemarks.reserve(stored);
+  for (size_t k = 0; k < count; ++k) {
+    Piece& piece = pieces[k];
+    if (k > 0 && piece.firstOpen != pieces[k - 1].nextOpen) {
+      // This stretch began inside something (a comment, a CDATA section)
+      // that the one search steps over: the rest is read as that search does.
+      Piece rest;
+      ParsePiece(text, pieces[k - 1].resume, kNone, rest, [](long long) {});
+      std::move(rest.placemarks.begin(), rest.placemarks.end(), std::back_inserter(Placemarks));
+      break;
+    }
+    std::move(piece.placemarks.begin(), piece.placemarks.end(), std::back_inserter(Placemarks));
+    std::vector<TKMLPlacemark>().swap(piece.placemarks);
+    // The search ended here: what the later stretches found lies after an
+    // unclosed placemark, where the one search would not look.
+    if (piece.nextOpen == kNone) break;
+  }
+  if (OnProgress) OnProgress(total, total);
   // Said in words: the import shows this text after its "Failed to load" prefix.
   if (Placemarks.empty()) LastError = "No placemark with a point, line or polygon found";
   return !Placemarks.empty();
@@ -130,11 +250,15 @@ void TTavmorKMZLoader::ParseGeometries(std::string_view placemark, TKMLPlacemark
           placemark.substr(block->contentBegin, block->contentEnd - block->contentBegin);
       const auto list = FindXmlElement(body, "coordinates");
       if (!list) continue;
-      TKMLGeometry geometry;
+      // Read into a list kept for the thread, then copied at its exact size:
+      // a large drawing's points are most of what the import holds in memory.
+      thread_local std::vector<TKMLPoint> points;
+      points.clear();
+      ParseCoordinates(body.substr(list->contentBegin, list->contentEnd - list->contentBegin), points);
+      if (points.empty()) continue;
+      TKMLGeometry& geometry = target.Geometries.emplace_back();
       geometry.Kind = kind;
-      ParseCoordinates(body.substr(list->contentBegin, list->contentEnd - list->contentBegin),
-                       geometry.Points);
-      if (!geometry.Points.empty()) target.Geometries.push_back(std::move(geometry));
+      geometry.Points.assign(points.begin(), points.end());
     }
   }
 }

@@ -34,11 +34,21 @@ using TKMLConvertEvent = std::function<void(double, double, double*, double*)>;
 class TTavmorKMZLoader {
  public:
   std::string LastError;
+  // Called for every point as it is parsed, and by ConvertAllCoordinates.
   TKMLConvertEvent OnConvertCoordinates;
+  // Threads that parse placemarks: 1 keeps all on the caller's thread, 0 is
+  // one per core the process may use. With more than one,
+  // OnConvertCoordinates is called from several threads at once. The
+  // placemarks and their points come out the same whatever the count.
+  unsigned Threads = 1;
+  // (bytes parsed, bytes in all) of ParseKML, from the calling thread now and then.
+  std::function<void(long long, long long)> OnProgress;
   std::vector<TKMLPlacemark> Placemarks;
 
   // true when at least one placemark was stored; else LastError says why.
   bool LoadFile(const std::string& path);
+  // An exception thrown by OnConvertCoordinates stops the parse and is
+  // rethrown here.
   bool ParseKML(std::string_view text);
   // The KML document of a .kmz archive, read in memory; empty with LastError
   // set on failure.
@@ -49,4 +59,11 @@ class TTavmorKMZLoader {
   std::vector<TKMLPoint> GetAllPoints() const;
   std::vector<std::vector<TKMLPoint>> GetAllLines() const;
   void ConvertAllCoordinates();
+
+ private:
+  struct Piece;
+  // Parses, from `from` on, the placemarks whose opening tag ends no later
+  // than `limit` into `piece`; parsed(bytes) is told of the text left behind.
+  void ParsePiece(std::string_view text, size_t from, size_t limit, Piece& piece,
+                  const std::function<void(long long)>& parsed);
 };

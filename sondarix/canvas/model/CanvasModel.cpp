@@ -100,6 +100,51 @@ void CopyBrush(TKShape& s, const TKLayer& l) {
   s.BrushColor = l.BrushColor;
   s.BrushStyle = l.BrushStyle;
 }
+
+// The shapes the Draw functions make, before they have an id.
+std::unique_ptr<TKShape> NewPoint(const TKLayer& l, double x, double y) {
+  auto s = std::make_unique<TKPoint>();
+  s->X = x, s->Y = y;
+  s->LayerId = l.Id;
+  s->UpdateBounds();
+  CopyPen(*s, l);
+  return s;
+}
+
+std::unique_ptr<TKShape> NewPolyline(const TKLayer& l, std::vector<QPointF> points, bool closed) {
+  auto s = std::make_unique<TKPolyline>();
+  s->TypeCode = closed ? stPolygon : stPolyline;
+  s->Closed = closed;
+  s->LayerId = l.Id;
+  s->Vertices = std::move(points);
+  s->UpdateBounds();
+  CopyPen(*s, l);
+  s->PenStyle = l.PenStyle;
+  CopyBrush(*s, l);
+  return s;
+}
+
+std::unique_ptr<TKShape> NewText(const TKLayer& l, int32_t align, int32_t justify, const std::vector<TKFont>& fonts,
+                                 const QString& text, double x, double y, int32_t font) {
+  auto s = std::make_unique<TKText>();
+  s->X = x, s->Y = y;
+  s->Content = text;
+  s->Text = text;
+  s->LayerId = l.Id;
+  s->UpdateBounds();  // with the default height; not recomputed for the font below
+  s->PenColor = l.PenColor;
+  s->Align = align;
+  s->Justify = justify;
+  s->FontIndex = font;
+  if (font >= 0 && static_cast<size_t>(font) < fonts.size()) {
+    const TKFont& f = fonts[static_cast<size_t>(font)];
+    s->FontName = f.Name;
+    s->Height = f.Size;
+    s->Bold = f.Bold;
+    s->Italic = f.Italic;
+  }
+  return s;
+}
 }  // namespace
 
 int32_t CanvasModel::DrawLine(double x1, double y1, double x2, double y2, int32_t layer) {
@@ -138,14 +183,7 @@ int32_t CanvasModel::DrawRectangle(double x1, double y1, double x2, double y2, i
 }
 
 int32_t CanvasModel::DrawPoint(double x, double y, int32_t layer) {
-  const TKLayer& l = CreationLayer(layer);
-  auto s = std::make_unique<TKPoint>();
-  s->X = x, s->Y = y;
-  s->LayerId = l.Id;
-  s->UpdateBounds();
-  s->Id = NextShapeId++;
-  CopyPen(*s, l);
-  return Register(std::move(s));
+  return AddShape(NewPoint(CreationLayer(layer), x, y));
 }
 
 int32_t CanvasModel::DrawTwoPointEllipse(double x1, double y1, double x2, double y2, int32_t layer) {
@@ -173,41 +211,35 @@ int32_t CanvasModel::DrawThreePointArc(double x1, double y1, double x2, double y
 
 int32_t CanvasModel::TextAdd(int32_t layer, const QString& text, double x, double y, int32_t font) {
   const TKLayer& l = CreationLayer(layer);
-  auto s = std::make_unique<TKText>();
-  s->X = x, s->Y = y;
-  s->Content = text;
-  s->Text = text;
-  s->LayerId = l.Id;
-  s->UpdateBounds();  // with the default height; not recomputed for the font below
-  s->Id = NextShapeId++;
-  s->PenColor = l.PenColor;
-  s->Align = DefaultTextAlign;
-  s->Justify = DefaultTextJustify;
-  s->FontIndex = font;
-  if (font >= 0 && static_cast<size_t>(font) < Fonts.size()) {
-    const TKFont& f = Fonts[static_cast<size_t>(font)];
-    s->FontName = f.Name;
-    s->Height = f.Size;
-    s->Bold = f.Bold;
-    s->Italic = f.Italic;
-  }
-  return Register(std::move(s));
+  return AddShape(NewText(l, DefaultTextAlign, DefaultTextJustify, Fonts, text, x, y, font));
 }
 
 int32_t CanvasModel::DrawPolyline(const std::vector<QPointF>& points, int32_t layer, bool closed) {
   if (points.size() < 2) return -1;
-  const TKLayer& l = CreationLayer(layer);
-  auto s = std::make_unique<TKPolyline>();
-  s->TypeCode = closed ? stPolygon : stPolyline;
-  s->Closed = closed;
-  s->LayerId = l.Id;
-  s->Vertices = points;
-  s->UpdateBounds();
-  s->Id = NextShapeId++;
-  CopyPen(*s, l);
-  s->PenStyle = l.PenStyle;
-  CopyBrush(*s, l);
-  return Register(std::move(s));
+  return AddShape(NewPolyline(CreationLayer(layer), points, closed));
+}
+
+CanvasModel::NewShapeLook CanvasModel::LookOfNewShapes(int32_t layer) {
+  return {CreationLayer(layer), DefaultTextAlign, DefaultTextJustify, Fonts};
+}
+
+std::unique_ptr<TKShape> CanvasModel::MakePoint(const NewShapeLook& look, double x, double y) {
+  return NewPoint(look.Layer, x, y);
+}
+
+std::unique_ptr<TKShape> CanvasModel::MakePolyline(const NewShapeLook& look, std::vector<QPointF> points,
+                                                   bool closed) {
+  return NewPolyline(look.Layer, std::move(points), closed);
+}
+
+std::unique_ptr<TKShape> CanvasModel::MakeText(const NewShapeLook& look, const QString& text, double x, double y,
+                                               int32_t font) {
+  return NewText(look.Layer, look.TextAlign, look.TextJustify, look.Fonts, text, x, y, font);
+}
+
+int32_t CanvasModel::AddShape(std::unique_ptr<TKShape> shape) {
+  shape->Id = NextShapeId++;
+  return Register(std::move(shape));
 }
 
 int32_t CanvasModel::ShapeAdd(int32_t, int32_t) { return -1; }

@@ -97,6 +97,23 @@ class CanvasModel {
                             int32_t layer);
   int32_t TextAdd(int32_t layer, const QString& text, double x, double y, int32_t font);
   int32_t DrawPolyline(const std::vector<QPointF>& points, int32_t layer, bool closed);
+  // What a new shape on a layer takes from the canvas: the layer's pen and
+  // brush, and for texts the alignment defaults and the font table. Read
+  // here, it lets shapes be made on another thread exactly as DrawPoint,
+  // DrawPolyline and TextAdd make them; AddShape then puts them on the canvas.
+  struct NewShapeLook {
+    TKLayer Layer;
+    int32_t TextAlign = 0, TextJustify = 0;
+    std::vector<TKFont> Fonts;
+  };
+  NewShapeLook LookOfNewShapes(int32_t layer);
+  static std::unique_ptr<TKShape> MakePoint(const NewShapeLook& look, double x, double y);
+  // `points` holds two points or more.
+  static std::unique_ptr<TKShape> MakePolyline(const NewShapeLook& look, std::vector<QPointF> points, bool closed);
+  static std::unique_ptr<TKShape> MakeText(const NewShapeLook& look, const QString& text, double x, double y,
+                                           int32_t font);
+  // Gives a made shape the next id and appends it; returns the id.
+  int32_t AddShape(std::unique_ptr<TKShape> shape);
   int32_t ShapeAdd(int32_t a, int32_t b);
   // Appends a shape that already carries its id (taken from NextShapeId),
   // counts it and sets Dirty; for readers that build shapes themselves.

@@ -26,19 +26,24 @@ std::optional<SurveyGeographic> EcefToGeographicSurveyRadians(long double x, lon
   long double h = 0;
   long double lambda = 0;
   int iterations = 0;
+  // What does not change from one step to the next is worked out once: the
+  // distance from the axis, the longitude, and the sine of the latitude the
+  // previous step ended with (the sine of 0 before the first).
+  const long double p = std::sqrt(x * x + y * y);
+  const long double longitude = std::atan2(y, x);
+  long double sinPrevious = 0;
   // Until the latitude settles; the cap keeps a NaN or a point far off the
   // ellipsoid from hanging the map timer.
   while (!(std::fabs(phi - previous) <= 1e-12L) && iterations < 100) {
     ++iterations;
     previous = phi;
-    const long double p = std::sqrt(x * x + y * y);
-    const long double sinPrevious = std::sin(phi);
     const long double n = a / std::sqrt(1 - e2 * sinPrevious * sinPrevious);
     phi = std::atan((z / p) * (1 / (1 - e2 * n / (n + h))));
-    lambda = std::atan2(y, x);
+    lambda = longitude;
     if (phi == northPole) return std::nullopt;
     const long double sinPhi = std::sin(phi);
     h = p / std::cos(phi) - a / std::sqrt(1 - e2 * sinPhi * sinPhi);
+    sinPrevious = sinPhi;
   }
   return SurveyGeographic{phi, lambda, h};
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 
@@ -246,4 +249,105 @@ TEST(KmlLoader, HostileArchives) {
   ASSERT_EQ(Shell(Fixtures() + "bomb " + bomb + " 10"), 0);
   EXPECT_FALSE(loader.LoadFile(bomb));
   EXPECT_EQ(loader.LastError, "KML file in KMZ archive too large");
+}
+
+namespace {
+
+// Placemarks of every kind, and between them what a search for placemarks
+// must step over as a whole: a comment and a CDATA section each long enough
+// to hold the start of a thread's stretch, full of placemark tags. The
+// document ends in an unterminated placemark, which is dropped.
+std::string ManyPlacemarks() {
+  std::string placemarks;
+  const auto fakes = [](const std::string& open, const std::string& close) {
+    std::string text = open;
+    for (int i = 0; i < 3000; ++i)
+      text += "<Placemark><name>fake</name><Point><coordinates>1,1</coordinates></Point></Placemark>";
+    return text + close;
+  };
+  for (int i = 0; i < 30000; ++i) {
+    const std::string n = std::to_string(i);
+    if (i == 9000) placemarks += fakes("<!-- ", " -->");
+    if (i == 21000) placemarks += "<description>" + fakes("<![CDATA[", "]]>") + "</description>";
+    switch (i % 4) {
+      case 0: placemarks += Placemark("<name>P" + n + "</name><Point><coordinates>27." + n + ",40.5,3</coordinates></Point>"); break;
+      case 1:
+        placemarks += "<Placemark id=\"" + n + "\"><name>L" + n + "</name><LineString><coordinates>27.1,40." + n +
+                      "\n27.2,40.6 0,0 28,41</coordinates></LineString></Placemark>";
+        break;
+      case 2: placemarks += Placemark("<Polygon><outerBoundaryIs><coordinates>1,2 2," + n + " 1,2</coordinates></outerBoundaryIs></Polygon>"); break;
+      case 3: placemarks += "<kml:Placemark><name>no geometry " + n + "</name></kml:Placemark>"; break;
+    }
+  }
+  return Document(placemarks + "<Placemark><name>unterminated</name><Point><coordinates>5,5</coordinates></Point>");
+}
+
+void Grid(double latitude, double longitude, double* x, double* y) {
+  *x = std::sin(latitude) * 1e6 + longitude;
+  *y = latitude * longitude;
+}
+
+}  // namespace
+
+// Parsed on several threads, stretch by stretch, a document gives exactly
+// the placemarks, points and grid positions of the one-thread parse, also
+// where a stretch starts inside a comment or a CDATA section.
+TEST(KmlLoader, ThreadCountChangesNothing) {
+  const std::string text = ManyPlacemarks();
+  TTavmorKMZLoader one;
+  one.OnConvertCoordinates = Grid;
+  ASSERT_TRUE(one.ParseKML(text));
+  ASSERT_EQ(one.Placemarks.size(), 22500u);
+  EXPECT_EQ(one.Placemarks.back().Name, "");  // the last polygon; nothing after the unterminated one
+  for (const unsigned threads : {2u, 3u, 8u, 0u}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    TTavmorKMZLoader loader;
+    loader.OnConvertCoordinates = Grid;
+    loader.Threads = threads;
+    long long last = -1, total = -1;
+    bool increasing = true;
+    loader.OnProgress = [&](long long done, long long all) {
+      increasing = increasing && done >= last;
+      last = done;
+      total = all;
+    };
+    ASSERT_TRUE(loader.ParseKML(text));
+    EXPECT_TRUE(increasing);
+    EXPECT_EQ(last, static_cast<long long>(text.size()));
+    EXPECT_EQ(total, static_cast<long long>(text.size()));
+    ASSERT_EQ(loader.Placemarks.size(), one.Placemarks.size());
+    for (size_t i = 0; i < one.Placemarks.size(); ++i) {
+      const TKMLPlacemark& got = loader.Placemarks[i];
+      const TKMLPlacemark& want = one.Placemarks[i];
+      ASSERT_EQ(got.Name, want.Name) << i;
+      ASSERT_EQ(got.Description, want.Description) << i;
+      ASSERT_EQ(got.Geometries.size(), want.Geometries.size()) << i;
+      for (size_t g = 0; g < got.Geometries.size(); ++g) {
+        ASSERT_EQ(got.Geometries[g].Kind, want.Geometries[g].Kind);
+        const auto& a = got.Geometries[g].Points;
+        const auto& b = want.Geometries[g].Points;
+        ASSERT_EQ(a.size(), b.size()) << i;
+        for (size_t p = 0; p < a.size(); ++p) {
+          ASSERT_EQ(a[p].Latitude, b[p].Latitude);
+          ASSERT_EQ(a[p].Longitude, b[p].Longitude);
+          ASSERT_EQ(a[p].Altitude, b[p].Altitude);
+          ASSERT_EQ(a[p].X, b[p].X);
+          ASSERT_EQ(a[p].Y, b[p].Y);
+        }
+      }
+    }
+  }
+}
+
+TEST(KmlLoader, AFailingConversionStopsTheParseAndReachesTheCaller) {
+  const std::string text = ManyPlacemarks();
+  for (const unsigned threads : {1u, 4u}) {
+    TTavmorKMZLoader loader;
+    loader.Threads = threads;
+    std::atomic<long long> calls{0};
+    loader.OnConvertCoordinates = [&calls](double, double, double*, double*) {
+      if (++calls == 5000) throw std::runtime_error("no grid");
+    };
+    EXPECT_THROW(loader.ParseKML(text), std::runtime_error) << threads << " threads";
+  }
 }

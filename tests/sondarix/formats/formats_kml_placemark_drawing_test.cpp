@@ -1,5 +1,7 @@
-// Placemarks drawn in slices of any size make the same shapes, in the same
-// order and with the same ids, as drawn at once.
+// Placemarks made into shapes on any number of threads and drawn in slices
+// of any size make the shapes, in the same order, with the same ids and
+// coordinates, that the canvas's own drawing functions make from the
+// loader's lists of points and lines.
 #include <gtest/gtest.h>
 
 #include "sondarix/canvas/model/CanvasModel.h"
@@ -13,7 +15,8 @@ namespace {
 // vertex, and points the converter could not place (grid 0, 0).
 TTavmorKMZLoader Loaded() {
   TTavmorKMZLoader loader;
-  for (int i = 0; i < 40; ++i) {
+  // Enough placemarks for several runs of them, one thread a run.
+  for (int i = 0; i < 9000; ++i) {
     TKMLPlacemark& placemark = loader.Placemarks.emplace_back();
     if (i % 3) placemark.Name = "P" + std::to_string(i);
     TKMLGeometry& point = placemark.Geometries.emplace_back();
@@ -26,50 +29,73 @@ TTavmorKMZLoader Loaded() {
 }
 
 struct Shape {
-  int32_t id, type;
+  int32_t id, type, layer;
   QString text;
+  std::vector<QPointF> at;
   bool operator==(const Shape&) const = default;
 };
 
 std::vector<Shape> Shapes(CanvasModel& canvas) {
   std::vector<Shape> shapes;
-  for (int32_t id = 1; id < canvas.NextShapeId; ++id)
-    if (canvas.FindShape(id)) shapes.push_back({id, canvas.GetShapeType(id), canvas.GetShapeText(id)});
+  for (const auto& s : canvas.Shapes) {
+    Shape shape{s->Id, s->TypeCode, s->LayerId, canvas.GetShapeText(s->Id), {}};
+    if (const auto* point = dynamic_cast<const TKPoint*>(s.get())) shape.at = {{point->X, point->Y}};
+    if (const auto* text = dynamic_cast<const TKText*>(s.get())) shape.at = {{text->X, text->Y}};
+    if (const auto* line = dynamic_cast<const TKPolyline*>(s.get())) shape.at = line->Vertices;
+    shapes.push_back(std::move(shape));
+  }
   return shapes;
+}
+
+bool Placed(const TKMLPoint& point) { return point.X != 0 || point.Y != 0; }
+
+// What the Import command draws, one canvas call a shape.
+void DrawOneByOne(CanvasModel& canvas, const TTavmorKMZLoader& loader, int32_t layer) {
+  for (const TKMLPoint& point : loader.GetAllPoints())
+    if (Placed(point)) canvas.DrawPoint(point.X, point.Y, layer);
+  for (const auto& line : loader.GetAllLines()) {
+    std::vector<QPointF> vertices;
+    for (const TKMLPoint& point : line)
+      if (Placed(point)) vertices.emplace_back(point.X, point.Y);
+    if (vertices.size() >= 2) canvas.DrawPolyline(vertices, layer, false);
+  }
+  for (const TKMLPlacemark& placemark : loader.Placemarks)
+    for (const TKMLGeometry& geometry : placemark.Geometries)
+      if (!placemark.Name.empty() && Placed(geometry.Points.front()))
+        canvas.TextAdd(layer, QString::fromStdString(placemark.Name), geometry.Points.front().X,
+                       geometry.Points.front().Y, 0);
 }
 
 TEST(KmlPlacemarkDrawing, SlicesMakeTheShapesOfOneDrawing) {
   const TTavmorKMZLoader loader = Loaded();
   CanvasModel whole;
+  whole.LayerOpen("Other");
   const int32_t wholeLayer = whole.LayerOpen("Harbour");
-  KmlPlacemarkDrawing once(loader);
-  EXPECT_FALSE(once.DrawSome(whole, wholeLayer, once.Total()));
+  DrawOneByOne(whole, loader, wholeLayer);
   const std::vector<Shape> expected = Shapes(whole);
-  ASSERT_EQ(expected.size(), once.Total());
   ASSERT_GT(expected.size(), 60u);
-  // The loader's own lists say which points and lines there are to draw.
-  std::size_t points = 0, lines = 0;
-  for (const TKMLPoint& point : loader.GetAllPoints()) points += point.X != 0 || point.Y != 0;
-  for (const auto& line : loader.GetAllLines()) {
-    std::size_t placed = 0;
-    for (const TKMLPoint& point : line) placed += point.X != 0 || point.Y != 0;
-    lines += placed >= 2;
-  }
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(expected[i].type, i < points ? stPoint : i < points + lines ? stPolyline : stText) << i;
 
-  for (const std::size_t slice : {1u, 7u, 64u}) {
-    CanvasModel canvas;
-    const int32_t layer = canvas.LayerOpen("Harbour");
-    KmlPlacemarkDrawing drawing(loader);
-    std::size_t calls = 0;
-    while (drawing.DrawSome(canvas, layer, slice)) {
-      ++calls;
-      EXPECT_EQ(drawing.Drawn(), calls * slice);
+  // Read from the loader, or handed over and freed as the shapes are made.
+  for (const bool handed : {false, true})
+  for (const unsigned threads : {1u, 3u, 0u})
+    for (const std::size_t slice : {1u, 7u, 64u, 1000u}) {
+      CanvasModel canvas;
+      canvas.LayerOpen("Other");
+      const int32_t layer = canvas.LayerOpen("Harbour");
+      KmlPlacemarkDrawing drawing =
+          handed ? KmlPlacemarkDrawing(std::vector<TKMLPlacemark>(loader.Placemarks), canvas.LookOfNewShapes(layer),
+                                       threads)
+                 : KmlPlacemarkDrawing(loader, canvas.LookOfNewShapes(layer), threads);
+      EXPECT_EQ(drawing.Total(), expected.size());
+      std::size_t calls = 0;
+      while (drawing.DrawSome(canvas, slice)) {
+        ++calls;
+        EXPECT_EQ(drawing.Drawn(), calls * slice);
+      }
+      EXPECT_EQ(drawing.Drawn(), drawing.Total());
+      EXPECT_EQ(Shapes(canvas), expected) << "slices of " << slice << " on " << threads << " threads"
+                                          << (handed ? ", handed over" : "");
     }
-    EXPECT_EQ(drawing.Drawn(), drawing.Total());
-    EXPECT_EQ(Shapes(canvas), expected) << "slices of " << slice;
-  }
 }
 
 }  // namespace
