@@ -140,10 +140,7 @@ void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string&
         if (!drawing) return false;
         // The shapes are made: a slice only hands them to the map, up to a
         // twentieth of a second of them, so the timers keep their pace.
-        QElapsedTimer slice;
-        slice.start();
-        bool more = true;
-        while (more && slice.elapsed() < 50) more = drawing->DrawSome(*fcad, 4096);
+        const bool more = RepeatForAtMost(50, [&] { return drawing->DrawSome(*fcad, 4096); });
         progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
         // The map shows the drawing growing twice a second: painting it after
         // every slice would cost more than the slices themselves.
@@ -182,10 +179,7 @@ void TFNav::ImportTextPoints(const std::string& path, int32_t layer, const std::
       },
       [&](WorkProgress& progress) {
         if (!drawing) return false;
-        QElapsedTimer slice;
-        slice.start();
-        bool more = true;
-        while (more && slice.elapsed() < 100) more = drawing->DrawSome(*fcad, layer, 1000);
+        const bool more = RepeatForAtMost(100, [&] { return drawing->DrawSome(*fcad, layer, 1000); });
         progress.SetFraction(static_cast<long long>(drawing->Drawn()), static_cast<long long>(drawing->Total()));
         return more;
       });

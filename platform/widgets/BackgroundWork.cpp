@@ -1,5 +1,6 @@
 #include "platform/widgets/BackgroundWork.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <utility>
 
@@ -94,4 +95,12 @@ void RunInBackgroundThenInSlices(QWidget* parent, const QString& title,
       windowSlice);
   if (runner.Running()) loop.exec();
   if (failure) std::rethrow_exception(failure);
+}
+
+bool RepeatForAtMost(int milliseconds, const std::function<bool()>& step) {
+  QElapsedTimer slice;
+  slice.start();
+  bool more = true;
+  while (more && slice.elapsed() < milliseconds) more = step();
+  return more;
 }

@@ -97,3 +97,9 @@ void RunInBackground(QWidget* parent, const QString& title,
 void RunInBackgroundThenInSlices(QWidget* parent, const QString& title,
                                  const std::function<void(WorkProgress&)>& work,
                                  const std::function<bool(WorkProgress&)>& windowSlice, bool cancellable = false);
+
+// What a window slice does most of the time: `step` again and again until it
+// says nothing remains or `milliseconds` have passed, so a slice is short
+// enough for the timers yet long enough that the window is not repainted for
+// every few items. Returns whether anything remains.
+bool RepeatForAtMost(int milliseconds, const std::function<bool()>& step);

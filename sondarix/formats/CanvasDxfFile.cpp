@@ -1,5 +1,4 @@
 // The canvas's DXF members; the format lives in DxfReader and DxfWriter.
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "platform/widgets/BackgroundWork.h"
@@ -26,12 +25,7 @@ int TTavmorCanvas::DXFLoad(const QString& file) {
           progress.SetPermille(0);
         },
         [&](WorkProgress& progress) {
-          // About a tenth of a second of shapes a slice: short enough for the
-          // timers, long enough that the map is not repainted for every few shapes.
-          QElapsedTimer slice;
-          slice.start();
-          bool more = true;
-          while (more && slice.elapsed() < 100) more = load.PlaceSome(*this, 1000);
+          const bool more = RepeatForAtMost(100, [&] { return load.PlaceSome(*this, 1000); });
           progress.SetFraction(static_cast<long long>(load.Placed()), static_cast<long long>(load.Total()));
           return more;
         });
