@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,12 +153,9 @@ void SaveMap(const CanvasModel& canvas, const std::string& file) {
   }
 }
 
-// File > Import... of `file` in the main window, from the command to the
-// painted map, with the geodetic settings of the ED50 survey. One line goes
-// to `report`: the event loop's longest wait in milliseconds, the paints of
-// the map, when that wait ended and when the import did (milliseconds from
-// its start), and each text and highest value of the progress window.
-ChildRun WindowKml(const std::string& file, const std::string& report = {}, const std::string& saveMap = {}) {
+// Runs `body` in a child process holding the program's windows, the main
+// window shown with its working layers open, as after a start.
+ChildRun InMainWindow(const std::function<void(double& seconds, long& count)>& body) {
   return InChild([&](double& seconds, long& count) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir program(QDir::tempPath() + "/nav_import_bench-XXXXXX");
@@ -170,77 +168,88 @@ ChildRun WindowKml(const std::string& file, const std::string& report = {}, cons
       ProgramWindows windows;
       FNav->show();
       FNav->OpenWorkingLayers(FNav->fcad);
-      const GeodeticEditTexts ed50 = Ed50();
-      const std::pair<QLineEdit*, const std::string*> edits[] = {
-          {FGPS->edSMA, &ed50.semiMajorAxis}, {FGPS->edIF, &ed50.flattening}, {FGPS->edPPM, &ed50.scalePpm},
-          {FGPS->edRX, &ed50.rotationX},      {FGPS->edRY, &ed50.rotationY},  {FGPS->edRZ, &ed50.rotationZ},
-          {FGPS->edSX, &ed50.shiftX},         {FGPS->edSY, &ed50.shiftY},     {FGPS->edSZ, &ed50.shiftZ},
-          {FGPS->edCM, &ed50.centralMeridian}, {FGPS->edRL, &ed50.referenceLatitude},
-          {FGPS->edSF, &ed50.scaleFactor},    {FGPS->edFE, &ed50.falseEasting}, {FGPS->edFN, &ed50.falseNorthing}};
-      for (const auto& [edit, text] : edits) edit->setText(QString::fromStdString(*text));
-      FGPS->cbUseLCCProjection->setChecked(false);
-      // Every box is answered by script, those of the windows' start-up too.
-      ScopedScriptedDialogs dialogs;
-      QCoreApplication::processEvents();
-      (*dialogs).QueueFile(QString::fromStdString(file));
-
-      // A timer that wants to run every 5 ms measures how long the event
-      // loop went without turning; it also reads the progress window and,
-      // every tenth of a second, asks the map to repaint, as the map timer
-      // does for the vessel during a survey.
-      QElapsedTimer clock;
-      qint64 lastTick = 0, longestWait = 0, longestEnd = 0, lastUpdate = 0;
-      std::vector<std::pair<QString, int>> shown;
-      QTimer watch;
-      watch.setInterval(5);
-      QObject::connect(&watch, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (now - lastTick > longestWait) {
-          longestWait = now - lastTick;
-          longestEnd = now;
-        }
-        lastTick = now;
-        if (now - lastUpdate >= 100) {
-          FNav->fcad->update();
-          lastUpdate = now;
-        }
-        for (const QProgressDialog* window : FNav->findChildren<QProgressDialog*>()) {
-          if (!window->isVisible()) continue;
-          const int permille = window->maximum() > 0 ? window->value() * 1000 / window->maximum() : -1;
-          if (shown.empty() || shown.back().first != window->labelText()) shown.emplace_back(window->labelText(), permille);
-          else shown.back().second = std::max(shown.back().second, permille);
-        }
-      });
-      struct PaintCounter : QObject {
-        long paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-          paints += event->type() == QEvent::Paint;
-          return false;
-        }
-      } counter;
-      FNav->fcad->installEventFilter(&counter);
-      clock.start();
-      watch.start();
-      const double start = Now();
-      FNav->Import1Click();
-      FNav->fcad->repaint();
-      seconds = Now() - start;
-      const qint64 end = clock.elapsed();
-      if (end - lastTick > longestWait) {
-        longestWait = end - lastTick;
-        longestEnd = end;
-      }
-      watch.stop();
-      FNav->fcad->removeEventFilter(&counter);
-      count = static_cast<long>(FNav->fcad->Shapes.size());
-      if (!report.empty()) {
-        std::ofstream out(report, std::ios::app);
-        out << longestWait << " " << counter.paints << " " << longestEnd << " " << end;
-        for (const auto& [text, permille] : shown) out << " | " << text.toStdString() << " " << permille;
-        out << "\n";
-      }
-      if (!saveMap.empty()) SaveMap(*FNav->fcad, saveMap);
+      body(seconds, count);
     }
+  });
+}
+
+// File > Import... of `file` in the main window, from the command to the
+// painted map, with the geodetic settings of the ED50 survey. One line goes
+// to `report`: the event loop's longest wait in milliseconds, the paints of
+// the map, when that wait ended and when the import did (milliseconds from
+// its start), and each text and highest value of the progress window.
+ChildRun WindowKml(const std::string& file, const std::string& report = {}, const std::string& saveMap = {}) {
+  return InMainWindow([&](double& seconds, long& count) {
+    const GeodeticEditTexts ed50 = Ed50();
+    const std::pair<QLineEdit*, const std::string*> edits[] = {
+        {FGPS->edSMA, &ed50.semiMajorAxis}, {FGPS->edIF, &ed50.flattening}, {FGPS->edPPM, &ed50.scalePpm},
+        {FGPS->edRX, &ed50.rotationX},      {FGPS->edRY, &ed50.rotationY},  {FGPS->edRZ, &ed50.rotationZ},
+        {FGPS->edSX, &ed50.shiftX},         {FGPS->edSY, &ed50.shiftY},     {FGPS->edSZ, &ed50.shiftZ},
+        {FGPS->edCM, &ed50.centralMeridian}, {FGPS->edRL, &ed50.referenceLatitude},
+        {FGPS->edSF, &ed50.scaleFactor},    {FGPS->edFE, &ed50.falseEasting}, {FGPS->edFN, &ed50.falseNorthing}};
+    for (const auto& [edit, text] : edits) edit->setText(QString::fromStdString(*text));
+    FGPS->cbUseLCCProjection->setChecked(false);
+    // Every box is answered by script, those of the windows' start-up too.
+    ScopedScriptedDialogs dialogs;
+    QCoreApplication::processEvents();
+    (*dialogs).QueueFile(QString::fromStdString(file));
+
+    // A timer that wants to run every 5 ms measures how long the event
+    // loop went without turning; it also reads the progress window and,
+    // every tenth of a second, asks the map to repaint, as the map timer
+    // does for the vessel during a survey.
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longestWait = 0, longestEnd = 0, lastUpdate = 0;
+    std::vector<std::pair<QString, int>> shown;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      if (now - lastTick > longestWait) {
+        longestWait = now - lastTick;
+        longestEnd = now;
+      }
+      lastTick = now;
+      if (now - lastUpdate >= 100) {
+        FNav->fcad->update();
+        lastUpdate = now;
+      }
+      for (const QProgressDialog* window : FNav->findChildren<QProgressDialog*>()) {
+        if (!window->isVisible()) continue;
+        const int permille = window->maximum() > 0 ? window->value() * 1000 / window->maximum() : -1;
+        if (shown.empty() || shown.back().first != window->labelText()) shown.emplace_back(window->labelText(), permille);
+        else shown.back().second = std::max(shown.back().second, permille);
+      }
+    });
+    struct PaintCounter : QObject {
+      long paints = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+      }
+    } counter;
+    FNav->fcad->installEventFilter(&counter);
+    clock.start();
+    watch.start();
+    const double start = Now();
+    FNav->Import1Click();
+    FNav->fcad->repaint();
+    seconds = Now() - start;
+    const qint64 end = clock.elapsed();
+    if (end - lastTick > longestWait) {
+      longestWait = end - lastTick;
+      longestEnd = end;
+    }
+    watch.stop();
+    FNav->fcad->removeEventFilter(&counter);
+    count = static_cast<long>(FNav->fcad->Shapes.size());
+    if (!report.empty()) {
+      std::ofstream out(report, std::ios::app);
+      out << longestWait << " " << counter.paints << " " << longestEnd << " " << end;
+      for (const auto& [text, permille] : shown) out << " | " << text.toStdString() << " " << permille;
+      out << "\n";
+    }
+    if (!saveMap.empty()) SaveMap(*FNav->fcad, saveMap);
   });
 }
 
@@ -292,28 +301,16 @@ ChildRun OurTextPoints(const std::string& file) {
 // File > Import... of a DXF or text-point file in the main window, from the
 // command to the painted map.
 ChildRun WindowDrawing(const std::string& file) {
-  return InChild([&](double& seconds, long& count) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir program(QDir::tempPath() + "/nav_import_bench-XXXXXX");
-    int argc = 1;
-    char name[] = "nav_import_bench";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    navbench::UseProgramFolder(program.path().toStdString());
-    {
-      ProgramWindows windows;
-      FNav->show();
-      FNav->OpenWorkingLayers(FNav->fcad);
-      ScopedScriptedDialogs dialogs;
-      QCoreApplication::processEvents();
-      const long before = static_cast<long>(FNav->fcad->Shapes.size());
-      (*dialogs).QueueFile(QString::fromStdString(file));
-      const double start = Now();
-      FNav->Import1Click();
-      FNav->fcad->repaint();
-      seconds = Now() - start;
-      count = static_cast<long>(FNav->fcad->Shapes.size()) - before;
-    }
+  return InMainWindow([&](double& seconds, long& count) {
+    ScopedScriptedDialogs dialogs;
+    QCoreApplication::processEvents();
+    const long before = static_cast<long>(FNav->fcad->Shapes.size());
+    (*dialogs).QueueFile(QString::fromStdString(file));
+    const double start = Now();
+    FNav->Import1Click();
+    FNav->fcad->repaint();
+    seconds = Now() - start;
+    count = static_cast<long>(FNav->fcad->Shapes.size()) - before;
   });
 }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 #include <cerrno>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "geodarix/files/TStringGrid.h"
 #include "platform/AtomicFileWriter.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
+#include "tests/support/HeldFileWrite.h"
 
 namespace {
 
@@ -116,32 +118,20 @@ TEST_F(ConvertButtons, ALargeConversionRunsBesideTheWindowAndCancelWritesNothing
   Select(form().Datum3, true);
   Select(form().Datum4, false);
   const std::string input = LargeFile("big.txt", "", "P%d 41.5 29.25 10\n", kLines);
-  const std::thread::id windowThread = std::this_thread::get_id();
   for (const bool oldFile : {true, false}) {
     SCOPED_TRACE(oldFile ? "over an old file" : "a new file");
     const std::string output = Path("out.txt");
     QFile::remove(Q(output));
     if (oldFile) Write("out.txt", "old\r\n");
     const QStringList before = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
-    std::promise<void> writing, release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> first{true}, onWindowThread{false};
-    SetAtomicWriteCheck([&](std::string_view) {
-      if (std::this_thread::get_id() == windowThread) {
-        onWindowThread = true;
-      } else if (first.exchange(false)) {
-        writing.set_value();
-        released.wait();
-      }
-      return true;
-    });
+    std::optional<HeldFileWrite> held(std::in_place);
     dialogs_->Clear();
     dialogs_->QueueFile(Q(input));
     dialogs_->QueueAnswer(mrYes);
     dialogs_->QueueFile(Q(output), 1);
     form().sGeoFileOpen1->click();
-    ASSERT_EQ(writing.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_FALSE(onWindowThread);
+    ASSERT_TRUE(held->WaitUntilHeld());
+    EXPECT_FALSE(held->WroteOnWindowThread());
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
     while (!fired) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
@@ -151,9 +141,9 @@ TEST_F(ConvertButtons, ALargeConversionRunsBesideTheWindowAndCancelWritesNothing
     EXPECT_TRUE(fProgressBar->bCancel->isVisible());
     EXPECT_FALSE(form().centralWidget()->isEnabled());
     fProgressBar->bCancel->click();
-    release.set_value();
+    held->Release();
     SettleFileWork();
-    SetAtomicWriteCheck({});
+    held.reset();
     if (oldFile)
       EXPECT_EQ(Read(output), "old\r\n");
     else

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <future>
 #include <thread>
 
@@ -40,6 +41,7 @@
 #include "platform/Clock.h"
 #include "tests/geodarix/estimation/estimation_test_support.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
+#include "tests/support/HeldFileWrite.h"
 
 namespace {
 
@@ -105,23 +107,11 @@ class KmzDxfTools : public GeodarixWindowsTest {
   // worker thread, checks the window meanwhile and lets the work end. A
   // command that writes on the window thread fails here instead of waiting.
   void HeldInItsWrite(const std::function<void()>& start, const QString& stage) {
-    const std::thread::id windowThread = std::this_thread::get_id();
-    std::promise<void> writing, release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> first{true}, onWindowThread{false};
-    SetAtomicWriteCheck([&](std::string_view) {
-      if (std::this_thread::get_id() == windowThread) {
-        onWindowThread = true;
-      } else if (first.exchange(false)) {
-        writing.set_value();
-        released.wait();
-      }
-      return true;
-    });
+    std::optional<HeldFileWrite> write(std::in_place);
     start();
-    const bool held = writing.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool held = write->WaitUntilHeld();
     EXPECT_TRUE(held);
-    EXPECT_FALSE(onWindowThread);
+    EXPECT_FALSE(write->WroteOnWindowThread());
     if (held) {
       EXPECT_TRUE(WindowRunsDuringWork());
       EXPECT_TRUE(fProgressBar->isVisible());
@@ -131,9 +121,9 @@ class KmzDxfTools : public GeodarixWindowsTest {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
       EXPECT_EQ(fProgressBar->lWhat->text(), stage);
     }
-    release.set_value();
+    write->Release();
     SettleFileWork();
-    SetAtomicWriteCheck({});
+    write.reset();
     EXPECT_FALSE(fProgressBar->isVisible());
   }
   void Fill(TStringGrid* grid, const Rows& rows) { FillGrid(*grid->Model(), rows); }
