@@ -73,6 +73,15 @@ AtomicFileWriter::~AtomicFileWriter() {
 bool AtomicFileWriter::Write(std::string_view bytes) {
   if (!file_.valid() || failed_) return false;
   if (!RunCheck(bytes) || !WriteAll(file_.get(), bytes)) failed_ = true;
+  written_ += bytes.size();
+  // A large file goes to the disk while the rest is still being made, a few
+  // megabytes at a time, so Commit's flush waits only for the last of it.
+  // Only a hint to start writing: failures show at the flush.
+  if (!failed_ && written_ - handed_ >= kHandOnBytes) {
+    ::sync_file_range(file_.get(), static_cast<off64_t>(handed_), static_cast<off64_t>(written_ - handed_),
+                      SYNC_FILE_RANGE_WRITE);
+    handed_ = written_;
+  }
   return !failed_;
 }
 

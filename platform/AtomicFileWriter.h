@@ -4,7 +4,9 @@
 // close are checked, and Commit renames the temporary file over the target.
 // Until then the old file (if any) stays as it was, so the target may even be
 // a file that is still being read; a writer destroyed without a successful
-// Commit removes its temporary file.
+// Commit removes its temporary file. A long file is handed to the disk every
+// few megabytes as it is written, so that Commit does not wait for all of it.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,10 @@ class AtomicFileWriter {
   bool created_;
   bool failed_ = false;
   bool committed_ = false;
+  static constexpr std::size_t kHandOnBytes = std::size_t{8} << 20;
+  std::size_t written_ = 0;  // bytes written so far
+  std::size_t handed_ = 0;   // of them, bytes handed on to the disk before Commit
+
 };
 
 // Test seam for a full disk: called with the bytes of every write before they

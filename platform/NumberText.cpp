@@ -366,15 +366,31 @@ std::string FloatToStrF(long double value, TFloatFormat format, int precision, i
   if (format != ffFixed && format != ffGeneral) {
     throw std::invalid_argument("only the fixed and general number formats are supported");
   }
-  if (!std::isfinite(value)) return NonFinite(value);
+  std::string text;
+  if (format == ffFixed) {
+    AppendFloatToStrFixed(text, value, precision, digits);
+  } else if (!std::isfinite(value)) {
+    text = NonFinite(value);
+  } else {
+    AppendGeneralText(text, value, std::clamp(precision, 1, kMaxPrecision));
+  }
+  return text;
+}
+
+void AppendFloatToStrFixed(std::string& text, long double value, int precision, int digits) {
+  if (!std::isfinite(value)) {
+    text += NonFinite(value);
+    return;
+  }
   precision = std::clamp(precision, 1, kMaxPrecision);
   digits = std::clamp(digits, 0, kMaxPrecision);
-  if (format == ffFixed) {
-    const Rounded r = RoundMagnitude(value, precision, digits);
-    // An integer part wider than the precision falls back to the general form.
-    if (r.exponent + 1 <= precision) return FixedText(r, digits, NeedsSign(value, r));
+  const Rounded r = RoundMagnitude(value, precision, digits);
+  // An integer part wider than the precision falls back to the general form.
+  if (r.exponent + 1 <= precision) {
+    AppendFixedText(text, r, digits, NeedsSign(value, r));
+  } else {
+    AppendGeneralText(text, value, precision);
   }
-  return GeneralText(value, precision);
 }
 
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits) {

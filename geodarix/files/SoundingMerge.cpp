@@ -1,8 +1,10 @@
 #include "geodarix/files/SoundingMerge.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <string_view>
@@ -17,8 +19,6 @@
 #include "platform/UsableCores.h"
 
 namespace {
-
-std::string Fixed(double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
 
 // One GGA line, read once: its time (the last readable one when it has none)
 // and, when the sentence reads whole, its signed position and fix quality.
@@ -108,19 +108,40 @@ void AppendLine(std::string& text, std::string_view line) {
   text += "\r\n";
 }
 
-}  // namespace
-
-std::string NmeaToDegMin(long double value, int decimals) {
+// NmeaToDegMin appended to `text`.
+void AppendNmeaToDegMin(std::string& text, long double value, int decimals) {
   const bool negative = std::signbit(value);
   const long double magnitude = std::fabs(value);
   long double degrees = std::trunc(magnitude / 100);
-  std::string minutes = FloatToStrF(magnitude - 100 * degrees, ffFixed, 18, decimals);
-  // Minutes that round up to a whole 60 carry into the degrees.
-  if (StrToFloat(minutes) >= 60) {
-    degrees += 1;
-    minutes = FloatToStrF(0.0L, ffFixed, 18, decimals);
+  long double minutes = magnitude - 100 * degrees;
+  // The minutes as written decide the carry; a text that is no number
+  // ("NAN") fails to read, as it always has.
+  long double written = 0;
+  if (!FloatToStrFReadBack(minutes, 18, decimals, written)) {
+    written = StrToFloat(FloatToStrF(minutes, ffFixed, 18, decimals));
   }
-  return (negative ? "-" : "") + FloatToStrF(degrees, ffFixed, 18, 0) + " " + minutes;
+  // Minutes that round up to a whole 60 carry into the degrees.
+  if (written >= 60) {
+    degrees += 1;
+    minutes = 0;
+  }
+  if (negative) text += '-';
+  AppendFloatToStrFixed(text, degrees, 18, 0);
+  text += ' ';
+  AppendFloatToStrFixed(text, minutes, 18, decimals);
+}
+
+void AppendInteger(std::string& text, long value) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+}  // namespace
+
+std::string NmeaToDegMin(long double value, int decimals) {
+  std::string text;
+  AppendNmeaToDegMin(text, value, decimals);
+  return text;
 }
 
 long double DegreesToNmea(long double degrees) {
@@ -202,18 +223,19 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
     const auto elevation = static_cast<double>(static_cast<long double>(tide) - draft -
                                                static_cast<long double>(depth) * velocity / 1500.0L);
 
+    // Every number goes straight into the piece's text: no string per field.
     std::string& out = *text;
-    out += NmeaToDegMin(DegreesToNmea(latitude), settings.degDecimals);
+    AppendNmeaToDegMin(out, DegreesToNmea(latitude), settings.degDecimals);
     out += ' ';
-    out += NmeaToDegMin(DegreesToNmea(longitude), settings.degDecimals);
+    AppendNmeaToDegMin(out, DegreesToNmea(longitude), settings.degDecimals);
     out += ' ';
-    out += Fixed(elevation, settings.distDecimals);
+    AppendFloatToStrFixed(out, elevation, 18, settings.distDecimals);
     out += ' ';
-    out += Fixed(depth, settings.distDecimals);
+    AppendFloatToStrFixed(out, depth, 18, settings.distDecimals);
     out += ' ';
-    out += Fixed(static_cast<double>(velocity), settings.distDecimals);
+    AppendFloatToStrFixed(out, velocity, 18, settings.distDecimals);
     out += " Fix ";
-    out += IntToStr(before.fix);
+    AppendInteger(out, before.fix);
     out += ",Raw_SBES_Begin->,";
     out += line;
     out += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
@@ -275,16 +297,28 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
     starts.push_back(state);
     MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), state, nullptr);
   }
-  // A record holds its two raw lines and about 60 characters more.
+  // A record holds its two raw lines and about 130 characters more.
   const std::size_t pieceBytes =
       kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +
-                     (gga.Bytes() / std::max<std::size_t>(1, gga.size())) + 96);
+                     (gga.Bytes() / std::max<std::size_t>(1, gga.size())) + 160);
+  // The texts of written pieces are made again into later pieces: their
+  // memory is in use already, where a new one would fault in page by page.
+  std::mutex spareMutex;
+  std::vector<std::string> spare;
   std::vector<long> records(pieces);
   const std::size_t step = sensor.size() / 100 + 1;
   merged.written = MakePiecesInOrder(
       pieces, Threads(),
       [&](std::size_t p) {
         std::string text;
+        {
+          const std::lock_guard lock(spareMutex);
+          if (!spare.empty()) {
+            text = std::move(spare.back());
+            spare.pop_back();
+          }
+        }
+        text.clear();
         text.reserve(pieceBytes);
         MergeState from = starts[p];
         records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), from,
@@ -298,7 +332,10 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
           progress(static_cast<int>(s));
         }
         merged.records += records[p];
-        return text.empty() || write(text);
+        const bool written = text.empty() || write(text);
+        const std::lock_guard lock(spareMutex);
+        spare.push_back(std::move(text));
+        return written;
       });
   return merged;
 }
