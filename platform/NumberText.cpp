@@ -362,22 +362,9 @@ bool FloatToStrFReadBack(long double value, int precision, int digits, long doub
   return FixedReadBack(value, precision, digits, out);
 }
 
-std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
-  if (format != ffFixed && format != ffGeneral) {
-    throw std::invalid_argument("only the fixed and general number formats are supported");
-  }
-  std::string text;
-  if (format == ffFixed) {
-    AppendFloatToStrFixed(text, value, precision, digits);
-  } else if (!std::isfinite(value)) {
-    text = NonFinite(value);
-  } else {
-    AppendGeneralText(text, value, std::clamp(precision, 1, kMaxPrecision));
-  }
-  return text;
-}
+namespace {
 
-void AppendFloatToStrFixed(std::string& text, long double value, int precision, int digits) {
+void AppendRoundedFixed(std::string& text, long double value, int precision, int digits) {
   if (!std::isfinite(value)) {
     text += NonFinite(value);
     return;
@@ -391,6 +378,70 @@ void AppendFloatToStrFixed(std::string& text, long double value, int precision, 
   } else {
     AppendGeneralText(text, value, precision);
   }
+}
+
+// The fixed text of the common case from the value scaled to an integer:
+// below 10^(precision - digits - 1) every digit down to 10^-digits is kept
+// and no rounding reaches the precision, so rounding half up on the exact
+// product gives the same digits as the rounding of the decimal expansion.
+// False outside that range (and for NaN), with `text` untouched.
+bool AppendScaledFixed(std::string& text, long double value, int precision, int digits) {
+  using u128 = unsigned __int128;
+  const int integerRoom = precision - digits - 1;
+  const long double magnitude = std::fabs(value);
+  if (integerRoom < 0 || !(magnitude < static_cast<long double>(kPowersOfTen[static_cast<std::size_t>(integerRoom)]))) {
+    return false;
+  }
+  std::uint64_t scaled = 0;  // round(magnitude x 10^digits), halves up
+  if (magnitude != 0) {
+    const number_digits_detail::BinaryParts parts = number_digits_detail::Decompose(magnitude);
+    // Below 2^124 (mantissa below 2^64, 10^digits below 2^60), so the half
+    // added for the rounding cannot overflow.
+    const u128 product = u128{parts.mantissa} * kPowersOfTen[static_cast<std::size_t>(digits)];
+    if (parts.exponent >= 0) {
+      scaled = static_cast<std::uint64_t>(product << parts.exponent);
+    } else if (parts.exponent > -126) {
+      const int shift = -parts.exponent;
+      scaled = static_cast<std::uint64_t>((product + (u128{1} << (shift - 1))) >> shift);
+    }
+  }
+  if (scaled != 0 && value < 0) text += '-';
+  const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(digits)];
+  char integer[24];
+  text.append(integer, std::to_chars(integer, integer + sizeof integer, scaled / unit).ptr);
+  if (digits > 0) {
+    const std::size_t point = text.size();
+    text.resize(point + 1 + static_cast<std::size_t>(digits));
+    text[point] = '.';
+    std::uint64_t fraction = scaled % unit;
+    for (std::size_t i = text.size(); i > point + 1; fraction /= 10) text[--i] = static_cast<char>('0' + fraction % 10);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
+  if (format != ffFixed && format != ffGeneral) {
+    throw std::invalid_argument("only the fixed and general number formats are supported");
+  }
+  std::string text;
+  if (format == ffFixed) {
+    AppendRoundedFixed(text, value, precision, digits);
+  } else if (!std::isfinite(value)) {
+    text = NonFinite(value);
+  } else {
+    AppendGeneralText(text, value, std::clamp(precision, 1, kMaxPrecision));
+  }
+  return text;
+}
+
+void AppendFloatToStrFixed(std::string& text, long double value, int precision, int digits) {
+  if (std::isfinite(value) && AppendScaledFixed(text, value, std::clamp(precision, 1, kMaxPrecision),
+                                                std::clamp(digits, 0, kMaxPrecision))) {
+    return;
+  }
+  AppendRoundedFixed(text, value, precision, digits);
 }
 
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits) {

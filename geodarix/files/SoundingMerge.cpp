@@ -1,8 +1,10 @@
 #include "geodarix/files/SoundingMerge.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -114,13 +116,13 @@ void AppendNmeaToDegMin(std::string& text, long double value, int decimals) {
   const long double magnitude = std::fabs(value);
   long double degrees = std::trunc(magnitude / 100);
   long double minutes = magnitude - 100 * degrees;
-  // The minutes as written decide the carry; a text that is no number
-  // ("NAN") fails to read, as it always has.
+  // Minutes that round up to a whole 60 carry into the degrees: the minutes
+  // as written decide, and below 59 they cannot reach 60. A text that is no
+  // number ("NAN") fails to read, as it always has.
   long double written = 0;
-  if (!FloatToStrFReadBack(minutes, 18, decimals, written)) {
+  if (!(minutes < 59) && !FloatToStrFReadBack(minutes, 18, decimals, written)) {
     written = StrToFloat(FloatToStrF(minutes, ffFixed, 18, decimals));
   }
-  // Minutes that round up to a whole 60 carry into the degrees.
   if (written >= 60) {
     degrees += 1;
     minutes = 0;
@@ -257,10 +259,14 @@ MergeNumbers ReadMergeNumbers(const MergeSettings& settings) {
   return numbers;
 }
 
-MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
-                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
-                               const std::function<bool(std::string_view)>& write,
-                               const std::function<void(int)>& progress) {
+namespace {
+
+// The merge, its text handed on either in order to `write` on the calling
+// thread or, when `writeAt` is given, at its offsets by the threads that make it.
+MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<std::string>& svpTable,
+                   const MergeSettings& settings, const std::function<bool(std::string_view)>& write,
+                   const std::function<bool(std::size_t, std::string_view)>& writeAt,
+                   const std::function<void(int)>& progress) {
   const MergeNumbers numbers = ReadMergeNumbers(settings);
 
   MergeOutcome merged;
@@ -274,7 +280,7 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
   AppendLine(out, settings.useSvp ? std::string("Sound Velocity: SV Profile Used")
                                   : "Sound Velocity: " + settings.soundVelocity);
   AppendLine(out, "Time: UTC");
-  merged.written = write(out);
+  merged.written = writeAt ? writeAt(0, out) : write(out);
   if (!depthTemplate || !merged.written) return merged;
 
   // Dates are compared only when both logs carry them; else the times of day.
@@ -305,6 +311,34 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
   // memory is in use already, where a new one would fault in page by page.
   std::mutex spareMutex;
   std::vector<std::string> spare;
+  // A piece's place in the file is known once the pieces before it are made:
+  // each waits for that, then is written at once, beside the others. A piece
+  // whose making failed places none after it.
+  std::mutex placeMutex;
+  std::condition_variable placedChanged;
+  std::size_t placedPieces = 0, placedBytes = out.size();
+  bool placingStopped = false;
+  std::atomic<bool> writeFailed{false};
+  const auto writeInPlace = [&](std::size_t p, const std::string& text) {
+    std::size_t offset = 0;
+    {
+      std::unique_lock lock(placeMutex);
+      placedChanged.wait(lock, [&] { return placedPieces == p || placingStopped; });
+      if (placingStopped) return;
+      offset = placedBytes;
+      placedBytes += text.size();
+      placedPieces = p + 1;
+    }
+    placedChanged.notify_all();
+    if (!text.empty() && !writeFailed && !writeAt(offset, text)) writeFailed = true;
+  };
+  const auto stopPlacing = [&] {
+    {
+      const std::lock_guard lock(placeMutex);
+      placingStopped = true;
+    }
+    placedChanged.notify_all();
+  };
   std::vector<long> records(pieces);
   const std::size_t step = sensor.size() / 100 + 1;
   merged.written = MakePiecesInOrder(
@@ -319,10 +353,16 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
           }
         }
         text.clear();
-        text.reserve(pieceBytes);
-        MergeState from = starts[p];
-        records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), from,
-                                &text);
+        try {
+          text.reserve(pieceBytes);
+          MergeState from = starts[p];
+          records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), from,
+                                  &text);
+        } catch (...) {
+          if (writeAt) stopPlacing();
+          throw;
+        }
+        if (writeAt) writeInPlace(p, text);
         return text;
       },
       [&](std::size_t p, std::string& text) {
@@ -332,12 +372,28 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
           progress(static_cast<int>(s));
         }
         merged.records += records[p];
-        const bool written = text.empty() || write(text);
+        const bool written = writeAt ? !writeFailed : text.empty() || write(text);
         const std::lock_guard lock(spareMutex);
         spare.push_back(std::move(text));
         return written;
       });
   return merged;
+}
+
+}  // namespace
+
+MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
+                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                               const std::function<bool(std::string_view)>& write,
+                               const std::function<void(int)>& progress) {
+  return Merge(gga, sensor, svpTable, settings, write, {}, progress);
+}
+
+MergeOutcome MergeSoundingLogsAt(const LogText& gga, const LogText& sensor,
+                                 const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                                 const std::function<bool(std::size_t offset, std::string_view bytes)>& writeAt,
+                                 const std::function<void(int)>& progress) {
+  return Merge(gga, sensor, svpTable, settings, {}, writeAt, progress);
 }
 
 MergedSoundings MergeSoundingLogs(const LogText& gga, const LogText& sensor,
