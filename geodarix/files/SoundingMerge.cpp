@@ -41,8 +41,16 @@ std::optional<GgaFix> ReadGgaSentence(std::string_view sentence) {
                    {&latitude, &longitude, &fix, &satellites, &hdop, &altitude}) != 6) {
     return std::nullopt;
   }
-  const std::vector<std::string> fields = SplitFields(sentence, ',');
-  if (fields.size() < 6) return std::nullopt;
+  // The first six comma-separated fields, as views: one sentence a fix makes
+  // no strings.
+  std::string_view fields[6];
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (start > sentence.size()) return std::nullopt;
+    const std::size_t end = std::min(sentence.find(',', start), sentence.size());
+    fields[i] = sentence.substr(start, end - start);
+    start = end + 1;
+  }
   GgaFix read;
   read.usable = true;
   read.latitude = NMEAToDegrees(fields[2], fields[3]);

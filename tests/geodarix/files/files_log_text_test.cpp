@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -210,6 +213,76 @@ TEST(SoundingMerge, RecordsAcrossMidnightDoNotDependOnWhereTheLogsAreCut) {
       std::snprintf(head, sizeof head, "40 %.8f 29 0.00000000 ", static_cast<double>(t) / 1000 * 0.001);
       ASSERT_EQ(records[6 + s].substr(0, std::string(head).size()), head) << "depth line " << s;
     }
+  }
+}
+
+// Runs `work` with the process's threads limited to the first `cores` cores
+// it may use, which is what the merge takes its thread count from.
+template <typename Work>
+void OnCores(int cores, Work work) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t some;
+  CPU_ZERO(&some);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &some);
+      ++taken;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+  work();
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+// The pieces written at their offsets by the threads that make them tile the
+// same text the merge hands on in order, on one core as on all of them; a
+// refused write ends the merge.
+TEST(SoundingMerge, PiecesWrittenAtTheirOffsetsMakeTheSameTextOnAnyNumberOfCores) {
+  constexpr long kStart = 23 * 3600000L;
+  Lines gga, sensor;
+  for (long g = 0; g < 3000; ++g) {
+    char fix[120];
+    std::snprintf(fix, sizeof fix, " $GPGGA,000000.00,%.5f,S,17959.%04ld,W,%ld,08,0.9,5.4,M,46.9,M,,*64",
+                  4000.0 + static_cast<double>(g) * 0.0137, (g * 37) % 10000, g % 9);
+    gga.push_back(Stamp(kStart + 1000 * g + (g % 7) * 90, g % 2 ? "COM1" : nullptr) + fix);
+  }
+  for (long s = 0; s < 30000; ++s) {
+    char depth[40];
+    std::snprintf(depth, sizeof depth, " $SDDPT,%.3f,0.5*00", 0.5 + static_cast<double>(s % 997) * 0.0375);
+    sensor.push_back(Stamp(kStart + 100 * s + 13, "COM2") + depth);
+  }
+  MergeSettings settings;
+  settings.sensorKind = "DPT";
+  settings.interval = "400";
+  std::string expected;
+  OnCores(1, [&] { expected = MergeSoundingLogs(gga, sensor, {}, settings).text; });
+  ASSERT_GT(LogLines(expected).size(), 10000u);
+  for (const int cores : {1, 2, 3, 8}) {
+    SCOPED_TRACE(cores);
+    OnCores(cores, [&] {
+      EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, settings).text, expected);
+      std::mutex mutex;
+      std::string text;
+      std::size_t bytes = 0;
+      const MergeOutcome merged =
+          MergeSoundingLogsAt(gga, sensor, {}, settings, [&](std::size_t offset, std::string_view piece) {
+            const std::lock_guard lock(mutex);
+            if (text.size() < offset + piece.size()) text.resize(offset + piece.size(), '\0');
+            EXPECT_EQ(text.substr(offset, piece.size()).find_first_not_of('\0'), std::string::npos) << offset;
+            text.replace(offset, piece.size(), piece);
+            bytes += piece.size();
+            return true;
+          });
+      EXPECT_TRUE(merged.written);
+      EXPECT_EQ(bytes, expected.size());
+      EXPECT_EQ(text, expected);
+
+      std::atomic<int> writes{0};
+      const MergeOutcome refused = MergeSoundingLogsAt(
+          gga, sensor, {}, settings, [&](std::size_t offset, std::string_view) { return ++writes < 3 || offset == 0; });
+      EXPECT_FALSE(refused.written);
+    });
   }
 }
 
