@@ -387,11 +387,14 @@ void AppendRoundedFixed(std::string& text, long double value, int precision, int
 // False outside that range (and for NaN), with `text` untouched.
 bool AppendScaledFixed(std::string& text, long double value, int precision, int digits) {
   using u128 = unsigned __int128;
+  static constexpr auto kPowers = [] {
+    std::array<long double, 19> powers{};
+    for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = static_cast<long double>(kPowersOfTen[i]);
+    return powers;
+  }();
   const int integerRoom = precision - digits - 1;
   const long double magnitude = std::fabs(value);
-  if (integerRoom < 0 || !(magnitude < static_cast<long double>(kPowersOfTen[static_cast<std::size_t>(integerRoom)]))) {
-    return false;
-  }
+  if (integerRoom < 0 || !(magnitude < kPowers[static_cast<std::size_t>(integerRoom)])) return false;
   std::uint64_t scaled = 0;  // round(magnitude x 10^digits), halves up
   if (magnitude != 0) {
     const number_digits_detail::BinaryParts parts = number_digits_detail::Decompose(magnitude);
@@ -405,17 +408,20 @@ bool AppendScaledFixed(std::string& text, long double value, int precision, int 
       scaled = static_cast<std::uint64_t>((product + (u128{1} << (shift - 1))) >> shift);
     }
   }
-  if (scaled != 0 && value < 0) text += '-';
-  const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(digits)];
-  char integer[24];
-  text.append(integer, std::to_chars(integer, integer + sizeof integer, scaled / unit).ptr);
-  if (digits > 0) {
-    const std::size_t point = text.size();
-    text.resize(point + 1 + static_cast<std::size_t>(digits));
-    text[point] = '.';
-    std::uint64_t fraction = scaled % unit;
-    for (std::size_t i = text.size(); i > point + 1; fraction /= 10) text[--i] = static_cast<char>('0' + fraction % 10);
-  }
+  // Written from the last decimal back: sign, up to 20 integer digits, the
+  // point and up to 18 decimals.
+  std::array<char, 48> buffer{};
+  char* const end = buffer.data() + buffer.size();
+  char* out = end;
+  std::uint64_t rest = scaled;
+  for (int i = 0; i < digits; ++i, rest /= 10) *--out = static_cast<char>('0' + rest % 10);
+  if (digits > 0) *--out = '.';
+  do {
+    *--out = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (scaled != 0 && value < 0) *--out = '-';
+  text.append(out, end);
   return true;
 }
 
