@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,6 +68,57 @@ TEST(LogText, ReadsAFileOrLeavesTheLinesAsTheyWere) {
   EXPECT_EQ(text.Lines(), Lines{"old"});
   EXPECT_EQ(ReadLogText(path, "GGA", text), LogRead::kRead);
   EXPECT_EQ(text.Lines(), (Lines{"$GPGGA,1", "$GPGGA,3"}));
+}
+
+template <typename Work>
+void OnCores(int cores, Work work);
+
+// A log of many megabytes is read on several threads in parts of a few
+// megabytes; the lines must be those of the reading front to back, wherever
+// a part begins: inside a CR LF, just after a line end, inside a line longer
+// than a part, on one core as on several; a NUL byte ends the text.
+TEST(LogText, ALargeLogReadsAsTheSameLinesOnAnyNumberOfCores) {
+  constexpr std::size_t kPart = std::size_t{4} << 20;
+  std::string bytes;
+  std::mt19937 random(5);
+  const char* ends[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\n"};
+  for (int n = 0; bytes.size() < 5 * kPart + kPart / 2; ++n) {
+    bytes += (n % 3 ? "2024-05-06 101530123 $SDDPT," : "2024-05-06 101530123 $GPGGA,") + std::to_string(n);
+    bytes += ends[random() % 5];
+    // The parts' edges: a CR LF across the first, a line end just before the
+    // second, a line longer than a whole part over the fourth and fifth.
+    if (bytes.size() > kPart - 40 && bytes.size() < kPart) bytes += std::string(kPart - 1 - bytes.size(), 'x') + "\r\n";
+    if (bytes.size() > 2 * kPart - 40 && bytes.size() < 2 * kPart) bytes += std::string(2 * kPart - 1 - bytes.size(), 'y') + "\n";
+    if (bytes.size() > 4 * kPart - 40 && bytes.size() < 4 * kPart) bytes += std::string(kPart + kPart / 2, 'z') + "\n";
+  }
+  ASSERT_EQ(bytes.substr(kPart - 1, 2), "\r\n");
+  ASSERT_EQ(bytes[2 * kPart - 1], '\n');
+  std::string withNul = bytes;
+  withNul[3 * kPart + 17] = '\0';
+  QTemporaryDir dir;
+  for (const auto& [name, content] : {std::pair{"whole", &bytes}, std::pair{"nul", &withNul}}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.filePath(name).toStdString();
+    ASSERT_TRUE(WriteFileAtomic(path, *content));
+    for (const char* search : {"", "GGA"}) {
+      const Lines expected = LogText::FromBytes(*content, search).Lines();
+      for (const int cores : {1, 3, 8}) {
+        OnCores(cores, [&] {
+          LogText text;
+          std::vector<std::size_t> asked;
+          ASSERT_EQ(ReadLogText(path, search, text, [&](std::size_t done, std::size_t total) {
+                      EXPECT_EQ(total, content->size());
+                      asked.push_back(done);
+                      return true;
+                    }),
+                    LogRead::kRead);
+          EXPECT_EQ(text.Lines(), expected) << cores << " cores, search " << search;
+          EXPECT_EQ(asked.back(), content->size());
+          EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+        });
+      }
+    }
+  }
 }
 
 TEST(OrderedPieces, HandsOnEveryPieceInOrderWhateverThreadMadeIt) {
