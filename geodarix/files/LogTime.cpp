@@ -125,6 +125,11 @@ long double LogClock::Time(const LogStamp& stamp) {
   return day_ * kDayMs + stamp.ms;
 }
 
+std::optional<long double> LogClock::LastTime() const {
+  if (!lastMs_) return std::nullopt;
+  return day_ * kDayMs + *lastMs_;
+}
+
 long double FirstDayNear(const LogText& lines, const LogText& other) {
   const std::optional<LogStamp> mine = FirstLogStamp(lines), theirs = FirstLogStamp(other);
   if (!mine || !theirs) return 0;

@@ -256,6 +256,93 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
   return records;
 }
 
+// What a piece of depth lines does to the depth log's clock, found from its
+// stamps alone, by a clock that starts on day 0 with no stamp before.
+struct ClockSpan {
+  std::optional<LogStamp> first;  // the first readable stamp
+  bool anchored = false;          // a stamp's date set the day
+  long double days = 0;           // the day reached (the date's day when anchored)
+  long double lastMs = 0;
+};
+
+// The clock after a piece, from the clock before it.
+LogClock AfterSpan(const LogClock& before, const ClockSpan& span, bool byDate) {
+  if (!span.first) return before;
+  // Only the first stamp meets the time of day the clock had; the others
+  // count on from it, or from a date.
+  LogClock first = before;
+  first.Time(*span.first);
+  return LogClock(byDate, span.anchored ? span.days : first.Day() + span.days, span.lastMs);
+}
+
+// Where each piece of depth lines starts: the state the merge of all lines
+// before it reaches, without records. When the GGA times never fall back,
+// as a log runs, it is found on several threads: the clock at each cut
+// follows from what each piece does to it; a depth at time t then moves the
+// search start to the last fix at or before t, or leaves it where it is, so
+// a piece moves it to the last fix at or before its latest time. Otherwise
+// the lines are followed one by one.
+std::vector<MergeState> PieceStarts(const MergeContext& context, bool byDate, long double firstDay,
+                                    std::size_t pieces) {
+  const LogText& sensor = context.sensor;
+  const std::vector<GgaFix>& fixes = context.fixes;
+  const auto lines = [&](std::size_t p) {
+    return std::pair{p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines)};
+  };
+  std::vector<MergeState> starts;
+  starts.reserve(pieces);
+  MergeState state{0, 0, LogClock(byDate, firstDay)};
+  if (!std::is_sorted(fixes.begin(), fixes.end(),
+                      [](const GgaFix& a, const GgaFix& b) { return a.time < b.time; })) {
+    for (std::size_t p = 0; p < pieces; ++p) {
+      starts.push_back(state);
+      MergeLines(context, lines(p).first, lines(p).second, state, nullptr);
+    }
+    return starts;
+  }
+  std::vector<ClockSpan> spans(pieces);
+  ForEachPiece(pieces, Threads(), [&](std::size_t p) {
+    LogClock clock(byDate);
+    ClockSpan& span = spans[p];
+    for (std::size_t s = lines(p).first; s < lines(p).second; ++s) {
+      const std::optional<LogStamp> stamp = ReadLogStamp(sensor[s]);
+      if (!stamp) continue;
+      if (!span.first) span.first = stamp;
+      span.anchored = span.anchored || (byDate && stamp->day);
+      clock.Time(*stamp);
+      span.lastMs = stamp->ms;
+    }
+    span.days = clock.Day();
+  });
+  std::vector<LogClock> clocks;
+  clocks.reserve(pieces);
+  for (std::size_t p = 0; p < pieces; ++p) {
+    clocks.push_back(state.clock);
+    state.clock = AfterSpan(state.clock, spans[p], byDate);
+  }
+  // The latest time of each piece's depth lines.
+  std::vector<long double> latest(pieces);
+  ForEachPiece(pieces, Threads(), [&](std::size_t p) {
+    LogClock clock = clocks[p];
+    long double t = clock.LastTime().value_or(0);
+    long double most = t;
+    for (std::size_t s = lines(p).first; s < lines(p).second; ++s) {
+      if (const std::optional<LogStamp> stamp = ReadLogStamp(sensor[s])) t = clock.Time(*stamp);
+      most = s == lines(p).first ? t : std::max(most, t);
+    }
+    latest[p] = most;
+  });
+  std::size_t start = 0;
+  for (std::size_t p = 0; p < pieces; ++p) {
+    starts.push_back(MergeState{start, clocks[p].LastTime().value_or(0), clocks[p]});
+    const auto later = std::upper_bound(fixes.begin(), fixes.end(), latest[p],
+                                        [](long double t, const GgaFix& fix) { return t < fix.time; });
+    const auto last = static_cast<std::size_t>(later - fixes.begin());
+    if (last > start) start = last - 1;
+  }
+  return starts;
+}
+
 }  // namespace
 
 MergeNumbers ReadMergeNumbers(const MergeSettings& settings) {
@@ -304,13 +391,8 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
   // that is quick (no record is made), so the pieces can then be made on
   // several threads at once, each from its own start.
   const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
-  std::vector<MergeState> starts;
-  starts.reserve(pieces);
-  MergeState state{0, 0, LogClock(byDate, byDate ? 0 : FirstDayNear(sensor, gga))};
-  for (std::size_t p = 0; p < pieces; ++p) {
-    starts.push_back(state);
-    MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), state, nullptr);
-  }
+  const std::vector<MergeState> starts =
+      PieceStarts(context, byDate, byDate ? 0 : FirstDayNear(sensor, gga), pieces);
   // A record holds its two raw lines and about 130 characters more.
   const std::size_t pieceBytes =
       kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +
