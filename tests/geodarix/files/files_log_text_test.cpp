@@ -83,13 +83,14 @@ TEST(LogText, ALargeLogReadsAsTheSameLinesOnAnyNumberOfCores) {
   std::mt19937 random(5);
   const char* ends[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\n"};
   for (int n = 0; bytes.size() < 5 * kPart + kPart / 2; ++n) {
-    bytes += (n % 3 ? "2024-05-06 101530123 $SDDPT," : "2024-05-06 101530123 $GPGGA,") + std::to_string(n);
+    bytes += (n % 3 ? "2024-05-06 101530123 $SDDPT," : "2024-05-06 101530123 $GPGGA,") + std::to_string(n) + ",";
+    bytes.append(random() % 200, 'p');
     bytes += ends[random() % 5];
     // The parts' edges: a CR LF across the first, a line end just before the
     // second, a line longer than a whole part over the fourth and fifth.
-    if (bytes.size() > kPart - 40 && bytes.size() < kPart) bytes += std::string(kPart - 1 - bytes.size(), 'x') + "\r\n";
-    if (bytes.size() > 2 * kPart - 40 && bytes.size() < 2 * kPart) bytes += std::string(2 * kPart - 1 - bytes.size(), 'y') + "\n";
-    if (bytes.size() > 4 * kPart - 40 && bytes.size() < 4 * kPart) bytes += std::string(kPart + kPart / 2, 'z') + "\n";
+    if (bytes.size() > kPart - 400 && bytes.size() < kPart) bytes += std::string(kPart - 1 - bytes.size(), 'x') + "\r\n";
+    if (bytes.size() > 2 * kPart - 400 && bytes.size() < 2 * kPart) bytes += std::string(2 * kPart - 1 - bytes.size(), 'y') + "\n";
+    if (bytes.size() > 4 * kPart - 400 && bytes.size() < 4 * kPart) bytes += std::string(kPart + kPart / 2, 'z') + "\n";
   }
   ASSERT_EQ(bytes.substr(kPart - 1, 2), "\r\n");
   ASSERT_EQ(bytes[2 * kPart - 1], '\n');
@@ -101,7 +102,7 @@ TEST(LogText, ALargeLogReadsAsTheSameLinesOnAnyNumberOfCores) {
     const std::string path = dir.filePath(name).toStdString();
     ASSERT_TRUE(WriteFileAtomic(path, *content));
     for (const char* search : {"", "GGA"}) {
-      const Lines expected = LogText::FromBytes(*content, search).Lines();
+      const LogText expected = LogText::FromBytes(*content, search);
       for (const int cores : {1, 3, 8}) {
         OnCores(cores, [&] {
           LogText text;
@@ -112,7 +113,10 @@ TEST(LogText, ALargeLogReadsAsTheSameLinesOnAnyNumberOfCores) {
                       return true;
                     }),
                     LogRead::kRead);
-          EXPECT_EQ(text.Lines(), expected) << cores << " cores, search " << search;
+          ASSERT_EQ(text.size(), expected.size()) << cores << " cores, search " << search;
+          std::size_t same = 0;
+          while (same < text.size() && text[same] == expected[same]) ++same;
+          EXPECT_EQ(same, text.size()) << "first differing line";
           EXPECT_EQ(asked.back(), content->size());
           EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
         });
