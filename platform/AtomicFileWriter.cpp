@@ -101,8 +101,9 @@ bool AtomicFileWriter::WriteAt(std::size_t offset, std::string_view bytes) {
     failed_ = true;
     return false;
   }
-  // Handed to the disk a few megabytes at a time, as Write does: the range
-  // of each whole step that this write completes.
+  // Handed to the disk a few megabytes at a time, as Write does: the step of
+  // the file whose end this write reaches (a hint; other threads may still
+  // be writing into that step).
   const std::size_t end = offset, start = offset - bytes.size();
   if (end / kHandOnBytes > start / kHandOnBytes) {
     const std::size_t done = end / kHandOnBytes * kHandOnBytes;

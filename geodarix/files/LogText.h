@@ -61,8 +61,9 @@ class LogText {
 inline bool LineHolds(std::string_view line, std::string_view text) { return line.find(text) != line.npos; }
 
 // The lines of a log file that hold `search`, as FromBytes takes them; `text`
-// changes only when the file was read. `going` is asked before every piece of
-// a few megabytes (bytes read so far, the file's size) and stops the reading
-// when it answers false.
+// changes only when the file was read. `going` is asked on the calling thread
+// before every piece of a few megabytes, or of a few megabytes a thread when a
+// large file is read on several threads, and once the file is read (bytes
+// read so far, the file's size); it stops the reading when it answers false.
 LogRead ReadLogText(const std::string& path, std::string_view search, LogText& text,
                     const std::function<bool(std::size_t done, std::size_t total)>& going = {});
