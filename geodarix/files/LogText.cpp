@@ -103,6 +103,7 @@ namespace {
 bool ReadInParallel(int fd, std::size_t size, LogText::Buffer& bytes, std::size_t& textSize, unsigned threads,
                     const std::function<bool(std::size_t, std::size_t)>& going, bool& stopped) {
   bytes.resize(size);
+  AdviseHugePages(bytes.data(), size);
   const std::size_t pieces = (size + kReadPiece - 1) / kReadPiece;
   std::vector<std::size_t> firstNul(pieces, size);
   std::atomic<bool> failed{false};
