@@ -68,7 +68,8 @@ int Plain(const std::string& dir) {
   settings.processedOn = DateTimeToStr(FixedClock().Now());
   AtomicFileWriter file(dir + "/plain.csv");
   const MergeOutcome merged =
-      MergeSoundingLogs(gga, sensor, {}, settings, [&](std::string_view piece) { return file.Write(piece); });
+      MergeSoundingLogsAt(gga, sensor, {}, settings,
+                          [&](std::size_t offset, std::string_view piece) { return file.WriteAt(offset, piece); });
   const double made = Seconds(start);
   const bool written = merged.written && merged.records > 0 && file.Commit();
   std::printf("plain %ld records; read %.2f s, merge %.2f s, flush to disk %.2f s\n", merged.records, read,

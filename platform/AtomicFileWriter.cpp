@@ -73,6 +73,43 @@ AtomicFileWriter::~AtomicFileWriter() {
 bool AtomicFileWriter::Write(std::string_view bytes) {
   if (!file_.valid() || failed_) return false;
   if (!RunCheck(bytes) || !WriteAll(file_.get(), bytes)) failed_ = true;
+  written_ += bytes.size();
+  // A large file goes to the disk while the rest is still being made, a few
+  // megabytes at a time, so Commit's flush waits only for the last of it.
+  // Only a hint to start writing: failures show at the flush.
+  if (!failed_ && written_ - handed_ >= kHandOnBytes) {
+    ::sync_file_range(file_.get(), static_cast<off64_t>(handed_), static_cast<off64_t>(written_ - handed_),
+                      SYNC_FILE_RANGE_WRITE);
+    handed_ = written_;
+  }
+  return !failed_;
+}
+
+bool AtomicFileWriter::WriteAt(std::size_t offset, std::string_view bytes) {
+  if (!file_.valid() || failed_) return false;
+  bool ok = RunCheck(bytes);
+  for (std::string_view rest = bytes; ok && !rest.empty();) {
+    const ssize_t n = ::pwrite(file_.get(), rest.data(), rest.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) {
+      rest.remove_prefix(static_cast<std::size_t>(n));
+      offset += static_cast<std::size_t>(n);
+    }
+  }
+  if (!ok) {
+    failed_ = true;
+    return false;
+  }
+  // Handed to the disk a few megabytes at a time, as Write does: the step of
+  // the file whose end this write reaches (a hint; other threads may still
+  // be writing into that step).
+  const std::size_t end = offset, start = offset - bytes.size();
+  if (end / kHandOnBytes > start / kHandOnBytes) {
+    const std::size_t done = end / kHandOnBytes * kHandOnBytes;
+    ::sync_file_range(file_.get(), static_cast<off64_t>(done - kHandOnBytes), static_cast<off64_t>(kHandOnBytes),
+                      SYNC_FILE_RANGE_WRITE);
+  }
   return !failed_;
 }
 

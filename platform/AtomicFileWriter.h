@@ -4,7 +4,10 @@
 // close are checked, and Commit renames the temporary file over the target.
 // Until then the old file (if any) stays as it was, so the target may even be
 // a file that is still being read; a writer destroyed without a successful
-// Commit removes its temporary file.
+// Commit removes its temporary file. A long file is handed to the disk every
+// few megabytes as it is written, so that Commit does not wait for all of it.
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +28,11 @@ class AtomicFileWriter {
   // Appends the bytes; false once any write has failed (a full disk).
   bool Write(std::string_view bytes);
 
+  // Writes the bytes at `offset` of the file; several threads may write their
+  // own ranges at once. A file is written either with Write or with WriteAt.
+  // False once any write has failed.
+  bool WriteAt(std::size_t offset, std::string_view bytes);
+
   // Flushes to the disk, closes and renames over the target, keeping the
   // permissions of the file replaced. False (temporary file removed, target
   // untouched) on any failure, an earlier failed write included.
@@ -35,8 +43,12 @@ class AtomicFileWriter {
   std::string temporary_;
   FileDescriptor file_;
   bool created_;
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};
   bool committed_ = false;
+  static constexpr std::size_t kHandOnBytes = std::size_t{8} << 20;
+  std::size_t written_ = 0;  // bytes written so far
+  std::size_t handed_ = 0;   // of them, bytes handed on to the disk before Commit
+
 };
 
 // Test seam for a full disk: called with the bytes of every write before they

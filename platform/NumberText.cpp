@@ -362,19 +362,92 @@ bool FloatToStrFReadBack(long double value, int precision, int digits, long doub
   return FixedReadBack(value, precision, digits, out);
 }
 
+namespace {
+
+void AppendRoundedFixed(std::string& text, long double value, int precision, int digits) {
+  if (!std::isfinite(value)) {
+    text += NonFinite(value);
+    return;
+  }
+  precision = std::clamp(precision, 1, kMaxPrecision);
+  digits = std::clamp(digits, 0, kMaxPrecision);
+  const Rounded r = RoundMagnitude(value, precision, digits);
+  // An integer part wider than the precision falls back to the general form.
+  if (r.exponent + 1 <= precision) {
+    AppendFixedText(text, r, digits, NeedsSign(value, r));
+  } else {
+    AppendGeneralText(text, value, precision);
+  }
+}
+
+// The fixed text of the common case from the value scaled to an integer:
+// below 10^(precision - digits - 1) every digit down to 10^-digits is kept
+// and no rounding reaches the precision, so rounding half up on the exact
+// product gives the same digits as the rounding of the decimal expansion.
+// False outside that range (and for NaN), with `text` untouched.
+bool AppendScaledFixed(std::string& text, long double value, int precision, int digits) {
+  using u128 = unsigned __int128;
+  static constexpr auto kPowers = [] {
+    std::array<long double, 19> powers{};
+    for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = static_cast<long double>(kPowersOfTen[i]);
+    return powers;
+  }();
+  const int integerRoom = precision - digits - 1;
+  const long double magnitude = std::fabs(value);
+  if (integerRoom < 0 || !(magnitude < kPowers[static_cast<std::size_t>(integerRoom)])) return false;
+  std::uint64_t scaled = 0;  // round(magnitude x 10^digits), halves up
+  if (magnitude != 0) {
+    const number_digits_detail::BinaryParts parts = number_digits_detail::Decompose(magnitude);
+    // Below 2^124 (mantissa below 2^64, 10^digits below 2^60), so the half
+    // added for the rounding cannot overflow.
+    const u128 product = u128{parts.mantissa} * kPowersOfTen[static_cast<std::size_t>(digits)];
+    if (parts.exponent >= 0) {
+      scaled = static_cast<std::uint64_t>(product << parts.exponent);
+    } else if (parts.exponent > -126) {
+      const int shift = -parts.exponent;
+      scaled = static_cast<std::uint64_t>((product + (u128{1} << (shift - 1))) >> shift);
+    }
+  }
+  // Written from the last decimal back: sign, up to 20 integer digits, the
+  // point and up to 18 decimals.
+  std::array<char, 48> buffer{};
+  char* const end = buffer.data() + buffer.size();
+  char* out = end;
+  std::uint64_t rest = scaled;
+  for (int i = 0; i < digits; ++i, rest /= 10) *--out = static_cast<char>('0' + rest % 10);
+  if (digits > 0) *--out = '.';
+  do {
+    *--out = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (scaled != 0 && value < 0) *--out = '-';
+  text.append(out, end);
+  return true;
+}
+
+}  // namespace
+
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
   if (format != ffFixed && format != ffGeneral) {
     throw std::invalid_argument("only the fixed and general number formats are supported");
   }
-  if (!std::isfinite(value)) return NonFinite(value);
-  precision = std::clamp(precision, 1, kMaxPrecision);
-  digits = std::clamp(digits, 0, kMaxPrecision);
+  std::string text;
   if (format == ffFixed) {
-    const Rounded r = RoundMagnitude(value, precision, digits);
-    // An integer part wider than the precision falls back to the general form.
-    if (r.exponent + 1 <= precision) return FixedText(r, digits, NeedsSign(value, r));
+    AppendRoundedFixed(text, value, precision, digits);
+  } else if (!std::isfinite(value)) {
+    text = NonFinite(value);
+  } else {
+    AppendGeneralText(text, value, std::clamp(precision, 1, kMaxPrecision));
   }
-  return GeneralText(value, precision);
+  return text;
+}
+
+void AppendFloatToStrFixed(std::string& text, long double value, int precision, int digits) {
+  if (std::isfinite(value) && AppendScaledFixed(text, value, std::clamp(precision, 1, kMaxPrecision),
+                                                std::clamp(digits, 0, kMaxPrecision))) {
+    return;
+  }
+  AppendRoundedFixed(text, value, precision, digits);
 }
 
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits) {

@@ -36,6 +36,9 @@ bool FloatToStrReadBack(long double value, long double& out);
 // The other formats are not used by the programs and throw std::invalid_argument.
 std::string FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// FloatToStrF(value, ffFixed, precision, digits) appended to `text`, for
+// writers of long texts that make no string per number.
+void AppendFloatToStrFixed(std::string& text, long double value, int precision, int digits);
 // The number FloatToStrF(value, ffFixed, precision, digits) reads back as,
 // mostly without the text; false where that text is no number.
 bool FloatToStrFReadBack(long double value, int precision, int digits, double& out);

@@ -46,18 +46,14 @@ char EncodeCp1254(char32_t cp) {
   return '?';
 }
 
-// Asks the kernel to back a large buffer with huge pages where it can: the
-// first touch of a fresh page is what reading a large file costs most, and a
-// huge page takes one fault for 512 small ones. Only a hint; nothing depends
-// on it.
+}  // namespace
+
 void AdviseHugePages(char* data, std::size_t size) {
   constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
   const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
-
-}  // namespace
 
 bool AppendLine(const std::string& path, std::string_view line) {
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));

@@ -28,6 +28,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 using ReadProgress = std::function<bool(std::size_t done, std::size_t total)>;
 bool ReadWholeFile(const std::string& path, std::string& bytes, const ReadProgress& going);
 
+// Asks the kernel to back a large buffer with huge pages where it can: the
+// first touch of a fresh page is what reading a large file costs most, and a
+// huge page takes one fault for 512 small ones. Only a hint; nothing depends
+// on it. Call it before the buffer is first touched.
+void AdviseHugePages(char* data, std::size_t size);
+
 // A string list: lines split at CRLF, LF or CR (a final line end adds no empty
 // line); saved with CRLF after every line, the last included, atomically.
 bool LoadStringList(const std::string& path, std::vector<std::string>& lines);

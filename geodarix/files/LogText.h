@@ -11,8 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/UninitializedAllocator.h"
+
+enum class LogRead { kRead, kUnreadable, kStopped };
+
 class LogText {
  public:
+  // The bytes' buffer, not zeroed when it grows: a file's bytes are read
+  // straight into it.
+  using Buffer = std::vector<char, UninitializedAllocator<char>>;
+
   LogText() = default;
   // The lines as given; not explicit, so a list of lines serves wherever a log
   // is read.
@@ -28,7 +36,7 @@ class LogText {
   bool empty() const { return ends_.empty(); }
   std::string_view operator[](std::size_t i) const {
     const std::size_t start = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(start, ends_[i] - start);
+    return std::string_view(bytes_.data() + start, ends_[i] - start);
   }
   // Bytes of all lines, without line ends.
   std::size_t Bytes() const { return bytes_.size(); }
@@ -41,20 +49,21 @@ class LogText {
   std::vector<std::string> Lines() const;
 
  private:
+  friend LogRead ReadLogText(const std::string& path, std::string_view search, LogText& text,
+                             const std::function<bool(std::size_t done, std::size_t total)>& going);
   void Append(std::string_view line);
 
-  std::string bytes_;
+  Buffer bytes_;
   std::vector<std::size_t> ends_;
 };
 
 // Whether a log line holds a search text, as every log filter judges it.
 inline bool LineHolds(std::string_view line, std::string_view text) { return line.find(text) != line.npos; }
 
-enum class LogRead { kRead, kUnreadable, kStopped };
-
 // The lines of a log file that hold `search`, as FromBytes takes them; `text`
-// changes only when the file was read. `going` is asked before every piece of
-// a few megabytes (bytes read so far, the file's size) and stops the reading
-// when it answers false.
+// changes only when the file was read. `going` is asked on the calling thread
+// before every piece of a few megabytes, or of a few megabytes a thread when a
+// large file is read on several threads, and once the file is read (bytes
+// read so far, the file's size); it stops the reading when it answers false.
 LogRead ReadLogText(const std::string& path, std::string_view search, LogText& text,
                     const std::function<bool(std::size_t done, std::size_t total)>& going = {});

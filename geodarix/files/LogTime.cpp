@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/NumberText.h"
+#include "platform/NumberParsing.h"
 
 namespace {
 
@@ -43,23 +43,30 @@ std::optional<long double> ColonTime(std::string_view text) {
   const std::string_view rest = text.substr(6);
   if (rest.size() < 2 || rest[0] < '0' || rest[0] > '9' || rest[1] < '0' || rest[1] > '9') return std::nullopt;
   if (rest.size() > 2 && rest[2] != '.') return std::nullopt;
-  if (!TryStrToFloat(std::string(rest), seconds)) return std::nullopt;
+  if (!ParseDecimal(rest, seconds)) return std::nullopt;
   return MsOfDay(hours, minutes, seconds);
+}
+
+// The whole number hhnnsszzz and the fraction of a millisecond after it.
+std::optional<long double> StampTime(std::int64_t stamp, long double fraction) {
+  const long double seconds =
+      static_cast<long double>(stamp / 1000 % 100) + (static_cast<long double>(stamp % 1000) + fraction) / 1000;
+  return MsOfDay(static_cast<long double>(stamp / 10000000), static_cast<long double>(stamp / 100000 % 100),
+                 seconds);
 }
 
 // The number hhnnsszzz (decimals are fractions of a millisecond).
 std::optional<long double> NumberTime(std::string_view text) {
+  // Nearly every stamp is at most nine digits: read as an integer, it is the
+  // same value the decimal reading gives, without that reading's cost.
+  if (int whole = 0; text.size() <= 9 && Digits(text, whole)) return StampTime(whole, 0);
   long double value = 0;
-  if (text.empty() || text[0] == '-' || text[0] == '+' ||
-      !TryStrToFloat(std::string(text), value) || value < 0 || value >= 1e9L) {
+  if (text.empty() || text[0] == '-' || text[0] == '+' || !ParseDecimal(text, value) || value < 0 ||
+      value >= 1e9L) {
     return std::nullopt;
   }
   const long double whole = std::floor(value);
-  const auto stamp = static_cast<std::int64_t>(whole);
-  const long double seconds = static_cast<long double>(stamp / 1000 % 100) +
-                              (static_cast<long double>(stamp % 1000) + (value - whole)) / 1000;
-  return MsOfDay(static_cast<long double>(stamp / 10000000), static_cast<long double>(stamp / 100000 % 100),
-                 seconds);
+  return StampTime(static_cast<std::int64_t>(whole), value - whole);
 }
 
 // Days of a yyyy-mm-dd date (a proleptic Gregorian day count), or nothing.
@@ -116,6 +123,11 @@ long double LogClock::Time(const LogStamp& stamp) {
   }
   lastMs_ = stamp.ms;
   return day_ * kDayMs + stamp.ms;
+}
+
+std::optional<long double> LogClock::LastTime() const {
+  if (!lastMs_) return std::nullopt;
+  return day_ * kDayMs + *lastMs_;
 }
 
 long double FirstDayNear(const LogText& lines, const LogText& other) {

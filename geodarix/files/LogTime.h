@@ -27,8 +27,16 @@ bool LogIsDated(const LogText& lines);
 // a log runs forward and so has crossed midnight.
 class LogClock {
  public:
-  LogClock(bool byDate, long double firstDay = 0) : byDate_(byDate), day_(firstDay) {}
+  // `lastMs`: the time of day of the stamp read last, when the clock goes on
+  // from where another left off.
+  LogClock(bool byDate, long double firstDay = 0, std::optional<long double> lastMs = std::nullopt)
+      : byDate_(byDate), day_(firstDay), lastMs_(lastMs) {}
   long double Time(const LogStamp& stamp);
+
+  long double Day() const { return day_; }
+  std::optional<long double> LastMs() const { return lastMs_; }
+  // The time Time gave for the stamp read last; nothing before any.
+  std::optional<long double> LastTime() const;
 
  private:
   bool byDate_;

@@ -1,8 +1,12 @@
 #include "geodarix/files/SoundingMerge.h"
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <string_view>
@@ -17,8 +21,6 @@
 #include "platform/UsableCores.h"
 
 namespace {
-
-std::string Fixed(double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
 
 // One GGA line, read once: its time (the last readable one when it has none)
 // and, when the sentence reads whole, its signed position and fix quality.
@@ -39,8 +41,16 @@ std::optional<GgaFix> ReadGgaSentence(std::string_view sentence) {
                    {&latitude, &longitude, &fix, &satellites, &hdop, &altitude}) != 6) {
     return std::nullopt;
   }
-  const std::vector<std::string> fields = SplitFields(sentence, ',');
-  if (fields.size() < 6) return std::nullopt;
+  // The first six comma-separated fields, as views: one sentence a fix makes
+  // no strings.
+  std::string_view fields[6];
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (start > sentence.size()) return std::nullopt;
+    const std::size_t end = std::min(sentence.find(',', start), sentence.size());
+    fields[i] = sentence.substr(start, end - start);
+    start = end + 1;
+  }
   GgaFix read;
   read.usable = true;
   read.latitude = NMEAToDegrees(fields[2], fields[3]);
@@ -108,19 +118,40 @@ void AppendLine(std::string& text, std::string_view line) {
   text += "\r\n";
 }
 
-}  // namespace
-
-std::string NmeaToDegMin(long double value, int decimals) {
+// NmeaToDegMin appended to `text`.
+void AppendNmeaToDegMin(std::string& text, long double value, int decimals) {
   const bool negative = std::signbit(value);
   const long double magnitude = std::fabs(value);
   long double degrees = std::trunc(magnitude / 100);
-  std::string minutes = FloatToStrF(magnitude - 100 * degrees, ffFixed, 18, decimals);
-  // Minutes that round up to a whole 60 carry into the degrees.
-  if (StrToFloat(minutes) >= 60) {
-    degrees += 1;
-    minutes = FloatToStrF(0.0L, ffFixed, 18, decimals);
+  long double minutes = magnitude - 100 * degrees;
+  // Minutes that round up to a whole 60 carry into the degrees: the minutes
+  // as written decide, and below 59 they cannot reach 60. A text that is no
+  // number ("NAN") fails to read, as it always has.
+  long double written = 0;
+  if (!(minutes < 59) && !FloatToStrFReadBack(minutes, 18, decimals, written)) {
+    written = StrToFloat(FloatToStrF(minutes, ffFixed, 18, decimals));
   }
-  return (negative ? "-" : "") + FloatToStrF(degrees, ffFixed, 18, 0) + " " + minutes;
+  if (written >= 60) {
+    degrees += 1;
+    minutes = 0;
+  }
+  if (negative) text += '-';
+  AppendFloatToStrFixed(text, degrees, 18, 0);
+  text += ' ';
+  AppendFloatToStrFixed(text, minutes, 18, decimals);
+}
+
+void AppendInteger(std::string& text, long value) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+}  // namespace
+
+std::string NmeaToDegMin(long double value, int decimals) {
+  std::string text;
+  AppendNmeaToDegMin(text, value, decimals);
+  return text;
 }
 
 long double DegreesToNmea(long double degrees) {
@@ -202,18 +233,19 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
     const auto elevation = static_cast<double>(static_cast<long double>(tide) - draft -
                                                static_cast<long double>(depth) * velocity / 1500.0L);
 
+    // Every number goes straight into the piece's text: no string per field.
     std::string& out = *text;
-    out += NmeaToDegMin(DegreesToNmea(latitude), settings.degDecimals);
+    AppendNmeaToDegMin(out, DegreesToNmea(latitude), settings.degDecimals);
     out += ' ';
-    out += NmeaToDegMin(DegreesToNmea(longitude), settings.degDecimals);
+    AppendNmeaToDegMin(out, DegreesToNmea(longitude), settings.degDecimals);
     out += ' ';
-    out += Fixed(elevation, settings.distDecimals);
+    AppendFloatToStrFixed(out, elevation, 18, settings.distDecimals);
     out += ' ';
-    out += Fixed(depth, settings.distDecimals);
+    AppendFloatToStrFixed(out, depth, 18, settings.distDecimals);
     out += ' ';
-    out += Fixed(static_cast<double>(velocity), settings.distDecimals);
+    AppendFloatToStrFixed(out, velocity, 18, settings.distDecimals);
     out += " Fix ";
-    out += IntToStr(before.fix);
+    AppendInteger(out, before.fix);
     out += ",Raw_SBES_Begin->,";
     out += line;
     out += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
@@ -222,6 +254,93 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
     ++records;
   }
   return records;
+}
+
+// What a piece of depth lines does to the depth log's clock, found from its
+// stamps alone, by a clock that starts on day 0 with no stamp before.
+struct ClockSpan {
+  std::optional<LogStamp> first;  // the first readable stamp
+  bool anchored = false;          // a stamp's date set the day
+  long double days = 0;           // the day reached (the date's day when anchored)
+  long double lastMs = 0;
+};
+
+// The clock after a piece, from the clock before it.
+LogClock AfterSpan(const LogClock& before, const ClockSpan& span, bool byDate) {
+  if (!span.first) return before;
+  // Only the first stamp meets the time of day the clock had; the others
+  // count on from it, or from a date.
+  LogClock first = before;
+  first.Time(*span.first);
+  return LogClock(byDate, span.anchored ? span.days : first.Day() + span.days, span.lastMs);
+}
+
+// Where each piece of depth lines starts: the state the merge of all lines
+// before it reaches, without records. When the GGA times never fall back,
+// as a log runs, it is found on several threads: the clock at each cut
+// follows from what each piece does to it; a depth at time t then moves the
+// search start to the last fix at or before t, or leaves it where it is, so
+// a piece moves it to the last fix at or before its latest time. Otherwise
+// the lines are followed one by one.
+std::vector<MergeState> PieceStarts(const MergeContext& context, bool byDate, long double firstDay,
+                                    std::size_t pieces) {
+  const LogText& sensor = context.sensor;
+  const std::vector<GgaFix>& fixes = context.fixes;
+  const auto lines = [&](std::size_t p) {
+    return std::pair{p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines)};
+  };
+  std::vector<MergeState> starts;
+  starts.reserve(pieces);
+  MergeState state{0, 0, LogClock(byDate, firstDay)};
+  if (!std::is_sorted(fixes.begin(), fixes.end(),
+                      [](const GgaFix& a, const GgaFix& b) { return a.time < b.time; })) {
+    for (std::size_t p = 0; p < pieces; ++p) {
+      starts.push_back(state);
+      MergeLines(context, lines(p).first, lines(p).second, state, nullptr);
+    }
+    return starts;
+  }
+  std::vector<ClockSpan> spans(pieces);
+  ForEachPiece(pieces, Threads(), [&](std::size_t p) {
+    LogClock clock(byDate);
+    ClockSpan& span = spans[p];
+    for (std::size_t s = lines(p).first; s < lines(p).second; ++s) {
+      const std::optional<LogStamp> stamp = ReadLogStamp(sensor[s]);
+      if (!stamp) continue;
+      if (!span.first) span.first = stamp;
+      span.anchored = span.anchored || (byDate && stamp->day);
+      clock.Time(*stamp);
+      span.lastMs = stamp->ms;
+    }
+    span.days = clock.Day();
+  });
+  std::vector<LogClock> clocks;
+  clocks.reserve(pieces);
+  for (std::size_t p = 0; p < pieces; ++p) {
+    clocks.push_back(state.clock);
+    state.clock = AfterSpan(state.clock, spans[p], byDate);
+  }
+  // The latest time of each piece's depth lines.
+  std::vector<long double> latest(pieces);
+  ForEachPiece(pieces, Threads(), [&](std::size_t p) {
+    LogClock clock = clocks[p];
+    long double t = clock.LastTime().value_or(0);
+    long double most = t;
+    for (std::size_t s = lines(p).first; s < lines(p).second; ++s) {
+      if (const std::optional<LogStamp> stamp = ReadLogStamp(sensor[s])) t = clock.Time(*stamp);
+      most = s == lines(p).first ? t : std::max(most, t);
+    }
+    latest[p] = most;
+  });
+  std::size_t start = 0;
+  for (std::size_t p = 0; p < pieces; ++p) {
+    starts.push_back(MergeState{start, clocks[p].LastTime().value_or(0), clocks[p]});
+    const auto later = std::upper_bound(fixes.begin(), fixes.end(), latest[p],
+                                        [](long double t, const GgaFix& fix) { return t < fix.time; });
+    const auto last = static_cast<std::size_t>(later - fixes.begin());
+    if (last > start) start = last - 1;
+  }
+  return starts;
 }
 
 }  // namespace
@@ -235,10 +354,14 @@ MergeNumbers ReadMergeNumbers(const MergeSettings& settings) {
   return numbers;
 }
 
-MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
-                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
-                               const std::function<bool(std::string_view)>& write,
-                               const std::function<void(int)>& progress) {
+namespace {
+
+// The merge, its text handed on either in order to `write` on the calling
+// thread or, when `writeAt` is given, at its offsets by the threads that make it.
+MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<std::string>& svpTable,
+                   const MergeSettings& settings, const std::function<bool(std::string_view)>& write,
+                   const std::function<bool(std::size_t, std::string_view)>& writeAt,
+                   const std::function<void(int)>& progress) {
   const MergeNumbers numbers = ReadMergeNumbers(settings);
 
   MergeOutcome merged;
@@ -252,7 +375,7 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
   AppendLine(out, settings.useSvp ? std::string("Sound Velocity: SV Profile Used")
                                   : "Sound Velocity: " + settings.soundVelocity);
   AppendLine(out, "Time: UTC");
-  merged.written = write(out);
+  merged.written = writeAt ? writeAt(0, out) : write(out);
   if (!depthTemplate || !merged.written) return merged;
 
   // Dates are compared only when both logs carry them; else the times of day.
@@ -268,27 +391,68 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
   // that is quick (no record is made), so the pieces can then be made on
   // several threads at once, each from its own start.
   const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
-  std::vector<MergeState> starts;
-  starts.reserve(pieces);
-  MergeState state{0, 0, LogClock(byDate, byDate ? 0 : FirstDayNear(sensor, gga))};
-  for (std::size_t p = 0; p < pieces; ++p) {
-    starts.push_back(state);
-    MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), state, nullptr);
-  }
-  // A record holds its two raw lines and about 60 characters more.
+  const std::vector<MergeState> starts =
+      PieceStarts(context, byDate, byDate ? 0 : FirstDayNear(sensor, gga), pieces);
+  // A record holds its two raw lines and about 130 characters more.
   const std::size_t pieceBytes =
       kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +
-                     (gga.Bytes() / std::max<std::size_t>(1, gga.size())) + 96);
+                     (gga.Bytes() / std::max<std::size_t>(1, gga.size())) + 160);
+  // The texts of written pieces are made again into later pieces: their
+  // memory is in use already, where a new one would fault in page by page.
+  std::mutex spareMutex;
+  std::vector<std::string> spare;
+  // A piece's place in the file is known once the pieces before it are made:
+  // each waits for that, then is written at once, beside the others. A piece
+  // whose making failed places none after it.
+  std::mutex placeMutex;
+  std::condition_variable placedChanged;
+  std::size_t placedPieces = 0, placedBytes = out.size();
+  bool placingStopped = false;
+  std::atomic<bool> writeFailed{false};
+  const auto writeInPlace = [&](std::size_t p, const std::string& text) {
+    std::size_t offset = 0;
+    {
+      std::unique_lock lock(placeMutex);
+      placedChanged.wait(lock, [&] { return placedPieces == p || placingStopped; });
+      if (placingStopped) return;
+      offset = placedBytes;
+      placedBytes += text.size();
+      placedPieces = p + 1;
+    }
+    placedChanged.notify_all();
+    if (!text.empty() && !writeFailed && !writeAt(offset, text)) writeFailed = true;
+  };
+  const auto stopPlacing = [&] {
+    {
+      const std::lock_guard lock(placeMutex);
+      placingStopped = true;
+    }
+    placedChanged.notify_all();
+  };
   std::vector<long> records(pieces);
   const std::size_t step = sensor.size() / 100 + 1;
   merged.written = MakePiecesInOrder(
       pieces, Threads(),
       [&](std::size_t p) {
         std::string text;
-        text.reserve(pieceBytes);
-        MergeState from = starts[p];
-        records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), from,
-                                &text);
+        {
+          const std::lock_guard lock(spareMutex);
+          if (!spare.empty()) {
+            text = std::move(spare.back());
+            spare.pop_back();
+          }
+        }
+        text.clear();
+        try {
+          text.reserve(pieceBytes);
+          MergeState from = starts[p];
+          records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), from,
+                                  &text);
+        } catch (...) {
+          if (writeAt) stopPlacing();
+          throw;
+        }
+        if (writeAt) writeInPlace(p, text);
         return text;
       },
       [&](std::size_t p, std::string& text) {
@@ -298,9 +462,28 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
           progress(static_cast<int>(s));
         }
         merged.records += records[p];
-        return text.empty() || write(text);
+        const bool written = writeAt ? !writeFailed : text.empty() || write(text);
+        const std::lock_guard lock(spareMutex);
+        spare.push_back(std::move(text));
+        return written;
       });
   return merged;
+}
+
+}  // namespace
+
+MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
+                               const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                               const std::function<bool(std::string_view)>& write,
+                               const std::function<void(int)>& progress) {
+  return Merge(gga, sensor, svpTable, settings, write, {}, progress);
+}
+
+MergeOutcome MergeSoundingLogsAt(const LogText& gga, const LogText& sensor,
+                                 const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                                 const std::function<bool(std::size_t offset, std::string_view bytes)>& writeAt,
+                                 const std::function<void(int)>& progress) {
+  return Merge(gga, sensor, svpTable, settings, {}, writeAt, progress);
 }
 
 MergedSoundings MergeSoundingLogs(const LogText& gga, const LogText& sensor,

@@ -2,6 +2,7 @@
 // The merge of a GNSS GGA log with an echosounder log into one processed
 // sounding file: every depth telegram gets the position interpolated in time
 // between the two GGA lines around it, when they are close enough in time.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,16 @@ MergeOutcome MergeSoundingLogs(const LogText& gga, const LogText& sensor,
                                const std::vector<std::string>& svpTable, const MergeSettings& settings,
                                const std::function<bool(std::string_view)>& write,
                                const std::function<void(int)>& progress = {});
+
+// The same, but each piece is written where it belongs in the text by the
+// worker thread that made it, several at once: `writeAt` gets the offset of
+// the bytes in the whole text (the pieces tile it from 0, each once) and may
+// be called on several threads at the same time. A false answer ends the
+// merge; `progress` is still called on the calling thread only.
+MergeOutcome MergeSoundingLogsAt(const LogText& gga, const LogText& sensor,
+                                 const std::vector<std::string>& svpTable, const MergeSettings& settings,
+                                 const std::function<bool(std::size_t offset, std::string_view bytes)>& writeAt,
+                                 const std::function<void(int)>& progress = {});
 
 struct MergedSoundings : MergeOutcome {
   std::string text;  // header lines and records

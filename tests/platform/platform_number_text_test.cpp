@@ -106,6 +106,40 @@ TEST(NumberTextFloatToStrF, FixedFormTable) {
   EXPECT_THROW(FloatToStrF(1.0L, ffExponent, 15, 2), std::invalid_argument);
 }
 
+// The appending form takes a shortcut through a scaled integer for most
+// values; its text must be FloatToStrF's, digit for digit, ties, carries
+// and the edges of the shortcut's range included.
+TEST(NumberTextAppendFloatToStrFixed, SameTextAsFloatToStrF) {
+  std::vector<long double> values = {
+      0.125L, 2.5L, -0.5L, 0.0005L, 0.00049999999999999999L, 1.0005L, 9.9995L, 99.96L, 59.999999995L,
+      59.9999999949999L, 60.0L, -0.0004L, -0.0L, 0.0L, 1e-320L, 1e-4940L, LDBL_MIN, 4807.038L, 17959.99999999L,
+      12345678901.25L, 1e16L, 1e17L, 99999999999999999.5L, 9.9999999999999999e16L, 1e18L, 1e19L, 1e20L,
+      std::numeric_limits<long double>::max(), 0.1, 1.15, 1.0L / 3.0L, -2.0L / 3.0L, 1500.0f, 1487.5f, 12.345,
+      std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity(),
+      std::numeric_limits<long double>::quiet_NaN()};
+  std::mt19937_64 random(20261212);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::uniform_int_distribution<int> power(-14, 20);
+  for (int i = 0; i < 4000; ++i) {
+    // Any magnitude, and exact binary ties: an odd number of halves, quarters ...
+    const long double scale = std::pow(10.0L, power(random));
+    values.push_back((unit(random) - 0.5) * scale);
+    values.push_back(static_cast<long double>(static_cast<double>(unit(random) * scale)));
+    const int bits = 1 + static_cast<int>(unit(random) * 20);
+    values.push_back(std::ldexp(static_cast<long double>(2 * static_cast<long>(unit(random) * 1e6) + 1), -bits));
+  }
+  for (const long double v : values) {
+    for (const int precision : {1, 3, 10, 15, 18, 20}) {
+      for (int digits = -1; digits <= 19; ++digits) {
+        std::string text = "x ";
+        AppendFloatToStrFixed(text, v, precision, digits);
+        ASSERT_EQ(text, "x " + FloatToStrF(v, ffFixed, precision, digits))
+            << static_cast<double>(v) << " " << precision << " " << digits;
+      }
+    }
+  }
+}
+
 TEST(NumberTextFormatFloat, PicturesTable) {
   const struct {
     const char* picture;

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +68,61 @@ TEST(LogText, ReadsAFileOrLeavesTheLinesAsTheyWere) {
   EXPECT_EQ(text.Lines(), Lines{"old"});
   EXPECT_EQ(ReadLogText(path, "GGA", text), LogRead::kRead);
   EXPECT_EQ(text.Lines(), (Lines{"$GPGGA,1", "$GPGGA,3"}));
+}
+
+template <typename Work>
+void OnCores(int cores, Work work);
+
+// A log of many megabytes is read on several threads in parts of a few
+// megabytes; the lines must be those of the reading front to back, wherever
+// a part begins: inside a CR LF, just after a line end, inside a line longer
+// than a part, on one core as on several; a NUL byte ends the text.
+TEST(LogText, ALargeLogReadsAsTheSameLinesOnAnyNumberOfCores) {
+  constexpr std::size_t kPart = std::size_t{4} << 20;
+  std::string bytes;
+  std::mt19937 random(5);
+  const char* ends[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\n"};
+  for (int n = 0; bytes.size() < 5 * kPart + kPart / 2; ++n) {
+    bytes += (n % 3 ? "2024-05-06 101530123 $SDDPT," : "2024-05-06 101530123 $GPGGA,") + std::to_string(n) + ",";
+    bytes.append(random() % 200, 'p');
+    bytes += ends[random() % 5];
+    // The parts' edges: a CR LF across the first, a line end just before the
+    // second, a line longer than a whole part over the fourth and fifth.
+    if (bytes.size() > kPart - 400 && bytes.size() < kPart) bytes += std::string(kPart - 1 - bytes.size(), 'x') + "\r\n";
+    if (bytes.size() > 2 * kPart - 400 && bytes.size() < 2 * kPart) bytes += std::string(2 * kPart - 1 - bytes.size(), 'y') + "\n";
+    if (bytes.size() > 4 * kPart - 400 && bytes.size() < 4 * kPart) bytes += std::string(kPart + kPart / 2, 'z') + "\n";
+  }
+  ASSERT_EQ(bytes.substr(kPart - 1, 2), "\r\n");
+  ASSERT_EQ(bytes[2 * kPart - 1], '\n');
+  std::string withNul = bytes;
+  withNul[3 * kPart + 17] = '\0';
+  QTemporaryDir dir;
+  for (const auto& [name, content] : {std::pair{"whole", &bytes}, std::pair{"nul", &withNul}}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.filePath(name).toStdString();
+    ASSERT_TRUE(WriteFileAtomic(path, *content));
+    for (const char* search : {"", "GGA"}) {
+      const LogText expected = LogText::FromBytes(*content, search);
+      for (const int cores : {1, 3, 8}) {
+        OnCores(cores, [&] {
+          LogText text;
+          std::vector<std::size_t> asked;
+          ASSERT_EQ(ReadLogText(path, search, text, [&](std::size_t done, std::size_t total) {
+                      EXPECT_EQ(total, content->size());
+                      asked.push_back(done);
+                      return true;
+                    }),
+                    LogRead::kRead);
+          ASSERT_EQ(text.size(), expected.size()) << cores << " cores, search " << search;
+          std::size_t same = 0;
+          while (same < text.size() && text[same] == expected[same]) ++same;
+          EXPECT_EQ(same, text.size()) << "first differing line";
+          EXPECT_EQ(asked.back(), content->size());
+          EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+        });
+      }
+    }
+  }
 }
 
 TEST(OrderedPieces, HandsOnEveryPieceInOrderWhateverThreadMadeIt) {
@@ -210,6 +269,76 @@ TEST(SoundingMerge, RecordsAcrossMidnightDoNotDependOnWhereTheLogsAreCut) {
       std::snprintf(head, sizeof head, "40 %.8f 29 0.00000000 ", static_cast<double>(t) / 1000 * 0.001);
       ASSERT_EQ(records[6 + s].substr(0, std::string(head).size()), head) << "depth line " << s;
     }
+  }
+}
+
+// Runs `work` with the process's threads limited to the first `cores` cores
+// it may use, which is what the merge takes its thread count from.
+template <typename Work>
+void OnCores(int cores, Work work) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t some;
+  CPU_ZERO(&some);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &some);
+      ++taken;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+  work();
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+// The pieces written at their offsets by the threads that make them tile the
+// same text the merge hands on in order, on one core as on all of them; a
+// refused write ends the merge.
+TEST(SoundingMerge, PiecesWrittenAtTheirOffsetsMakeTheSameTextOnAnyNumberOfCores) {
+  constexpr long kStart = 23 * 3600000L;
+  Lines gga, sensor;
+  for (long g = 0; g < 3000; ++g) {
+    char fix[120];
+    std::snprintf(fix, sizeof fix, " $GPGGA,000000.00,%.5f,S,17959.%04ld,W,%ld,08,0.9,5.4,M,46.9,M,,*64",
+                  4000.0 + static_cast<double>(g) * 0.0137, (g * 37) % 10000, g % 9);
+    gga.push_back(Stamp(kStart + 1000 * g + (g % 7) * 90, g % 2 ? "COM1" : nullptr) + fix);
+  }
+  for (long s = 0; s < 30000; ++s) {
+    char depth[40];
+    std::snprintf(depth, sizeof depth, " $SDDPT,%.3f,0.5*00", 0.5 + static_cast<double>(s % 997) * 0.0375);
+    sensor.push_back(Stamp(kStart + 100 * s + 13, "COM2") + depth);
+  }
+  MergeSettings settings;
+  settings.sensorKind = "DPT";
+  settings.interval = "400";
+  std::string expected;
+  OnCores(1, [&] { expected = MergeSoundingLogs(gga, sensor, {}, settings).text; });
+  ASSERT_GT(LogLines(expected).size(), 10000u);
+  for (const int cores : {1, 2, 3, 8}) {
+    SCOPED_TRACE(cores);
+    OnCores(cores, [&] {
+      EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, settings).text, expected);
+      std::mutex mutex;
+      std::string text;
+      std::size_t bytes = 0;
+      const MergeOutcome merged =
+          MergeSoundingLogsAt(gga, sensor, {}, settings, [&](std::size_t offset, std::string_view piece) {
+            const std::lock_guard lock(mutex);
+            if (text.size() < offset + piece.size()) text.resize(offset + piece.size(), '\0');
+            EXPECT_EQ(text.substr(offset, piece.size()).find_first_not_of('\0'), std::string::npos) << offset;
+            text.replace(offset, piece.size(), piece);
+            bytes += piece.size();
+            return true;
+          });
+      EXPECT_TRUE(merged.written);
+      EXPECT_EQ(bytes, expected.size());
+      EXPECT_EQ(text, expected);
+
+      std::atomic<int> writes{0};
+      const MergeOutcome refused = MergeSoundingLogsAt(
+          gga, sensor, {}, settings, [&](std::size_t offset, std::string_view) { return ++writes < 3 || offset == 0; });
+      EXPECT_FALSE(refused.written);
+    });
   }
 }
 
