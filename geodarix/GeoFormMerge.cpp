@@ -296,18 +296,26 @@ void TGeoForm::bConvertUTMClick() {
         run.path = path;
         // The records go straight into a temporary file beside the log; when
         // it cannot be made, the merge still counts them and saving fails.
-        if (!path.empty()) run.file = std::make_unique<AtomicFileWriter>(path);
-        run.outcome = MergeSoundingLogs(
-            *gga, *sensor, svp, settings,
-            [&](std::string_view piece) {
-              if (progress.CancelRequested()) return false;
-              if (run.file == nullptr) {
+        const auto merged = [&](int index) { progress.SetFraction(index, static_cast<long long>(sensor->size())); };
+        if (!path.empty()) {
+          run.file = std::make_unique<AtomicFileWriter>(path);
+          // Each worker writes the records it made where they belong in the file.
+          run.outcome = MergeSoundingLogsAt(
+              *gga, *sensor, svp, settings,
+              [&](std::size_t offset, std::string_view piece) {
+                return !progress.CancelRequested() && (!run.file->IsOpen() || run.file->WriteAt(offset, piece));
+              },
+              merged);
+        } else {
+          run.outcome = MergeSoundingLogs(
+              *gga, *sensor, svp, settings,
+              [&](std::string_view piece) {
+                if (progress.CancelRequested()) return false;
                 run.text += piece;
                 return true;
-              }
-              return !run.file->IsOpen() || run.file->Write(piece);
-            },
-            [&](int index) { progress.SetFraction(index, static_cast<long long>(sensor->size())); });
+              },
+              merged);
+        }
         run.stopped = progress.CancelRequested();
         return run;
       },

@@ -177,12 +177,16 @@ void KeepLinesInParallel(LogText::Buffer& bytes, std::size_t size, std::string_v
 
 LogRead ReadLogText(const std::string& path, std::string_view search, LogText& text,
                     const std::function<bool(std::size_t done, std::size_t total)>& going) {
-  {
+  const auto large = [](const struct stat& info) {
+    return S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) >= kSplitFrom;
+  };
+  struct stat info {};
+  const unsigned threads = std::clamp(UsableCores(), 1u, 8u);
+  // Looked at before opening: opening a pipe waits for its writer, and the
+  // front-to-back reading below would then wait for a second one.
+  if (threads > 1 && ::stat(path.c_str(), &info) == 0 && large(info)) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    const unsigned threads = std::clamp(UsableCores(), 1u, 8u);
-    if (file.valid() && threads > 1 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<std::size_t>(info.st_size) >= kSplitFrom) {
+    if (file.valid() && ::fstat(file.get(), &info) == 0 && large(info)) {
       LogText read;
       std::size_t size = 0;
       bool stopped = false;
