@@ -35,8 +35,8 @@ namespace {
 // ends while the survey still runs on a busy machine; should it not, the
 // survey still ran during most of it.
 constexpr int kSurveySeconds = 45;
-// About 68 MB of KML.
-constexpr long kPlacemarks = 200000;
+// About 200 MB of KML.
+constexpr long kPlacemarks = 600000;
 
 const char* const kIni =
     "[GPS1 COMUNICATION SETTINGS]\r\nPort No        =COM1\r\nBaud Rate      =115200\r\n"
