@@ -168,9 +168,12 @@ std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates
     default: return std::nullopt;
   }
   if (!converted) return false;
-  for (int i = 0; i < ResultCount(call); ++i)
-    out[i] = FloatToStrF(values[static_cast<size_t>(i)], ffFixed, 18,
-                         WritesDegrees(call) && i < 2 ? degDecimals : distDecimals);
+  // Into the texts' own buffers: a file conversion reuses them point after point.
+  for (int i = 0; i < ResultCount(call); ++i) {
+    out[i].clear();
+    AppendFloatToStrFixed(out[i], values[static_cast<size_t>(i)], 18,
+                          WritesDegrees(call) && i < 2 ? degDecimals : distDecimals);
+  }
   return true;
 }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr int64_t kBatchLines = 8192;
 constexpr size_t kBatchBytes = 512 * 1024;
 
-std::string Fixed(long double value, int decimals) { return FloatToStrF(value, ffFixed, 18, decimals); }
+void AppendFixed(std::string& text, long double value, int decimals) { AppendFloatToStrFixed(text, value, 18, decimals); }
 
 // The decimals the core reads while the conversion runs: one immutable
 // snapshot, so worker threads never reach the precision window.
@@ -204,7 +204,7 @@ bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
     input_.clear();
     for (int k = 0; k < coordinates; ++k) {
       if (k > 0) input_ += ' ';
-      input_ += Fixed(values[k], geographic && k < 2 ? decimals.deg : decimals.dist);
+      AppendFixed(input_, values[k], geographic && k < 2 ? decimals.deg : decimals.dist);
     }
     if (!ConvertPointInto(call_, input_, job_.params, decimals.dist, decimals.deg, result_)) return false;
   }
@@ -216,7 +216,7 @@ bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
     out += result_[2];
   } else if (point_.Coordinates() == 3) {
     out += job_.separator;
-    out += Fixed(point_.Coordinate(2), call_ == CoreCall::GridToGeographic ? decimals.deg : decimals.dist);
+    AppendFixed(out, point_.Coordinate(2), call_ == CoreCall::GridToGeographic ? decimals.deg : decimals.dist);
   }
   return true;
 }
@@ -224,12 +224,12 @@ bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
 void CoordinateLineConverter::ConvertPlanar(std::string& out) {
   const int decimals = job_.decimals.dist;
   const auto [x, y] = job_.planar->Map(point_.Coordinate(0), point_.Coordinate(1));
-  out += Fixed(x, decimals);
+  AppendFixed(out, x, decimals);
   out += job_.separator;
-  out += Fixed(y, decimals);
+  AppendFixed(out, y, decimals);
   if (point_.Coordinates() == 3) {
     out += job_.separator;
-    out += Fixed(point_.Coordinate(2), decimals);
+    AppendFixed(out, point_.Coordinate(2), decimals);
   }
 }
 
