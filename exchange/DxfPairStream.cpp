@@ -7,11 +7,11 @@
 #include <string>
 
 #include "exchange/DxfValues.h"
+#include "platform/TextFiles.h"
 
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{256} << 10;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -19,7 +19,7 @@ DxfPairStream::DxfPairStream(int fd) : fd_(fd) { Rewind(); }
 
 DxfPairStream::DxfPairStream(std::string_view bytes)
     : data_(bytes.data()), size_(bytes.size()), atEnd_(true) {
-  origin_ = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  origin_ = bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   pos_ = origin_;
 }
 
@@ -31,9 +31,9 @@ void DxfPairStream::Rewind() {
   }
   if (::lseek(fd_, 0, SEEK_SET) != 0) throw DxfStreamError("the file cannot be read again");
   data_ = buffer_.data(), size_ = 0, pos_ = 0, fileBase_ = 0, atEnd_ = false;
-  while (size_ < kByteOrderMark.size() && Fill()) {
+  while (size_ < kUtf8ByteOrderMark.size() && Fill()) {
   }
-  if (std::string_view(data_, size_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+  if (std::string_view(data_, size_).starts_with(kUtf8ByteOrderMark)) pos_ = kUtf8ByteOrderMark.size();
 }
 
 bool DxfPairStream::Fill() {

@@ -191,6 +191,29 @@ TEST_F(Converter, ALatitudeBeyondThePolesIsNoPoint) {
   }
 }
 
+// An editor's UTF-8 mark before the first line is no part of the first point.
+TEST_F(Converter, AByteOrderMarkIsNoPartOfTheFirstPoint) {
+  struct Case {
+    FileConversion conversion;
+    const char* line;
+    const char* written;
+  };
+  const Case cases[] = {
+      {FileConversion::kEcefToEcef, "4208830 2334850 4171267", "4208830.000\t2334850.000\t4171267.000"},
+      {FileConversion::kEcefToEcef, "P1 4208830 2334850 4171267", "P1\t4208830.000\t2334850.000\t4171267.000"},
+      {FileConversion::kGeographicToGeographic, "41.5 29.25 7", "41.50000000\t29.25000000\t7.000"},
+      {FileConversion::kGeographicToGeographic, "P1 41.5 29.25 7", "P1\t41.50000000\t29.25000000\t7.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const FileConversionJob job =
+        Job(c.conversion, Write("marked.txt", std::string("\xEF\xBB\xBF") + c.line + "\n"), Path("out.txt"));
+    const FileConversionResult result = ConvertCoordinateFile(job);
+    EXPECT_EQ(result.pointsWritten, 1);
+    EXPECT_EQ(Read(job.outputPath), std::string(c.written) + "\r\n");
+  }
+}
+
 TEST_F(Converter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   std::string input;
   for (int i = 0; i < 20000; ++i) input += "P" + std::to_string(i) + " 41.5 29.25 10\n";
