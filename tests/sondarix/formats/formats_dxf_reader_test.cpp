@@ -484,6 +484,38 @@ TEST(DxfPairStream, FileAndMemoryReadTheSameLines) {
   }
 }
 
+// Geodarix's rule: CR, LF and CR LF each end a line, the same from a file as
+// from memory, also where a CR LF straddles two reads of the file.
+TEST(DxfPairStream, AnyBreakEndsLinesAtCrLfAndCrLfAlike) {
+  constexpr std::size_t kFirstRead = std::size_t{256} << 10;  // the stream's read size
+  const char* const ends[] = {"\r", "\n", "\r\n"};
+  std::string text = "\xEF\xBB\xBF";
+  std::vector<std::string> lines;
+  for (int i = 0; text.size() < 3 * kFirstRead; ++i) {
+    std::string line = std::to_string(i);
+    if (text.size() < kFirstRead && text.size() + 40 > kFirstRead) {
+      line = std::string(kFirstRead - 1 - text.size(), 'x');  // its CR ends the first read
+      text += line + "\r\n";
+    } else {
+      text += (i % 7 ? line : " " + line + "\t") + ends[i % 3];
+    }
+    lines.push_back(line);
+  }
+  lines.push_back("last");
+  text += "last\r";
+  ASSERT_EQ(text.substr(kFirstRead - 1, 2), "\r\n");
+  dxf_test::Folder folder;
+  const QByteArray path = QFile::encodeName(folder.Write("ends.dxf", text));
+  FileDescriptor fd(::open(path.constData(), O_RDONLY));
+  DxfPairStream file(fd.get(), DxfLineEnds::kAnyBreak), memory(text, DxfLineEnds::kAnyBreak);
+  for (DxfPairStream* stream : {&file, &memory}) {
+    SCOPED_TRACE(stream == &file ? "file" : "memory");
+    std::vector<std::string> read;
+    for (std::string_view line; stream->ReadLine(line);) read.emplace_back(line);
+    EXPECT_EQ(read, lines);
+  }
+}
+
 namespace {
 
 // A drawing with one block of `lines` lines inserted `inserts` times, then `points` points.
