@@ -191,6 +191,59 @@ TEST_F(Converter, ALatitudeBeyondThePolesIsNoPoint) {
   }
 }
 
+// A longitude that is not finite, or too large to come back to -180..180 with
+// its digits, is no position either: 1e20 used to come out as -26.07 and be
+// counted. Whole turns come off smaller ones. The command-line tool agrees.
+TEST_F(Converter, ALongitudeTooLargeToReduceIsNoPoint) {
+  struct Case {
+    const char* line;
+    const char* written;  // nullptr: no point
+  };
+  const Case cases[] = {
+      {"A 41.5 400 10", "A\t41.50000000\t40.00000000\t10.000"},
+      {"B 41.5 -400 10", "B\t41.50000000\t-40.00000000\t10.000"},
+      {"C 41 30 0 400 0 0 10", "C\t41.50000000\t40.00000000\t10.000"},
+      {"D 41.5 524287.5 10", "D\t41.50000000\t127.50000000\t10.000"},  // the most turns taken off
+      {"-41.5 -524287.5 10", "-41.50000000\t-127.50000000\t10.000"},
+      {"E 41.5 524288 10", nullptr},
+      {"F 41.5 1e15 10", nullptr},
+      {"G 41.5 1e20 10", nullptr},
+      {"41.5 -1e20 10", nullptr},
+      {"H 41 30 0 1e20 0 0 10", nullptr},
+      {"I 41.5 1e308 10", nullptr},
+      {"J 41.5 -1e308 10", nullptr},
+      {"K 41.5 inf 10", nullptr},  // strict number reading already refuses it
+      {"L 41.5 1e999 10", nullptr},
+  };
+  std::string input, expected;
+  int64_t points = 0;
+  for (const Case& c : cases) {
+    input += std::string(c.line) + "\n";
+    if (c.written != nullptr) {
+      expected += std::string(c.written) + "\r\n";
+      ++points;
+    }
+  }
+  const std::string in = Write("longitudes.txt", input);
+  const FileConversionJob job = Job(FileConversion::kGeographicToGeographic, in, Path("lib.txt"));
+  const FileConversionResult result = ConvertCoordinateFile(job);
+  EXPECT_EQ(result.status, FileConversionStatus::kConverted);
+  EXPECT_EQ(result.linesRead, static_cast<int64_t>(std::size(cases)));
+  EXPECT_EQ(result.pointsWritten, points);
+  EXPECT_EQ(Read(job.outputPath), expected);
+  for (FileConversion conversion : {FileConversion::kGeographicToEcef, FileConversion::kGeographicToGrid})
+    EXPECT_EQ(ConvertCoordinateFile(Job(conversion, in, Path("other.txt"))).pointsWritten, points);
+
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string command = tool + " geographic-to-geographic '" + in + "' '" + Path("tool.txt") + "' --datums '" +
+                              kSameDatums + "' 2>'" + Path("stderr.txt") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Read(Path("tool.txt")), expected);
+  EXPECT_EQ(Read(Path("stderr.txt")),
+            std::to_string(std::size(cases)) + " lines read, " + std::to_string(points) + " points written\n");
+}
+
 // An editor's UTF-8 mark before the first line is no part of the first point.
 TEST_F(Converter, AByteOrderMarkIsNoPartOfTheFirstPoint) {
   struct Case {
