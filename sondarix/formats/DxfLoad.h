@@ -45,7 +45,8 @@ class DxfLoad {
   std::size_t Placed() const { return placed_; }
   std::size_t Total() const { return drawing_.shapes.size(); }
   // Window thread, at the end: a drawing read whole fits the world window to
-  // the visible shapes. A file without ENTITIES, a damaged file or one that
+  // the visible shapes, with a message that counts the entities left out for
+  // values that are not finite, if any. A file without ENTITIES, a damaged file or one that
   // cannot be opened gives a message, and what was read before the damage
   // stays; a drawing that passes the limits gives one too, and nothing of it
   // is added.
