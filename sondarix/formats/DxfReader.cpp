@@ -28,7 +28,8 @@ bool FiniteGeometry(const TKShape& shape) {
   if (const auto* polyline = dynamic_cast<const TKPolyline*>(&shape))
     return std::all_of(polyline->Vertices.begin(), polyline->Vertices.end(),
                        [](const QPointF& v) { return Finite(v.x(), v.y()); });
-  if (const auto* line = dynamic_cast<const TKLine*>(&shape)) return Finite(line->X1, line->Y1) && Finite(line->X2, line->Y2);
+  if (const auto* line = dynamic_cast<const TKLine*>(&shape))
+    return Finite(line->X1, line->Y1) && Finite(line->X2, line->Y2);
   return true;
 }
 

@@ -61,7 +61,8 @@ bool SvpLinesModel::insertRows(int row, int count, const QModelIndex& parent) {
 bool SvpLinesModel::removeRows(int row, int count, const QModelIndex& parent) {
   if (!editable_ || parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
   beginRemoveRows({}, row, row + count - 1);
-  lines_ = std::make_shared<const SvpLines>(lines_->Replaced(static_cast<size_t>(row), static_cast<size_t>(count), {}));
+  lines_ =
+      std::make_shared<const SvpLines>(lines_->Replaced(static_cast<size_t>(row), static_cast<size_t>(count), {}));
   endRemoveRows();
   return true;
 }

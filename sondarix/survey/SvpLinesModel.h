@@ -23,7 +23,6 @@ class SvpLinesModel : public QAbstractListModel {
   void Clear();
   // While not editable (a step works on the list) every edit is refused.
   void SetEditable(bool editable) { editable_ = editable; }
-  bool Editable() const { return editable_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

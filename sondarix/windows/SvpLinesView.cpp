@@ -39,7 +39,8 @@ void SvpLinesView::RemoveSelectedLines() {
   // Whole runs of lines, from the last up, so the rows of the others stay put:
   // all lines selected are one run, however many there are.
   std::vector<std::pair<int, int>> ranges;
-  for (const QItemSelectionRange& range : selectionModel()->selection()) ranges.emplace_back(range.top(), range.bottom());
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    ranges.emplace_back(range.top(), range.bottom());
   if (ranges.empty()) return;
   std::sort(ranges.begin(), ranges.end());
   std::vector<std::pair<int, int>> runs;  // the ranges joined where they overlap or touch
@@ -52,7 +53,8 @@ void SvpLinesView::RemoveSelectedLines() {
   const int first = runs.front().first;
   for (auto run = runs.rbegin(); run != runs.rend(); ++run)
     if (!model()->removeRows(run->first, run->second - run->first + 1)) return;
-  // The line that moved up into the place of the first removed becomes current, so Delete goes on down the list.
+  // The line that moved up into the place of the first removed becomes
+  // current, so Delete goes on down the list.
   const int row = std::min(first, model()->rowCount() - 1);
   if (row >= 0) setCurrentIndex(model()->index(row, 0));
 }
