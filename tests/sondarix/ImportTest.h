@@ -1,0 +1,70 @@
+#pragma once
+// File > Import... on the program's windows with scripted dialogs: the
+// settings window holds ED50 with Transverse Mercator zone 27 (central
+// meridian 27), as a survey on the Marmara coast would.
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "ProgramWindowsTest.h"
+#include "sondarix/windows/TFGPS.h"
+
+namespace sondarix_test {
+
+// One placemark with a point and a line, both labelled "Quay".
+inline const char* const kQuayKml =
+    "<kml><Document><Placemark><name>Quay</name><MultiGeometry>"
+    "<Point><coordinates>27.5,41.0</coordinates></Point>"
+    "<LineString><coordinates>27.5,41.0 27.6,41.1</coordinates></LineString>"
+    "</MultiGeometry></Placemark></Document></kml>";
+
+// A drawing of `placemarks` named lines of ten vertices each over the survey
+// area (about 300 bytes a placemark).
+inline void WriteLargeKml(const std::string& path, long placemarks) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>Harbour</name>\n";
+  char vertex[64];
+  for (long i = 0; i < placemarks; ++i) {
+    out << "<Placemark><name>Pier " << i << "</name><LineString><coordinates>";
+    for (int j = 0; j < 10; ++j) {
+      std::snprintf(vertex, sizeof vertex, "%s%.7f,%.7f,0", j ? " " : "",
+                    28.9 + static_cast<double>(i % 1000) * 0.0002 + j * 0.00001,
+                    40.95 + static_cast<double>(i / 1000) * 0.0001 + j * 0.000005);
+      out << vertex;
+    }
+    out << "</coordinates></LineString></Placemark>\n";
+  }
+  out << "</Document></kml>\n";
+}
+
+struct ImportTest : ProgramWindowsTest {
+  void SetUp() override {
+    StartWindows();
+    const std::pair<QLineEdit*, const char*> edits[] = {
+        {FGPS->edSMA, "6378388"}, {FGPS->edIF, "0.00336700336700337"},  {FGPS->edPPM, "0"},      {FGPS->edRX, "0"},
+        {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},    {FGPS->edSX, "-87"},     {FGPS->edSY, "-98"},
+        {FGPS->edSZ, "-121"},     {FGPS->edCM, "27"},   {FGPS->edRL, "0"},       {FGPS->edSF, "0.9996"},
+        {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
+    for (const auto& [edit, text] : edits) edit->setText(text);
+    FGPS->cbUseLCCProjection->setChecked(false);
+    // The import runs the event loop while it reads; what the windows'
+    // start-up left pending is handled first, as in the running program.
+    QCoreApplication::processEvents();
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = box.Root() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  void Import(const std::string& path) {
+    Dialogs().QueueFile(QString::fromStdString(path));
+    FNav->Import1Click();
+  }
+  std::string LastMessage() { return Dialogs().Calls().back().text.toStdString(); }
+};
+
+}  // namespace sondarix_test
