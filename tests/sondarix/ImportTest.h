@@ -41,6 +41,28 @@ inline void WriteLargeKml(const std::string& path, long placemarks) {
   out << "</Document></kml>\n";
 }
 
+// The lines and the names that a drawing of WriteLargeKml put on the main
+// window's layer `layer`: one each for every placemark.
+struct DrawnPlacemarks {
+  long lines = 0, names = 0;
+};
+inline DrawnPlacemarks PlacemarksOnLayer(const char* layer) {
+  const TTavmorCanvas& canvas = *FNav->fcad;
+  const int32_t id = canvas.LayerFindByName(layer);
+  DrawnPlacemarks drawn;
+  for (const auto& shape : canvas.Shapes) {
+    if (shape->LayerId != id) continue;
+    drawn.lines += shape->TypeCode == stPolyline;
+    drawn.names += shape->TypeCode == stText;
+  }
+  return drawn;
+}
+
+// What a command that would change the map answers while `file` is imported.
+inline std::string RefusalDuringImport(const std::string& file) {
+  return file + " is still being imported. Please wait until the import has finished.";
+}
+
 struct ImportTest : ProgramWindowsTest {
   void SetUp() override {
     StartWindows();

@@ -45,7 +45,7 @@ TEST_F(ImportTest, CommandsThatChangeTheMapWaitForTheRunningImport) {
   const int32_t mine = canvas.DrawPoint(500000, 4500000, FNav->UserShapeLayerId);
   canvas.ShapeSelect(mine, false);
 
-  const std::string refusal = "Harbour.kml is still being imported. Please wait until the import has finished.";
+  const std::string refusal = sondarix_test::RefusalDuringImport("Harbour.kml");
   const Command commands[] = {
       {"Import", [&] {
          Dialogs().QueueFile(QString::fromStdString(quay));
@@ -79,16 +79,10 @@ TEST_F(ImportTest, CommandsThatChangeTheMapWaitForTheRunningImport) {
   FNav->Import1Click();
   ASSERT_TRUE(importRunning) << "the import ended before the commands were tried";
 
-  // Every placemark arrived: a line and its name each.
-  const int32_t layer = canvas.LayerFindByName("Harbour");
-  long lines = 0, names = 0;
-  for (const auto& shape : canvas.Shapes) {
-    if (shape->LayerId != layer) continue;
-    lines += shape->TypeCode == stPolyline;
-    names += shape->TypeCode == stText;
-  }
-  EXPECT_EQ(lines, kPlacemarks);
-  EXPECT_EQ(names, kPlacemarks);
+  // Every placemark arrived.
+  const sondarix_test::DrawnPlacemarks drawn = sondarix_test::PlacemarksOnLayer("Harbour");
+  EXPECT_EQ(drawn.lines, kPlacemarks);
+  EXPECT_EQ(drawn.names, kPlacemarks);
   EXPECT_NE(canvas.FindShape(mine), nullptr);
   EXPECT_EQ(canvas.LayerFindByName("Quay"), -1);
   EXPECT_EQ(sondarix_test::EventTexts(Sandbox::Read(EventsLogPath())),
