@@ -41,6 +41,23 @@ inline void WriteLargeKml(const std::string& path, long placemarks) {
   out << "</Document></kml>\n";
 }
 
+// A DXF drawing of `count` short lines, 1000 to a row, and a text file of as
+// many points with heights, around (500000, 4500000).
+inline std::string LargeDxf(int count) {
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string x = std::to_string(500000 + i % 1000), y = std::to_string(4500000 + i / 1000);
+    dxf += "0\nLINE\n8\n0\n10\n" + x + "\n20\n" + y + "\n11\n" + x + ".5\n21\n" + y + ".5\n";
+  }
+  return dxf + "0\nENDSEC\n0\nEOF\n";
+}
+inline std::string LargeXyz(int count) {
+  std::string xyz;
+  for (int i = 0; i < count; ++i)
+    xyz += std::to_string(500000 + i % 1000) + " " + std::to_string(4500000 + i / 1000) + " -12.5\n";
+  return xyz;
+}
+
 // The lines and the names that a drawing of WriteLargeKml put on the main
 // window's layer `layer`: one each for every placemark.
 struct DrawnPlacemarks {

@@ -228,14 +228,6 @@ TEST_F(ImportTest, LargeImportsShowProgressAndKeepTimersRunning) {
   // Large enough that the import outlasts the half second before the
   // progress window appears, even on a fast machine.
   constexpr int kCount = 800000;
-  std::string dxf = "0\nSECTION\n2\nENTITIES\n";
-  std::string xyz;
-  for (int i = 0; i < kCount; ++i) {
-    const std::string x = std::to_string(500000 + i % 1000), y = std::to_string(4500000 + i / 1000);
-    dxf += "0\nLINE\n8\n0\n10\n" + x + "\n20\n" + y + "\n11\n" + x + ".5\n21\n" + y + ".5\n";
-    xyz += x + " " + y + " -12.5\n";
-  }
-  dxf += "0\nENDSEC\n0\nEOF\n";
   struct Case {
     std::string file, text, layer;
     TKShapeType type;
@@ -243,8 +235,8 @@ TEST_F(ImportTest, LargeImportsShowProgressAndKeepTimersRunning) {
     std::string event;
   };
   const Case cases[] = {
-      {"harbour.dxf", dxf, "_dxf_harbour.dxf", stLine, kCount, "Imported DXF: "},
-      {"soundings.xyz", xyz, "soundings", stPoint, kCount, "Imported XYZ: "},
+      {"harbour.dxf", sondarix_test::LargeDxf(kCount), "_dxf_harbour.dxf", stLine, kCount, "Imported DXF: "},
+      {"soundings.xyz", sondarix_test::LargeXyz(kCount), "soundings", stPoint, kCount, "Imported XYZ: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
