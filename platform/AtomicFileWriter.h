@@ -38,12 +38,19 @@ class AtomicFileWriter {
   // untouched) on any failure, an earlier failed write included.
   bool Commit();
 
+  // The system's text of the first failure ("No space left on device"); empty
+  // while nothing has failed.
+  std::string ErrorText() const;
+
  private:
+  bool Fail(int error);
+
   std::string target_;
   std::string temporary_;
   FileDescriptor file_;
   bool created_;
   std::atomic<bool> failed_{false};
+  std::atomic<int> error_{0};  // errno of the first failure
   bool committed_ = false;
   static constexpr std::size_t kHandOnBytes = std::size_t{8} << 20;
   std::size_t written_ = 0;  // bytes written so far
@@ -52,7 +59,7 @@ class AtomicFileWriter {
 };
 
 // Test seam for a full disk: called with the bytes of every write before they
-// are written; returning false makes that write fail. An empty function
-// removes the hook.
+// are written; returning false makes that write fail as on a full disk. An
+// empty function removes the hook.
 using AtomicWriteCheck = std::function<bool(std::string_view bytes)>;
 void SetAtomicWriteCheck(AtomicWriteCheck check);
