@@ -51,12 +51,19 @@ std::string ParentDirectory(const std::string& path) {
   return path.substr(0, slash);
 }
 
-int CreateTemporary(const std::string& target, std::string& temporary) {
+// The name is registered before the file is made, so that an ending signal
+// finds it from the moment it exists.
+int CreateTemporary(const std::string& target, std::string& temporary, TemporaryFileRegistration& registration) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    registration.Set(temporary);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    const int error = errno;
+    registration.Clear();
+    errno = error;
+    if (error != EEXIST) return -1;
   }
   return -1;
 }
@@ -64,7 +71,9 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : target_(ResolveTarget(path)), file_(CreateTemporary(target_, temporary_)), created_(file_.valid()) {
+    : target_(ResolveTarget(path)),
+      file_(CreateTemporary(target_, temporary_, registration_)),
+      created_(file_.valid()) {
   if (!created_) Fail(errno);
 }
 
@@ -123,6 +132,7 @@ bool AtomicFileWriter::Commit() {
   if (!RunHook(temporary_)) return Fail(EIO);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
   committed_ = true;
+  registration_.Clear();
   // Make the rename itself durable; a failure here cannot undo the new file.
   FileDescriptor dir(::open(ParentDirectory(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.valid()) ::fsync(dir.get());

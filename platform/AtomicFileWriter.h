@@ -4,7 +4,8 @@
 // close are checked, and Commit renames the temporary file over the target.
 // Until then the old file (if any) stays as it was, so the target may even be
 // a file that is still being read; a writer destroyed without a successful
-// Commit removes its temporary file. A long file is handed to the disk every
+// Commit removes its temporary file, and so does a signal that ends the
+// program (see ProgramSignals.h). A long file is handed to the disk every
 // few megabytes as it is written, so that Commit does not wait for all of it.
 #include <atomic>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/FileDescriptor.h"
+#include "platform/ProgramSignals.h"
 
 class AtomicFileWriter {
  public:
@@ -47,6 +49,7 @@ class AtomicFileWriter {
 
   std::string target_;
   std::string temporary_;
+  TemporaryFileRegistration registration_;  // removed by an ending signal until committed or removed
   FileDescriptor file_;
   bool created_;
   std::atomic<bool> failed_{false};
