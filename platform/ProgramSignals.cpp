@@ -1,5 +1,6 @@
 #include "platform/ProgramSignals.h"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
