@@ -127,7 +127,10 @@ int NearestDayShift(long double reference, long double ms) {
 }
 
 // How far two times of day lie apart, the short way round midnight.
-long double DayDistance(long double a, long double b) { return std::fabs(std::remainder(a - b, kDayMs)); }
+long double DayDistance(long double a, long double b) {
+  const long double apart = std::fabs(a - b);
+  return std::min(apart, kDayMs - apart);
+}
 
 }  // namespace
 
