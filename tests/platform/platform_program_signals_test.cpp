@@ -2,7 +2,8 @@
 // real file-size limit: an ending signal removes the temporary files of the
 // writes under way and still ends the program by that signal; a signal
 // ignored from the start stays ignored; a write beyond the file-size limit
-// fails with its reason instead of ending the program.
+// fails with its reason instead of ending the program; and both programs,
+// started for real, handle the signals so from their start.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,8 +13,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "platform/AtomicFileWriter.h"
@@ -114,6 +119,46 @@ TEST_F(ProgramSignals, AWriteBeyondTheFileSizeLimitFailsWithItsReason) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(Files(), "old.txt");
   EXPECT_EQ(Read(old), "old");
+}
+
+// A signal mask line of /proc/<pid>/status ("SigCgt:\t0000000000004a02"); 0
+// when the process has gone.
+std::uint64_t SignalMask(pid_t pid, const std::string& name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(name + ":", 0) == 0) return std::stoull(line.substr(name.size() + 1), nullptr, 16);
+  }
+  return 0;
+}
+
+constexpr std::uint64_t Bit(int signal) { return std::uint64_t{1} << (signal - 1); }
+
+TEST_F(ProgramSignals, BothProgramsHandleTheSignalsFromTheirStart) {
+  for (const char* program : {"geodarix/geodarix", "sondarix/sondarix"}) {
+    SCOPED_TRACE(program);
+    const std::string path = std::string(VX_BINARY_DIR) + "/" + program;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not built in this tree";
+    const std::string folder = Path(program);
+    std::filesystem::create_directories(folder);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // Its own program folder, session root and home: nothing of the user's is touched.
+      for (const char* name : {"GEODARIX_PROGRAM_DIR", "SONDARIX_PROGRAM_DIR", "VXN_ROOT", "HOME"}) {
+        ::setenv(name, folder.c_str(), 1);
+      }
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const std::uint64_t ending = Bit(SIGTERM) | Bit(SIGINT) | Bit(SIGHUP);
+    for (int wait = 0; wait < 1000 && (SignalMask(pid, "SigCgt") & ending) != ending; ++wait) ::usleep(10000);
+    EXPECT_EQ(SignalMask(pid, "SigCgt") & ending, ending);
+    EXPECT_EQ(SignalMask(pid, "SigIgn") & Bit(SIGXFSZ), Bit(SIGXFSZ));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
 }
 
 }  // namespace
