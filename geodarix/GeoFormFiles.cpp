@@ -438,7 +438,7 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
           case FileConversionStatus::kCannotOpenInput: ShowMessage("Cannot open input file"); return;
           case FileConversionStatus::kCannotReadInput: ShowMessage(QString::fromStdString(result.readError)); return;
           case FileConversionStatus::kCannotCreateOutput: ShowMessage("Cannot create output file"); return;
-          case FileConversionStatus::kCannotWriteOutput: ShowMessage("Cannot write output file"); return;
+          case FileConversionStatus::kCannotWriteOutput: ShowMessage(QString::fromStdString(result.writeError)); return;
           case FileConversionStatus::kConverted: break;
         }
         if (tmTab) {

@@ -2,17 +2,28 @@
 // (named and unnamed points, the three separators, header lines, a line over
 // the old 499-character buffer, "-0" degrees, 0,0 on the TM/UTM/GK tab against
 // the datum tab), bad input that must give no point, the output written only
-// when complete (a failing write or read, the input chosen as output), the process
+// when complete (a failing write or read, the command-line tool under a
+// file-size limit or ended by SIGTERM, the input chosen as output), the process
 // locale, and the same bytes from one thread and from many.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "geodarix/files/CoordinateFileConverter.h"
 #include "platform/AtomicFileWriter.h"
@@ -282,7 +293,9 @@ TEST_F(Converter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     linesWritten = 0;
     FileConversionJob job = Job(FileConversion::kGeographicToGeographic, in, output);
     job.threads = threads;
-    EXPECT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kCannotWriteOutput);
+    const FileConversionResult result = ConvertCoordinateFile(job);
+    EXPECT_EQ(result.status, FileConversionStatus::kCannotWriteOutput);
+    EXPECT_EQ(result.writeError, "Cannot write output file " + output + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(Read(output), "old contents\r\n");
     EXPECT_EQ(FilesInFolder(), files);
   }
@@ -358,6 +371,87 @@ TEST_F(Converter, AStopRequestWritesNothingAndKeepsTheOldOutput) {
       EXPECT_EQ(FilesInFolder(), files);  // no temporary file left
     }
   }
+}
+
+// The command-line converter as a child process, started with `setUp` run
+// in the child just before it becomes the tool (only what is safe after a
+// fork), its error output into `stderrPath`. Returns the child's id.
+pid_t StartTool(const std::vector<std::string>& arguments, const std::string& stderrPath,
+                const std::function<void()>& setUp) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(126);
+    setUp();
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Under a file-size limit the tool's write fails with its reason, as any
+// refused write: the message names the file, the exit status is 1, the old
+// output stays and no temporary file is left. (The kernel's SIGXFSZ used to
+// end it without a word.)
+TEST_F(Converter, TheToolReportsAFileSizeLimitLikeAnyRefusedWrite) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "P" + std::to_string(i) + " 41.5 29.25 10\n";
+  const std::string in = Write("in.txt", input), output = Write("out.txt", "old contents\r\n");
+  const std::string err = Path("stderr.txt");
+  const size_t files = FilesInFolder() + 1;  // and the error output
+  const pid_t pid = StartTool({tool, "geographic-to-geographic", in, output, "--datums", kSameDatums}, err, [] {
+    ::signal(SIGXFSZ, SIG_DFL);  // whatever the test was started with
+    const rlimit limit{64 * 1024, 64 * 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(Read(err), "Cannot write output file " + output + ": " + std::strerror(EFBIG) + "\n");
+  EXPECT_EQ(Read(output), "old contents\r\n");
+  EXPECT_EQ(FilesInFolder(), files);
+}
+
+// SIGTERM in the middle of a conversion (the tool has written part of the new
+// file and waits for more input) still ends the tool, and its temporary file
+// goes with it: the old output stays alone.
+TEST_F(Converter, TheToolEndedBySigtermLeavesNoTemporaryFile) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string in = Path("in.fifo"), output = Write("out.txt", "old contents\r\n");
+  ASSERT_EQ(::mkfifo(in.c_str(), 0666), 0);
+  const size_t files = FilesInFolder() + 1;
+  const pid_t pid = StartTool({tool, "geographic-to-geographic", in, output, "--datums", kSameDatums},
+                              Path("stderr.txt"), [] {});
+  // A tool that ended early fails the writes below instead of ending the test.
+  const auto pipeSignal = ::signal(SIGPIPE, SIG_IGN);
+  {
+    std::ofstream lines(in, std::ios::binary);
+    for (int i = 0; i < 200000; ++i) lines << "P" << i << " 41.5 29.25 10\n";
+    lines.flush();
+    // The input stays open: once the tool has written some of the new file,
+    // it is still converting.
+    const auto temporary = [&] {
+      for (const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString())) {
+        if (entry.path().filename().string().rfind("out.txt.tmp", 0) == 0 && entry.file_size() > 0) return true;
+      }
+      return false;
+    };
+    for (int wait = 0; wait < 1000 && !temporary(); ++wait) ::usleep(10000);
+    ASSERT_TRUE(temporary()) << "the tool wrote nothing";
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
+  ::signal(SIGPIPE, pipeSignal);
+  EXPECT_EQ(Read(output), "old contents\r\n");
+  EXPECT_EQ(FilesInFolder(), files);
 }
 
 TEST_F(Converter, MissingInputAndUncreatableOutput) {
