@@ -92,9 +92,10 @@ TEST(Screenshot, UnderXvfbAFullScreenPng) {
   // The inner run's home is a folder of its own under the build tree: a
   // desktop session started on the X display must not write its bus address
   // into the user's home. Its session bus and runtime folder are under /tmp,
-  // as a socket's path may be no longer than 107 bytes, however deep the
-  // build tree lies.
-  QTemporaryDir home(QCoreApplication::applicationDirPath() + "/nav_screenshot_home_XXXXXX");
+  // as a socket's path may be no longer than 107 bytes; the home's name is
+  // longer than that, as a build tree in a deep checkout is.
+  QTemporaryDir home(QCoreApplication::applicationDirPath() + "/nav_screenshot_home_" +
+                     QString(100, 'h') + "_XXXXXX");
   ASSERT_TRUE(home.isValid());
   QTemporaryDir runtime("/tmp/vxbus-XXXXXX");
   ASSERT_TRUE(runtime.isValid());
