@@ -12,9 +12,12 @@
 namespace {
 
 constexpr int kDecimals = 6;
-// About a megabyte of text a piece: enough to keep a thread busy for a while,
-// little memory for the pieces made and not yet compressed.
-constexpr std::size_t kRecordsPerPiece = 8192;
+// About two megabytes of text a piece: enough to keep a thread busy for a
+// while, so the threads seldom need to wake each other, and little memory for
+// the pieces made and not yet compressed. Pieces are cut by the text their
+// records are expected to give: a record line about 64 bytes, a vertex line 32.
+constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
+constexpr std::size_t kRecordLineBytes = 64, kVertexLineBytes = 32;
 
 // One line of the layout text, built field by field.
 class LineBuilder {
@@ -87,8 +90,12 @@ LayoutSnapshot::LayoutSnapshot(const CanvasModel& canvas, TDateTime created) {
       .End();
   for (const auto& layer : canvas.Layers)
     LineBuilder(head_).Keyword("LAYER").Int(layer->Id).Text(OneLineText(layer->Name)).End();
+  // Fresh memory is slow to touch a page at a time: the copy of a large map
+  // goes into huge pages where the system has them.
   records_.reserve(canvas.Shapes.size());
+  AdviseHugePages(reinterpret_cast<char*>(records_.data()), records_.capacity() * sizeof(Record));
   for (const auto& shape : canvas.Shapes) Take(*shape);
+  if (pieceEnds_.empty() || pieceEnds_.back() != records_.size()) pieceEnds_.push_back(records_.size());
 }
 
 // The record of one shape, or nothing when its type code and class do not
@@ -104,6 +111,7 @@ void LayoutSnapshot::Take(const TKShape& s) {
     r.number = p.PointCount();
     r.first = vertices_.size();
     vertices_.insert(vertices_.end(), p.Vertices.begin(), p.Vertices.end());
+    pieceBytes_ += p.Vertices.size() * kVertexLineBytes;
   };
   switch (s.TypeCode) {
     case stLine: {
@@ -137,6 +145,7 @@ void LayoutSnapshot::Take(const TKShape& s) {
       r.italic = t->Italic;
       r.first = texts_.size();
       texts_.emplace_back(t->FontName, t->Content);
+      pieceBytes_ += static_cast<std::size_t>(t->FontName.size() + t->Content.size());
       break;
     }
     case stPolyline:
@@ -183,18 +192,21 @@ void LayoutSnapshot::Take(const TKShape& s) {
       return;
   }
   records_.push_back(r);
+  pieceBytes_ += kRecordLineBytes;
+  if (pieceBytes_ >= kPieceBytes) {
+    pieceEnds_.push_back(records_.size());
+    pieceBytes_ = 0;
+  }
 }
 
-std::size_t LayoutSnapshot::Pieces() const {
-  return std::max<std::size_t>(1, (records_.size() + kRecordsPerPiece - 1) / kRecordsPerPiece);
-}
+std::size_t LayoutSnapshot::Pieces() const { return pieceEnds_.size(); }
 
 std::string LayoutSnapshot::Piece(std::size_t index) const {
   std::string out;
+  out.reserve(kPieceBytes + kPieceBytes / 4 + (index == 0 ? head_.size() : 0));
   if (index == 0) out = head_;
-  const std::size_t from = index * kRecordsPerPiece;
-  const std::size_t to = std::min(records_.size(), from + kRecordsPerPiece);
-  for (std::size_t i = from; i < to; ++i) AppendRecord(out, records_[i]);
+  const std::size_t to = pieceEnds_[index];
+  for (std::size_t i = index == 0 ? 0 : pieceEnds_[index - 1]; i < to; ++i) AppendRecord(out, records_[i]);
   return out;
 }
 

@@ -58,4 +58,6 @@ class LayoutSnapshot {
   std::vector<Record> records_;
   std::vector<QPointF> vertices_;
   std::vector<std::pair<QString, QString>> texts_;  // font name and text of each TEXT
+  std::vector<std::size_t> pieceEnds_;  // the record after each piece's last
+  std::size_t pieceBytes_ = 0;          // the text expected of the piece being cut
 };
