@@ -6,18 +6,24 @@
 #include <zlib.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "LayoutTestSupport.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "sondarix/canvas/model/CanvasModel.h"
+#include "sondarix/formats/LayoutCompression.h"
 #include "sondarix/formats/LayoutWriter.h"
 
 using layout_test::ReadBytes;
+using layout_test::WriteBytes;
 
 namespace {
 
@@ -31,8 +37,7 @@ class FixedClock : public WallClock {
 // What the writer wrote when it built the whole text first: "VXN1" and
 // zlib's compress2 of the text, which is one stream at the default level,
 // window bits 15, memory level 8.
-std::string WholeTextFile(const CanvasModel& c) {
-  const std::string text = BuildLayoutText(c, May6th());
+std::string Compress2(std::string_view text) {
   uLongf size = compressBound(static_cast<uLong>(text.size()));
   std::string body(size, '\0');
   EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(body.data()), &size,
@@ -40,8 +45,10 @@ std::string WholeTextFile(const CanvasModel& c) {
                       Z_DEFAULT_COMPRESSION),
             Z_OK);
   body.resize(size);
-  return "VXN1" + body;
+  return body;
 }
+
+std::string WholeTextFile(const CanvasModel& c) { return "VXN1" + Compress2(BuildLayoutText(c, May6th())); }
 
 template <typename Shape>
 Shape& Add(CanvasModel& c, int32_t type, int32_t layer, TColor colour, int32_t width) {
@@ -141,7 +148,10 @@ class LayoutFileBytes : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     SetWallClock(std::make_shared<FixedClock>());
   }
-  void TearDown() override { SetWallClock(nullptr); }
+  void TearDown() override {
+    SetWallClock(nullptr);
+    SetAtomicWriteCheck(nullptr);
+  }
 
   std::string Written(const CanvasModel& c) {
     const QString file = dir_.filePath(QStringLiteral("map.vxn"));
@@ -149,6 +159,7 @@ class LayoutFileBytes : public ::testing::Test {
     EXPECT_TRUE(WriteLayoutFile(c, file, error)) << error.toStdString();
     return ReadBytes(file);
   }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
 
   QTemporaryDir dir_;
 };
@@ -184,4 +195,41 @@ TEST_F(LayoutFileBytes, FixedMapGivesTheBytesOfTheWriterBefore) {
   EXPECT_EQ(
       QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString(),
       "392ca6b38ea59717c7477de7deea64b7cf10be3bbff17c93df82807cadaa624d");
+}
+
+TEST(LayoutDeflater, PiecesOfAnySizeGiveTheStreamOfTheWholeText) {
+  CanvasModel c;
+  FillMixedMap(c, 30000);
+  const std::string text = BuildLayoutText(c, May6th());
+  const std::string whole = Compress2(text);
+  for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{65536}, std::size_t{4093}, std::size_t{7}}) {
+    std::string stream;
+    std::size_t blocks = 0;
+    LayoutDeflater deflater([&](std::string_view bytes) {
+      stream += bytes;
+      ++blocks;
+      return true;
+    });
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      ASSERT_TRUE(deflater.Add(std::string_view(text).substr(at, piece)));
+    ASSERT_TRUE(deflater.Finish());
+    EXPECT_EQ(stream, whole) << "pieces of " << piece << " bytes";
+    EXPECT_GT(blocks, 1u);
+  }
+}
+
+TEST_F(LayoutFileBytes, AFullDiskWhileCompressingLeavesThePreviousLayout) {
+  const QString file = Path(QStringLiteral("last.vxn"));
+  WriteBytes(file, "the previous layout");
+  CanvasModel c;
+  FillMixedMap(c, 150000);
+  // The disk fills up after the first blocks, while text is still being made.
+  std::atomic<int> writes{0};
+  SetAtomicWriteCheck([&writes](std::string_view) { return ++writes < 3; });
+  QString error;
+  EXPECT_FALSE(WriteLayoutFile(c, file, error));
+  EXPECT_TRUE(error.contains(file)) << error.toStdString();
+  EXPECT_EQ(writes, 3);
+  EXPECT_EQ(ReadBytes(file), "the previous layout");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("last.vxn")});
 }
