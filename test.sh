@@ -49,6 +49,8 @@ echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordi
 tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test
             formats_kml_loader_test formats_kml_placemark_drawing_test gnss_read_loop_test gnss_hangup_test)
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done
+# A layout file's text is made on worker threads while the saving thread compresses it.
+tsan_tests+=(formats_layout_file_bytes_test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_CORE_ONLY=OFF -DVX_SANITIZE=thread >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error \

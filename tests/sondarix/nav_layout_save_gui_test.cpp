@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
@@ -86,6 +88,10 @@ class SaveHold {
     }
     released_.notify_all();
   }
+  int Saves() {
+    const std::lock_guard lock(mutex_);
+    return held_;
+  }
   bool Holding() {
     const std::lock_guard lock(mutex_);
     return held_ > seen_;
@@ -117,14 +123,16 @@ struct WindowDuringSaves {
   std::set<std::string> progressTexts;
 };
 
-WindowDuringSaves WatchWindow(SaveHold& hold, const std::function<void()>& command) {
+// `duringSave` runs on the window thread once while a save is held.
+WindowDuringSaves WatchWindow(SaveHold& hold, const std::function<void()>& command,
+                              const std::function<void()>& duringSave = {}) {
   WindowDuringSaves seen;
   PaintCounter counter;
   FNav->fcad->installEventFilter(&counter);
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!hold.Holding()) return;
-    ++seen.ticks;
+    if (++seen.ticks == 1 && duringSave) duringSave();
     FNav->fcad->update();
     for (QProgressDialog* progress : FNav->fcad->findChildren<QProgressDialog*>()) {
       if (!progress->isVisible()) continue;
@@ -181,4 +189,33 @@ TEST_F(LayoutSaveTest, ALongSaveShowsItsProgressWhileTheWindowGoesOn) {
   }
   EXPECT_FALSE(FNav->isVisible());
   EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), autoSaved);
+}
+
+TEST_F(LayoutSaveTest, CommandsGivenDuringASaveDoNotRunInsideIt) {
+  const auto autoSaves = [] {
+    const std::string events = Sandbox::Read(EventsLogPath());
+    int saves = 0;
+    for (auto at = events.find("\tAuto-saved: "); at != std::string::npos; at = events.find("\tAuto-saved: ", at + 1))
+      ++saves;
+    return saves;
+  };
+  FNav->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav));
+  {
+    SaveHold hold;
+    // Ctrl+S and a click on the toolbar's Save while the save runs, before its progress shows.
+    WatchWindow(hold, [] { FNav->Save1->trigger(); }, [] {
+      QTest::keyClick(FNav, Qt::Key_S, Qt::ControlModifier);
+      QTest::mouseClick(FNav->bSave, Qt::LeftButton);
+    });
+    EXPECT_EQ(hold.Saves(), 1);
+  }
+  EXPECT_EQ(autoSaves(), 1);
+  // Afterwards the commands are the user's again (the main window is active
+  // again once the progress window is gone).
+  FNav->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav));
+  QTest::keyClick(FNav, Qt::Key_S, Qt::ControlModifier);
+  QTest::mouseClick(FNav->bSave, Qt::LeftButton);
+  EXPECT_EQ(autoSaves(), 3);
 }
