@@ -1,6 +1,7 @@
 #include "sondarix/formats/LayoutSnapshot.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/FixedPointText.h"

@@ -13,8 +13,9 @@
 namespace {
 
 constexpr std::string_view kMagic = "VXN1";
-// Compressing is the slower half: two threads making the text keep ahead of
-// it, and a second one lets pieces overlap the compression from the start.
+// Threads making the text beside the one compressing it: pieces are made
+// beside the taker only from two threads up, and two keep well ahead of the
+// compression, which is the slower half.
 constexpr unsigned kTextThreads = 2;
 
 QString OutOfMemory(const QString& file) {

@@ -2,7 +2,6 @@
 // saves twice): the window's event loop goes on, the window says that the map
 // is being saved, and the file holds the bytes the writer has always written.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include <string_view>
 
 #include "ProgramWindowsTest.h"
+#include "formats/LayoutTestSupport.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
@@ -46,18 +46,9 @@ void FillLargeMap(TTavmorCanvas& canvas, int32_t layer, int n) {
   }
 }
 
-// What the writer wrote when it built the whole text and then compressed it
-// in one pass: "VXN1" and zlib's compress2 of the text.
+// What the writer wrote when it built the whole text and then compressed it in one pass.
 std::string WholeTextFile(const CanvasModel& canvas) {
-  const std::string text = BuildLayoutText(canvas, Now());
-  uLongf size = compressBound(static_cast<uLong>(text.size()));
-  std::string body(size, '\0');
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(body.data()), &size,
-                      reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-                      Z_DEFAULT_COMPRESSION),
-            Z_OK);
-  body.resize(size);
-  return "VXN1" + body;
+  return "VXN1" + layout_test::OnePassZlib(BuildLayoutText(canvas, Now()));
 }
 
 // Holds every layout file's first write (its magic) until the window thread

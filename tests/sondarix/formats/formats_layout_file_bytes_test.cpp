@@ -3,7 +3,6 @@
 // layout text, and a fixed map gives the very bytes the writer gave before it
 // compressed while building the text.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,46 +21,17 @@
 #include "sondarix/formats/LayoutCompression.h"
 #include "sondarix/formats/LayoutWriter.h"
 
+using layout_test::Add;
+using layout_test::FixedClock;
+using layout_test::May6th;
+using layout_test::OnePassZlib;
 using layout_test::ReadBytes;
 using layout_test::WriteBytes;
 
 namespace {
 
-TDateTime May6th() { return EncodeDate(2024, 5, 6) + EncodeTime(9, 5, 7, 49); }
-
-class FixedClock : public WallClock {
- public:
-  TDateTime Now() override { return May6th(); }
-};
-
-// What the writer wrote when it built the whole text first: "VXN1" and
-// zlib's compress2 of the text, which is one stream at the default level,
-// window bits 15, memory level 8.
-std::string Compress2(std::string_view text) {
-  uLongf size = compressBound(static_cast<uLong>(text.size()));
-  std::string body(size, '\0');
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(body.data()), &size,
-                      reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
-                      Z_DEFAULT_COMPRESSION),
-            Z_OK);
-  body.resize(size);
-  return body;
-}
-
-std::string WholeTextFile(const CanvasModel& c) { return "VXN1" + Compress2(BuildLayoutText(c, May6th())); }
-
-template <typename Shape>
-Shape& Add(CanvasModel& c, int32_t type, int32_t layer, TColor colour, int32_t width) {
-  auto s = std::make_unique<Shape>();
-  Shape& ref = *s;
-  s->TypeCode = type;
-  s->LayerId = layer;
-  s->PenColor = colour;
-  s->PenWidth = width;
-  s->Id = c.NextShapeId++;
-  c.AppendShape(std::move(s));
-  return ref;
-}
+// What the writer wrote when it built the whole text first and compressed it in one pass.
+std::string WholeTextFile(const CanvasModel& c) { return "VXN1" + OnePassZlib(BuildLayoutText(c, May6th())); }
 
 // Every record kind and the shapes that give none, `n` shapes in all, from a
 // fixed seed: reals of every size, texts in and out of the code page, line
@@ -201,7 +171,7 @@ TEST(LayoutDeflater, PiecesOfAnySizeGiveTheStreamOfTheWholeText) {
   CanvasModel c;
   FillMixedMap(c, 30000);
   const std::string text = BuildLayoutText(c, May6th());
-  const std::string whole = Compress2(text);
+  const std::string whole = OnePassZlib(text);
   for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{65536}, std::size_t{4093}, std::size_t{7}}) {
     std::string stream;
     std::size_t blocks = 0;
