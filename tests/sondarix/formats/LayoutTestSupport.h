@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
+#include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 
 namespace layout_test {
@@ -27,6 +29,24 @@ inline TDateTime May6th() { return EncodeDate(2024, 5, 6) + EncodeTime(9, 5, 7, 
 class FixedClock : public WallClock {
  public:
   TDateTime Now() override { return May6th(); }
+};
+
+// Layout files in a folder of their own, written at May6th; the write hooks a
+// test sets are removed after it.
+class LayoutFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetWallClock(std::make_shared<FixedClock>());
+  }
+  void TearDown() override {
+    SetWallClock(nullptr);
+    SetAtomicWriteHook(nullptr);
+    SetAtomicWriteCheck(nullptr);
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  QTemporaryDir dir_;
 };
 
 // zlib's compress2 of the text: one stream at the default level, window bits

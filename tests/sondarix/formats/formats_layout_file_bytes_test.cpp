@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QTemporaryDir>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -22,7 +21,6 @@
 #include "sondarix/formats/LayoutWriter.h"
 
 using layout_test::Add;
-using layout_test::FixedClock;
 using layout_test::May6th;
 using layout_test::OnePassZlib;
 using layout_test::ReadBytes;
@@ -112,26 +110,14 @@ void FillMixedMap(CanvasModel& c, int n) {
   }
 }
 
-class LayoutFileBytes : public ::testing::Test {
+class LayoutFileBytes : public layout_test::LayoutFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    SetWallClock(std::make_shared<FixedClock>());
-  }
-  void TearDown() override {
-    SetWallClock(nullptr);
-    SetAtomicWriteCheck(nullptr);
-  }
-
   std::string Written(const CanvasModel& c) {
     const QString file = dir_.filePath(QStringLiteral("map.vxn"));
     QString error;
     EXPECT_TRUE(WriteLayoutFile(c, file, error)) << error.toStdString();
     return ReadBytes(file);
   }
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
-  QTemporaryDir dir_;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -18,7 +17,6 @@
 #include "sondarix/formats/LayoutWriter.h"
 
 using layout_test::Add;
-using layout_test::FixedClock;
 using layout_test::InflatedLines;
 using layout_test::May6th;
 using layout_test::ReadBytes;
@@ -191,20 +189,7 @@ TEST(LayoutWriter, RealsMatchPrintf) {
   }
 }
 
-class LayoutFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    SetWallClock(std::make_shared<FixedClock>());
-  }
-  void TearDown() override {
-    SetWallClock(nullptr);
-    SetAtomicWriteHook(nullptr);
-  }
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
-  QTemporaryDir dir_;
-};
+class LayoutFile : public layout_test::LayoutFileTest {};
 
 TEST_F(LayoutFile, MagicThenZlibStreamOfTheText) {
   CanvasModel c;
