@@ -8,9 +8,11 @@
 // one polyline and one text in every ten shapes), SHAPES shapes. Prints the
 // median of RUNS runs of each, their ratio, what the writer took before it
 // compressed while building (the whole text built, then compressed), and
-// whether the saved file is byte for byte the magic and zlib's stream.
+// whether the saved file is byte for byte the magic and zlib's stream. On a
+// machine shared with other work, run it under "chrt -f 10" so that both
+// sides get the processors they ask for.
 //
-//   nav_layout_save_bench [RUNS] [SHAPES]      (defaults 5, 800000)
+//   nav_layout_save_bench [RUNS] [SHAPES]      (defaults 7, 800000)
 #include <zlib.h>
 
 #include <QApplication>
@@ -54,7 +56,7 @@ void Compress(const std::string& text, std::string& body) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 5;
+  const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 7;
   const int shapes = argc > 2 ? std::atoi(argv[2]) : 800000;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
@@ -69,21 +71,32 @@ int main(int argc, char** argv) {
   const QString file = dir.filePath(QStringLiteral("map.vxn"));
   std::vector<double> zlibTimes, saveTimes, beforeTimes, snapshotTimes, writeTimes;
   std::string body;
-  for (int run = 0; run < runs; ++run) {
+  const auto timeZlib = [&] {
     body.assign(compressBound(static_cast<uLong>(text.size())), '\0');
-    long long start = navbench::MonotonicNs();
+    const long long start = navbench::MonotonicNs();
     Compress(text, body);
     zlibTimes.push_back(Seconds(start));
-
-    start = navbench::MonotonicNs();
+  };
+  const auto timeSave = [&] {
+    const long long start = navbench::MonotonicNs();
     if (!canvas.CadSave(file, -1)) {
       std::fprintf(stderr, "save failed: %s\n", canvas.CadFileMessage.toUtf8().constData());
-      return 2;
+      std::exit(2);
     }
     saveTimes.push_back(Seconds(start));
+  };
+  for (int run = 0; run < runs; ++run) {
+    // Each goes first in every other run, so neither is favoured by what ran before it.
+    if (run % 2 == 0) {
+      timeZlib();
+      timeSave();
+    } else {
+      timeSave();
+      timeZlib();
+    }
 
     // The save's two parts: the copy on the window thread, then the rest.
-    start = navbench::MonotonicNs();
+    long long start = navbench::MonotonicNs();
     QString error;
     const auto snapshot = TakeLayoutSnapshot(canvas, file, error);
     snapshotTimes.push_back(Seconds(start));
