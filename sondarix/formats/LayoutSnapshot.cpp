@@ -1,6 +1,6 @@
 #include "sondarix/formats/LayoutSnapshot.h"
 
-#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -19,6 +19,8 @@ constexpr int kDecimals = 6;
 // records are expected to give: a record line about 64 bytes, a vertex line 32.
 constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
 constexpr std::size_t kRecordLineBytes = 64, kVertexLineBytes = 32;
+// Room in the copy for most maps: a track point takes 37 bytes, a line 45.
+constexpr std::size_t kTypicalRecordBytes = 48;
 
 // One line of the layout text, built field by field.
 class LineBuilder {
@@ -78,6 +80,29 @@ void WriteHeader(std::string& out, TDateTime created) {
   out += "#\n";
 }
 
+// The fields of the records, laid down and read back as they lie in memory.
+template <typename T>
+void Put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+class RecordFields {
+ public:
+  RecordFields(const std::string& records, std::size_t at) : records_(records), at_(at) {}
+  template <typename T>
+  T Get() {
+    T value;
+    std::memcpy(&value, records_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return value;
+  }
+  std::size_t At() const { return at_; }
+
+ private:
+  const std::string& records_;
+  std::size_t at_;
+};
+
 }  // namespace
 
 LayoutSnapshot::LayoutSnapshot(const CanvasModel& canvas, TDateTime created) {
@@ -93,106 +118,96 @@ LayoutSnapshot::LayoutSnapshot(const CanvasModel& canvas, TDateTime created) {
     LineBuilder(head_).Keyword("LAYER").Int(layer->Id).Text(OneLineText(layer->Name)).End();
   // Fresh memory is slow to touch a page at a time: the copy of a large map
   // goes into huge pages where the system has them.
-  records_.reserve(canvas.Shapes.size());
-  AdviseHugePages(reinterpret_cast<char*>(records_.data()), records_.capacity() * sizeof(Record));
+  records_.reserve(canvas.Shapes.size() * kTypicalRecordBytes);
+  AdviseHugePages(records_.data(), records_.capacity());
   for (const auto& shape : canvas.Shapes) Take(*shape);
   if (pieceEnds_.empty() || pieceEnds_.back() != records_.size()) pieceEnds_.push_back(records_.size());
 }
 
-// The record of one shape, or nothing when its type code and class do not
-// make one of the file's kinds.
 void LayoutSnapshot::Take(const TKShape& s) {
-  Record r;
-  r.layer = s.LayerId;
-  r.colour = s.PenColor;
-  r.width = s.PenWidth;
-  const auto reals = [&r](std::initializer_list<double> values) { std::copy(values.begin(), values.end(), r.reals); };
+  const std::size_t start = records_.size();
+  const auto begin = [&](Kind kind) {
+    Put(records_, kind);
+    Put(records_, s.LayerId);
+    Put(records_, s.PenColor);
+    Put(records_, s.PenWidth);
+  };
+  const auto reals = [&](std::initializer_list<double> values) {
+    for (const double value : values) Put(records_, value);
+  };
   const auto polyline = [&](Kind kind, const TKPolyline& p) {
-    r.kind = kind;
-    r.number = p.PointCount();
-    r.first = vertices_.size();
-    vertices_.insert(vertices_.end(), p.Vertices.begin(), p.Vertices.end());
+    begin(kind);
+    Put(records_, static_cast<int32_t>(p.PointCount()));
+    for (const QPointF& vertex : p.Vertices) reals({vertex.x(), vertex.y()});
     pieceBytes_ += p.Vertices.size() * kVertexLineBytes;
   };
   switch (s.TypeCode) {
-    case stLine: {
-      const auto* l = dynamic_cast<const TKLine*>(&s);
-      if (!l) return;
-      r.kind = Kind::Line;
-      reals({l->X1, l->Y1, l->X2, l->Y2});
+    case stLine:
+      if (const auto* l = dynamic_cast<const TKLine*>(&s)) {
+        begin(Kind::Line);
+        reals({l->X1, l->Y1, l->X2, l->Y2});
+      }
       break;
-    }
-    case stCircle: {
-      const auto* c = dynamic_cast<const TKCircle*>(&s);
-      if (!c) return;
-      r.kind = Kind::Circle;
-      reals({c->CenterX, c->CenterY, c->Radius});
+    case stCircle:
+      if (const auto* c = dynamic_cast<const TKCircle*>(&s)) {
+        begin(Kind::Circle);
+        reals({c->CenterX, c->CenterY, c->Radius});
+      }
       break;
-    }
-    case stPoint: {
-      const auto* p = dynamic_cast<const TKPoint*>(&s);
-      if (!p) return;
-      r.kind = Kind::Point;
-      reals({p->X, p->Y, p->Z});
+    case stPoint:
+      if (const auto* p = dynamic_cast<const TKPoint*>(&s)) {
+        begin(Kind::Point);
+        reals({p->X, p->Y, p->Z});
+      }
       break;
-    }
-    case stText: {
-      const auto* t = dynamic_cast<const TKText*>(&s);
-      if (!t) return;
-      r.kind = Kind::Text;
-      reals({t->X, t->Y, t->Height, t->Angle});
-      r.number = t->FontIndex;
-      r.bold = t->Bold;
-      r.italic = t->Italic;
-      r.first = texts_.size();
-      texts_.emplace_back(t->FontName, t->Content);
-      pieceBytes_ += static_cast<std::size_t>(t->FontName.size() + t->Content.size());
+    case stText:
+      if (const auto* t = dynamic_cast<const TKText*>(&s)) {
+        begin(Kind::Text);
+        reals({t->X, t->Y});
+        Put(records_, t->FontIndex);
+        reals({t->Height, t->Angle});
+        Put(records_, static_cast<uint8_t>(t->Bold ? 1 : 0));
+        Put(records_, static_cast<uint8_t>(t->Italic ? 1 : 0));
+        Put(records_, texts_.size());
+        texts_.emplace_back(t->FontName, t->Content);
+        pieceBytes_ += static_cast<std::size_t>(t->FontName.size() + t->Content.size());
+      }
       break;
-    }
     case stPolyline:
-    case stPolygon: {
-      const auto* p = dynamic_cast<const TKPolyline*>(&s);
-      if (!p) return;
-      polyline(p->Closed ? Kind::Polygon : Kind::Polyline, *p);
+    case stPolygon:
+      if (const auto* p = dynamic_cast<const TKPolyline*>(&s)) polyline(p->Closed ? Kind::Polygon : Kind::Polyline, *p);
       break;
-    }
-    case stSpline: {
-      const auto* p = dynamic_cast<const TKPolyline*>(&s);
-      if (!p) return;
-      polyline(Kind::Spline, *p);
+    case stSpline:
+      if (const auto* p = dynamic_cast<const TKPolyline*>(&s)) polyline(Kind::Spline, *p);
       break;
-    }
     case stArc:
       if (const auto* p = dynamic_cast<const TKPolyline*>(&s)) {
         polyline(Kind::Arc3p, *p);
       } else if (const auto* a = dynamic_cast<const TKArc*>(&s)) {
-        r.kind = Kind::Arc;
+        begin(Kind::Arc);
         reals({a->X1, a->Y1, a->X2, a->Y2, a->X3, a->Y3});
-      } else {
-        return;
       }
       break;
-    case stRectangle: {
-      const auto* b = dynamic_cast<const TKRectangle*>(&s);
-      if (!b) return;
-      r.kind = Kind::Rectangle;
-      reals({b->X1, b->Y1, b->X2, b->Y2, b->ExtraValue});
-      r.number = b->BrushColor;
-      r.brushStyle = b->BrushStyle;
+    case stRectangle:
+      if (const auto* r = dynamic_cast<const TKRectangle*>(&s)) {
+        begin(Kind::Rectangle);
+        reals({r->X1, r->Y1, r->X2, r->Y2});
+        Put(records_, r->BrushColor);
+        Put(records_, r->BrushStyle);
+        reals({r->ExtraValue});
+      }
       break;
-    }
     case 4:  // an ellipse under the older ellipse code
-    case stEllipse: {
-      const auto* e = dynamic_cast<const TKEllipse*>(&s);
-      if (!e) return;
-      r.kind = Kind::Ellipse;
-      reals({e->X1, e->Y1, e->X2, e->Y2});
+    case stEllipse:
+      if (const auto* e = dynamic_cast<const TKEllipse*>(&s)) {
+        begin(Kind::Ellipse);
+        reals({e->X1, e->Y1, e->X2, e->Y2});
+      }
       break;
-    }
     default:
-      return;
+      break;
   }
-  records_.push_back(r);
+  if (records_.size() == start) return;
   pieceBytes_ += kRecordLineBytes;
   if (pieceBytes_ >= kPieceBytes) {
     pieceEnds_.push_back(records_.size());
@@ -206,66 +221,91 @@ std::string LayoutSnapshot::Piece(std::size_t index) const {
   std::string out;
   out.reserve(kPieceBytes + kPieceBytes / 4 + (index == 0 ? head_.size() : 0));
   if (index == 0) out = head_;
-  const std::size_t to = pieceEnds_[index];
-  for (std::size_t i = index == 0 ? 0 : pieceEnds_[index - 1]; i < to; ++i) AppendRecord(out, records_[i]);
+  const std::size_t end = pieceEnds_[index];
+  for (std::size_t at = index == 0 ? 0 : pieceEnds_[index - 1]; at < end;) at = AppendRecord(out, at);
   return out;
 }
 
-void LayoutSnapshot::AppendRecord(std::string& out, const Record& r) const {
+std::size_t LayoutSnapshot::AppendRecord(std::string& out, std::size_t at) const {
+  RecordFields fields(records_, at);
+  const Kind kind = fields.Get<Kind>();
+  const int32_t layer = fields.Get<int32_t>();
+  const TColor colour = fields.Get<TColor>();
+  const int32_t width = fields.Get<int32_t>();
   LineBuilder line(out);
-  const auto pen = [&] { line.Int(r.layer).Int(r.colour).Int(r.width); };
+  const auto reals = [&](int count) {
+    for (int i = 0; i < count; ++i) line.Real(fields.Get<double>());
+  };
+  const auto pen = [&] { line.Int(layer).Int(colour).Int(width); };
   const auto polyline = [&](std::string_view keyword) {
-    line.Keyword(keyword).Int(r.layer).Int(r.number).Int(r.colour).Int(r.width).End();
-    const std::size_t end = r.first + static_cast<std::size_t>(r.number);
-    for (std::size_t v = r.first; v < end; ++v) {
-      AppendFixedPointText(out, vertices_[v].x(), kDecimals);
+    const int32_t count = fields.Get<int32_t>();
+    line.Keyword(keyword).Int(layer).Int(count).Int(colour).Int(width).End();
+    for (int32_t v = 0; v < count; ++v) {
+      AppendFixedPointText(out, fields.Get<double>(), kDecimals);
       out += ' ';
-      AppendFixedPointText(out, vertices_[v].y(), kDecimals);
+      AppendFixedPointText(out, fields.Get<double>(), kDecimals);
       out += '\n';
     }
   };
-  const double* x = r.reals;
-  switch (r.kind) {
+  switch (kind) {
     case Kind::Line:
-      line.Keyword("LINE").Real(x[0]).Real(x[1]).Real(x[2]).Real(x[3]);
+      line.Keyword("LINE");
+      reals(4);
       pen();
       line.End();
-      return;
+      break;
     case Kind::Circle:
-      line.Keyword("CIRCLE").Real(x[0]).Real(x[1]).Real(x[2]);
+      line.Keyword("CIRCLE");
+      reals(3);
       pen();
       line.End();
-      return;
+      break;
     case Kind::Point:
-      line.Keyword("POINT").Real(x[0]).Real(x[1]);
+      line.Keyword("POINT");
+      reals(2);
       pen();
-      line.Real(x[2]).End();
-      return;
+      reals(1);
+      line.End();
+      break;
     case Kind::Text: {
-      const auto& [fontName, text] = texts_[r.first];
-      line.Keyword("TEXT").Real(x[0]).Real(x[1]).Int(r.layer).Int(r.number).Int(r.colour);
-      line.Real(x[2]).Real(x[3]).Int(r.bold ? 1 : 0).Int(r.italic ? 1 : 0);
+      line.Keyword("TEXT");
+      reals(2);
+      line.Int(layer).Int(fields.Get<int32_t>()).Int(colour);
+      reals(2);
+      const int bold = fields.Get<uint8_t>();
+      const int italic = fields.Get<uint8_t>();
+      line.Int(bold).Int(italic);
+      const auto& [fontName, text] = texts_[fields.Get<std::size_t>()];
       line.Text(FontNameField(fontName)).Text(OneLineText(text)).End();
-      return;
+      break;
     }
-    case Kind::Polyline: polyline("POLYLINE"); return;
-    case Kind::Polygon: polyline("POLYGON"); return;
-    case Kind::Spline: polyline("SPLINE"); return;
-    case Kind::Arc3p: polyline("ARC3P"); return;
+    case Kind::Polyline: polyline("POLYLINE"); break;
+    case Kind::Polygon: polyline("POLYGON"); break;
+    case Kind::Spline: polyline("SPLINE"); break;
+    case Kind::Arc3p: polyline("ARC3P"); break;
     case Kind::Arc:
-      line.Keyword("ARC").Real(x[0]).Real(x[1]).Real(x[2]).Real(x[3]).Real(x[4]).Real(x[5]);
+      line.Keyword("ARC");
+      reals(6);
       pen();
       line.End();
-      return;
-    case Kind::Rectangle:
-      line.Keyword("RECTANGLE").Real(x[0]).Real(x[1]).Real(x[2]).Real(x[3]);
+      break;
+    case Kind::Rectangle: {
+      line.Keyword("RECTANGLE");
+      reals(4);
       pen();
-      line.Int(r.number).Int(r.brushStyle).Real(x[4]).End();
-      return;
+      const TColor brushColour = fields.Get<TColor>();
+      const int brushStyle = fields.Get<uint8_t>();
+      line.Int(brushColour).Int(brushStyle);
+      reals(1);
+      line.End();
+      break;
+    }
     case Kind::Ellipse:
-      line.Keyword("ELLIPSE").Real(x[0]).Real(x[1]).Real(x[2]).Real(x[3]);
+      line.Keyword("ELLIPSE");
+      reals(4);
       pen();
       line.End();
-      return;
+      break;
   }
+  return fields.At();
 }

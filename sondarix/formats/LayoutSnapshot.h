@@ -7,7 +7,6 @@
 // breaks inside names and texts become blanks, so a record stays one line; a
 // font name that is empty or holds white space is written "0", which the
 // reader takes as "the font table's name".
-#include <QPointF>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -35,29 +34,18 @@ class LayoutSnapshot {
  private:
   enum class Kind : uint8_t { Line, Circle, Point, Text, Polyline, Polygon, Spline, Arc3p, Arc, Rectangle, Ellipse };
 
-  // One record: its reals in the order of the line, the pen, and what only
-  // some kinds have.
-  struct Record {
-    Kind kind = Kind::Line;
-    uint8_t brushStyle = 0;  // RECTANGLE
-    bool bold = false, italic = false;  // TEXT
-    int32_t layer = 0;
-    TColor colour = 0;
-    int32_t width = 0;
-    // The vertex count of a polyline, the font index of a TEXT, the brush colour of a RECTANGLE.
-    int32_t number = 0;
-    // Where a polyline's vertices begin in vertices_, or a TEXT's strings in texts_.
-    std::size_t first = 0;
-    double reals[6] = {};
-  };
-
+  // Appends the record of one shape to records_, or nothing when its type
+  // code and class do not make one of the file's kinds.
   void Take(const TKShape& shape);
-  void AppendRecord(std::string& out, const Record& record) const;
+  // Appends the text of the record at `at` in records_; returns where the next one begins.
+  std::size_t AppendRecord(std::string& out, std::size_t at) const;
 
   std::string head_;  // the comment, WORLD and LAYER lines
-  std::vector<Record> records_;
-  std::vector<QPointF> vertices_;
+  // The records one after another, as compact as they come: each its kind,
+  // the shape's layer, pen colour and pen width, then the rest of its fields
+  // in the order of its line; a polyline's vertices follow its count.
+  std::string records_;
   std::vector<std::pair<QString, QString>> texts_;  // font name and text of each TEXT
-  std::vector<std::size_t> pieceEnds_;  // the record after each piece's last
+  std::vector<std::size_t> pieceEnds_;  // where each piece's records end in records_
   std::size_t pieceBytes_ = 0;          // the text expected of the piece being cut
 };
