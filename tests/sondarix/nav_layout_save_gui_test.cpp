@@ -1,11 +1,12 @@
 // Saving a large map from the main window (Save, Save As, and Exit, which
 // saves twice): the window's event loop goes on, the window says that the map
-// is being saved, and the file holds the bytes the writer has always written.
+// is being saved, the file holds the bytes the writer has always written, and
+// a command given meanwhile does not run inside the save.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTest>
