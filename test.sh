@@ -52,6 +52,8 @@ tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test
             formats_kml_loader_test formats_kml_placemark_drawing_test nav_import_while_importing_gui_test
             gnss_read_loop_test gnss_hangup_test ntrip_hangup_e2e_test)
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done
+# A layout file's text is made on worker threads while the saving thread compresses it.
+tsan_tests+=(formats_layout_file_bytes_test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_CORE_ONLY=OFF -DVX_SANITIZE=thread >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
 tsan_suppressions="$PWD/tests/support/tsan_suppressions.txt"

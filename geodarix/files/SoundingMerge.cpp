@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "geodarix/files/LogTime.h"
-#include "geodarix/files/OrderedPieces.h"
+#include "platform/OrderedPieces.h"
 #include "geodarix/files/SvpTable.h"
 #include "platform/NmeaFields.h"
 #include "platform/NumberText.h"

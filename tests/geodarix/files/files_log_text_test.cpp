@@ -16,7 +16,7 @@
 
 #include "geodarix/files/LogFilter.h"
 #include "geodarix/files/LogText.h"
-#include "geodarix/files/OrderedPieces.h"
+#include "platform/OrderedPieces.h"
 #include "geodarix/files/SoundingMerge.h"
 #include "platform/TextFiles.h"
 #include "tests/support/OnCores.h"
