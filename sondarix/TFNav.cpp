@@ -223,6 +223,11 @@ void TFNav::FormShow() {
     // A bad stored value ends the block; the placement and windows follow anyway.
   }
   RestoreFormPosition(this, 1);
+  // The stored view went straight into the window's fields, with the ratio it
+  // was saved with (a square by default); fitted here, after the placement has
+  // sized the map, so that a metre is as long across as up from the first
+  // painting on.
+  fcad->FitWorldToView();
   if (Offsets) Offsets->show();
   if (fJoystick) fJoystick->show();
 }

@@ -23,6 +23,7 @@
 
 #include "SondarixTestEnv.h"
 #include "platform/IniFile.h"
+#include "platform/NumberText.h"
 #include "platform/widgets/Colors.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
@@ -104,6 +105,9 @@ void ConfirmedOffsets(const char* tide) {
   Offsets->TideHt->setText(tide);
 }
 
+double MetresPerPixelAcross(const TTavmorCanvas& map) { return map.GetWorldWidth() / map.width(); }
+double MetresPerPixelUp(const TTavmorCanvas& map) { return map.GetWorldHeight() / map.height(); }
+
 QColor GroupColor(QGroupBox* box) { return box->palette().color(QPalette::Window); }
 
 #define GPS_PORT_BOXES                                                                                  \
@@ -137,10 +141,14 @@ TEST(MainWindow, FirstRunWithoutSettingsFile) {
   ProgramWindows windows;
   FNav->show();
   EXPECT_EQ(FNav->windowTitle(), "Sondarix - ");
-  EXPECT_EQ(FNav->fcad->WorldLeft, 0);
-  EXPECT_EQ(FNav->fcad->WorldRight, 1000);
-  EXPECT_EQ(FNav->fcad->WorldTop, 1000);
-  EXPECT_EQ(FNav->fcad->WorldBottom, 0);
+  // The default window, 1000 m square, widened across the wider map: a metre
+  // is as long across as up.
+  const TTavmorCanvas& map = *FNav->fcad;
+  ASSERT_GT(map.width(), map.height());
+  EXPECT_EQ(map.WorldTop, 1000);
+  EXPECT_EQ(map.WorldBottom, 0);
+  EXPECT_NEAR((map.WorldLeft + map.WorldRight) / 2, 500, 1e-9);
+  EXPECT_NEAR(MetresPerPixelAcross(map), MetresPerPixelUp(map), 1e-12);
   EXPECT_TRUE(FNav->fcad->GridAutoScale);
   EXPECT_EQ(FGPS->eScreenshotInterval->text(), "60");
   EXPECT_EQ(FNav->tScreenshot->interval(), 60000);
@@ -163,9 +171,13 @@ TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
   ProgramWindows windows;
   FNav->show();
   EXPECT_EQ(FNav->windowTitle(), "Sondarix - /nowhere/gone.vxn");
-  EXPECT_EQ(FNav->fcad->WorldLeft, 100.5);
-  EXPECT_EQ(FNav->fcad->WorldRight, 1000);  // not a number: the default
-  EXPECT_EQ(FNav->fcad->WorldBottom, -20);
+  // 100.5 .. 1000 (not a number: the default) across, -20 .. 900 up, then
+  // widened across to the map's aspect.
+  const TTavmorCanvas& map = *FNav->fcad;
+  EXPECT_NEAR((map.WorldLeft + map.WorldRight) / 2, (100.5 + 1000) / 2, 1e-9);
+  EXPECT_EQ(map.WorldBottom, -20);
+  EXPECT_EQ(map.WorldTop, 900);
+  EXPECT_NEAR(MetresPerPixelAcross(map), MetresPerPixelUp(map), 1e-12);
   EXPECT_FALSE(FNav->fcad->GridAutoScale);
   EXPECT_EQ(FNav->fcad->DepthSpeedDisplayMode, 2);
   EXPECT_EQ(FNav->fcad->GGAOverlayPosition, 3);
@@ -178,6 +190,33 @@ TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
   EXPECT_TRUE(FNav->tScreenshot->isActive());
   FGPS->eScreenshotInterval->setText("x");
   EXPECT_EQ(FNav->tScreenshot->interval(), 60000);
+}
+
+// A view saved with the map's aspect, at the placement it was saved with,
+// comes back as it was: the first showing fits the view once, to the map as
+// the restored placement sizes it.
+TEST(MainWindow, StoredViewWithTheMapsAspectIsKept) {
+  Sandbox box;
+  const std::string placement = "[FNav]\r\nLeft=10\r\nTop=20\r\nWidth=1200\r\nHeight=700\r\n";
+  box.WriteIni(placement);
+  QSize mapSize;
+  {
+    ProgramWindows windows;
+    FNav->show();
+    ASSERT_EQ(FNav->size(), QSize(1200, 700));
+    mapSize = FNav->fcad->size();
+  }
+  const double up = 3000, across = up * mapSize.width() / mapSize.height();
+  box.WriteIni(placement + "[CANVAS]\r\nPlanWorldLeft=500000\r\nPlanWorldRight=" + FloatToStr(500000 + across) +
+               "\r\nPlanWorldTop=4550000\r\nPlanWorldBottom=" + FloatToStr(4550000 - up) + "\r\n");
+  ProgramWindows windows;
+  FNav->show();
+  const TTavmorCanvas& map = *FNav->fcad;
+  ASSERT_EQ(map.size(), mapSize);
+  EXPECT_NEAR(map.WorldLeft, 500000, 1e-6);
+  EXPECT_NEAR(map.WorldRight, 500000 + across, 1e-6);
+  EXPECT_NEAR(map.WorldTop, 4550000, 1e-6);
+  EXPECT_NEAR(map.WorldBottom, 4550000 - up, 1e-6);
 }
 
 TEST(MainWindow, ClosingStoresPlacementsAndTheView) {

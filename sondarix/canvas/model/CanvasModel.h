@@ -196,6 +196,9 @@ class CanvasModel {
   void WorldExtents();
   // The client area changed size: store it and fit the world window's aspect.
   void ResizeView(int width, int height);
+  // Widens the world window about its centre, in one direction, to the
+  // client area's aspect, as a resize does; a view with no area keeps it.
+  void FitWorldToView();
 
   // --- Polygon selection and route read-back ---
   static bool PointInPolygon(double x, double y, const std::vector<QPointF>& polygon);

@@ -150,7 +150,11 @@ void CanvasModel::WorldExtents() {
 void CanvasModel::ResizeView(int width, int height) {
   ViewWidth = width;
   ViewHeight = height;
-  if (width > 0 && height > 0)
-    FitToAspect(WorldLeft, WorldRight, WorldBottom, WorldTop, static_cast<double>(width) / height);
+  FitWorldToView();
+}
+
+void CanvasModel::FitWorldToView() {
+  if (ViewWidth > 0 && ViewHeight > 0)
+    FitToAspect(WorldLeft, WorldRight, WorldBottom, WorldTop, static_cast<double>(ViewWidth) / ViewHeight);
   Dirty = true;
 }
