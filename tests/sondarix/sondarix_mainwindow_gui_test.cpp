@@ -105,6 +105,14 @@ void ConfirmedOffsets(const char* tide) {
   Offsets->TideHt->setText(tide);
 }
 
+// Shows the main window and waits for its map's first painting, which fits
+// the stored view to the map.
+void ShowAndPaintTheMap() {
+  FNav->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FNav));
+  ASSERT_TRUE(QTest::qWaitFor([] { return !FNav->fcad->WorldFitPending(); }));
+}
+
 double MetresPerPixelAcross(const TTavmorCanvas& map) { return map.GetWorldWidth() / map.width(); }
 double MetresPerPixelUp(const TTavmorCanvas& map) { return map.GetWorldHeight() / map.height(); }
 
@@ -139,7 +147,7 @@ std::string FixedGga(const char* minutesNorth) {
 TEST(MainWindow, FirstRunWithoutSettingsFile) {
   Sandbox box;
   ProgramWindows windows;
-  FNav->show();
+  ShowAndPaintTheMap();
   EXPECT_EQ(FNav->windowTitle(), "Sondarix - ");
   // The default window, 1000 m square, widened across the wider map: a metre
   // is as long across as up.
@@ -169,7 +177,7 @@ TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
       "[CANVAS]\r\nPlanWorldLeft=100.5\r\nPlanWorldRight=abc\r\nPlanWorldTop=900\r\nPlanWorldBottom=-20\r\n"
       "GridAutoScale=0\r\nDepthSpeedDisplayMode=2\r\nGGAOverlayPosition=3\r\n[SETTINGS]\r\nLanguage=tr\r\n");
   ProgramWindows windows;
-  FNav->show();
+  ShowAndPaintTheMap();
   EXPECT_EQ(FNav->windowTitle(), "Sondarix - /nowhere/gone.vxn");
   // 100.5 .. 1000 (not a number: the default) across, -20 .. 900 up, then
   // widened across to the map's aspect.
@@ -194,36 +202,42 @@ TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
 
 // A view saved with the map's aspect, at the placement it was saved with,
 // comes back as it was: the first showing fits the view once, to the map as
-// the restored placement sizes it.
+// the restored placement sizes it, also where the window is maximized after
+// the showing (as a window manager does).
 TEST(MainWindow, StoredViewWithTheMapsAspectIsKept) {
-  Sandbox box;
-  const std::string placement = "[FNav]\r\nLeft=10\r\nTop=20\r\nWidth=1200\r\nHeight=700\r\n";
-  box.WriteIni(placement);
-  QSize mapSize;
-  {
+  for (const std::string placement : {"[FNav]\r\nLeft=10\r\nTop=20\r\nWidth=1200\r\nHeight=700\r\n",
+                                      "[FNav]\r\nWindowState=2\r\n"}) {
+    SCOPED_TRACE(placement);
+    Sandbox box;
+    box.WriteIni(placement);
+    QSize mapSize;
+    {
+      ProgramWindows windows;
+      ShowAndPaintTheMap();
+      // Each placement differs from the designed size.
+      ASSERT_TRUE(QTest::qWaitFor([] { return FNav->size() != QSize(987, 541); }));
+      mapSize = FNav->fcad->size();
+    }
+    const double up = 3000, across = up * mapSize.width() / mapSize.height();
+    box.WriteIni(placement + "[CANVAS]\r\nPlanWorldLeft=500000\r\nPlanWorldRight=" +
+                 FloatToStr(500000 + across) + "\r\nPlanWorldTop=4550000\r\nPlanWorldBottom=" +
+                 FloatToStr(4550000 - up) + "\r\n");
     ProgramWindows windows;
-    FNav->show();
-    ASSERT_EQ(FNav->size(), QSize(1200, 700));
-    mapSize = FNav->fcad->size();
+    ShowAndPaintTheMap();
+    const TTavmorCanvas& map = *FNav->fcad;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.size() == mapSize; }));
+    EXPECT_NEAR(map.WorldLeft, 500000, 1e-6);
+    EXPECT_NEAR(map.WorldRight, 500000 + across, 1e-6);
+    EXPECT_NEAR(map.WorldTop, 4550000, 1e-6);
+    EXPECT_NEAR(map.WorldBottom, 4550000 - up, 1e-6);
   }
-  const double up = 3000, across = up * mapSize.width() / mapSize.height();
-  box.WriteIni(placement + "[CANVAS]\r\nPlanWorldLeft=500000\r\nPlanWorldRight=" + FloatToStr(500000 + across) +
-               "\r\nPlanWorldTop=4550000\r\nPlanWorldBottom=" + FloatToStr(4550000 - up) + "\r\n");
-  ProgramWindows windows;
-  FNav->show();
-  const TTavmorCanvas& map = *FNav->fcad;
-  ASSERT_EQ(map.size(), mapSize);
-  EXPECT_NEAR(map.WorldLeft, 500000, 1e-6);
-  EXPECT_NEAR(map.WorldRight, 500000 + across, 1e-6);
-  EXPECT_NEAR(map.WorldTop, 4550000, 1e-6);
-  EXPECT_NEAR(map.WorldBottom, 4550000 - up, 1e-6);
 }
 
 TEST(MainWindow, ClosingStoresPlacementsAndTheView) {
   Sandbox box;
   {
     ProgramWindows windows;
-    FNav->show();
+    ShowAndPaintTheMap();
     FNav->fcad->WorldLeft = 12.5;
     FNav->FormCloseQuery();
   }
