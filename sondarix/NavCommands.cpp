@@ -19,6 +19,7 @@
 #include "platform/NumberText.h"
 #include "platform/widgets/Dialogs.h"
 #include "sondarix/FormPosition.h"
+#include "sondarix/MenuShowingKeys.h"
 #include "sondarix/ScreenshotWriter.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
@@ -50,21 +51,19 @@ QAction* Item(QMenu* menu, QAction*& field, const char* name, const char* captio
   return field;
 }
 
-// A shortcut that an earlier menu item owns: the later item carries it as its
-// shortcut, so that its menu shows it and screen readers read it apart from
-// the caption, but in the widget context, which for a menu item means only
-// while the menu bar itself holds the focus; in the window the earlier item
-// stays the one owner, since Qt fires nothing for a shortcut two items share.
+// A shortcut that an earlier menu item owns: the later item only shows it,
+// and is reached with the mouse.
 QAction* ItemShowingKeys(QMenu* menu, QAction*& field, const char* name, const char* caption,
                          const char* keys) {
-  Item(menu, field, name, caption, QKeySequence(keys));
-  field->setShortcutContext(Qt::WidgetShortcut);
+  Item(menu, field, name, caption);
+  MenuShowingKeys::ShowKeys(field, QKeySequence(keys));
   return field;
 }
 
 QMenu* Menu(QMenuBar* bar, QMenu*& field, const char* name, const char* caption) {
-  field = bar->addMenu(caption);
+  field = new MenuShowingKeys(caption, bar);
   field->setObjectName(name);
+  bar->addMenu(field);
   return field;
 }
 

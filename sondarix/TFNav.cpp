@@ -223,6 +223,11 @@ void TFNav::FormShow() {
     // A bad stored value ends the block; the placement and windows follow anyway.
   }
   RestoreFormPosition(this, 1);
+  // The stored view has the ratio it was saved with (a square by default):
+  // fitted to the map as the placement sizes it, at once or, when a window
+  // manager maximizes the window, once it has, a metre is as long across as
+  // up from the first painting on.
+  fcad->FitWorldBeforeNextPaint();
   if (Offsets) Offsets->show();
   if (fJoystick) fJoystick->show();
 }

@@ -5,12 +5,14 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "ProgramWindowsTest.h"
 #include "platform/IniFile.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "sondarix/MenuShowingKeys.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
@@ -346,39 +349,147 @@ TEST_F(CommandsTest, DoubleClickOnTheStatusBoxTogglesFullScreen) {
   EXPECT_FALSE(fRealtime->isVisible());  // stays hidden
 }
 
-TEST_F(CommandsTest, EveryShortcutHasOneOwnerAndCtrlOOpensTheLayout) {
-  // Items that show an earlier item's shortcut hold it for the focused widget only.
-  QMap<QString, QStringList> owners;
-  for (QAction* action : FNav->findChildren<QAction*>())
-    for (const QKeySequence& keys : action->shortcuts())
-      if (action->isEnabled() && action->shortcutContext() != Qt::WidgetShortcut)
-        owners[keys.toString()] << action->objectName();
-  FNav->bSelectTracksClick();  // gives Delete to its menu item
-  for (const QKeySequence& keys : FNav->Deletetracksselected1->shortcuts())
-    owners[keys.toString()] << FNav->Deletetracksselected1->objectName();
-  for (auto it = owners.cbegin(); it != owners.cend(); ++it)
-    EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
-  const std::pair<const char*, QAction*> owned[] = {
-      {"Ctrl+O", FNav->Open1}, {"Ctrl+I", FNav->Import1}, {"Ctrl+W", FNav->SaveAs1},
-      {"Ctrl+N", FNav->New1},  {"F12", FNav->MarkEvent1}, {"F10", FNav->Parameters1},
-      {"Ctrl+L", FNav->OpenLogFolder1}, {"Ctrl+Q", FNav->Exit1}, {"Ctrl+Alt+E", FNav->Extents1}};
-  for (const auto& [keys, action] : owned)
-    EXPECT_EQ(owners.value(keys), QStringList{action->objectName()}) << keys;
-  for (QAction* shown : {FNav->Echogram1, FNav->OffsetsandValues1, FNav->Out1, FNav->In1, FNav->Window1}) {
-    EXPECT_EQ(shown->shortcutContext(), Qt::WidgetShortcut) << shown->objectName().toStdString();
+namespace {
+
+// Where the keyboard is when a key is pressed: each state runs on a window
+// that has just been activated, with the map focused.
+enum class FocusState { Map, MenuBarAfterClickedFile, MenuBarAfterAltDown, OtherControl };
+
+const char* Name(FocusState state) {
+  switch (state) {
+    case FocusState::Map: return "map";
+    case FocusState::MenuBarAfterClickedFile: return "File clicked, then Escape";
+    case FocusState::MenuBarAfterAltDown: return "Alt, Down, then Escape";
+    case FocusState::OtherControl: return "a toolbar button";
   }
+  return "";
+}
+
+// Brings the keyboard into the state; false (with a failure) when the state
+// cannot be reached, so a test never passes without the state it names.
+bool EnterFocusState(FocusState state) {
+  FNav->fcad->setFocus();
+  QMenuBar* bar = FNav->MainMenu1;
+  switch (state) {
+    case FocusState::Map: return FNav->fcad->hasFocus();
+    case FocusState::OtherControl:
+      FNav->Realtime->setFocus();
+      return FNav->Realtime->hasFocus();
+    case FocusState::MenuBarAfterClickedFile:
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(FNav->File1->menuAction()).center());
+      break;
+    case FocusState::MenuBarAfterAltDown:
+      // The menu titles have no mnemonics: Alt alone gives the menu bar the
+      // keyboard, and Down opens the first menu.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+      QTest::keyClick(bar, Qt::Key_Down);
+      break;
+  }
+  if (!QTest::qWaitFor([] { return FNav->File1->isVisible(); })) {
+    ADD_FAILURE() << "the File menu did not open: " << Name(state);
+    return false;
+  }
+  QTest::keyClick(FNav->File1, Qt::Key_Escape);
+  if (!QTest::qWaitFor([] { return !FNav->File1->isVisible(); })) {
+    ADD_FAILURE() << "the File menu did not close: " << Name(state);
+    return false;
+  }
+  // The menu bar keeps the keyboard, its File title highlighted.
+  return bar->hasFocus();
+}
+
+// Records which actions Qt hands a shortcut to, and whether it found the key
+// ambiguous, without running any command.
+struct ShortcutRecorder : QObject {
+  struct Delivery {
+    QString action;
+    bool ambiguous;
+  };
+  std::vector<Delivery> deliveries;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut) return false;
+    deliveries.push_back({watched->objectName(), static_cast<QShortcutEvent*>(event)->isAmbiguous()});
+    return true;
+  }
+};
+
+}  // namespace
+
+// Every key the menus show has one owner, the first item in menu order, and
+// it answers in every focus state: with the map focused, with the menu bar
+// holding the keyboard after a menu was opened and closed, and with another
+// control focused.
+TEST_F(CommandsTest, EveryMenuKeyReachesItsOneOwnerInEveryFocusState) {
+  FNav->bSelectTracksClick();  // gives Delete to its menu item
+  QMap<QString, QStringList> holders;  // key -> the actions holding it as a shortcut
+  QStringList shownKeys;
+  for (QAction* action : FNav->findChildren<QAction*>()) {
+    for (const QKeySequence& keys : action->shortcuts()) holders[keys.toString()] << action->objectName();
+    const QKeySequence shown = MenuShowingKeys::ShownKeys(action);
+    if (!shown.isEmpty()) shownKeys << shown.toString();
+  }
+  for (auto it = holders.cbegin(); it != holders.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
+  for (const QString& keys : shownKeys) EXPECT_TRUE(holders.contains(keys)) << keys.toStdString();
+  const std::pair<const char*, QAction*> owners[] = {
+      {"Ctrl+N", FNav->New1},         {"Ctrl+O", FNav->Open1},      {"Ctrl+S", FNav->Save1},
+      {"Ctrl+W", FNav->SaveAs1},      {"Ctrl+I", FNav->Import1},    {"Ctrl+X", FNav->Export1},
+      {"Ctrl+Q", FNav->Exit1},        {"Ctrl+Alt+E", FNav->Extents1}, {"Ctrl+Alt+D", FNav->Dynamic1},
+      {"Ctrl+L", FNav->OpenLogFolder1}, {"Del", FNav->Deletetracksselected1}, {"F12", FNav->MarkEvent1},
+      {"F10", FNav->Parameters1}};
+  ASSERT_EQ(holders.size(), static_cast<qsizetype>(std::size(owners)));
+  for (const auto& [keys, owner] : owners)
+    EXPECT_EQ(holders.value(keys).join(", ").toStdString(), owner->objectName().toStdString()) << keys;
 
   FNav->activateWindow();
   if (!QTest::qWaitForWindowActive(FNav)) GTEST_SKIP() << "the window cannot be activated here";
-  Dialogs().Clear();
-  QTest::keyClick(FNav, Qt::Key_O, Qt::ControlModifier);
-  ASSERT_EQ(Dialogs().Calls().size(), 1u);
-  EXPECT_EQ(Dialogs().Calls().back().kind, DialogCall::kOpenDialog);
-  EXPECT_EQ(Dialogs().Calls().back().caption, "Dialog Open");
+  ShortcutRecorder recorder;
+  for (QAction* action : FNav->findChildren<QAction*>()) action->installEventFilter(&recorder);
+  for (FocusState state : {FocusState::Map, FocusState::MenuBarAfterClickedFile, FocusState::MenuBarAfterAltDown,
+                           FocusState::OtherControl}) {
+    for (const auto& [keys, owner] : owners) {
+      SCOPED_TRACE(std::string(Name(state)) + ", " + keys);
+      ASSERT_TRUE(EnterFocusState(state));
+      recorder.deliveries.clear();
+      const QKeyCombination key = QKeySequence(keys)[0];
+      QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+      ASSERT_EQ(recorder.deliveries.size(), 1u);
+      EXPECT_EQ(recorder.deliveries[0].action.toStdString(), owner->objectName().toStdString());
+      EXPECT_FALSE(recorder.deliveries[0].ambiguous);
+    }
+  }
 }
 
-// What a screen reader reads of a menu item: its caption as name and its
-// shortcut apart, also where an earlier item owns the shortcut.
+// The three keys that later items show as well open their File commands after
+// the File menu was opened and closed, by mouse and by keyboard.
+TEST_F(CommandsTest, CtrlOWAndIOpenTheirFileCommandsAfterTheFileMenuWasClosed) {
+  FNav->activateWindow();
+  if (!QTest::qWaitForWindowActive(FNav)) GTEST_SKIP() << "the window cannot be activated here";
+  struct Case {
+    Qt::Key key;
+    DialogCall::Kind dialog;
+    const char* filterStart;  // tells the layout dialogs from the import dialog
+  };
+  const Case cases[] = {{Qt::Key_O, DialogCall::kOpenDialog, "Vextrel"},
+                        {Qt::Key_W, DialogCall::kSaveDialog, "Vextrel"},
+                        {Qt::Key_I, DialogCall::kOpenDialog, "KML/KMZ"}};
+  for (FocusState state : {FocusState::MenuBarAfterClickedFile, FocusState::MenuBarAfterAltDown}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(Name(state)) + ", Ctrl+" + QKeySequence(c.key).toString().toStdString());
+      ASSERT_TRUE(EnterFocusState(state));
+      Dialogs().Clear();
+      QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+      ASSERT_EQ(Dialogs().Calls().size(), 1u);  // answered with Cancel
+      EXPECT_EQ(Dialogs().Calls()[0].kind, c.dialog);
+      EXPECT_TRUE(Dialogs().Calls()[0].file.filter.startsWith(c.filterStart))
+          << Dialogs().Calls()[0].file.filter.toStdString();
+    }
+  }
+}
+
+// What a screen reader reads of a menu item: its caption as name, and the keys
+// of the one item they open as its accelerator. An item showing an earlier
+// item's keys has them beside its caption, and no accelerator of its own.
 TEST_F(CommandsTest, MenuItemsAreNamedByCaptionWithTheShortcutApart) {
   for (QAction* menuAction : FNav->MainMenu1->actions()) {
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(menuAction->menu());
@@ -396,15 +507,16 @@ TEST_F(CommandsTest, MenuItemsAreNamedByCaptionWithTheShortcutApart) {
     QMenu* menu;
     QAction* action;
     const char* name;
-    const char* keys;
+    const char* accelerator;
+    const char* shownKeys;
   };
-  const Item items[] = {{FNav->Zoom1, FNav->In1, "In", "Ctrl+I"},
-                        {FNav->Zoom1, FNav->Out1, "Out", "Ctrl+O"},
-                        {FNav->Zoom1, FNav->Window1, "Window", "Ctrl+W"},
-                        {FNav->View1, FNav->Echogram1, "Echogram...", "Ctrl+O"},
-                        {FNav->View1, FNav->OffsetsandValues1, "Offsets...", "Ctrl+O"},
-                        {FNav->File1, FNav->Import1, "Import...", "Ctrl+I"},
-                        {FNav->File1, FNav->Open1, "Open...", "Ctrl+O"}};
+  const Item items[] = {{FNav->Zoom1, FNav->In1, "In", "", "Ctrl+I"},
+                        {FNav->Zoom1, FNav->Out1, "Out", "", "Ctrl+O"},
+                        {FNav->Zoom1, FNav->Window1, "Window", "", "Ctrl+W"},
+                        {FNav->View1, FNav->Echogram1, "Echogram...", "", "Ctrl+O"},
+                        {FNav->View1, FNav->OffsetsandValues1, "Offsets...", "", "Ctrl+O"},
+                        {FNav->File1, FNav->Import1, "Import...", "Ctrl+I", ""},
+                        {FNav->File1, FNav->Open1, "Open...", "Ctrl+O", ""}};
   for (const Item& expected : items) {
     SCOPED_TRACE(expected.name);
     QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(expected.menu);
@@ -414,8 +526,9 @@ TEST_F(CommandsTest, MenuItemsAreNamedByCaptionWithTheShortcutApart) {
     }
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->role(), QAccessible::MenuItem);
-    EXPECT_EQ(item->text(QAccessible::Accelerator), expected.keys);
-    EXPECT_EQ(expected.action->shortcut(), QKeySequence(expected.keys));
+    EXPECT_EQ(item->text(QAccessible::Accelerator).toStdString(), expected.accelerator);
+    EXPECT_EQ(expected.action->shortcut(), QKeySequence(expected.accelerator));
+    EXPECT_EQ(MenuShowingKeys::ShownKeys(expected.action), QKeySequence(expected.shownKeys));
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include "SondarixTestEnv.h"
 #include "platform/IniFile.h"
+#include "platform/NumberText.h"
 #include "platform/widgets/Colors.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
@@ -104,6 +105,17 @@ void ConfirmedOffsets(const char* tide) {
   Offsets->TideHt->setText(tide);
 }
 
+// Shows the main window and waits for its map's first painting, which fits
+// the stored view to the map.
+void ShowAndPaintTheMap() {
+  FNav->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FNav));
+  ASSERT_TRUE(QTest::qWaitFor([] { return !FNav->fcad->WorldFitPending(); }));
+}
+
+double MetresPerPixelAcross(const TTavmorCanvas& map) { return map.GetWorldWidth() / map.width(); }
+double MetresPerPixelUp(const TTavmorCanvas& map) { return map.GetWorldHeight() / map.height(); }
+
 QColor GroupColor(QGroupBox* box) { return box->palette().color(QPalette::Window); }
 
 #define GPS_PORT_BOXES                                                                                  \
@@ -135,12 +147,16 @@ std::string FixedGga(const char* minutesNorth) {
 TEST(MainWindow, FirstRunWithoutSettingsFile) {
   Sandbox box;
   ProgramWindows windows;
-  FNav->show();
+  ShowAndPaintTheMap();
   EXPECT_EQ(FNav->windowTitle(), "Sondarix - ");
-  EXPECT_EQ(FNav->fcad->WorldLeft, 0);
-  EXPECT_EQ(FNav->fcad->WorldRight, 1000);
-  EXPECT_EQ(FNav->fcad->WorldTop, 1000);
-  EXPECT_EQ(FNav->fcad->WorldBottom, 0);
+  // The default window, 1000 m square, widened across the wider map: a metre
+  // is as long across as up.
+  const TTavmorCanvas& map = *FNav->fcad;
+  ASSERT_GT(map.width(), map.height());
+  EXPECT_EQ(map.WorldTop, 1000);
+  EXPECT_EQ(map.WorldBottom, 0);
+  EXPECT_NEAR((map.WorldLeft + map.WorldRight) / 2, 500, 1e-9);
+  EXPECT_NEAR(MetresPerPixelAcross(map), MetresPerPixelUp(map), 1e-12);
   EXPECT_TRUE(FNav->fcad->GridAutoScale);
   EXPECT_EQ(FGPS->eScreenshotInterval->text(), "60");
   EXPECT_EQ(FNav->tScreenshot->interval(), 60000);
@@ -161,11 +177,15 @@ TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
       "[CANVAS]\r\nPlanWorldLeft=100.5\r\nPlanWorldRight=abc\r\nPlanWorldTop=900\r\nPlanWorldBottom=-20\r\n"
       "GridAutoScale=0\r\nDepthSpeedDisplayMode=2\r\nGGAOverlayPosition=3\r\n[SETTINGS]\r\nLanguage=tr\r\n");
   ProgramWindows windows;
-  FNav->show();
+  ShowAndPaintTheMap();
   EXPECT_EQ(FNav->windowTitle(), "Sondarix - /nowhere/gone.vxn");
-  EXPECT_EQ(FNav->fcad->WorldLeft, 100.5);
-  EXPECT_EQ(FNav->fcad->WorldRight, 1000);  // not a number: the default
-  EXPECT_EQ(FNav->fcad->WorldBottom, -20);
+  // 100.5 .. 1000 (not a number: the default) across, -20 .. 900 up, then
+  // widened across to the map's aspect.
+  const TTavmorCanvas& map = *FNav->fcad;
+  EXPECT_NEAR((map.WorldLeft + map.WorldRight) / 2, (100.5 + 1000) / 2, 1e-9);
+  EXPECT_EQ(map.WorldBottom, -20);
+  EXPECT_EQ(map.WorldTop, 900);
+  EXPECT_NEAR(MetresPerPixelAcross(map), MetresPerPixelUp(map), 1e-12);
   EXPECT_FALSE(FNav->fcad->GridAutoScale);
   EXPECT_EQ(FNav->fcad->DepthSpeedDisplayMode, 2);
   EXPECT_EQ(FNav->fcad->GGAOverlayPosition, 3);
@@ -180,11 +200,44 @@ TEST(MainWindow, StoredViewScreenshotOffAndDeletedLayout) {
   EXPECT_EQ(FNav->tScreenshot->interval(), 60000);
 }
 
+// A view saved with the map's aspect, at the placement it was saved with,
+// comes back as it was: the first showing fits the view once, to the map as
+// the restored placement sizes it, also where the window is maximized after
+// the showing (as a window manager does).
+TEST(MainWindow, StoredViewWithTheMapsAspectIsKept) {
+  for (const std::string placement : {"[FNav]\r\nLeft=10\r\nTop=20\r\nWidth=1200\r\nHeight=700\r\n",
+                                      "[FNav]\r\nWindowState=2\r\n"}) {
+    SCOPED_TRACE(placement);
+    Sandbox box;
+    box.WriteIni(placement);
+    QSize mapSize;
+    {
+      ProgramWindows windows;
+      ShowAndPaintTheMap();
+      // Each placement differs from the designed size.
+      ASSERT_TRUE(QTest::qWaitFor([] { return FNav->size() != QSize(987, 541); }));
+      mapSize = FNav->fcad->size();
+    }
+    const double up = 3000, across = up * mapSize.width() / mapSize.height();
+    box.WriteIni(placement + "[CANVAS]\r\nPlanWorldLeft=500000\r\nPlanWorldRight=" +
+                 FloatToStr(500000 + across) + "\r\nPlanWorldTop=4550000\r\nPlanWorldBottom=" +
+                 FloatToStr(4550000 - up) + "\r\n");
+    ProgramWindows windows;
+    ShowAndPaintTheMap();
+    const TTavmorCanvas& map = *FNav->fcad;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.size() == mapSize; }));
+    EXPECT_NEAR(map.WorldLeft, 500000, 1e-6);
+    EXPECT_NEAR(map.WorldRight, 500000 + across, 1e-6);
+    EXPECT_NEAR(map.WorldTop, 4550000, 1e-6);
+    EXPECT_NEAR(map.WorldBottom, 4550000 - up, 1e-6);
+  }
+}
+
 TEST(MainWindow, ClosingStoresPlacementsAndTheView) {
   Sandbox box;
   {
     ProgramWindows windows;
-    FNav->show();
+    ShowAndPaintTheMap();
     FNav->fcad->WorldLeft = 12.5;
     FNav->FormCloseQuery();
   }

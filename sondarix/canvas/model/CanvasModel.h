@@ -196,6 +196,15 @@ class CanvasModel {
   void WorldExtents();
   // The client area changed size: store it and fit the world window's aspect.
   void ResizeView(int width, int height);
+  // For a world window written straight into its fields, with whatever ratio
+  // it was stored with: the widget fits it as a resize does before it next
+  // paints, unless a resize to a client area with some area fits it first,
+  // or WorldSet, WorldZoom or WorldExtents sets another window. Fitting only
+  // once keeps a window stored with the aspect the view gets from its
+  // window's placement as it was: a second fit to another aspect on the way
+  // would widen it both ways.
+  void FitWorldBeforeNextPaint();
+  bool WorldFitPending() const { return worldFitPending_; }
 
   // --- Polygon selection and route read-back ---
   static bool PointInPolygon(double x, double y, const std::vector<QPointF>& polygon);
@@ -285,6 +294,7 @@ class CanvasModel {
   virtual void SetScreenCursor(CanvasCursor) {}
 
  private:
+  bool worldFitPending_ = false;
   // The layer a creation call puts its shape on: `layer`, or "Default"
   // (opened and made current) when no layer has that id.
   TKLayer& CreationLayer(int32_t layer);

@@ -57,6 +57,7 @@ void CanvasModel::WorldSet(double left, double top, double right, double bottom)
   WorldTop = top;
   WorldRight = right;
   WorldBottom = bottom;
+  worldFitPending_ = false;
   Dirty = true;
   InvalidateView();
 }
@@ -88,6 +89,7 @@ void CanvasModel::WorldZoom(int, double factor, double x, double y) {
   WorldRight = x + w2 * (1 - fx);
   WorldBottom = y - h2 * fy;
   WorldTop = y + h2 * (1 - fy);
+  worldFitPending_ = false;
   Dirty = true;
   InvalidateView();
 }
@@ -100,6 +102,7 @@ void CanvasModel::ResetWorld() {
 }
 
 void CanvasModel::WorldExtents() {
+  worldFitPending_ = false;
   double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
   bool counted = false;
   for (const auto& s : Shapes) {
@@ -150,7 +153,11 @@ void CanvasModel::WorldExtents() {
 void CanvasModel::ResizeView(int width, int height) {
   ViewWidth = width;
   ViewHeight = height;
-  if (width > 0 && height > 0)
+  if (width > 0 && height > 0) {
     FitToAspect(WorldLeft, WorldRight, WorldBottom, WorldTop, static_cast<double>(width) / height);
+    worldFitPending_ = false;
+  }
   Dirty = true;
 }
+
+void CanvasModel::FitWorldBeforeNextPaint() { worldFitPending_ = true; }

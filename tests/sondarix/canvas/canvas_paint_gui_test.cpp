@@ -420,6 +420,42 @@ TEST(CanvasWidget, ResizingTheControlFitsTheWorldWindow) {
   EXPECT_EQ(ColorAt(image, 400, 100), clWhite);
 }
 
+// A window written straight into the fields (a stored view) is fitted to the
+// control's aspect at the next painting, once: a window set, or a resize,
+// before that painting takes its place.
+TEST(CanvasWidget, AWindowWrittenIntoTheFieldsIsFittedOnceBeforeTheNextPainting) {
+  struct Case {
+    const char* name;
+    void (*before)(TTavmorCanvas&);
+    double left, right, bottom, top;
+  };
+  const Case cases[] = {
+      {"painted", [](TTavmorCanvas&) {}, -500, 1500, 0, 1000},
+      {"set before", [](TTavmorCanvas& c) { c.WorldSet(0, 1000, 1000, 0); }, 0, 1000, 0, 1000},
+      {"resized before", [](TTavmorCanvas& c) { c.ResizeView(400, 800); }, 0, 1000, -500, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTavmorCanvas canvas;
+    canvas.resize(800, 400);
+    canvas.ResizeView(800, 400);
+    canvas.WorldLeft = 0, canvas.WorldRight = 1000, canvas.WorldBottom = 0, canvas.WorldTop = 1000;
+    canvas.FitWorldBeforeNextPaint();
+    c.before(canvas);
+    canvas.resize(canvas.ViewWidth, canvas.ViewHeight);
+    Render(canvas);
+    EXPECT_DOUBLE_EQ(canvas.WorldLeft, c.left);
+    EXPECT_DOUBLE_EQ(canvas.WorldRight, c.right);
+    EXPECT_DOUBLE_EQ(canvas.WorldBottom, c.bottom);
+    EXPECT_DOUBLE_EQ(canvas.WorldTop, c.top);
+    // Once: a window written after that painting keeps its ratio.
+    canvas.WorldLeft = 0, canvas.WorldRight = 1000, canvas.WorldBottom = 0, canvas.WorldTop = 1000;
+    Render(canvas);
+    EXPECT_EQ(canvas.GetWorldWidth(), 1000);
+    EXPECT_EQ(canvas.GetWorldHeight(), 1000);
+  }
+}
+
 TEST_F(PaintFixture, GridOnDegenerateWindowsEndsQuickly) {
   canvas.ShowGrid = true;
   // A step below the resolution of survey coordinates, and non-finite windows.
