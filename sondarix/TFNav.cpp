@@ -223,10 +223,10 @@ void TFNav::FormShow() {
     // A bad stored value ends the block; the placement and windows follow anyway.
   }
   RestoreFormPosition(this, 1);
-  // The stored view has the ratio it was saved with (a square by default):
-  // fitted to the map as the placement sizes it, at once or, when a window
-  // manager maximizes the window, once it has, a metre is as long across as
-  // up from the first painting on.
+  // The stored view has the ratio it was saved with (a square by default).
+  // The map fits it once: at the resize a window manager's maximizing brings,
+  // or else before its first painting; fitting here as well would widen a
+  // maximized map's view both ways.
   fcad->FitWorldBeforeNextPaint();
   if (Offsets) Offsets->show();
   if (fJoystick) fJoystick->show();
