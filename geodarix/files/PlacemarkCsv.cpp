@@ -47,13 +47,3 @@ std::string PlacemarkCsvText(const StringGridModel& grid) {
   }
   return Utf8ToCp1254(out);
 }
-
-std::string PlacemarkCsvText(const std::vector<PlacemarkRow>& rows) {
-  std::string out = HeaderLine();
-  for (const PlacemarkRow& row : rows) {
-    const std::string* const cells[6] = {&row.type, &row.name, &row.feature, &row.longitude, &row.latitude,
-                                         &row.altitude};
-    AppendRow(out, cells);
-  }
-  return Utf8ToCp1254(out);
-}

@@ -79,12 +79,19 @@ void AddTuples(std::string_view coordinates, const std::string& type, const std:
 
 }  // namespace
 
-PlacemarkTable ScanPlacemarks(std::string_view kml) {
+PlacemarkTable ScanPlacemarks(std::string_view kml, const std::function<bool(size_t done)>& scanned) {
   constexpr std::string_view kClose = "</Placemark>";
+  // Bytes between two reports of the progress.
+  constexpr size_t kReportBytes = 1 << 20;
   PlacemarkTable table;
   int feature = 0;
   size_t pos = 0;
+  size_t reported = 0;
   while (true) {
+    if (scanned && pos - reported >= kReportBytes) {
+      reported = pos;
+      if (!scanned(pos)) break;
+    }
     const std::optional<OpenTag> open = FindOpenTag(kml, "Placemark", pos);
     if (!open) break;
     const size_t close = kml.find(kClose, open->content);

@@ -3,6 +3,7 @@
 // rather than an XML parser: per placemark only its first name and its first
 // LineString, Polygon (outer ring) or Point count, and each coordinate tuple
 // becomes one row.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,9 @@ struct PlacemarkTable {
   int polygons = 0;
 };
 
-PlacemarkTable ScanPlacemarks(std::string_view kml);
+// `scanned`, when given, is told now and then how far the scan has come in
+// `kml`, in bytes; when it answers false the scan ends there.
+PlacemarkTable ScanPlacemarks(std::string_view kml, const std::function<bool(size_t done)>& scanned = {});
 
 // The table's header words, in column order.
 inline constexpr const char* kPlacemarkHeader[6] = {"Type", "Name", "FeatureID", "Longitude", "Latitude",

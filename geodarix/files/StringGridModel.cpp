@@ -1,6 +1,7 @@
 #include "geodarix/files/StringGridModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const std::string kEmpty;
@@ -50,6 +51,17 @@ void StringGridModel::SetCell(int col, int row, std::string text) {
     const QModelIndex at = index(row - 1, col);
     emit dataChanged(at, at);
   }
+}
+
+void StringGridModel::SwapCells(StringGridModel& other) {
+  if (&other == this) return;
+  BeginUpdate();
+  other.BeginUpdate();
+  std::swap(cells_, other.cells_);
+  std::swap(colCount_, other.colCount_);
+  std::swap(rowCount_, other.rowCount_);
+  other.EndUpdate();
+  EndUpdate();
 }
 
 void StringGridModel::MoveColumn(int from, int to) {
