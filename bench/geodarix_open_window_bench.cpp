@@ -1,18 +1,20 @@
 // Opening large files in the geodesy program's window, as the user meets it,
 // beside a peer reading the same file in the same run:
-//   - a 25 MB KML file of points, lines and polygons (about 490,000
-//     coordinate tuples) opened on the KMZ DXF Tools page, from the click to
-//     the filled placemark grid, beside `ogrinfo -ro -al -q` reading every
-//     feature of the file;
+//   - a 25 MB KML file of named points, tracks of 200 tuples and rings of
+//     five (about 940,000 coordinate tuples) opened on the KMZ DXF Tools
+//     page, from the click to the filled placemark grid (its CSV file
+//     written), beside `ogrinfo -ro -al -q` reading every feature of it;
 //   - a coordinate file of 3,000,000 lines opened on the TM page's projected
 //     panel, from the click to the "Large File Detected" question (the line
 //     count and the preview), beside `wc -l`;
 //   - a coordinate file of 500,000 lines opened on the same panel, from the
 //     click to the filled grid, beside `wc -l`.
-// The window is offscreen and its dialogs are answered through the dialog
-// seam; a 10 ms timer on the window thread notes the longest stretch in which
-// the event loop did not run. Each measurement runs RUNS times (default 3);
-// the table gives medians. Files go to a temporary folder that is removed.
+// The window is offscreen with the page shown, its dialogs answered through
+// the dialog seam; from the second run on, each file is opened over the
+// grid of the one before. A 10 ms timer on the window thread notes the longest
+// stretch in which the event loop did not run ("stall"). Each measurement
+// runs RUNS times (default 3); the table gives medians, the peers' times
+// include their start. Files go to a temporary folder that is removed.
 //   geodarix_open_window_bench [runs]
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -145,7 +147,6 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     dialogs->Clear();
     dialogs->QueueFile(QString::fromStdString(kml));
-    form.grdKMZ->SetRowCount(2);
     form.TabDatum->setCurrentWidget(form.tKMZTools);
     timed(steps[0], form.bKMZOpen, [&] { return !form.FileWorkRunning(); });
     rows[0] = form.grdKMZ->RowCount() - 1;
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     std::printf("%-31s %8d %9.3f %10.3f %20s %9.3f %8.2f\n", step.what, rows[i], ours, Median(step.stall), step.peer,
                 theirs, ours / theirs);
   }
-  std::printf("goal: the window's event loop never waits more than 0.2 s (stall column)\n");
+  std::printf("goals: the window's event loop never waits more than 0.2 s (stall); the KML file within 2.5 x\n"
+              "ogrinfo's time, the count and preview within 2 x wc -l; 500,000 lines into a grid within 1.5 s\n");
   return 0;
 }
