@@ -264,21 +264,19 @@ void TGeoForm::bKMZOpenClick() {
           StopIfAsked(progress);
           progress.SetStage("Reading the placemarks of " + name);
           progress.SetPermille(0);
-          PlacemarkTable table = ScanPlacemarks(kml, [&progress, size = kml.size()](size_t done) {
+          const PlacemarkIndex index = FindPlacemarks(kml, [&progress, size = kml.size()](size_t done) {
             progress.SetFraction(static_cast<long long>(done), static_cast<long long>(size));
             return !progress.CancelRequested();
           });
           StopIfAsked(progress);
-          kml = std::string();
           // An empty table written over the grid and into the CSV would look like a result.
-          if (table.rows.empty()) return reading;
-          reading.points = table.points;
-          reading.lines = table.lines;
-          reading.polygons = table.polygons;
+          if (index.rows == 0) return reading;
+          reading.points = index.points;
+          reading.lines = index.lines;
+          reading.polygons = index.polygons;
           progress.SetStage("Filling the grid with the placemarks of " + name);
           progress.SetPermille(-1);
-          FillPlacemarkGrid(*grid, table);
-          table = PlacemarkTable();
+          FillPlacemarkGrid(*grid, index);
           reading.filled = true;
           StopIfAsked(progress);
           progress.SetStage("Writing " + name + ".csv");

@@ -26,7 +26,6 @@
 #include "geodarix/files/CoordinateReaders.h"
 #include "geodarix/files/GridHelpers.h"
 #include "geodarix/files/PlacemarkCsv.h"
-#include "geodarix/files/PlacemarkFile.h"
 #include "geodarix/files/PlacemarkScan.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/TStringGrid.h"
@@ -128,12 +127,12 @@ std::string PlacemarkDocument(int placemarks) {
   return kml + "</Document></kml>\n";
 }
 
-// The placemark grid that the scan of `kml` gives, filled directly.
+// The header and the rows of the placemark table that the scan of `kml` gives.
 Rows PlacemarkRows(const std::string& kml) {
-  PlacemarkTable table = ScanPlacemarks(kml);
-  StringGridModel grid(6, 2);
-  FillPlacemarkGrid(grid, table);
-  return GridRows(grid);
+  Rows rows = {{"Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude"}};
+  for (const PlacemarkRow& r : ScanPlacemarks(kml).rows)
+    rows.push_back({r.type, r.name, r.feature, r.longitude, r.latitude, r.altitude});
+  return rows;
 }
 
 // The KML file is read and scanned and the grid filled on the worker thread;
