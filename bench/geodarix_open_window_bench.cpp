@@ -11,16 +11,18 @@
 //     click to the filled grid, beside `wc -l`.
 // The window is offscreen with the page shown, its dialogs answered through
 // the dialog seam; from the second run on, each file is opened over the
-// grid of the one before. A 10 ms timer on the window thread notes the longest
-// stretch in which the event loop did not run ("stall"). Each measurement
-// runs RUNS times (default 3); the table gives medians, the peers' times
-// include their start. Files go to a temporary folder that is removed.
+// grid of the one before. A 10 ms timer on the window thread notes the
+// longest stretch in which the event loop did not run ("stall"). Each
+// measurement runs RUNS times (default 3); the table gives the medians of
+// the times and the longest stall of all runs; the peers' times include
+// their start. Files go to a temporary folder that is removed.
 //   geodarix_open_window_bench [runs]
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -168,14 +170,15 @@ int main(int argc, char** argv) {
     steps[2].theirs.push_back(Peer("wc -l '" + grid + "'"));
   }
   std::printf("opening large files in the window, beside a peer reading the same file; medians of %d runs\n", runs);
-  std::printf("%-31s %8s %9s %10s %20s %9s %8s\n", "", "rows", "window s", "stall s", "peer", "peer s", "ratio");
+  std::printf("%-31s %8s %9s %14s %19s %9s %8s\n", "", "rows", "window s", "longest stall", "peer", "peer s",
+              "ratio");
   for (int i = 0; i < 3; ++i) {
     const Step& step = steps[i];
     const double ours = Median(step.ours), theirs = Median(step.theirs);
-    std::printf("%-31s %8d %9.3f %10.3f %20s %9.3f %8.2f\n", step.what, rows[i], ours, Median(step.stall), step.peer,
-                theirs, ours / theirs);
+    std::printf("%-31s %8d %9.3f %14.3f %19s %9.3f %8.2f\n", step.what, rows[i], ours,
+                *std::max_element(step.stall.begin(), step.stall.end()), step.peer, theirs, ours / theirs);
   }
-  std::printf("goals: the window's event loop never waits more than 0.2 s (stall); the KML file within 2.5 x\n"
-              "ogrinfo's time, the count and preview within 2 x wc -l; 500,000 lines into a grid within 1.5 s\n");
+  std::printf("goals: the window's event loop never waits more than 0.2 s (stall); the KML file in less time\n"
+              "than ogrinfo reads it, the count and preview within 2 x wc -l; 500,000 lines into a grid within 1 s\n");
   return 0;
 }
