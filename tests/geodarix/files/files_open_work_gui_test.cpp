@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
@@ -225,6 +226,31 @@ TEST_F(OpenWork, ACoordinateFileIsCountedAndReadBesideTheWindow) {
   EXPECT_EQ(dialogs_->MessageCount(), 0);
   EXPECT_EQ(GridRows(*form().affInput->Model()), GridRows(expected));
   EXPECT_EQ(form().Status->Panels()[2].Text, QString::fromStdString(link) + " (50001 lines)");
+}
+
+// Cancel while the file is counted: the grid, the status and the messages
+// stay as they were.
+TEST_F(OpenWork, CancelLeavesTheGridAsItWas) {
+  FillGrid(*form().affInput->Model(), {{"No", "E", "N", "H"}, {"kept", "1", "2", "3"}});
+  const Rows before = GridRows(*form().affInput->Model());
+  const std::string pipe = Path("held.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::promise<void> cancelled;
+  std::thread writer([&pipe, done = cancelled.get_future()] {
+    done.wait_for(std::chrono::seconds(5));
+    std::ofstream{pipe} << "P1 1 2 3\n";
+  });
+  dialogs_->QueueFile(QString::fromStdString(pipe));
+  form().sUTMFileOpen1->click();
+  EXPECT_TRUE(form().FileWorkRunning());
+  fProgressBar->bCancel->click();
+  cancelled.set_value();
+  writer.join();
+  SettleFileWork();
+  EXPECT_EQ(GridRows(*form().affInput->Model()), before);
+  EXPECT_EQ(dialogs_->MessageCount(), 0);
+  EXPECT_EQ(form().Status->Panels()[2].Text, "");
+  EXPECT_FALSE(fProgressBar->isVisible());
 }
 
 }  // namespace
