@@ -14,12 +14,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QPointer>
 #include <filesystem>
 #include <memory>
 #include <system_error>

@@ -624,9 +624,9 @@ class TGeoForm : public QMainWindow {
   void bConvertUTMClick();
   void SpeedButton61Click();
   void SpeedButtonHBClick();
-  // Whether file work (a log read or merged, a coordinate file converted, a
+  // Whether file work (a log read or merged, a coordinate file read or converted, a
   // KML/KMZ or DXF file read or written) runs on the worker thread; the file
-  // commands wait for it.
+  // commands are refused meanwhile (FileWorkRefused).
   bool FileWorkRunning() const { return fileWork_->Running(); }
   // While file work runs, a command that would change what it works on or
   // end the program is refused: the user is told to wait or cancel, and the

@@ -48,9 +48,9 @@ std::string_view Coordinates(std::string_view part) {
   return coordinates ? TrimControls(*coordinates) : std::string_view{};
 }
 
-// Tells `tuple` the first three fields of each tuple of two fields or more
-// (the third empty when there are two): tuples are separated by white space,
-// their fields by commas; a tuple with fewer than two fields gives no row.
+// Tells `tuple` the first fields of each tuple of two fields or more, and
+// whether it has a third: tuples are separated by white space, their fields
+// by commas; a tuple with fewer than two fields gives no row.
 template <typename Tuple>
 void ForEachTuple(std::string_view coordinates, Tuple tuple) {
   size_t i = 0;

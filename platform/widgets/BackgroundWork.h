@@ -4,7 +4,6 @@
 // ports are read, the windows repaint, and the window's progress display
 // says what is being done. The work gets only what it was handed and its
 // WorkProgress; it never touches a widget.
-#include <QObject>
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
