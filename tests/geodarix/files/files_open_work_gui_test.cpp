@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <optional>
 #include <thread>
 
 #include "geodarix/TStatusBar.h"
@@ -150,9 +149,7 @@ TEST_F(OpenWork, AKmlFileFillsThePlacemarkGridBesideTheWindow) {
     dialogs_->QueueFile(QString::fromStdString(path));
     form().bKMZOpen->click();
     // Waits with the window running until the work holds in its write.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (fProgressBar->lWhat->text() != "Writing big.kml.csv" && std::chrono::steady_clock::now() < deadline)
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_TRUE(ShowsStage("Writing big.kml.csv"));
     ASSERT_TRUE(write.WaitUntilHeld());
     EXPECT_TRUE(TimerFires());
     EXPECT_TRUE(fProgressBar->isVisible());
