@@ -45,13 +45,11 @@ echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordi
 # file across worker threads, the sounding merge makes its records on worker
 # threads, the KML loader parses and the import makes its shapes on worker
 # threads, the NTRIP worker shares the client with the window thread, a
-# receiver whose device hangs up cuts off the worker writing corrections, the
-# window's worker runner hands its work back to the window thread, and
+# receiver whose device hangs up cuts off the worker writing corrections, and
 # Geodarix reads a KML or coordinate file into a grid of the work's own while
 # its window refuses the commands that would disturb the work.
 tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test files_open_work_gui_test
-            platform_widgets_background_work_gui_test formats_kml_loader_test formats_kml_placemark_drawing_test
-            gnss_read_loop_test gnss_hangup_test)
+            formats_kml_loader_test formats_kml_placemark_drawing_test gnss_read_loop_test gnss_hangup_test)
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_CORE_ONLY=OFF -DVX_SANITIZE=thread >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"

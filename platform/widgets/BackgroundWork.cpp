@@ -1,32 +1,16 @@
 #include "platform/widgets/BackgroundWork.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <cerrno>
-#include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "platform/widgets/ProgressDialogDisplay.h"
 
 BackgroundWork::BackgroundWork(std::unique_ptr<ProgressDisplay> display) : display_(std::move(display)) {
   poll_.setInterval(100);
-  QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { display_->Update(*progress_); });
+  QObject::connect(&poll_, &QTimer::timeout, &receiver_, [this] { display_->Update(*progress_); });
   slices_.setInterval(0);
-  QObject::connect(&slices_, &QTimer::timeout, &slices_, [this] { NextSlice(); });
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-  handBackRead_ = std::make_unique<FileDescriptor>(ends[0]);
-  handBackWrite_ = std::make_unique<FileDescriptor>(ends[1]);
-  ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
-  handedBack_ = std::make_unique<QSocketNotifier>(ends[0], QSocketNotifier::Read);
-  QObject::connect(handedBack_.get(), &QSocketNotifier::activated, handedBack_.get(), [this] {
-    char ended = 0;
-    if (::read(handBackRead_->get(), &ended, 1) == 1) WorkEnded();
-  });
+  QObject::connect(&slices_, &QTimer::timeout, &receiver_, [this] { NextSlice(); });
 }
 
 BackgroundWork::~BackgroundWork() {
@@ -41,7 +25,6 @@ void BackgroundWork::Start(const QString& stage, int permille, Work work, Finish
   // The previous worker has handed back, so it is done with its progress.
   if (worker_.joinable()) worker_.join();
   running_ = true;
-  failure_ = nullptr;
   progress_ = std::make_unique<WorkProgress>(stage, permille);
   finished_ = std::move(finished);
   windowSlice_ = std::move(windowSlice);
@@ -50,20 +33,19 @@ void BackgroundWork::Start(const QString& stage, int permille, Work work, Finish
     poll_.start();
   }
   worker_ = std::thread([this, work = std::move(work), &progress = *progress_] {
+    std::exception_ptr failure;
     try {
       work(progress);
     } catch (...) {
-      failure_ = std::current_exception();
+      failure = std::current_exception();
     }
     // The last thing the worker does: the window thread takes over from here.
-    const char ended = 1;
-    WriteAll(handBackWrite_->get(), std::string_view(&ended, 1));
+    QMetaObject::invokeMethod(&receiver_, [this, failure] { WorkEnded(failure); }, Qt::QueuedConnection);
   });
 }
 
-void BackgroundWork::WorkEnded() {
+void BackgroundWork::WorkEnded(std::exception_ptr failure) {
   worker_.join();
-  const std::exception_ptr failure = std::exchange(failure_, nullptr);
   if (windowSlice_ && !failure) {
     slices_.start();
     return;

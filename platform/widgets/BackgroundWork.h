@@ -4,7 +4,7 @@
 // ports are read, the windows repaint, and the window's progress display
 // says what is being done. The work gets only what it was handed and its
 // WorkProgress; it never touches a widget.
-#include <QSocketNotifier>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <exception>
@@ -13,7 +13,6 @@
 #include <optional>
 #include <thread>
 
-#include "platform/FileDescriptor.h"
 #include "platform/widgets/ProgressDisplay.h"
 #include "platform/widgets/WorkProgress.h"
 
@@ -64,7 +63,7 @@ class BackgroundWork {
   bool Running() const { return running_; }
 
  private:
-  void WorkEnded();
+  void WorkEnded(std::exception_ptr failure);
   void NextSlice();
   void End(std::exception_ptr failure);
 
@@ -75,14 +74,10 @@ class BackgroundWork {
   bool running_ = false;
   QTimer poll_;    // the display's pace
   QTimer slices_;  // zero interval: one slice per turn of the event loop
-  // The worker's last act writes a byte into this pipe, and the window
-  // thread takes over when it can read it: a hand-over that the thread
-  // sanitizer sees, which Qt's event queue is not (Qt is not built with it).
-  std::unique_ptr<FileDescriptor> handBackRead_;
-  std::unique_ptr<FileDescriptor> handBackWrite_;
-  std::unique_ptr<QSocketNotifier> handedBack_;  // goes before the pipe
-  std::exception_ptr failure_;  // the work's, written by the worker before it hands back
   std::thread worker_;
+  // Takes the worker's hand-back on the window thread; the hand-back dies
+  // with it when the runner goes first.
+  QObject receiver_;
 };
 
 // Runs work(progress) on a worker thread and returns when it has finished,
