@@ -44,16 +44,22 @@ echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordi
 # Only these tests and what they link are built here; the converter splits a
 # file across worker threads, the sounding merge makes its records on worker
 # threads, the KML loader parses and the import makes its shapes on worker
-# threads, the NTRIP worker shares the client with the window thread, a
-# receiver whose device hangs up cuts off the worker writing corrections, and
-# Geodarix reads a KML or coordinate file into a grid of the work's own while
-# its window refuses the commands that would disturb the work.
+# threads while the window's commands come in, the NTRIP worker shares the
+# client with the window thread, a receiver whose device hangs up cuts off the
+# worker writing corrections, also with a caster feeding the NTRIP window
+# through repeated hang-ups, and Geodarix reads a KML or coordinate file into
+# a grid of the work's own while its window refuses the commands that would
+# disturb the work.
 tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test files_open_work_gui_test
-            formats_kml_loader_test formats_kml_placemark_drawing_test gnss_read_loop_test gnss_hangup_test)
+            formats_kml_loader_test formats_kml_placemark_drawing_test nav_import_while_importing_gui_test
+            gnss_read_loop_test gnss_hangup_test ntrip_hangup_e2e_test)
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done
+# A layout file's text is made on worker threads while the saving thread compresses it.
+tsan_tests+=(formats_layout_file_bytes_test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_CORE_ONLY=OFF -DVX_SANITIZE=thread >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error \
+tsan_suppressions="$PWD/tests/support/tsan_suppressions.txt"
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$tsan_suppressions" ctest --output-on-failure --no-tests=error \
   --parallel "$jobs" -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$")
 
 echo "== fuzzers"

@@ -16,10 +16,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,12 +35,12 @@
 #include "ntrip_bench_loop.h"
 #include "sondarix/gnss/CorrectionSink.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
+#include "tests/sondarix/ntrip/ChildProcess.h"
 #include "tests/sondarix/ntrip/LoopbackSockets.h"
-
-extern char** environ;
 
 namespace {
 
+using ntriptest::ChildProcess;
 using ntriptest::ConnectLoopback;
 using ntriptest::ListenLoopback;
 
@@ -67,33 +64,6 @@ int FreePort() {
   ::close(fd);
   return ntohs(a.sin_port);
 }
-
-// A child process, ended with SIGTERM when it goes out of scope.
-class Child {
- public:
-  explicit Child(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Child() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
- private:
-  pid_t pid_ = -1;
-};
 
 // A raw pseudo-terminal pair; the slave is the receiver's port, the master
 // is read by a thread that stamps the arrival of every whole block.
@@ -158,9 +128,9 @@ class Terminal {
 struct Caster {
   int feedPort = FreePort();
   int casterPort = FreePort();
-  std::unique_ptr<Child> process;
+  std::unique_ptr<ChildProcess> process;
   void Start() {
-    process = std::make_unique<Child>(std::vector<std::string>{
+    process = std::make_unique<ChildProcess>(std::vector<std::string>{
         "str2str", "-in", "tcpsvr://:" + std::to_string(feedPort), "-out",
         "ntripc://user:pw@:" + std::to_string(casterPort) +
             "/MNT:MNT;RTCM 3.2;1004(1);2;GPS;BENCH;TUR;41;29;0;0;bench;none;B;N;0;"});
@@ -238,9 +208,9 @@ struct Clients {
   BenchLoop loop;
   TTavmorNTRIPClient client{loop};
   std::shared_ptr<CorrectionSink> sink = std::make_shared<CorrectionSink>();
-  std::unique_ptr<Child> peerClient;
+  std::unique_ptr<ChildProcess> peerClient;
   explicit Clients(int casterPort) {
-    peerClient = std::make_unique<Child>(std::vector<std::string>{
+    peerClient = std::make_unique<ChildProcess>(std::vector<std::string>{
         "str2str", "-in", "ntrip://user:pw@127.0.0.1:" + std::to_string(casterPort) + "/MNT",
         "-out", "serial://" + peer.path().substr(5) + ":115200"});
     sink->Attach(ours.slave());

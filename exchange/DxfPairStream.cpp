@@ -7,19 +7,19 @@
 #include <string>
 
 #include "exchange/DxfValues.h"
+#include "platform/TextFiles.h"
 
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{256} << 10;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-DxfPairStream::DxfPairStream(int fd) : fd_(fd) { Rewind(); }
+DxfPairStream::DxfPairStream(int fd, DxfLineEnds ends) : fd_(fd), ends_(ends) { Rewind(); }
 
-DxfPairStream::DxfPairStream(std::string_view bytes)
-    : data_(bytes.data()), size_(bytes.size()), atEnd_(true) {
-  origin_ = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+DxfPairStream::DxfPairStream(std::string_view bytes, DxfLineEnds ends)
+    : ends_(ends), data_(bytes.data()), size_(bytes.size()), atEnd_(true) {
+  origin_ = bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
   pos_ = origin_;
 }
 
@@ -31,9 +31,9 @@ void DxfPairStream::Rewind() {
   }
   if (::lseek(fd_, 0, SEEK_SET) != 0) throw DxfStreamError("the file cannot be read again");
   data_ = buffer_.data(), size_ = 0, pos_ = 0, fileBase_ = 0, atEnd_ = false;
-  while (size_ < kByteOrderMark.size() && Fill()) {
+  while (size_ < kUtf8ByteOrderMark.size() && Fill()) {
   }
-  if (std::string_view(data_, size_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+  if (std::string_view(data_, size_).starts_with(kUtf8ByteOrderMark)) pos_ = kUtf8ByteOrderMark.size();
 }
 
 bool DxfPairStream::Fill() {
@@ -70,6 +70,14 @@ bool DxfPairStream::ReadLine(std::string_view& line) {
   return ReadLine(line, untrimmed);
 }
 
+const char* DxfPairStream::FindLineEnd(const char* from, const char* to) const {
+  if (ends_ == DxfLineEnds::kLineFeed)
+    return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+  for (const char* at = from; at < to; ++at)
+    if (*at == '\n' || *at == '\r') return at;
+  return nullptr;
+}
+
 bool DxfPairStream::ReadLine(std::string_view& line, std::string_view& untrimmed) {
   const auto take = [&](std::size_t length) {
     untrimmed = std::string_view(data_ + pos_, length);
@@ -78,19 +86,20 @@ bool DxfPairStream::ReadLine(std::string_view& line, std::string_view& untrimmed
     ++lineNumber_;
   };
   for (;;) {
-    const std::size_t unread = size_ - pos_;
-    const void* lf = unread > 0 ? std::memchr(data_ + pos_, '\n', unread) : nullptr;
-    if (lf != nullptr) {
-      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - data_);
-      CheckLength(end - pos_);
-      take(end - pos_);
-      pos_ = end + 1;
+    const char* stop = data_ + size_;
+    const char* end = FindLineEnd(data_ + pos_, stop);
+    // A CR that ends the bytes read so far may be the first half of a CR LF.
+    if (end != nullptr && !(*end == '\r' && end + 1 == stop && !atEnd_)) {
+      const std::size_t length = static_cast<std::size_t>(end - (data_ + pos_));
+      CheckLength(length);
+      take(length);
+      pos_ += length + (*end == '\r' && end + 1 < stop && end[1] == '\n' ? 2 : 1);
       return true;
     }
-    CheckLength(unread);
+    CheckLength(static_cast<std::size_t>((end != nullptr ? end : stop) - (data_ + pos_)));
     if (!Fill()) {
       if (pos_ >= size_) return false;
-      // The last line of a text that does not end with a line feed.
+      // The last line of a text that does not end with a line end.
       take(size_ - pos_);
       pos_ = size_;
       return true;

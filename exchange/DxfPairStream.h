@@ -6,6 +6,9 @@
 // bytes in memory; a UTF-8 byte-order mark at the start is passed over.
 // A line longer than kMaxLine bytes means a damaged or binary file: the
 // stream throws DxfStreamError rather than buffer it.
+//
+// Where a line ends is the reader's rule (DxfLineEnds): at a line feed, a CR
+// before it removed, or at any of CR, LF and CR LF.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -26,20 +29,25 @@ struct DxfPair {
   std::string_view untrimmed;
 };
 
+enum class DxfLineEnds {
+  kLineFeed,  // a lone CR is part of its line (trimmed away at its ends)
+  kAnyBreak,  // CR, LF and CR LF each end a line
+};
+
 class DxfPairStream {
  public:
   static constexpr std::size_t kMaxLine = std::size_t{1} << 20;
 
   // Reads `fd` (not owned) from its start.
-  explicit DxfPairStream(int fd);
+  explicit DxfPairStream(int fd, DxfLineEnds ends = DxfLineEnds::kLineFeed);
   // Reads `bytes`, which must outlive the stream.
-  explicit DxfPairStream(std::string_view bytes);
+  explicit DxfPairStream(std::string_view bytes, DxfLineEnds ends = DxfLineEnds::kLineFeed);
 
   // Back to the start of the text (after a byte-order mark).
   void Rewind();
   // The next trimmed line; false at the end of the text.
   bool ReadLine(std::string_view& line);
-  // The same, with the line also given untrimmed (without its CR LF or LF).
+  // The same, with the line also given untrimmed (without its line end).
   bool ReadLine(std::string_view& line, std::string_view& untrimmed);
   // The next pair; false at the end of the text (a code line without its
   // value line included).
@@ -51,8 +59,11 @@ class DxfPairStream {
   // Reads more of the file behind the unread bytes; false at its end.
   bool Fill();
   void CheckLength(std::size_t length) const;
+  // The first line end in [from, to), or null.
+  const char* FindLineEnd(const char* from, const char* to) const;
 
   int fd_ = -1;
+  DxfLineEnds ends_ = DxfLineEnds::kLineFeed;
   std::vector<char> buffer_;
   const char* data_ = nullptr;  // the text, or the buffer's filled part
   std::size_t size_ = 0;

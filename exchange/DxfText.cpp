@@ -1,6 +1,8 @@
 #include "exchange/DxfText.h"
 
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/TextFiles.h"
 
@@ -61,12 +63,29 @@ std::string DecodeDxfEscapes(std::string_view utf8) {
   return out;
 }
 
-const std::string& DxfNameTable::Legal(const std::string& name) {
-  if (const auto known = legal_.find(name); known != legal_.end()) return known->second;
-  std::string base = name.empty() ? std::string("_") : name;
-  for (char& c : base)
-    if (Forbidden(c)) c = '_';
-  std::string candidate = base;
-  for (int n = 2; !taken_.insert(Folded(candidate)).second; ++n) candidate = base + "_" + std::to_string(n);
-  return legal_.emplace(name, std::move(candidate)).first->second;
+std::vector<std::string> LegalDxfNames(const std::vector<std::string>& names) {
+  std::vector<std::string> legal(names.size());
+  std::unordered_map<std::string_view, std::size_t> first;  // name -> its first index
+  std::unordered_set<std::string> taken;                    // folded to lower case
+  std::vector<std::pair<std::size_t, std::string>> changed;  // index, name made legal
+  // Legal names claim their spelling first, so that a changed name written
+  // earlier cannot take it from them; the changed names then take what is left.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!first.emplace(names[i], i).second) continue;
+    std::string base = names[i].empty() ? std::string("_") : names[i];
+    for (char& c : base)
+      if (Forbidden(c)) c = '_';
+    if (base == names[i] && taken.insert(Folded(base)).second)
+      legal[i] = std::move(base);
+    else
+      changed.emplace_back(i, std::move(base));
+  }
+  for (auto& [i, base] : changed) {
+    std::string candidate = base;
+    for (int n = 2; !taken.insert(Folded(candidate)).second; ++n) candidate = base + "_" + std::to_string(n);
+    legal[i] = std::move(candidate);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (const std::size_t at = first.at(names[i]); at != i) legal[i] = legal[at];
+  return legal;
 }

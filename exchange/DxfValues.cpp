@@ -13,6 +13,15 @@ bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// "inf" or "nan" in any case at the start of `text`, as strtod takes them.
+bool SpellsNonFinite(std::string_view text) {
+  if (text.size() < 3) return false;
+  char lower[3];
+  for (int k = 0; k < 3; ++k) lower[k] = static_cast<char>(text[static_cast<std::size_t>(k)] | 0x20);
+  const std::string_view word(lower, 3);
+  return word == "inf" || word == "nan";
+}
+
 }  // namespace
 
 std::string_view TrimDxfLine(std::string_view line) {
@@ -36,8 +45,13 @@ int32_t DxfInteger(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-// One pass over the digits, which the number-text module converts.
 double DxfReal(std::string_view text) {
+  bool nonFinite = false;
+  return DxfReal(text, nonFinite);
+}
+
+// One pass over the digits, which the number-text module converts.
+double DxfReal(std::string_view text, bool& nonFinite) {
   std::size_t start = 0;
   while (start < text.size() && IsCSpace(text[start])) ++start;
   DecimalParts parts;
@@ -52,7 +66,10 @@ double DxfReal(std::string_view text) {
     i = AddMantissaDigits(parts, text, fractionStart, true, significant);
     digits = digits || i > fractionStart;
   }
-  if (!digits) return 0;
+  if (!digits) {
+    if (SpellsNonFinite(text.substr(integerStart))) nonFinite = true;
+    return 0;
+  }
   // An exponent counts only when digits follow it, as strtod reads "1e" as 1.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t e = i + 1;
@@ -68,5 +85,7 @@ double DxfReal(std::string_view text) {
     }
   }
   double value = 0;
-  return ConvertDecimal(text.substr(start, i - start), parts, value) ? value : 0.0;
+  if (ConvertDecimal(text.substr(start, i - start), parts, value)) return value;
+  nonFinite = true;  // overflow
+  return 0;
 }

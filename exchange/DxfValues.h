@@ -17,3 +17,8 @@ int32_t DxfInteger(std::string_view text);
 // exponent) after leading white space; 0 when none starts the text or the
 // number overflows.
 double DxfReal(std::string_view text);
+// The same, and `nonFinite` becomes true (it is never cleared) when the text
+// stands for a value no double holds: a decimal number beyond the double
+// range, or "inf", "infinity" or "nan" in any case after an optional sign, as
+// other writers spell such values.
+double DxfReal(std::string_view text, bool& nonFinite);

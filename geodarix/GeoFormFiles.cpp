@@ -487,7 +487,7 @@ void TGeoForm::ConvertLargeCoordinateFile(const QString& chosen, long lines, con
           case FileConversionStatus::kCannotOpenInput: ShowMessage("Cannot open input file"); return;
           case FileConversionStatus::kCannotReadInput: ShowMessage(QString::fromStdString(result.readError)); return;
           case FileConversionStatus::kCannotCreateOutput: ShowMessage("Cannot create output file"); return;
-          case FileConversionStatus::kCannotWriteOutput: ShowMessage("Cannot write output file"); return;
+          case FileConversionStatus::kCannotWriteOutput: ShowMessage(QString::fromStdString(result.writeError)); return;
           case FileConversionStatus::kConverted: break;
         }
         if (tmTab) {

@@ -86,8 +86,8 @@ void SetCount(QLabel* label, const QString& caption, std::size_t lines) {
   label->setText(caption + QString::number(lines));
 }
 
-QString CannotSave(const std::string& path) {
-  return "Error: The file could not be saved:\n" + QString::fromStdString(path);
+QString CannotWrite(const std::string& path, const std::string& error) {
+  return "The file could not be written:\n" + QString::fromStdString(path) + "\n" + QString::fromStdString(error);
 }
 
 // Disables a button while it lives: held by every step of a command, it lets
@@ -330,6 +330,12 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
                TMsgDlgType::mtInformation, mbOK);
     return;
   }
+  // A write refused while merging (a full disk) ended the merge, whatever
+  // records it had made by then.
+  if (run.file != nullptr && (!run.file->IsOpen() || !run.outcome.written)) {
+    ShowMessage(CannotWrite(run.path, run.file->ErrorText()));
+    return;
+  }
   if (run.outcome.records == 0) {
     MessageDlg("No depth telegram found a position between two GGA lines.\nNothing was written.",
                TMsgDlgType::mtInformation, mbOK);
@@ -350,20 +356,20 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
       MessageDlg(shown + "\nalready exists. Replace it?", TMsgDlgType::mtWarning, mbYesNo) != mrYes) {
     return;
   }
-  if (run.file != nullptr && (!run.file->IsOpen() || !run.outcome.written)) {
-    ShowMessage(CannotSave(path));
-    return;
-  }
   // Putting the file on the disk takes a while for a large merge.
   auto records = std::make_shared<MergeRun>(std::move(run));
-  fileWork_->Start<bool>(
+  fileWork_->Start<std::string>(
       "Saving " + QFileInfo(shown).fileName(), -1,
       [records, path](WorkProgress&) {
-        return records->file != nullptr ? records->file->Commit() : WriteFileAtomic(path, records->text);
+        if (records->file == nullptr) {
+          records->file = std::make_unique<AtomicFileWriter>(path);
+          records->file->Write(records->text);
+        }
+        return records->file->Commit() ? std::string() : records->file->ErrorText();
       },
-      [this, path, shown, hold](bool& saved) {
-        if (!saved) {
-          ShowMessage(CannotSave(path));
+      [this, path, shown, hold](std::string& error) {
+        if (!error.empty()) {
+          ShowMessage(CannotWrite(path, error));
           return;
         }
         Dialogs().ShowInFileManager(shown);

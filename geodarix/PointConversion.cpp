@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cctype>
-#include <cmath>
 
 #include "geodarix/FieldError.h"
+#include "geodarix/files/CoordinatePoint.h"
 #include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberParsing.h"
@@ -72,10 +72,8 @@ void AppendAngleForCore(std::string& input, const std::string& cell) {
     input += FloatToStr(ParseDms(cell));
 }
 
-// A latitude beyond +-90 degrees (or a value that is not finite) is no
-// position: converted, it would come out past the pole.
 bool IsPosition(const std::string& latitude, const std::string& longitude) {
-  return std::fabs(ParseDms(latitude)) <= 90 && std::isfinite(ParseDms(longitude));
+  return IsGeographicPosition(ParseDms(latitude), ParseDms(longitude));
 }
 
 }  // namespace

@@ -124,6 +124,10 @@ void TFormOutput::closeEvent(QCloseEvent* event) {
   FormClose();
 }
 
+// QDialog's own reject hides the window without a close event: the report
+// would go unasked and the report boxes would stay ticked and disabled.
+void TFormOutput::reject() { close(); }
+
 void TFormOutput::FileOpenClick() {
   if (!OfferToSave()) return;
   const QString path = Dialogs().OpenFileName(this, "Open", kFilter, QString(), "rtf");

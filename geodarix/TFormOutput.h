@@ -52,6 +52,8 @@ class TFormOutput : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape: the same close as the title bar's and Exit, question included.
+  void reject() override;
 
  private:
   // The save question; false when the user cancels.

@@ -6,10 +6,12 @@
 #include "geodarix/TGeoForm.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/ProgramSignals.h"
 #include "platform/widgets/ErrorBridge.h"
 #include "platform/widgets/Themes.h"
 
 int main(int argc, char** argv) {
+  HandleProgramSignals();
   VxApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Geodarix");

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -50,12 +51,19 @@ std::string ParentDirectory(const std::string& path) {
   return path.substr(0, slash);
 }
 
-int CreateTemporary(const std::string& target, std::string& temporary) {
+// The name is registered before the file is made, so that an ending signal
+// finds it from the moment it exists.
+int CreateTemporary(const std::string& target, std::string& temporary, TemporaryFileRegistration& registration) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    registration.Set(temporary);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    const int error = errno;
+    registration.Clear();
+    errno = error;
+    if (error != EEXIST) return -1;
   }
   return -1;
 }
@@ -63,7 +71,11 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : target_(ResolveTarget(path)), file_(CreateTemporary(target_, temporary_)), created_(file_.valid()) {}
+    : target_(ResolveTarget(path)),
+      file_(CreateTemporary(target_, temporary_, registration_)),
+      created_(file_.valid()) {
+  if (!created_) Fail(errno);
+}
 
 AtomicFileWriter::~AtomicFileWriter() {
   file_.Close();
@@ -72,7 +84,11 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::Write(std::string_view bytes) {
   if (!file_.valid() || failed_) return false;
-  if (!RunCheck(bytes) || !WriteAll(file_.get(), bytes)) failed_ = true;
+  if (!RunCheck(bytes)) {
+    Fail(ENOSPC);
+  } else if (!WriteAll(file_.get(), bytes)) {
+    Fail(errno);
+  }
   written_ += bytes.size();
   // A large file goes to the disk while the rest is still being made, a few
   // megabytes at a time, so Commit's flush waits only for the last of it.
@@ -87,19 +103,13 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 
 bool AtomicFileWriter::WriteAt(std::size_t offset, std::string_view bytes) {
   if (!file_.valid() || failed_) return false;
-  bool ok = RunCheck(bytes);
-  for (std::string_view rest = bytes; ok && !rest.empty();) {
+  if (!RunCheck(bytes)) return Fail(ENOSPC);
+  for (std::string_view rest = bytes; !rest.empty();) {
     const ssize_t n = ::pwrite(file_.get(), rest.data(), rest.size(), static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      rest.remove_prefix(static_cast<std::size_t>(n));
-      offset += static_cast<std::size_t>(n);
-    }
-  }
-  if (!ok) {
-    failed_ = true;
-    return false;
+    if (n <= 0) return Fail(n < 0 ? errno : EIO);
+    rest.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::size_t>(n);
   }
   // Handed to the disk a few megabytes at a time, as Write does: the step of
   // the file whose end this write reaches (a hint; other threads may still
@@ -116,21 +126,29 @@ bool AtomicFileWriter::WriteAt(std::size_t offset, std::string_view bytes) {
 bool AtomicFileWriter::Commit() {
   if (!file_.valid() || failed_) return false;
   struct stat old {};
-  bool ok = true;
-  if (::stat(target_.c_str(), &old) == 0) ok = ::fchmod(file_.get(), old.st_mode & 07777) == 0;
-  ok = ok && ::fsync(file_.get()) == 0;
-  ok = file_.Close() && ok;
-  ok = ok && RunHook(temporary_);
-  ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
-  if (!ok) {
-    failed_ = true;
-    return false;
-  }
+  if (::stat(target_.c_str(), &old) == 0 && ::fchmod(file_.get(), old.st_mode & 07777) != 0) return Fail(errno);
+  if (::fsync(file_.get()) != 0) return Fail(errno);
+  if (!file_.Close()) return Fail(errno);
+  if (!RunHook(temporary_)) return Fail(EIO);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
   committed_ = true;
+  registration_.Clear();
   // Make the rename itself durable; a failure here cannot undo the new file.
   FileDescriptor dir(::open(ParentDirectory(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.valid()) ::fsync(dir.get());
   return true;
+}
+
+std::string AtomicFileWriter::ErrorText() const {
+  const int error = error_;
+  return error == 0 ? std::string() : std::strerror(error);
+}
+
+bool AtomicFileWriter::Fail(int error) {
+  int none = 0;
+  error_.compare_exchange_strong(none, error);
+  failed_ = true;
+  return false;
 }
 
 void SetAtomicWriteHook(AtomicWriteHook hook) {

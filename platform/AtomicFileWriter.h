@@ -4,7 +4,8 @@
 // close are checked, and Commit renames the temporary file over the target.
 // Until then the old file (if any) stays as it was, so the target may even be
 // a file that is still being read; a writer destroyed without a successful
-// Commit removes its temporary file. A long file is handed to the disk every
+// Commit removes its temporary file, and so does a signal that ends the
+// program (see ProgramSignals.h). A long file is handed to the disk every
 // few megabytes as it is written, so that Commit does not wait for all of it.
 #include <atomic>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/FileDescriptor.h"
+#include "platform/ProgramSignals.h"
 
 class AtomicFileWriter {
  public:
@@ -38,12 +40,20 @@ class AtomicFileWriter {
   // untouched) on any failure, an earlier failed write included.
   bool Commit();
 
+  // The system's text of the first failure ("No space left on device"); empty
+  // while nothing has failed.
+  std::string ErrorText() const;
+
  private:
+  bool Fail(int error);
+
   std::string target_;
   std::string temporary_;
+  TemporaryFileRegistration registration_;  // removed by an ending signal until committed or removed
   FileDescriptor file_;
   bool created_;
   std::atomic<bool> failed_{false};
+  std::atomic<int> error_{0};  // errno of the first failure
   bool committed_ = false;
   static constexpr std::size_t kHandOnBytes = std::size_t{8} << 20;
   std::size_t written_ = 0;  // bytes written so far
@@ -52,7 +62,7 @@ class AtomicFileWriter {
 };
 
 // Test seam for a full disk: called with the bytes of every write before they
-// are written; returning false makes that write fail. An empty function
-// removes the hook.
+// are written; returning false makes that write fail as on a full disk. An
+// empty function removes the hook.
 using AtomicWriteCheck = std::function<bool(std::string_view bytes)>;
 void SetAtomicWriteCheck(AtomicWriteCheck check);

@@ -52,6 +52,10 @@ bool SaveStringList(const std::string& path, const std::vector<std::string>& lin
 // Appends one code point (at most U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// The UTF-8 byte-order mark that editors and spreadsheets put before a text's
+// first line: no part of that line.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Windows-1254 <-> UTF-8. The seven byte values the code page leaves undefined
 // (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 controls of the same
 // number, as Windows itself converts them, so every byte survives a round trip.

@@ -324,6 +324,7 @@ void TFNav::ZoomdynamicClick() { fcad->DrawAction = -4; }
 // --- Clearing ---
 
 void TFNav::ClearTrackLayer(const char* question, const char* layer, const char* logText) {
+  if (RefusedDuringImport()) return;
   if (MessageDlg(question, TMsgDlgType::mtWarning, mbYesNo) != mrYes) return;
   fcad->CadClearShapes(fcad->LayerFindByName(layer));
   fcad->Update();
@@ -347,6 +348,7 @@ void TFNav::tbAutoClick() {
 }
 
 void TFNav::ToolButton11Click() {
+  if (RefusedDuringImport()) return;
   if (MessageDlg("User added shapes to be deleted! Continue?", TMsgDlgType::mtWarning, mbYesNo) != mrYes)
     return;
   fcad->CadClearShapes(UserShapeLayerId);
@@ -401,6 +403,7 @@ bool TFNav::SelectionTextShowing() {
 
 void TFNav::bDelSelectedClick() {
   if (!fcad || fcad->SelectedShapeCount() == 0) return;
+  if (RefusedDuringImport()) return;
   fcad->CadClearSelectedShapes();
   fcad->update();
 }

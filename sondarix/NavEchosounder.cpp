@@ -161,7 +161,9 @@ void TFNav::EchosounderLine(const std::string& line) {
   record.rawLo = rawLo;
   record.formatName = formatName;
   record.soundVelocity = depths.velocityUsed;
-  record.draft = draft;
+  // The column holds the offsets copy taken while the offsets window is
+  // hidden, not the edit the correction above read.
+  record.draft = Nav.TransducerDraft;
   record.fixQuality = ZGPS1->GetFixQuality();
   record.rtkAntennaHeight = Nav.RtkAntennaHeight;
   record.manualTide = Nav.ManualTide;

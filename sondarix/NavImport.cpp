@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "platform/NumberText.h"
 #include "platform/widgets/BackgroundWork.h"
@@ -42,18 +44,52 @@ int64_t FileTime(const std::string& path) {
   return error ? 0 : static_cast<int64_t>(time.time_since_epoch().count());
 }
 
+// The import's own converter, from the settings window's parameters of the
+// projection in use read once: its worker threads share it with nobody. None,
+// with the reason shown, when a parameter is missing or no number.
+std::optional<KmlGridConverter> ImportGrid(const TFGPS* settings) {
+  const bool lambert = settings && settings->cbUseLCCProjection->isChecked();
+  if (!settings || settings->edSMA->text().isEmpty() ||
+      (lambert ? settings->eLCCM : settings->edCM)->text().isEmpty()) {
+    ShowMessage("Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
+    return std::nullopt;
+  }
+  try {
+    return KmlGridConverter(GeodeticEdits(*settings), GeodeticEdits(*settings, true),
+                            lambert ? GridProjection::Lambert : GridProjection::TransverseMercator,
+                            settings->cLambert1->isChecked());
+  } catch (const ConversionError& error) {
+    ShowMessage(QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void TFNav::Import1Click() {
+  if (RefusedDuringImport()) return;
   FileDialogOptions options;
   options.filter = kImportFilter;
   const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, options);
   if (chosen.Accepted()) {
     const std::string path = chosen.fileName.toStdString();
+    // From here until the import has ended, the commands that would change
+    // the map's layers or files are refused, and Exit and closing wait: the
+    // import's work and its slices fill a layer of the map meanwhile.
+    struct Running {
+      TFNav& window;
+      ~Running() {
+        window.importRunning_.clear();
+        // Once this command has returned, with the drawing on the map and logged.
+        if (window.afterImport_) QTimer::singleShot(0, &window, std::exchange(window.afterImport_, nullptr));
+      }
+    } running{*this};
+    importRunning_ = path;
     const std::filesystem::path file(path);
     const std::string kind = LowerExtension(file);
     const std::string layerName = file.stem().string();
     const bool textPoints = kind == ".xyz" || kind == ".txt" || kind == ".csv";
+    const bool kml = kind == ".kml" || kind == ".kmz";
     const int64_t fileTime = textPoints ? FileTime(path) : 0;
     if (textPoints) {
       // Unchanged and still on the map: reading it again would only redraw it.
@@ -66,17 +102,16 @@ void TFNav::Import1Click() {
         }
       }
     }
+    // A refused KML import leaves every layer as it was.
+    std::optional<KmlGridConverter> grid;
+    if (kml && !(grid = ImportGrid(FGPS))) return;
     int32_t layer = fcad->LayerFindByName(Q(layerName));
     if (layer < 0) layer = fcad->LayerOpen(Q(layerName));
     else fcad->CadClearShapes(layer);
     fcad->SetLayerAction(layer, 15);
 
-    if (kind == ".kml" || kind == ".kmz") {
-      if (FGPS && (FGPS->edSMA->text().isEmpty() || FGPS->edCM->text().isEmpty())) {
-        ShowMessage("Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
-        return;
-      }
-      ImportKml(path, layer, layerName);
+    if (kml) {
+      ImportKml(path, layer, layerName, *grid);
     } else if (textPoints) {
       ImportTextPoints(path, layer, layerName, fileTime);
     } else {
@@ -86,36 +121,28 @@ void TFNav::Import1Click() {
   OpenWorkingLayers(fcad);
 }
 
-void TFNav::ConvertKmlCoordinates(double latitude, double longitude, double* x, double* y) {
-  if (kmlGrid_) kmlGrid_->Convert(latitude, longitude, x, y);
+bool TFNav::RefusedDuringImport() {
+  if (importRunning_.empty()) return false;
+  ShowMessage(Q(std::filesystem::path(importRunning_).filename().string() +
+                " is still being imported. Please wait until the import has finished."));
+  return true;
 }
 
-void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string& layerName) {
-  // The map's own chain, read once for this import: a geodetic text that is
-  // no number stops the import with its message instead of an empty layer.
-  const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
-  try {
-    if (FGPS)
-      kmlGrid_ = std::make_unique<KmlGridConverter>(
-          GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true),
-          lambert ? GridProjection::Lambert : GridProjection::TransverseMercator,
-          FGPS->cLambert1->isChecked());
-  } catch (const ConversionError& error) {
-    ShowMessage(QString::fromUtf8(error.what()));
-    return;
-  }
-  struct ConverterReset {
-    std::unique_ptr<KmlGridConverter>& grid;
-    ~ConverterReset() { grid.reset(); }
-  } reset{kmlGrid_};
+bool TFNav::PutOffUntilImportEnds(std::function<void()> command) {
+  if (importRunning_.empty()) return false;
+  afterImport_ = std::move(command);
+  return true;
+}
 
+void TFNav::ImportKml(const std::string& path, int32_t layer, const std::string& layerName,
+                      const KmlGridConverter& grid) {
   // Reading and projecting a large drawing takes seconds: they run on worker
   // threads while the map timer and the receivers go on, every point placed
   // on the grid as it is parsed; the canvas is filled here, on the window
   // thread, a slice of shapes per turn of the event loop.
   TTavmorKMZLoader loader;
-  loader.OnConvertCoordinates = [this](double latitude, double longitude, double* x, double* y) {
-    ConvertKmlCoordinates(latitude, longitude, x, y);
+  loader.OnConvertCoordinates = [&grid](double latitude, double longitude, double* x, double* y) {
+    grid.Convert(latitude, longitude, x, y);
   };
   loader.Threads = 0;
   const CanvasModel::NewShapeLook look = fcad->LookOfNewShapes(layer);

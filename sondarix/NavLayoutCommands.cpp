@@ -67,6 +67,7 @@ void TFNav::OpenWorkingLayers(TTavmorCanvas* canvas) {
 }
 
 void TFNav::New1Click() {
+  if (RefusedDuringImport()) return;
   if (MessageDlg("Entire layout will be cleared! Continue?", TMsgDlgType::mtWarning, mbYesNo) != mrYes)
     return;
   fcad->CadClearShapes(-1);
@@ -78,6 +79,7 @@ void TFNav::New1Click() {
 }
 
 void TFNav::Open1Click() {
+  if (RefusedDuringImport()) return;
   FileDialogOptions options;
   options.title = "Dialog Open";
   options.filter = kLayoutFilter;
@@ -116,6 +118,7 @@ void ClearGridAndVessel(TTavmorCanvas& canvas) {
 }  // namespace
 
 void TFNav::Save1Click() {
+  if (RefusedDuringImport()) return;
   const std::string name =
       Paths::Join({SessionLayoutDir, TodayString() + " " + TimeString() + ".vxn"});
   ClearGridAndVessel(*fcad);
@@ -134,6 +137,7 @@ void TFNav::Save1Click() {
 }
 
 void TFNav::SaveAs1Click() {
+  if (RefusedDuringImport()) return;
   FileDialogOptions options;
   options.title = "Dialog Save";
   options.filter = kLayoutFilter;
@@ -152,6 +156,7 @@ void TFNav::SaveAs1Click() {
 
 // The map as it stands, grid and vessel symbol included.
 void TFNav::Export1Click() {
+  if (RefusedDuringImport()) return;
   // DialogOptions asks before an existing file is replaced.
   const FileDialogResult chosen =
       Dialogs().ExecuteSaveDialog(this, DialogOptions("Dialog Save", kDxfFilter, {}, {}));

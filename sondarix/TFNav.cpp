@@ -259,6 +259,12 @@ void TFNav::WriteCanvasView() {
 }
 
 void TFNav::closeEvent(QCloseEvent* event) {
+  // During a drawing import the window closes once the import has ended, so
+  // the layout it saves holds the drawing that Events.log reports.
+  if (PutOffUntilImportEnds([this] { close(); })) {
+    event->ignore();
+    return;
+  }
   // The close is never refused: a placement or view that cannot be stored is
   // reported, and the program still ends.
   try {
@@ -299,6 +305,7 @@ void TFNav::FormCloseQuery() {
 }
 
 void TFNav::Exit1Click() {
+  if (PutOffUntilImportEnds([this] { Exit1Click(); })) return;
   Save1Click();
   close();
 }

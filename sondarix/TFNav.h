@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 #include <memory>
@@ -150,9 +151,6 @@ class TFNav : public QMainWindow, public NavigationSource {
 
   // --- Drawing import (NavImport.cpp) ---
   void Import1Click();
-  // Geographic to grid for the KML loader, through the converter the
-  // current import built from the settings window.
-  void ConvertKmlCoordinates(double latitude, double longitude, double* x, double* y);
   int GridLayerId = 0;
   int UserShapeLayerId = 0;
   QMenu* Edit1 = nullptr;
@@ -334,8 +332,19 @@ class TFNav : public QMainWindow, public NavigationSource {
     int32_t firstShapeId = -1;
   };
   std::map<std::string, ImportedTextFile> ImportedFileTimes;
-  std::unique_ptr<KmlGridConverter> kmlGrid_;
-  void ImportKml(const std::string& path, int32_t layer, const std::string& layerName);
+  // The file of the drawing import that runs now, empty when none: the
+  // import's work reads the map and its layers until it ends.
+  std::string importRunning_;
+  // Exit or closing asked for during an import, run once it has ended.
+  std::function<void()> afterImport_;
+  // While a drawing import runs, a command that would change the map's layers
+  // or files says why it cannot run now and returns true.
+  bool RefusedDuringImport();
+  // During an import: `command` runs once the import has ended, and true
+  // says it was put off.
+  bool PutOffUntilImportEnds(std::function<void()> command);
+  void ImportKml(const std::string& path, int32_t layer, const std::string& layerName,
+                 const KmlGridConverter& grid);
   void ImportTextPoints(const std::string& path, int32_t layer, const std::string& layerName,
                         int64_t fileTime);
   void ImportDxf(const std::string& path);

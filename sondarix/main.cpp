@@ -5,6 +5,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/ProgramSignals.h"
 #include "platform/widgets/ErrorBridge.h"
 #include "platform/widgets/Themes.h"
 #include "sondarix/ProgramWindows.h"
@@ -13,6 +14,7 @@
 #include "sondarix/TFNav.h"
 
 int main(int argc, char** argv) {
+  HandleProgramSignals();
   Paths::Init(argc > 0 ? argv[0] : "sondarix", "SONDARIX_PROGRAM_DIR");
   InitSessionPaths();
   const std::string style = ReadStartupSettings(IniFile(Paths::IniPath()));

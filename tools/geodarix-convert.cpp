@@ -24,6 +24,7 @@
 
 #include "geodarix/files/CoordinateFileConverter.h"
 #include "platform/NumberText.h"
+#include "platform/ProgramSignals.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ bool Labels(const std::string& text, std::array<std::string, N>& labels) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleProgramSignals();
   if (argc < 4) return Usage();
   const std::map<std::string, FileConversion> conversions = {
       {"geographic-to-grid", FileConversion::kGeographicToGrid},
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
     case FileConversionStatus::kCannotOpenInput: std::fputs("Cannot open input file\n", stderr); return 1;
     case FileConversionStatus::kCannotReadInput: std::fprintf(stderr, "%s\n", result.readError.c_str()); return 1;
     case FileConversionStatus::kCannotCreateOutput: std::fputs("Cannot create output file\n", stderr); return 1;
-    case FileConversionStatus::kCannotWriteOutput: std::fputs("Cannot write output file\n", stderr); return 1;
+    case FileConversionStatus::kCannotWriteOutput: std::fprintf(stderr, "%s\n", result.writeError.c_str()); return 1;
     case FileConversionStatus::kCancelled: return 1;  // not asked for: no stop request is given
     case FileConversionStatus::kConverted: break;
   }

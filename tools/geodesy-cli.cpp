@@ -7,7 +7,9 @@
 // Several calls separated by "--" run in one process (the Lambert module keeps
 // its state between calls). Numbers print in general form; matrices are typed
 // and printed row by row, rows separated by ";" ("2 1; 1 1").
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
+#include "platform/ProgramSignals.h"
 #include "sondarix/survey/projection/LambertConformalConic.h"
 #include "sondarix/survey/projection/SurveyGeodesy.h"
 
@@ -231,6 +234,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleProgramSignals();
   std::vector<Args> calls(1);
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--")
@@ -257,6 +261,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "geodesy-cli: %s\n", error.what());
       return 1;
     }
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "geodesy-cli: the output could not be written: %s\n", std::strerror(errno));
+    return 1;
   }
   return 0;
 }

@@ -6,10 +6,13 @@
 //
 // forward: "lat lon" -> GeographicToGrid; inverse: "easting northing" ->
 // GridToGeographic. A failed point prints the routine's failure text "0".
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "geodesy/geodesy.h"
+#include "platform/ProgramSignals.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ bool ReadLine(std::FILE* in, std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleProgramSignals();
   if (argc != 5 || (std::string(argv[1]) != "forward" && std::string(argv[1]) != "inverse")) {
     std::fprintf(stderr,
                  "usage: geodesy-grid-stream forward|inverse <DatumPairParams> <TmParams> "
@@ -35,11 +39,15 @@ int main(int argc, char** argv) {
   const bool forward = std::string(argv[1]) == "forward";
   const std::string datums = argv[2], tm = argv[3], ellipsoids = argv[4];
   std::string line;
-  while (ReadLine(stdin, line)) {
+  while (!std::ferror(stdout) && ReadLine(stdin, line)) {
     const std::string result = forward ? GeographicToGrid(line, datums, tm, ellipsoids)
                                        : GridToGeographic(line, datums, tm, ellipsoids);
     std::fputs(result.c_str(), stdout);
     std::fputc('\n', stdout);
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "geodesy-grid-stream: the output could not be written: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
 }

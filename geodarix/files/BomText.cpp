@@ -7,8 +7,8 @@
 
 std::string DecodeBomText(std::string bytes, EightBitText fallback) {
   const auto startsWith = [&](const char* mark, size_t size) { return bytes.compare(0, size, mark, size) == 0; };
-  if (startsWith("\xEF\xBB\xBF", 3)) {
-    bytes.erase(0, 3);
+  if (bytes.starts_with(kUtf8ByteOrderMark)) {
+    bytes.erase(0, kUtf8ByteOrderMark.size());
     return bytes;
   }
   const bool le = startsWith("\xFF\xFE", 2);

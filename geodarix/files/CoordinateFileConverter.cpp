@@ -312,6 +312,9 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
     result.readError = reader.ErrorText();
     return result;  // the output is not committed: the old file stays
   }
-  if (!written || !output.Commit()) result.status = FileConversionStatus::kCannotWriteOutput;
+  if (!written || !output.Commit()) {
+    result.status = FileConversionStatus::kCannotWriteOutput;
+    result.writeError = "Cannot write output file " + job.outputPath + ": " + output.ErrorText();
+  }
   return result;
 }

@@ -68,7 +68,8 @@ enum class FileConversionStatus {
 
 struct FileConversionResult {
   FileConversionStatus status = FileConversionStatus::kConverted;
-  std::string readError;  // kCannotReadInput: the path and the system's text
+  std::string readError;   // kCannotReadInput: the path and the system's text
+  std::string writeError;  // kCannotWriteOutput: the same
   int64_t linesRead = 0;      // every line of the input, those that give no point included
   int64_t pointsWritten = 0;
 };

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "platform/TextFiles.h"
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
@@ -27,7 +30,13 @@ bool CoordinateLineReader::Fill() {
     error_ = errno != 0 ? errno : EIO;
     end_ = 0;  // a piece of a failed read is no line to take
   }
-  return end_ > 0;
+  // An editor's byte-order mark would become part of the first point's name
+  // or first number. fread fills the buffer but at the end, so a file of the
+  // mark alone ends here, as an empty file does.
+  if (atStart_ && std::string_view(buffer_.data(), end_).starts_with(kUtf8ByteOrderMark))
+    position_ = kUtf8ByteOrderMark.size();
+  atStart_ = false;
+  return position_ < end_;
 }
 
 std::string CoordinateLineReader::ErrorText() const {
@@ -104,4 +113,5 @@ void CoordinateLineReader::Rewind() {
   std::clearerr(file_.get());
   std::rewind(file_.get());
   position_ = end_ = 0;
+  atStart_ = true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a coordinate text file line by line with a fixed buffer, so that a
 // file of any size, and a line of any length, costs no more memory than the
-// buffer and the longest line a layout can use.
+// buffer and the longest line a layout can use. A UTF-8 byte-order mark
+// before the first line is passed over.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -53,4 +54,5 @@ class CoordinateLineReader {
   std::vector<char> buffer_;
   size_t position_ = 0;
   size_t end_ = 0;
+  bool atStart_ = true;  // the next read starts at the file's first byte
 };

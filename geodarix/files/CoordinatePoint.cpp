@@ -109,11 +109,14 @@ bool ReadCoordinateLayout(const std::string& line, const CoordinateLayouts& layo
   return false;
 }
 
+bool IsGeographicPosition(long double latitude, long double longitude) {
+  return std::fabs(latitude) <= 90 && std::fabs(longitude) < kLongitudeLimit;
+}
+
 bool IsPosition(const CoordinatePoint& point) {
   if (point.kind != CoordinateKind::kGeographic) return true;
-  for (int k = 0; k < point.Coordinates(); ++k)
-    if (!std::isfinite(point.Coordinate(k))) return false;
-  return std::fabs(point.Coordinate(0)) <= 90;
+  if (point.Coordinates() == 3 && !std::isfinite(point.Coordinate(2))) return false;
+  return IsGeographicPosition(point.Coordinate(0), point.Coordinate(1));
 }
 
 void PointCells(const CoordinatePoint& point, int distDecimals, int degDecimals, std::string cells[3]) {

@@ -54,10 +54,21 @@ bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layou
 // latitude (the readers' check for files that are not geographic looks at it).
 bool ReadCoordinateLayout(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point);
 
-// A geographic point is a position only with a latitude within +-90 degrees
-// (d m s combined) and every coordinate finite: 91 would come out past the
-// pole as if it were a point on the other side of the Earth. Grid and ECEF
-// points always are.
+// A latitude and longitude in decimal degrees are a position only with the
+// latitude within +-90 degrees (91 would come out past the pole as if it were
+// a point on the other side of the Earth) and the longitude finite and small
+// enough to come back to -180..180 with its digits (kLongitudeLimit): 400 is
+// 40 degrees east, 1e20 is no longitude at all.
+bool IsGeographicPosition(long double latitude, long double longitude);
+
+// Below this magnitude a longitude read as a double holds its value to
+// 2^-34 degree (6e-11) or finer, so taking whole turns off it leaves every
+// decimal the program writes (ten at most); from here on the turns would
+// leave digits the text never held, and from 2^52 not even a fraction.
+inline constexpr double kLongitudeLimit = 524288;  // 2^19
+
+// A geographic point is a position only by IsGeographicPosition (d m s
+// combined) with a finite height. Grid and ECEF points always are.
 bool IsPosition(const CoordinatePoint& point);
 
 // The grid cells 1 .. 3 of a point, as the readers and the previews write

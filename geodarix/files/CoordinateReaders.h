@@ -4,8 +4,9 @@
 // d m s form), grid (easting, northing, height) and ECEF (X, Y, Z).
 // Lines that fit no layout (headers, empty lines, comments) are skipped
 // without a message, as are lines holding "nan", "inf", hexadecimal or
-// out-of-range numbers or a CR, geographic lines whose latitude lies beyond
-// the poles, and lines longer than the line reader takes
+// out-of-range numbers or a CR, geographic lines that are no position
+// (a latitude beyond the poles, a longitude too large to reduce), and lines
+// longer than the line reader takes
 // (CoordinatePoint.h gives the layouts). Lines are
 // read whole and names may be of any length.
 //

@@ -46,7 +46,8 @@ size_t ReadDxfEntities(std::string_view text, CadGeometryLists& model) {
     }
   };
 
-  DxfPairStream stream(text);
+  // Lines end as the class library's text reading ends them: CR, LF or CR LF.
+  DxfPairStream stream(text, DxfLineEnds::kAnyBreak);
   DxfPair pair;
   while (stream.NextPair(pair)) {
     const int32_t code = pair.start ? 0 : pair.code;

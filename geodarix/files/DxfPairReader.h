@@ -9,6 +9,6 @@
 #include "geodarix/files/CadGeometryLists.h"
 
 // Clears the model's lists and fills them from the drawing's text (UTF-8,
-// lines ending with LF or CR LF); returns the number of vertices. The view
+// lines ending with CR, LF or CR LF); returns the number of vertices. The view
 // state is left alone. Throws DxfStreamError for a line too long to be DXF.
 size_t ReadDxfEntities(std::string_view text, CadGeometryLists& model);

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "geodarix/files/OrderedPieces.h"
+#include "platform/OrderedPieces.h"
 #include "platform/FileDescriptor.h"
 #include "platform/TextFiles.h"
 #include "platform/UsableCores.h"

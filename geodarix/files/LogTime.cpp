@@ -1,5 +1,6 @@
 #include "geodarix/files/LogTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -115,19 +116,77 @@ bool LogIsDated(const LogText& lines) {
   return first && first->day;
 }
 
-long double LogClock::Time(const LogStamp& stamp) {
+namespace {
+
+// The whole days to add to a time of day to bring it nearest `reference`: -1,
+// 0 or 1 (0 at exactly half a day).
+int NearestDayShift(long double reference, long double ms) {
+  if (ms - reference < -kDayMs / 2) return 1;
+  if (ms - reference > kDayMs / 2) return -1;
+  return 0;
+}
+
+// How far two times of day lie apart, the short way round midnight.
+long double DayDistance(long double a, long double b) {
+  const long double apart = std::fabs(a - b);
+  return std::min(apart, kDayMs - apart);
+}
+
+}  // namespace
+
+long double LogClock::Time(const LogStamp& stamp, const std::optional<LogStamp>& next) {
   if (byDate_ && stamp.day) {
     day_ = *stamp.day;
-  } else if (lastMs_ && stamp.ms < *lastMs_ - kDayMs / 2) {
-    day_ += 1;
+  } else if (logMs_) {
+    const int shift = NearestDayShift(*logMs_, stamp.ms);
+    if (next && DayDistance(next->ms, *logMs_) < DayDistance(next->ms, stamp.ms)) {
+      // Out of line: placed on its own; behind the log's time when it would go on another day.
+      lastDay_ = day_ + std::min(shift, 0);
+      lastMs_ = stamp.ms;
+      return lastDay_ * kDayMs + stamp.ms;
+    }
+    day_ += shift;
   }
-  lastMs_ = stamp.ms;
+  logMs_ = lastMs_ = stamp.ms;
+  lastDay_ = day_;
   return day_ * kDayMs + stamp.ms;
 }
 
 std::optional<long double> LogClock::LastTime() const {
   if (!lastMs_) return std::nullopt;
-  return day_ * kDayMs + *lastMs_;
+  return lastDay_ * kDayMs + *lastMs_;
+}
+
+std::optional<long double> LogClock::DaysAheadOf(const LogClock& other) const {
+  if (!logMs_ || logMs_ != other.logMs_ || lastMs_ != other.lastMs_ || lastDay_ - day_ != other.lastDay_ - other.day_) {
+    return std::nullopt;
+  }
+  return day_ - other.day_;
+}
+
+void LogClock::MoveDays(long double days) {
+  day_ += days;
+  lastDay_ += days;
+}
+
+std::optional<LogStamp> LogStamps::At(std::size_t i) {
+  if (looked_ && aheadFrom_ <= i && i <= aheadAt_ && i < lines_.size()) {
+    if (i < aheadAt_) return std::nullopt;
+    return ahead_;
+  }
+  return ReadLogStamp(lines_[i]);
+}
+
+std::optional<LogStamp> LogStamps::After(std::size_t i) {
+  // Lines between the one asked last and the stamp found after it are known.
+  if (looked_ && aheadFrom_ <= i + 1 && i < aheadAt_) return ahead_;
+  looked_ = true;
+  aheadFrom_ = i + 1;
+  for (aheadAt_ = i + 1; aheadAt_ < lines_.size(); ++aheadAt_) {
+    if ((ahead_ = ReadLogStamp(lines_[aheadAt_]))) return ahead_;
+  }
+  ahead_.reset();
+  return ahead_;
 }
 
 long double FirstDayNear(const LogText& lines, const LogText& other) {

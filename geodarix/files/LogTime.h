@@ -22,26 +22,54 @@ bool LogIsDated(const LogText& lines);
 
 // The stamps of one log on one running scale of milliseconds. Dated stamps
 // count from their date, when both logs of a merge carry dates. Otherwise only
-// the times of day can be compared: the scale starts on `firstDay` and moves
-// on a day whenever the time of day falls back by more than half a day, since
-// a log runs forward and so has crossed midnight.
+// the times of day can be compared: the scale starts on `firstDay`, and each
+// stamp goes on the day that puts it nearest the log's time before it, in
+// either direction, so that a log running past midnight moves on to the next
+// day. A stamp out of line, one whose next stamp lies nearer the log's time
+// before it than itself, is placed on its own and moves nothing: a stray line
+// (one 01:00 among 13:00 lines) costs its own record, not the rest of the log.
+// When it is nearer on another day, it goes behind the log's time, where it is
+// no fix nor depth for any line around it.
 class LogClock {
  public:
-  // `lastMs`: the time of day of the stamp read last, when the clock goes on
-  // from where another left off.
-  LogClock(bool byDate, long double firstDay = 0, std::optional<long double> lastMs = std::nullopt)
-      : byDate_(byDate), day_(firstDay), lastMs_(lastMs) {}
-  long double Time(const LogStamp& stamp);
+  explicit LogClock(bool byDate, long double firstDay = 0) : byDate_(byDate), day_(firstDay), lastDay_(firstDay) {}
+  // `next`: the log's next readable stamp after this one, nothing at its end.
+  long double Time(const LogStamp& stamp, const std::optional<LogStamp>& next);
 
-  long double Day() const { return day_; }
-  std::optional<long double> LastMs() const { return lastMs_; }
   // The time Time gave for the stamp read last; nothing before any.
   std::optional<long double> LastTime() const;
 
+  // When both clocks stand at the same point of their days, so that the same
+  // stamps go on to the same times but for whole days: the days this one is
+  // ahead of `other`. Nothing otherwise.
+  std::optional<long double> DaysAheadOf(const LogClock& other) const;
+  void MoveDays(long double days);
+
  private:
   bool byDate_;
-  long double day_;
+  long double day_;                   // the day of the log's time
+  std::optional<long double> logMs_;  // the log's time of day: that of the last stamp in line
+  long double lastDay_;               // the day and time of day of the stamp read last
   std::optional<long double> lastMs_;
+};
+
+// The stamps of a log's lines, each read once, taken line by line in rising
+// order, with the next readable stamp at hand for the clock.
+class LogStamps {
+ public:
+  explicit LogStamps(const LogText& lines) : lines_(lines) {}
+  // Line i's stamp; i only grows from call to call.
+  std::optional<LogStamp> At(std::size_t i);
+  // The first readable stamp after line i (of the same i as the last At).
+  std::optional<LogStamp> After(std::size_t i);
+
+ private:
+  const LogText& lines_;
+  // What After found last: lines [aheadFrom_, aheadAt_) have no stamp, line
+  // aheadAt_ (when there is one) has `ahead_`.
+  bool looked_ = false;
+  std::size_t aheadFrom_ = 0, aheadAt_ = 0;
+  std::optional<LogStamp> ahead_;
 };
 
 // The first day of a log without comparable dates, next to another log's

@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "geodarix/files/LogTime.h"
-#include "geodarix/files/OrderedPieces.h"
+#include "platform/OrderedPieces.h"
 #include "geodarix/files/SvpTable.h"
 #include "platform/NmeaFields.h"
 #include "platform/NumberText.h"
@@ -88,9 +88,14 @@ std::vector<GgaFix> ReadGgaLog(const LogText& lines, LogClock clock) {
       if (stamp->day) dates[i].day = static_cast<std::int32_t>(*stamp->day);
     }
   });
+  const auto stamp = [&](std::size_t i) { return LogStamp{dates[i].day, fixes[i].time}; };
   long double lastTime = 0;
+  std::size_t next = 0;  // the first timed line after i, or the end
   for (std::size_t i = 0; i < fixes.size(); ++i) {
-    if (dates[i].timed) lastTime = clock.Time(LogStamp{dates[i].day, fixes[i].time});
+    if (dates[i].timed) {
+      for (next = std::max(next, i + 1); next < fixes.size() && !dates[next].timed;) ++next;
+      lastTime = clock.Time(stamp(i), next < fixes.size() ? std::optional(stamp(next)) : std::nullopt);
+    }
     fixes[i].time = lastTime;
   }
   return fixes;
@@ -194,9 +199,10 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
   std::size_t& start = state.start;
   long double& sensorTime = state.sensorTime;
   long records = 0;
+  LogStamps stamps(sensor);
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
-    if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) sensorTime = state.clock.Time(*stamp);
+    if (const std::optional<LogStamp> stamp = stamps.At(s)) sensorTime = state.clock.Time(*stamp, stamps.After(s));
     const long double t = sensorTime;
 
     std::optional<std::size_t> earlier, later;
@@ -257,22 +263,34 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
 }
 
 // What a piece of depth lines does to the depth log's clock, found from its
-// stamps alone, by a clock that starts on day 0 with no stamp before.
+// stamps alone, by a clock that starts with no stamp before.
 struct ClockSpan {
-  std::optional<LogStamp> first;  // the first readable stamp
-  bool anchored = false;          // a stamp's date set the day
-  long double days = 0;           // the day reached (the date's day when anchored)
-  long double lastMs = 0;
+  std::optional<LogClock> end;           // nothing until the piece is read
+  std::optional<std::size_t> lastDated;  // the piece's last line whose date set the day
 };
 
-// The clock after a piece, from the clock before it.
-LogClock AfterSpan(const LogClock& before, const ClockSpan& span, bool byDate) {
-  if (!span.first) return before;
-  // Only the first stamp meets the time of day the clock had; the others
-  // count on from it, or from a date.
-  LogClock first = before;
-  first.Time(*span.first);
-  return LogClock(byDate, span.anchored ? span.days : first.Day() + span.days, span.lastMs);
+// The clock after the depth lines [from, to), from the clock before them and
+// the clock of the lines alone. The two meet where they stand at the same
+// point of their days (mostly at the first stamp, later when that one is out
+// of line next to the log before it) and from there run alike, whole days
+// apart, until a date sets the same day on both.
+LogClock AfterSpan(const LogText& sensor, std::size_t from, std::size_t to, const LogClock& before,
+                   const ClockSpan& span, bool byDate) {
+  LogClock clock = before, alone(byDate);
+  LogStamps stamps(sensor);
+  for (std::size_t s = from; s < to; ++s) {
+    const std::optional<LogStamp> stamp = stamps.At(s);
+    if (!stamp) continue;
+    const std::optional<LogStamp> next = stamps.After(s);
+    clock.Time(*stamp, next);
+    alone.Time(*stamp, next);
+    if (const std::optional<long double> ahead = clock.DaysAheadOf(alone)) {
+      LogClock after = *span.end;
+      if (!span.lastDated || *span.lastDated <= s) after.MoveDays(*ahead);
+      return after;
+    }
+  }
+  return clock;
 }
 
 // Where each piece of depth lines starts: the state the merge of all lines
@@ -304,30 +322,30 @@ std::vector<MergeState> PieceStarts(const MergeContext& context, bool byDate, lo
   ForEachPiece(pieces, Threads(), [&](std::size_t p) {
     LogClock clock(byDate);
     ClockSpan& span = spans[p];
+    LogStamps stamps(sensor);
     for (std::size_t s = lines(p).first; s < lines(p).second; ++s) {
-      const std::optional<LogStamp> stamp = ReadLogStamp(sensor[s]);
+      const std::optional<LogStamp> stamp = stamps.At(s);
       if (!stamp) continue;
-      if (!span.first) span.first = stamp;
-      span.anchored = span.anchored || (byDate && stamp->day);
-      clock.Time(*stamp);
-      span.lastMs = stamp->ms;
+      if (byDate && stamp->day) span.lastDated = s;
+      clock.Time(*stamp, stamps.After(s));
     }
-    span.days = clock.Day();
+    span.end = clock;
   });
   std::vector<LogClock> clocks;
   clocks.reserve(pieces);
   for (std::size_t p = 0; p < pieces; ++p) {
     clocks.push_back(state.clock);
-    state.clock = AfterSpan(state.clock, spans[p], byDate);
+    state.clock = AfterSpan(sensor, lines(p).first, lines(p).second, state.clock, spans[p], byDate);
   }
   // The latest time of each piece's depth lines.
   std::vector<long double> latest(pieces);
   ForEachPiece(pieces, Threads(), [&](std::size_t p) {
     LogClock clock = clocks[p];
+    LogStamps stamps(sensor);
     long double t = clock.LastTime().value_or(0);
     long double most = t;
     for (std::size_t s = lines(p).first; s < lines(p).second; ++s) {
-      if (const std::optional<LogStamp> stamp = ReadLogStamp(sensor[s])) t = clock.Time(*stamp);
+      if (const std::optional<LogStamp> stamp = stamps.At(s)) t = clock.Time(*stamp, stamps.After(s));
       most = s == lines(p).first ? t : std::max(most, t);
     }
     latest[p] = most;

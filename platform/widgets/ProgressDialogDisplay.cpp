@@ -1,28 +1,57 @@
 #include "platform/widgets/ProgressDialogDisplay.h"
 
+#include <QCloseEvent>
 #include <QTimer>
 
 #include "platform/widgets/WorkProgress.h"
 
+namespace {
+
+// Work that cannot stop keeps its window until it ends: hidden by Escape or
+// the close button, it would leave its own window looking idle, open to every
+// command, while the work goes on for many seconds.
+class HeldProgressDialog : public QProgressDialog {
+ public:
+  HeldProgressDialog(QWidget* parent, bool cancellable) : QProgressDialog(parent), cancellable_(cancellable) {}
+
+  // Escape.
+  void reject() override {
+    if (cancellable_) QProgressDialog::reject();
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (cancellable_)
+      QProgressDialog::closeEvent(event);
+    else
+      event->ignore();
+  }
+
+ private:
+  const bool cancellable_;
+};
+
+}  // namespace
+
 ProgressDialogDisplay::ProgressDialogDisplay(QWidget* parent, const QString& title, bool cancellable)
-    : window_(parent), cancellable_(cancellable) {
-  window_.setWindowTitle(title);
-  window_.setWindowModality(Qt::WindowModal);
-  window_.setRange(0, 1000);
-  window_.setAutoClose(false);
-  window_.setAutoReset(false);
-  window_.setMinimumDuration(500);
-  if (!cancellable) window_.setCancelButton(nullptr);
+    : window_(std::make_unique<HeldProgressDialog>(parent, cancellable)), cancellable_(cancellable) {
+  window_->setWindowTitle(title);
+  window_->setWindowModality(Qt::WindowModal);
+  window_->setRange(0, 1000);
+  window_->setAutoClose(false);
+  window_->setAutoReset(false);
+  window_->setMinimumDuration(500);
+  if (!cancellable) window_->setCancelButton(nullptr);
 }
 
 void ProgressDialogDisplay::Show(WorkProgress& progress) {
   if (cancellable_) {
-    QObject::connect(&window_, &QProgressDialog::canceled, [&progress] { progress.RequestCancel(); });
+    QObject::connect(window_.get(), &QProgressDialog::canceled, [&progress] { progress.RequestCancel(); });
   }
   // Shown after half a second whatever the bar says: a busy bar or a stage
   // that stands still gives the window no estimate of its own.
-  QTimer::singleShot(500, &window_, [this] {
-    if (!window_.isVisible()) window_.show();
+  QTimer::singleShot(500, window_.get(), [this] {
+    if (!window_->isVisible()) window_->show();
   });
 }
 
@@ -30,12 +59,12 @@ void ProgressDialogDisplay::Show(WorkProgress& progress) {
 // half-second wait before it shows.
 void ProgressDialogDisplay::Update(const WorkProgress& progress) {
   const QString stage = progress.Stage();
-  if (stage != window_.labelText()) window_.setLabelText(stage);
+  if (stage != window_->labelText()) window_->setLabelText(stage);
   const int permille = progress.Permille();
   if (permille < 0) {
-    if (window_.maximum() != 0) window_.setRange(0, 0);
+    if (window_->maximum() != 0) window_->setRange(0, 0);
     return;
   }
-  if (window_.maximum() == 0) window_.setRange(0, 1000);
-  if (permille != window_.value()) window_.setValue(permille);
+  if (window_->maximum() == 0) window_->setRange(0, 1000);
+  if (permille != window_->value()) window_->setValue(permille);
 }

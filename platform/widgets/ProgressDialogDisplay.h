@@ -3,12 +3,14 @@
 // caller waits for: it appears once the work has taken half a second, so
 // short work shows nothing, and goes with this display.
 #include <QProgressDialog>
+#include <memory>
 
 #include "platform/widgets/ProgressDisplay.h"
 
 class ProgressDialogDisplay : public ProgressDisplay {
  public:
-  // With `cancellable` the window has a Cancel button that asks the work to stop.
+  // With `cancellable` the window has a Cancel button that asks the work to
+  // stop; without, neither Escape nor the close button hides it.
   ProgressDialogDisplay(QWidget* parent, const QString& title, bool cancellable);
 
   void Show(WorkProgress& progress) override;
@@ -16,6 +18,6 @@ class ProgressDialogDisplay : public ProgressDisplay {
   void Hide() override {}
 
  private:
-  QProgressDialog window_;
+  std::unique_ptr<QProgressDialog> window_;
   const bool cancellable_;
 };

@@ -19,4 +19,8 @@ struct DxfDrawing {
   // yet. A TKPoint stands for a POINT entity, which the canvas draws itself
   // with its layer's pen.
   std::vector<std::unique_ptr<TKShape>> shapes;
+  // Entities left out because a value of theirs, read or computed, is no
+  // finite number (written "inf" or "nan", or overflowing): they would put
+  // vertices nowhere on the map.
+  int entitiesSkipped = 0;
 };

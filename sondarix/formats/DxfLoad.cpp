@@ -12,6 +12,14 @@
 #include "platform/Paths.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 
+namespace {
+
+QString Counted(std::size_t count, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+}  // namespace
+
 QString DxfLayerName(const QString& file) {
   return QStringLiteral("_dxf_") + QFileInfo(file).fileName();
 }
@@ -139,6 +147,11 @@ DxfLoadResult DxfLoad::Finish(CanvasModel& canvas) {
       canvas.WorldExtents();
       canvas.Dirty = true;
       result.loaded = placed_ > 0;
+      // Entities left out are counted, never dropped without a word.
+      if (const int skipped = drawing_.entitiesSkipped; skipped > 0)
+        result.message = QStringLiteral("Imported %1 from %2; %3 could not be read and %4 skipped.")
+                             .arg(Counted(placed_, "shape", "shapes"), file_, Counted(skipped, "entity", "entities"),
+                                  skipped == 1 ? "was" : "were");
       break;
   }
   return result;

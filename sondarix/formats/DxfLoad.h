@@ -45,10 +45,11 @@ class DxfLoad {
   std::size_t Placed() const { return placed_; }
   std::size_t Total() const { return drawing_.shapes.size(); }
   // Window thread, at the end: a drawing read whole fits the world window to
-  // the visible shapes. A file without ENTITIES, a damaged file or one that
-  // cannot be opened gives a message, and what was read before the damage
-  // stays; a drawing that passes the limits gives one too, and nothing of it
-  // is added.
+  // the visible shapes, with a message that counts the entities left out for
+  // values that are not finite, if any. A file without ENTITIES, a damaged
+  // file or one that cannot be opened gives a message, and what was read
+  // before the damage stays; a drawing that passes the limits gives one too,
+  // and nothing of it is added.
   DxfLoadResult Finish(CanvasModel& canvas);
 
  private:

@@ -1,6 +1,7 @@
 #include "sondarix/formats/DxfReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "exchange/DxfValues.h"
 #include "platform/AvailableMemory.h"
@@ -17,7 +18,20 @@ constexpr int kMemoryCheckStep = 1 << 16;
 // Entries or pairs between two progress reports.
 constexpr unsigned kTickStep = 1 << 14;
 
+bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
 }  // namespace
+
+bool FiniteGeometry(const TKShape& shape) {
+  if (!Finite(shape.MinX, shape.MinY) || !Finite(shape.MaxX, shape.MaxY)) return false;
+  // The bounds pass over a NaN vertex after the first: the vertices are looked at themselves.
+  if (const auto* polyline = dynamic_cast<const TKPolyline*>(&shape))
+    return std::all_of(polyline->Vertices.begin(), polyline->Vertices.end(),
+                       [](const QPointF& v) { return Finite(v.x(), v.y()); });
+  if (const auto* line = dynamic_cast<const TKLine*>(&shape))
+    return Finite(line->X1, line->Y1) && Finite(line->X2, line->Y2);
+  return true;
+}
 
 TKBlock* FindDxfBlock(const std::vector<std::unique_ptr<TKBlock>>& blocks, const QString& name) {
   for (const auto& block : blocks)
@@ -150,6 +164,8 @@ void DxfReader::ReadBlocks() {
       // A block still open here had no ENDBLK: it is dropped.
       open = std::make_unique<TKBlock>();
       more = BlockHeader(*open);
+      // Without a base point its lines have no place: the block is left out whole.
+      if (SkipUnreadable()) open.reset();
     } else if (type_ == "ENDBLK") {
       if (open) drawing_.blocks.push_back(std::move(open));
       more = NextEntry();
@@ -162,6 +178,7 @@ void DxfReader::ReadBlocks() {
 }
 
 bool DxfReader::BlockHeader(TKBlock& block) {
+  unreadable_ = false;
   int32_t color = -1;
   return ReadGroups({{10, block.BaseX}, {20, block.BaseY}}, color,
                     [&](int32_t code, std::string_view value) {
@@ -171,10 +188,12 @@ bool DxfReader::BlockHeader(TKBlock& block) {
 
 // The colour and layer of a line in a block are not kept.
 bool DxfReader::BlockLine(TKBlock& block) {
+  unreadable_ = false;
   auto line = std::make_unique<TKLine>();
   int32_t color = -1;
   const bool more =
       ReadGroups({{10, line->X1}, {20, line->Y1}, {11, line->X2}, {21, line->Y2}}, color);
+  if (SkipUnreadable()) return more;
   line->UpdateBounds();
   block.Shapes.push_back(std::move(line));
   return more;
@@ -190,6 +209,7 @@ void DxfReader::ReadEntities() {
 }
 
 bool DxfReader::Entity() {
+  unreadable_ = false;
   if (type_ == "LINE") return Line();
   if (type_ == "CIRCLE") return Circle();
   if (type_ == "ARC") return Arc();
@@ -218,7 +238,14 @@ TColor DxfReader::PenColor(int32_t colorIndex) const {
 
 int32_t DxfReader::LayerPenWidth() const { return layer_ ? layer_->PenWidth : 1; }
 
+bool DxfReader::SkipUnreadable() {
+  if (unreadable_) ++drawing_.entitiesSkipped;
+  return unreadable_;
+}
+
 void DxfReader::Add(std::unique_ptr<TKShape> shape, TColor pen, int32_t penWidth) {
+  if (!FiniteGeometry(*shape)) unreadable_ = true;
+  if (SkipUnreadable()) return;
   shape->LayerId = layerId_;
   shape->PenColor = pen;
   shape->PenWidth = penWidth;

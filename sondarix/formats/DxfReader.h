@@ -33,6 +33,10 @@ class TKShape;
 // with the rule "sondarix.dxf.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcDxf)
 
+// Whether every number that places the shape on the map is finite: its
+// bounds, and its vertices or ends.
+bool FiniteGeometry(const TKShape& shape);
+
 // The first block of this name in `blocks` (exact, case-sensitive), or null.
 TKBlock* FindDxfBlock(const std::vector<std::unique_ptr<TKBlock>>& blocks, const QString& name);
 
@@ -117,7 +121,7 @@ class DxfReader {
       }
       for (const RealGroup& group : reals) {
         if (group.code == code) {
-          group.target = DxfReal(value);
+          group.target = Real(value);
           return;
         }
       }
@@ -128,6 +132,8 @@ class DxfReader {
     return ReadGroups(reals, color, [](int32_t, std::string_view) {});
   }
   bool ScanForSection(std::string_view name);
+  // A number of the current entry; one that is not finite marks the entry unreadable_.
+  double Real(std::string_view value) { return DxfReal(value, unreadable_); }
 
   void ReadLayerTable();
   bool LayerEntry();
@@ -160,7 +166,11 @@ class DxfReader {
   const TKBlock* FindBlock(const QString& name) const;
   TColor PenColor(int32_t colorIndex) const;
   int32_t LayerPenWidth() const;
+  // Adds the shape, or counts its entity as skipped when the entity is
+  // unreadable_ or the shape's geometry is not finite.
   void Add(std::unique_ptr<TKShape> shape, TColor pen, int32_t penWidth);
+  // Counts the current entity as skipped when it is unreadable_; true then.
+  bool SkipUnreadable();
   void AddPolyline(const std::vector<double>& xs, const std::vector<double>& ys, bool closed,
                    TColor pen);
 
@@ -174,6 +184,7 @@ class DxfReader {
   std::optional<TKLayer> layerRecord_;
   const TKLayer* layer_ = nullptr;
   int added_ = 0;
+  bool unreadable_ = false;  // a value of the entry being read is not finite
   DxfLoadLimits limits_;
   Progress progress_;
   long long fileSize_ = 0;

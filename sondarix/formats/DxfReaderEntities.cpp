@@ -112,6 +112,7 @@ bool DxfReader::Insert() {
                                });
   const TKBlock* block = FindBlock(DecodeDxfName(name));
   if (!block) return more;
+  if (SkipUnreadable()) return more;
   const double c = std::cos(rotation * kDegrees), s = std::sin(rotation * kDegrees);
   const TColor insertColor = AciToColor(color);
   auto place = [&](double px, double py, double& outX, double& outY) {
@@ -119,6 +120,7 @@ bool DxfReader::Insert() {
     outX = dx * c - dy * s + x;
     outY = dx * s + dy * c + y;
   };
+  std::vector<std::unique_ptr<TKLine>> lines;
   for (const auto& shape : block->Shapes) {
     const auto* source = dynamic_cast<const TKLine*>(shape.get());
     if (!source || source->TypeCode != stLine) continue;
@@ -126,7 +128,17 @@ bool DxfReader::Insert() {
     place(source->X1, source->Y1, line->X1, line->Y1);
     place(source->X2, source->Y2, line->X2, line->Y2);
     line->UpdateBounds();
-    Add(std::move(line), insertColor != -1 ? insertColor : source->PenColor, 1);
+    line->PenColor = insertColor != -1 ? insertColor : source->PenColor;
+    // A scale or a place that overflows leaves the whole insert out, not some of its lines.
+    if (!FiniteGeometry(*line)) {
+      ++drawing_.entitiesSkipped;
+      return more;
+    }
+    lines.push_back(std::move(line));
+  }
+  for (auto& line : lines) {
+    const TColor pen = line->PenColor;
+    Add(std::move(line), pen, 1);
   }
   return more;
 }
@@ -157,9 +169,10 @@ bool DxfReader::Solid() {
 bool DxfReader::Point() {
   double x = 0, y = 0;
   const bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    if (code == 10) x = DxfReal(value);
-    if (code == 20) y = DxfReal(value);
+    if (code == 10) x = Real(value);
+    if (code == 20) y = Real(value);
   });
+  if (SkipUnreadable()) return more;
   Count();
   auto point = std::make_unique<TKPoint>();
   point->X = x, point->Y = y;
@@ -175,8 +188,8 @@ bool DxfReader::Spline() {
   int32_t color = -1;
   const bool more = ReadGroups({}, color, [&](int32_t code, std::string_view value) {
     if (code == 70) closed = ClosedFlag(value);
-    if (code == 10) xs.push_back(DxfReal(value));
-    if (code == 20) ys.push_back(DxfReal(value));
+    if (code == 10) xs.push_back(Real(value));
+    if (code == 20) ys.push_back(Real(value));
   });
   if (xs.size() >= 2 && xs.size() == ys.size()) AddPolyline(xs, ys, closed, PenColor(color));
   return more;
@@ -188,10 +201,10 @@ bool DxfReader::Text(bool mtext) {
   double x = 0, y = 0, height = 2.5, rotation = 0;
   std::string chunks, last, lastUntrimmed;
   const bool more = ReadPairs([&](int32_t code, std::string_view value) {
-    if (code == 10) x = DxfReal(value);
-    if (code == 20) y = DxfReal(value);
-    if (code == 40) height = DxfReal(value);
-    if (code == 50) rotation = DxfReal(value);
+    if (code == 10) x = Real(value);
+    if (code == 20) y = Real(value);
+    if (code == 40) height = Real(value);
+    if (code == 50) rotation = Real(value);
     if (code == 1) {
       last.assign(value);
       lastUntrimmed.assign(pair_.untrimmed);
@@ -225,12 +238,12 @@ bool DxfReader::LwPolyline() {
   const bool more = ReadGroups({}, color, [&](int32_t code, std::string_view value) {
     if (code == 70) closed = ClosedFlag(value);
     if (code == 10) {
-      pendingX = DxfReal(value);
+      pendingX = Real(value);
       haveX = true;
     }
     if (code == 20 && haveX) {
       xs.push_back(pendingX);
-      ys.push_back(DxfReal(value));
+      ys.push_back(Real(value));
       haveX = false;
     }
   });

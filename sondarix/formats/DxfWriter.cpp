@@ -104,12 +104,14 @@ LayerNames WriteLayerTable(PairWriter& w, const CanvasModel& canvas) {
     if (!seen.insert(shape->LayerId).second) continue;
     if (const TKLayer* layer = canvas.FindLayer(shape->LayerId)) layers.push_back(layer);
   }
-  DxfNameTable legal;
+  std::vector<std::string> given;
+  for (const TKLayer* layer : layers) given.push_back(OneLine(layer->Name));
+  std::vector<std::string> legal = LegalDxfNames(given);
   LayerNames names;
   w.Text(0, "SECTION").Text(2, "TABLES");
   w.Text(0, "TABLE").Text(2, "LAYER").Int(70, static_cast<long long>(layers.size()));
-  for (const TKLayer* layer : layers) {
-    const std::string& name = names.emplace(layer->Id, legal.Legal(OneLine(layer->Name))).first->second;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const std::string& name = names.emplace(layers[i]->Id, std::move(legal[i])).first->second;
     w.Text(0, "LAYER").Text(2, name).Text(70, "0").Text(62, "7").Text(6, "CONTINUOUS");
   }
   w.Text(0, "ENDTAB").Text(0, "ENDSEC");

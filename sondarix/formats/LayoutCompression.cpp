@@ -8,6 +8,7 @@
 #include <fstream>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -15,26 +16,11 @@ constexpr int kWindowBits = 15;
 constexpr int kMemoryLevel = 8;
 constexpr std::size_t kInflateChunk = 4096;
 constexpr std::size_t kMaxLayoutText = std::size_t{1} << 30;
+// Blocks of compressed bytes handed on: few writes, little memory.
+constexpr std::size_t kOutputBlock = std::size_t{256} << 10;
 
 // zlib counts in 32-bit units; larger inputs are fed in slices.
 constexpr std::size_t kMaxSlice = UINT_MAX;
-
-class Deflater {
- public:
-  Deflater() {
-    const int rc = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kWindowBits,
-                                kMemoryLevel, Z_DEFAULT_STRATEGY);
-    if (rc == Z_MEM_ERROR) throw std::bad_alloc();
-    if (rc != Z_OK) throw std::runtime_error("zlib refused to start a compressed stream");
-  }
-  ~Deflater() { deflateEnd(&stream_); }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-  z_stream& stream() { return stream_; }
-
- private:
-  z_stream stream_{};
-};
 
 class Inflater {
  public:
@@ -59,27 +45,66 @@ Bytef* InputBytes(std::string_view bytes) {
 
 }  // namespace
 
-std::string DeflateLayoutText(std::string_view text) {
-  Deflater deflater;
-  z_stream& zs = deflater.stream();
-  std::string out;
-  std::array<char, 65536> chunk{};
+struct LayoutDeflater::Stream {
+  Stream() {
+    const int rc = deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel,
+                                Z_DEFAULT_STRATEGY);
+    if (rc == Z_MEM_ERROR) throw std::bad_alloc();
+    if (rc != Z_OK) throw std::runtime_error("zlib refused to start a compressed stream");
+  }
+  ~Stream() { deflateEnd(&zs); }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  z_stream zs{};
+};
+
+LayoutDeflater::LayoutDeflater(Output output)
+    : stream_(std::make_unique<Stream>()), output_(std::move(output)), block_(kOutputBlock, '\0') {
+  stream_->zs.next_out = reinterpret_cast<Bytef*>(block_.data());
+  stream_->zs.avail_out = static_cast<uInt>(block_.size());
+}
+
+LayoutDeflater::~LayoutDeflater() = default;
+
+bool LayoutDeflater::Add(std::string_view piece) { return Compress(piece, false); }
+
+bool LayoutDeflater::Finish() { return Compress({}, true) && HandOn(); }
+
+bool LayoutDeflater::Compress(std::string_view input, bool last) {
+  z_stream& zs = stream_->zs;
   std::size_t offset = 0;
-  int rc = Z_OK;
-  do {
-    if (zs.avail_in == 0 && offset < text.size()) {
-      const std::size_t slice = std::min(kMaxSlice, text.size() - offset);
-      zs.next_in = InputBytes(text.substr(offset, slice));
+  for (;;) {
+    if (zs.avail_in == 0 && offset < input.size()) {
+      const std::size_t slice = std::min(kMaxSlice, input.size() - offset);
+      zs.next_in = InputBytes(input.substr(offset, slice));
       zs.avail_in = static_cast<uInt>(slice);
       offset += slice;
     }
-    const int flush = offset == text.size() ? Z_FINISH : Z_NO_FLUSH;
-    zs.next_out = reinterpret_cast<Bytef*>(chunk.data());
-    zs.avail_out = static_cast<uInt>(chunk.size());
-    rc = deflate(&zs, flush);
+    const int rc = deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
     if (rc == Z_STREAM_ERROR) throw std::runtime_error("zlib failed while compressing");
-    out.append(chunk.data(), chunk.size() - zs.avail_out);
-  } while (rc != Z_STREAM_END);
+    if (zs.avail_out == 0 && !HandOn()) return false;
+    if (last ? rc == Z_STREAM_END : zs.avail_in == 0 && offset == input.size()) return true;
+  }
+}
+
+// Hands on the full part of the block and starts it again.
+bool LayoutDeflater::HandOn() {
+  z_stream& zs = stream_->zs;
+  const std::size_t full = block_.size() - zs.avail_out;
+  zs.next_out = reinterpret_cast<Bytef*>(block_.data());
+  zs.avail_out = static_cast<uInt>(block_.size());
+  return full == 0 || output_(std::string_view(block_).substr(0, full));
+}
+
+std::string DeflateLayoutText(std::string_view text) {
+  std::string out;
+  LayoutDeflater deflater([&out](std::string_view bytes) {
+    out += bytes;
+    return true;
+  });
+  deflater.Add(text);
+  deflater.Finish();
   return out;
 }
 

@@ -1,12 +1,43 @@
 #pragma once
 // The zlib stream that holds the layout text inside a layout file.
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
-// The text as one zlib stream: default level, window bits 15, memory level 8,
-// default strategy. Throws std::bad_alloc when memory runs out and
+// One zlib stream (default level, window bits 15, memory level 8, default
+// strategy) made from a text handed over piece by piece. Nothing is flushed
+// between pieces, so the stream is byte for byte the one the whole text gives
+// in one pass. Throws std::bad_alloc when memory runs out and
 // std::runtime_error when zlib refuses.
+class LayoutDeflater {
+ public:
+  // Takes the compressed bytes in blocks of a few hundred kilobytes; false
+  // stops the compression.
+  using Output = std::function<bool(std::string_view bytes)>;
+
+  explicit LayoutDeflater(Output output);
+  ~LayoutDeflater();
+  LayoutDeflater(const LayoutDeflater&) = delete;
+  LayoutDeflater& operator=(const LayoutDeflater&) = delete;
+
+  // False when the output refused a block.
+  bool Add(std::string_view piece);
+  // Ends the stream and hands on what remains of it.
+  bool Finish();
+
+ private:
+  bool Compress(std::string_view input, bool last);
+  bool HandOn();
+
+  struct Stream;
+  std::unique_ptr<Stream> stream_;
+  Output output_;
+  std::string block_;
+};
+
+// The text as one zlib stream, as LayoutDeflater makes it.
 std::string DeflateLayoutText(std::string_view text);
 
 enum class InflateOutcome {

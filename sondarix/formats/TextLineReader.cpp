@@ -2,12 +2,15 @@
 
 #include <string_view>
 
+#include "platform/TextFiles.h"
+
 TextLineReader::TextLineReader(const std::string& path, size_t lineLimit)
     : file_(std::fopen(path.c_str(), "rb")), lineLimit_(lineLimit) {
   if (!file_) return;
   // Spreadsheets' "CSV UTF-8" starts with a byte-order mark: not part of the first line.
-  char mark[3];
-  if (std::fread(mark, 1, 3, file_.get()) != 3 || std::string_view(mark, 3) != "\xEF\xBB\xBF")
+  char mark[kUtf8ByteOrderMark.size()];
+  if (std::fread(mark, 1, sizeof mark, file_.get()) != sizeof mark ||
+      std::string_view(mark, sizeof mark) != kUtf8ByteOrderMark)
     std::rewind(file_.get());
 }
 

@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+namespace {
+constexpr double kPi = 3.141592653589793;
+}
+
 KmlGridConverter::KmlGridConverter(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
                                    GridProjection projection, bool oneParallel)
-    : kind_(projection), oneParallel_(oneParallel) {
+    : kind_(projection) {
   projection_.Build(edits, captions, projection);
+  if (projection == GridProjection::Lambert) projection_.SetUpLambert(lambert_, oneParallel);
 }
 
 void KmlGridConverter::Convert(double latitude, double longitude, double* x, double* y) const {
@@ -26,11 +31,13 @@ void KmlGridConverter::Convert(double latitude, double longitude, double* x, dou
     *y = northing;
     return;
   }
-  GridFix fix;
-  if (!projection_.ProjectLambert(latitude, longitude, 0, oneParallel_, fix) || !fix.positionWritten) {
+  // The two-parallel set-up installed its equivalent one-parallel projection.
+  double localLatitude = 0, localLongitude = 0, easting = 0, northing = 0;
+  if (!projection_.LocalGeographic(latitude, longitude, 0, localLatitude, localLongitude) ||
+      lambert_.OneParallelForward(localLatitude * kPi / 180, localLongitude * kPi / 180, easting, northing) != 0) {
     *x = 0;
     return;
   }
-  *x = fix.easting;
-  *y = fix.northing;
+  *x = easting;
+  *y = northing;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Grid positions for imported KML points through the map's own chain (the
 // datum shift, then Transverse Mercator or Lambert as the settings select),
-// so imported features line up with the vessel's track.
+// so imported features line up with the vessel's track. An import's worker
+// threads share one converter, and nothing of it with anyone else: it
+// projects Lambert with a module of its own, never the map's.
 #include "sondarix/survey/MapProjection.h"
+#include "sondarix/survey/projection/LambertConformalConic.h"
 
 class KmlGridConverter {
  public:
@@ -18,5 +21,6 @@ class KmlGridConverter {
  private:
   MapProjection projection_;
   GridProjection kind_;
-  bool oneParallel_;
+  // Set up once; its forward step only reads it.
+  LambertConformalConic lambert_;
 };

@@ -79,13 +79,28 @@ bool MapProjection::ProjectTm(double latitude, double longitude, GridFix& fix) c
   return true;
 }
 
-bool MapProjection::ProjectLambert(double latitude, double longitude, double altitude,
-                                   bool oneParallel, GridFix& fix) const {
+bool MapProjection::LocalGeographic(double latitude, double longitude, double altitude, double& localLatitude,
+                                    double& localLongitude) const {
   const std::string local = TransformGeographic(
       "BLH", FloatToStr(latitude) + " " + FloatToStr(longitude) + " " + FloatToStr(altitude),
       datumPairParams_, EcefToGeographicSurvey);
-  double lat = 0, lon = 0, height = 0;
-  if (ScanTemplate(local, "%lf %lf %lf", {&lat, &lon, &height}) < 3) return false;
+  double height = 0;
+  return ScanTemplate(local, "%lf %lf %lf", {&localLatitude, &localLongitude, &height}) >= 3;
+}
+
+void MapProjection::SetUpLambert(LambertConformalConic& module, bool oneParallel) const {
+  const double a = static_cast<double>(tm_[0]);
+  const double f = static_cast<double>(tm_[1]);
+  if (oneParallel)
+    module.OneParallelSetup(a, f, lcc_[2], lcc_[3], lcc_[5], lcc_[6], lcc_[4]);
+  else
+    module.TwoParallelSetup(a, f, lcc_[2], lcc_[3], lcc_[0], lcc_[1], lcc_[5], lcc_[6]);
+}
+
+bool MapProjection::ProjectLambert(double latitude, double longitude, double altitude,
+                                   bool oneParallel, GridFix& fix) const {
+  double lat = 0, lon = 0;
+  if (!LocalGeographic(latitude, longitude, altitude, lat, lon)) return false;
   const double a = static_cast<double>(tm_[0]);
   const double f = static_cast<double>(tm_[1]);
   double n = 0;

@@ -10,6 +10,8 @@
 
 #include "geodesy/TransverseMercatorSeries.h"
 
+class LambertConformalConic;
+
 // The settings window's geodetic edits, as typed.
 struct GeodeticEditTexts {
   std::string semiMajorAxis, flattening, scalePpm;       // edSMA edIF edPPM
@@ -50,6 +52,14 @@ class MapProjection {
   bool GridPositionTm(double latitude, double longitude, double& easting, double& northing) const;
   bool ProjectLambert(double latitude, double longitude, double altitude, bool oneParallel,
                       GridFix& fix) const;
+  // The Lambert projection's first step: the position on the local datum, in
+  // degrees; false when the datum shift cannot convert it.
+  bool LocalGeographic(double latitude, double longitude, double altitude, double& localLatitude,
+                       double& localLongitude) const;
+  // Installs the Lambert projection as built in `module`: for work on other
+  // threads, which projects with a module of its own instead of the
+  // program's one.
+  void SetUpLambert(LambertConformalConic& module, bool oneParallel) const;
 
   const std::string& DatumPairParams() const { return datumPairParams_; }
   const std::string& EllipsoidPairParams() const { return ellipsoidPairParams_; }

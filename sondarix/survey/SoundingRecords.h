@@ -16,7 +16,7 @@ struct SoundingRecord {
   double rawHi = 0, rawLo = 0;
   std::string formatName;
   double soundVelocity = 0;
-  double draft = 0;  // the draft the correction used
+  double draft = 0;  // TransducerDraft, which can differ from the draft the correction used
   int fixQuality = 0;
   double rtkAntennaHeight = 0;
   double manualTide = 0;

@@ -123,6 +123,27 @@ void SvpLines::reserve(size_t lines, size_t bytesPerLine) {
   text_.reserve(lines * (bytesPerLine + 1));
 }
 
+SvpLines SvpLines::Replaced(size_t first, size_t count, const SvpLines& with) const {
+  first = std::min(first, size());
+  count = std::min(count, size() - first);
+  const size_t begin = first == 0 ? 0 : ends_[first - 1];
+  const size_t end = count == 0 ? begin : ends_[first + count - 1];
+  SvpLines result;
+  result.text_.reserve(text_.size() - (end - begin) + with.text_.size());
+  result.ends_.reserve(size() - count + with.size());
+  const auto copy = [&result](const char* from, size_t bytes) {
+    if (bytes > 0) std::memcpy(result.Grow(bytes), from, bytes);
+  };
+  copy(text_.data(), begin);
+  copy(with.text_.data(), with.text_.size());
+  copy(text_.data() + end, text_.size() - end);
+  result.ends_.insert(result.ends_.end(), ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(first));
+  for (const size_t withEnd : with.ends_) result.ends_.push_back(begin + withEnd);
+  const size_t moved = begin + with.text_.size();
+  for (size_t i = first + count; i < size(); ++i) result.ends_.push_back(ends_[i] - end + moved);
+  return result;
+}
+
 std::vector<std::string> SvpLines::ToVector() const {
   std::vector<std::string> lines;
   lines.reserve(size());

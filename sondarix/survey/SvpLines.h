@@ -46,6 +46,11 @@ class SvpLines {
   // Room for about `lines` lines of `bytesPerLine` bytes each.
   void reserve(size_t lines, size_t bytesPerLine);
 
+  // A copy in which the `count` lines from `first` on are replaced by the
+  // lines of `with`; `first` and `count` are cut to the list. The list itself
+  // stays as it is, so a step reading it on another thread goes on undisturbed.
+  SvpLines Replaced(size_t first, size_t count, const SvpLines& with) const;
+
   std::vector<std::string> ToVector() const;
   // The file of the list: every line followed by CR LF.
   std::string FileBytes() const;

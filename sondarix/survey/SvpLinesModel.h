@@ -1,8 +1,10 @@
 #pragma once
 // A list of the profile window as the list views show it: the one copy of
-// its lines, read-only, each line turned into display text only when a view
-// asks for it. The lines are shared, never changed in place, so a step on
-// the worker thread can read them while the view shows them.
+// its lines, each line turned into display text only when a view asks for
+// it. The surveyor edits the list as a memo: a line changed, lines removed
+// or inserted. The lines are shared and never changed in place (an edit
+// makes the list anew), so a step on the worker thread reads the lines it
+// was given while the view shows and edits the list.
 #include <QAbstractListModel>
 #include <memory>
 
@@ -19,10 +21,18 @@ class SvpLinesModel : public QAbstractListModel {
   // the memo this list once was held it.
   void SetLines(std::shared_ptr<const SvpLines> lines);
   void Clear();
+  // While not editable (a step works on the list) every edit is refused.
+  void SetEditable(bool editable) { editable_ = editable; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A text with line ends becomes as many lines.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+  bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
  private:
   std::shared_ptr<const SvpLines> lines_;
+  bool editable_ = true;
 };

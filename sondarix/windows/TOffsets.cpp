@@ -1,5 +1,6 @@
 #include "sondarix/windows/TOffsets.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -124,8 +125,15 @@ TOffsets::TOffsets(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowSta
   connect(bNTRIPShow, &QPushButton::clicked, this, &TOffsets::bNTRIPShowClick);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &TOffsets::BitBtn3Click);
-  for (QLineEdit* field : {OffsetA, OffsetB, OffsetC, SV, TideHt})
-    connect(field, &QLineEdit::editingFinished, this, [this, field] { NumericEditExit(field); });
+  // A number edit is left when the focus goes to another control of this
+  // window. Another window taking the focus (the joystick window that the
+  // first start shows next, the keypad, another program) leaves nothing, nor
+  // does the focus going back after a refused number.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (returningFocus_ || !now || now->window() != this) return;
+    for (QLineEdit* field : {OffsetA, OffsetB, OffsetC, SV, TideHt})
+      if (old == field) NumericEditExit(field);
+  });
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -189,7 +197,9 @@ void TOffsets::NumericEditExit(QLineEdit* edit) {
     StrToFloat(S(edit));
   } catch (const ConversionError& error) {
     ShowMessage(Q(error.what()));
+    returningFocus_ = true;
     edit->setFocus();
+    returningFocus_ = false;
   }
 }
 

@@ -44,7 +44,8 @@ class TOffsets : public QWidget {
   void FormDblClick();
   void bSVPClick();
   void bNTRIPShowClick();
-  // Leaving a numeric edit: a text that is no number is shown and the focus goes back.
+  // Leaving a numeric edit for another control of the window: a text that is
+  // no number is shown and the focus goes back.
   void NumericEditExit(QLineEdit* edit);
   // A click on a number edit brings the main window's keypad to it, a click on
   // a name edit the on-screen keyboard: the survey computer may have no keys.
@@ -63,6 +64,7 @@ class TOffsets : public QWidget {
  private:
   void ReadConfirmedValues();
   bool confirming_ = false;
+  bool returningFocus_ = false;
 };
 
 extern TOffsets* Offsets;

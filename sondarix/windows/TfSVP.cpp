@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -24,6 +23,7 @@
 #include "platform/widgets/InlineProgressDisplay.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
+#include "sondarix/windows/SvpLinesView.h"
 #include "sondarix/windows/TOffsets.h"
 #include "sondarix/windows/TfSVPGraph.h"
 #include "sondarix/survey/OffsetsLog.h"
@@ -62,17 +62,9 @@ QPlainTextEdit* Memo(QWidget* owner, const char* name, const char* title, QGridL
   return memo;
 }
 
-// A list view of a model: every line the same height, and a long list laid
-// out in batches between other events, so a million lines show at once and
-// the window stays responsive while the view takes in the rest.
-QListView* LinesView(QWidget* owner, SvpLinesModel* model, const char* name, const char* title, QGridLayout* grid,
-                     int column) {
-  auto* view = InGroup(new QListView, owner, name, title, grid, column);
-  view->setUniformItemSizes(true);
-  view->setLayoutMode(QListView::Batched);
-  view->setBatchSize(20000);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+SvpLinesView* LinesView(QWidget* owner, SvpLinesModel* model, const char* name, const char* title,
+                        QGridLayout* grid, int column) {
+  auto* view = InGroup(new SvpLinesView, owner, name, title, grid, column);
   view->setModel(model);
   return view;
 }
@@ -268,6 +260,7 @@ void TfSVP::StartStep(const QString& what, std::function<void(const SvpProgress&
     saveCloseBeforeStep_ = bSaveClose->isEnabled();
     for (QPushButton* button : {BitBtn1, bRawToSVV, bSVVtoAveragedSV, bAveragedSVtoSVP, bGraph, bSaveClose})
       button->setEnabled(false);
+    SetListsEditable(false);
   }
   runner_->Start(
       what, 0,
@@ -287,8 +280,18 @@ void TfSVP::StartStep(const QString& what, std::function<void(const SvpProgress&
       });
 }
 
+void TfSVP::FinishListEdits() {
+  for (SvpLinesView* view : {mRawSVData, mRawSVExtracted}) view->FinishEditing();
+}
+
+void TfSVP::SetListsEditable(bool editable) {
+  FinishListEdits();
+  for (SvpLinesModel* model : {SourceLines, ExtractedLines}) model->SetEditable(editable);
+}
+
 void TfSVP::EndStep() {
   stepRunning_ = false;
+  SetListsEditable(true);
   for (QPushButton* button : {BitBtn1, bRawToSVV, bSVVtoAveragedSV, bAveragedSVtoSVP, bGraph})
     button->setEnabled(true);
   bSaveClose->setEnabled(saveCloseBeforeStep_);
@@ -323,6 +326,7 @@ void TfSVP::BitBtn1Click() {
 
 void TfSVP::bRawToSVVClick() {
   if (stepRunning_) return;
+  FinishListEdits();
   ExtractedLines->Clear();
   for (QPlainTextEdit* memo : {mSortedAveragedSV, mSVPColumn}) memo->clear();
   ExtractFrom(SourceLines->Lines(), 0, std::make_shared<SvpLines>());
@@ -380,6 +384,7 @@ void TfSVP::bSVVtoAveragedSVClick() {
   int maxDepth = 0;
   if (!MaxDepthForStep(maxDepth, {mSortedAveragedSV, mSVPColumn})) return;
   for (QPlainTextEdit* memo : {mSortedAveragedSV, mSVPColumn}) memo->clear();
+  FinishListEdits();
   auto averaged = std::make_shared<std::vector<std::string>>();
   StartStep(
       Say("Averaging per metre...", "Metre başına ortalama alınıyor..."),
@@ -433,6 +438,7 @@ void TfSVP::cUseSVPClick() {
 }
 
 std::string TfSVP::SaveDatedCopies(const std::string& date) {
+  FinishListEdits();
   for (const char* name : kSvpMemoNames) {
     const std::string path = SvpDatedCopyPath(name, date);
     if (!SaveSvpMemoCopy(path, *ListLines(name))) return path;
@@ -494,6 +500,7 @@ void TfSVP::Defaults1Click() {
 }
 
 void TfSVP::AutoDedetct1Click() {
+  FinishListEdits();
   const std::shared_ptr<const SvpLines> source = SourceLines->Lines();
   if (source->empty()) {
     ShowMessage("No data loaded. Please load a file first.");

@@ -6,10 +6,12 @@
 // beside the program and in the session's SVP folder.
 //
 // The source and extracted lists grow with the probe file (a million lines
-// and more): each is held once, in a model its list view shows, and the steps
-// that read or make them run on a worker thread while a progress bar says
-// what is being done. The averaged list and the column have one line per
-// metre; they stay memos the surveyor can edit.
+// and more): each is held once, in a model its list view shows and the
+// surveyor edits as a memo (a bad probe line struck out before extracting
+// again), and the steps that read or make them run on a worker thread while
+// a progress bar says what is being done; meanwhile the lists are not
+// edited. The averaged list and the column have one line per metre: plain
+// memos.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,13 +26,13 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class SvpLinesModel;
+class SvpLinesView;
 class TfSVPGraph;
 
 class TfSVP : public QWidget {
@@ -40,8 +42,8 @@ class TfSVP : public QWidget {
   explicit TfSVP(QWidget* parent = nullptr);
   ~TfSVP() override;
 
-  QListView* mRawSVData = nullptr;
-  QListView* mRawSVExtracted = nullptr;
+  SvpLinesView* mRawSVData = nullptr;
+  SvpLinesView* mRawSVExtracted = nullptr;
   QPlainTextEdit* mSortedAveragedSV = nullptr;
   QPlainTextEdit* mSVPColumn = nullptr;
   QLineEdit* eSearchString = nullptr;
@@ -110,6 +112,12 @@ class TfSVP : public QWidget {
   void StartStep(const QString& what, std::function<void(const SvpProgress&)> work,
                  std::function<void()> done);
   void EndStep();
+  // A line of the source or extracted list still being edited counts as
+  // typed for whatever reads the lists next.
+  void FinishListEdits();
+  // The source and extracted lists, which a step reads or replaces, take
+  // edits only between steps.
+  void SetListsEditable(bool editable);
   void ExtractFrom(std::shared_ptr<const SvpLines> source, size_t from, std::shared_ptr<SvpLines> extracted);
 
   // Made here only when the program did not make the graph editor at start-up.

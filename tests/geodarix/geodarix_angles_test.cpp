@@ -104,24 +104,39 @@ TEST(GeodarixAngles, GridCellsInEveryFormGiveTheSamePoint) {
   EXPECT_NE(target.c1[8], "");
 }
 
-// A row whose latitude lies beyond the poles, or whose angles are not finite,
-// is no position: it stays empty instead of coming out on the far side.
-TEST(GeodarixAngles, GridRowsBeyondThePolesAreSkipped) {
+// A row whose latitude lies beyond the poles, or whose longitude is not
+// finite or too large to come back to -180..180 with its digits, is no
+// position: it stays empty instead of coming out somewhere plausible.
+TEST(GeodarixAngles, GridRowsBeyondThePolesOrWithGarbledLongitudesAreSkipped) {
   const std::string datums =
       "6378137 0.00335281066474748 0 0 0 0 0 0 0 6378137 0.00335281066474748 0 0 0 0 0 0 0";
+  struct Row {
+    const char* latitude;
+    const char* longitude;
+    bool converted;
+  };
+  const Row rows[] = {
+      {"90", "29.25", true},        {"-90 0 0", "29.25", true}, {"91", "29.25", false},
+      {"-90.0001", "29.25", false}, {"1e308", "29.25", false},  {"89 60 1", "29.25", false},
+      {"1e999", "29.25", false},    {"41.5", "400", true},      {"41.5", "-400 0 0", true},
+      {"41.5", "524287.5", true},   {"41.5", "524288", false},  {"41.5", "1e15", false},
+      {"41.5", "1e20", false},      {"41.5", "-1e308", false},  {"41.5", "1e999", false},
+  };
   GridColumns source;
-  const std::pair<const char*, bool> latitudes[] = {{"90", true},       {"-90 0 0", true}, {"91", false},
-                                                    {"-90.0001", false}, {"1e308", false}, {"89 60 1", false},
-                                                    {"1e999", false}};
-  for (const auto& [lat, converted] : latitudes) {
-    source.c0.push_back(lat);
-    source.c1.push_back(lat);
-    source.c2.push_back("29.25");
+  for (const Row& row : rows) {
+    source.c0.push_back(row.latitude);
+    source.c1.push_back(row.latitude);
+    source.c2.push_back(row.longitude);
     source.c3.push_back("10");
   }
   const GridColumns target = ConvertGridRows(CoreCall::GeographicToEcef, source, {datums, "", ""}, 4, 8);
-  for (size_t i = 0; i < std::size(latitudes); ++i)
-    EXPECT_EQ(target.c1[i].empty(), !latitudes[i].second) << latitudes[i].first;
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(target.c1[i].empty(), !rows[i].converted) << rows[i].latitude << " " << rows[i].longitude;
+  // Whole turns come off: 400 is 40 degrees east.
+  source.c2[7] = "40";
+  const GridColumns forty = ConvertGridRows(CoreCall::GeographicToEcef, source, {datums, "", ""}, 4, 8);
+  EXPECT_EQ(forty.c1[7] + " " + forty.c2[7] + " " + forty.c3[7],
+            target.c1[7] + " " + target.c2[7] + " " + target.c3[7]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
 
 #include "geodarix/TClickableLabel.h"
 #include "geodarix/TFormOutput.h"
@@ -67,25 +68,51 @@ TEST_F(GeodarixSmallWindows, DatumNamesBecomeCapitalsAsTheyAreTyped) {
   EXPECT_EQ(fd->SourceDatumName->text(), "mixed Case");
 }
 
-TEST_F(GeodarixSmallWindows, ClosingAShownReportFreesTheReportBoxes) {
+// Every way out of a report shown as the estimations show it (modal) asks
+// before the report is lost: Cancel keeps the window, No closes it and frees
+// the report boxes. Escape used to hide it unasked, boxes left stuck.
+TEST_F(GeodarixSmallWindows, EveryWayOutOfAReportAsksAndFreesTheReportBoxes) {
   Start();
-  for (QCheckBox* box : {form().ChkBoxAfn, form().ChkBoxSml, form().ChkBoxHlm}) {
+  const QList<QCheckBox*> boxes = {form().ChkBoxAfn, form().ChkBoxSml, form().ChkBoxHlm};
+  for (QCheckBox* box : boxes) {
     EXPECT_TRUE(box->isChecked());
     EXPECT_FALSE(box->isEnabled());
   }
-  TFormOutput report(&form());
-  report.HelmertMemo->setPlainText("report");
-  report.show();
-  dialogs_->QueueAnswer(mrCancel);
-  report.close();
-  EXPECT_TRUE(report.isVisible());
-  EXPECT_TRUE(form().ChkBoxAfn->isChecked());
-  dialogs_->QueueAnswer(mrNo);
-  report.close();
-  EXPECT_FALSE(report.isVisible());
-  for (QCheckBox* box : {form().ChkBoxAfn, form().ChkBoxSml, form().ChkBoxHlm}) {
-    EXPECT_FALSE(box->isChecked());
-    EXPECT_TRUE(box->isEnabled());
+  const std::pair<const char*, std::function<void(TFormOutput&)>> ways[] = {
+      {"title bar", [](TFormOutput& report) { report.close(); }},
+      {"Exit", [](TFormOutput& report) { report.FileExit->trigger(); }},
+      {"Escape", [](TFormOutput& report) { QTest::keyClick(report.HelmertMemo, Qt::Key_Escape); }},
+  };
+  for (const auto& [way, leave] : ways) {
+    SCOPED_TRACE(way);
+    for (QCheckBox* box : boxes) {  // as at start-up
+      box->setChecked(true);
+      box->setEnabled(false);
+    }
+    dialogs_->Clear();
+    TFormOutput report(&form());
+    report.HelmertMemo->setPlainText("report");
+    bool keptOnCancel = false;
+    bool stuckBeforeClose = false;
+    QTimer::singleShot(0, &report, [&, leave = leave] {
+      report.HelmertMemo->setFocus();
+      dialogs_->QueueAnswer(mrCancel);
+      leave(report);
+      keptOnCancel = report.isVisible();
+      stuckBeforeClose = form().ChkBoxAfn->isChecked() && !form().ChkBoxAfn->isEnabled();
+      dialogs_->QueueAnswer(mrNo);
+      leave(report);
+      if (report.isVisible()) report.done(QDialog::Rejected);  // never left: end the test's loop
+    });
+    report.exec();
+    EXPECT_TRUE(keptOnCancel);
+    EXPECT_TRUE(stuckBeforeClose);
+    ASSERT_EQ(dialogs_->Count(DialogCall::kMessageDlg), 2);
+    EXPECT_EQ(dialogs_->Calls().front().text, "The data will be lost. Save it now?");
+    for (QCheckBox* box : boxes) {
+      EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+      EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+    }
   }
 }
 

@@ -4,21 +4,26 @@
 // loses nothing: each raw log holds every line its port was sent, in order;
 // every echosounder telegram with a depth has its sounding record; and while
 // the import was running the map timer kept ticking with the vessel moving,
-// and the receivers kept logging and recording.
+// and the receivers kept logging and recording. Commands that would change
+// the map meanwhile wait for the import: Exit and closing the window end the
+// program only once the drawing is on the map, so the layout they save holds it.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <utility>
 
+#include "ImportTest.h"
 #include "SondarixTestEnv.h"
+#include "platform/IniFile.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
@@ -53,26 +58,6 @@ const char* const kIni =
     "False_Easting=500000\r\nFalse_Northing=0\r\nUse Projection=1\r\nUse DTP=1\r\nName of Datum=ED50\r\n"
     "[ECHOSOUNDER_OFFSETS]\r\nOffset A=0.5\r\nOffset B=2.8\r\nOffset C=2.3\r\nSV=1500\r\n"
     "Tide Height=0.45\r\nSurveyor=Deniz\r\nSurveyBoat=Tavmor 1\r\nSurveyLocation=Marmara\r\n";
-
-// A drawing of `placemarks` named lines of ten vertices each over the survey
-// area (about 300 bytes a placemark).
-void WriteLargeKml(const std::string& path, long placemarks) {
-  std::ofstream out(path, std::ios::binary);
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>Harbour</name>\n";
-  char vertex[64];
-  for (long i = 0; i < placemarks; ++i) {
-    out << "<Placemark><name>Pier " << i << "</name><LineString><coordinates>";
-    for (int j = 0; j < 10; ++j) {
-      std::snprintf(vertex, sizeof vertex, "%s%.7f,%.7f,0", j ? " " : "",
-                    28.9 + static_cast<double>(i % 1000) * 0.0002 + j * 0.00001,
-                    40.95 + static_cast<double>(i / 1000) * 0.0001 + j * 0.000005);
-      out << vertex;
-    }
-    out << "</coordinates></LineString></Placemark>\n";
-  }
-  out << "</Document></kml>\n";
-}
 
 std::vector<std::string> Fields(const std::string& line, char separator) {
   std::vector<std::string> fields;
@@ -121,6 +106,41 @@ std::string ExpectedLog(const std::string& script, const char* channel) {
 
 long long FileSize(const std::string& path) { return QFileInfo(QString::fromStdString(path)).size(); }
 
+// A replay of a survey of `seconds`, ten fixes and ten soundings a second.
+std::string WriteSurveyScript(const QTemporaryDir& work, int seconds) {
+  const std::string script = work.filePath("survey.vxsim").toStdString();
+  std::ofstream(script, std::ios::binary) << gnsstest::RunTool(
+      {"generate", "survey", "--duration", QString::number(seconds), "--rate", "10", "--echo-format",
+       "Tavmor SMT", "--echo-rate", "10", "--seed", "33"});
+  return script;
+}
+
+// The settings, with the GNSS receiver and the echosounder on the simulator's ports.
+void WriteSettings(const Sandbox& box, const gnsstest::Simulator& simulator) {
+  const std::string gnssPort = simulator.Port("gnss");
+  const std::string echoPort = simulator.Port("echo");
+  ASSERT_FALSE(gnssPort.empty()) << "python3 with tools/vxsim.py is needed";
+  ASSERT_FALSE(echoPort.empty());
+  box.WriteIni(std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" + gnssPort + "\r\nCOM2=" + echoPort + "\r\n");
+}
+
+// The surveyor confirms the offsets, which starts acquisition on the
+// simulator's ports; returns once the replay runs and `records` soundings
+// have been recorded.
+void StartRecording(gnsstest::Simulator& simulator, size_t records) {
+  FNav->show();
+  FNav->OpenWorkingLayers(FNav->fcad);
+  ASSERT_TRUE(Offsets->isVisible());
+  Offsets->BitBtn1Click();
+  ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
+  ASSERT_TRUE(FNav->ZGPS1->Connected());
+  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  simulator.Start();
+  // The vessel is on the grid and soundings are being written.
+  gnsstest::RunUntil([&] { return CsvRows(CoordinatesCsvPath).size() >= records || simulator.Finished(); }, 60000);
+  ASSERT_GE(CsvRows(CoordinatesCsvPath).size(), records) << "no soundings recorded";
+}
+
 // What the window thread saw at one map tick.
 struct TickSample {
   double easting, northing;
@@ -134,38 +154,19 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   ScopedScriptedDialogs dialogs;
   QTemporaryDir work;
   const std::string kml = work.filePath("Harbour.kml").toStdString();
-  WriteLargeKml(kml, kPlacemarks);
+  sondarix_test::WriteLargeKml(kml, kPlacemarks);
 
-  const std::string script = work.filePath("survey.vxsim").toStdString();
-  std::ofstream(script, std::ios::binary) << gnsstest::RunTool(
-      {"generate", "survey", "--duration", QString::number(kSurveySeconds), "--rate", "10", "--echo-format",
-       "Tavmor SMT", "--echo-rate", "10", "--seed", "33"});
+  const std::string script = WriteSurveyScript(work, kSurveySeconds);
   gnsstest::Simulator simulator({"--speed", "1", "--linger", "0.3"}, script);
-  const std::string gnssPort = simulator.Port("gnss");
-  const std::string echoPort = simulator.Port("echo");
-  ASSERT_FALSE(gnssPort.empty()) << "python3 with tools/vxsim.py is needed";
-  ASSERT_FALSE(echoPort.empty());
-  box.WriteIni(std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" + gnssPort + "\r\nCOM2=" + echoPort + "\r\n");
+  ASSERT_NO_FATAL_FAILURE(WriteSettings(box, simulator));
 
   ProgramWindows windows;
-  FNav->show();
-  FNav->OpenWorkingLayers(FNav->fcad);
-  // The surveyor confirms the offsets, which starts acquisition.
-  ASSERT_TRUE(Offsets->isVisible());
-  Offsets->BitBtn1Click();
-  ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
-  ASSERT_TRUE(FNav->ZGPS1->Connected());
-  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  // The import starts once the survey is recording.
+  ASSERT_NO_FATAL_FAILURE(StartRecording(simulator, 3));
   const std::string gnssLog = Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"});
   const std::string echoLog = Paths::Join({SessionLogDir, "2024-05-06 VXB_SBES_V3.log"});
   const std::string coordinates = CoordinatesCsvPath;
   const std::string xyz = Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"});
-
-  simulator.Start();
-  // The import starts once the survey is recording: the vessel is on the grid
-  // and soundings are being written.
-  gnsstest::RunUntil([&] { return CsvRows(coordinates).size() >= 3 || simulator.Finished(); }, 60000);
-  ASSERT_GE(CsvRows(coordinates).size(), 3u) << "no soundings recorded before the import";
 
   // Every map tick while File > Import runs: the window thread only gets to
   // them while the import's work goes on elsewhere.
@@ -186,17 +187,10 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   importing = false;
   QObject::disconnect(onTick);
   EXPECT_EQ(dialogs->MessageCount(), messagesBefore) << "the import reported a problem";
-  // The whole drawing is on its layer: a line and a name for each placemark.
-  TTavmorCanvas& canvas = *FNav->fcad;
-  const int32_t layer = canvas.LayerFindByName("Harbour");
-  long lines = 0, names = 0;
-  for (int32_t id = 1; id < canvas.NextShapeId; ++id) {
-    if (!canvas.FindShape(id) || canvas.GetShapeOnLayer(id) != layer) continue;
-    if (canvas.GetShapeType(id) == stPolyline) ++lines;
-    if (canvas.GetShapeType(id) == stText) ++names;
-  }
-  EXPECT_EQ(lines, kPlacemarks);
-  EXPECT_EQ(names, kPlacemarks);
+  // The whole drawing is on its layer.
+  const sondarix_test::DrawnPlacemarks drawn = sondarix_test::PlacemarksOnLayer("Harbour");
+  EXPECT_EQ(drawn.lines, kPlacemarks);
+  EXPECT_EQ(drawn.names, kPlacemarks);
   const std::vector<std::string> events = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
   EXPECT_NE(std::find(events.begin(), events.end(), "Imported KML/KMZ: " + kml + " to layer: Harbour"), events.end());
 
@@ -246,4 +240,89 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   EXPECT_GT(last.gnssLog, before.gnssLog) << "no GNSS line logged during the import";
   EXPECT_GT(last.echoLog, before.echoLog) << "no echosounder line logged during the import";
   EXPECT_GT(last.records, before.records) << "no sounding recorded during the import";
+}
+
+// A surveyor who Escapes the progress window of a large import, then asks for
+// another import, Exit and closing the window: the progress window stays, the
+// import is refused, and the program ends once the drawing is on the map and
+// logged, saving it. The layout named for the next start, Events.log and the
+// next start itself agree that the whole drawing was imported.
+TEST(NavImportDuringSurvey, ExitAndClosingDuringAnImportWaitForItAndSaveTheDrawing) {
+  // Enough for the import to outlast the half second before its window shows.
+  constexpr long kDrawing = 60000;
+  Sandbox box(2024, 5, 6, 10, 15, 30, 123);
+  ScopedScriptedDialogs dialogs;
+  QTemporaryDir work;
+  const std::string kml = work.filePath("Harbour.kml").toStdString();
+  sondarix_test::WriteLargeKml(kml, kDrawing);
+  const std::string quay = work.filePath("Quay.kml").toStdString();
+  std::ofstream(quay, std::ios::binary) << sondarix_test::kQuayKml;
+  // Acquisition runs from the first sounding to the program's end.
+  gnsstest::Simulator simulator({"--speed", "1", "--linger", "0.3"}, WriteSurveyScript(work, 20));
+  ASSERT_NO_FATAL_FAILURE(WriteSettings(box, simulator));
+  auto windows = std::make_unique<ProgramWindows>();
+  ASSERT_NO_FATAL_FAILURE(StartRecording(simulator, 1));
+  const size_t eventsBefore = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath())).size();
+  const auto savesSince = [](size_t first) {
+    const std::vector<std::string> events = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
+    return std::count_if(events.begin() + static_cast<long>(first), events.end(),
+                         [](const std::string& text) { return text.rfind("Auto-saved: ", 0) == 0; });
+  };
+
+  bool tried = false, keptAfterEscape = false, importRefused = false, waited = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* progress = FNav->findChild<QProgressDialog*>();
+    if (tried || !progress || !progress->isVisible()) return;
+    tried = true;
+    QTest::keyClick(progress, Qt::Key_Escape);
+    progress->close();
+    keptAfterEscape = progress->isVisible();
+    const size_t calls = dialogs->Calls().size();
+    dialogs->QueueFile(QString::fromStdString(quay));
+    FNav->Import1Click();
+    importRefused = dialogs->Calls().size() == calls + 1 &&
+                    dialogs->Calls().back().text.toStdString() == sondarix_test::RefusalDuringImport("Harbour.kml");
+    FNav->Exit1Click();
+    FNav->close();
+    waited = FNav->isVisible() && progress->isVisible() && savesSince(eventsBefore) == 0;
+  });
+  watch.start(20);
+  dialogs->QueueFile(QString::fromStdString(kml));
+  FNav->Import1Click();
+  watch.stop();
+  ASSERT_TRUE(tried) << "the import ended before its progress window showed";
+  EXPECT_TRUE(keptAfterEscape) << "Escape or the close button hid the progress of the running import";
+  EXPECT_TRUE(importRefused) << "a second import was not refused with the message";
+  EXPECT_TRUE(waited) << "Exit or closing did not wait for the import";
+  ASSERT_TRUE(gnsstest::RunUntil([] { return !FNav->isVisible(); })) << "the program did not end after the import";
+
+  // Events.log: the import, then the saves of Exit and of closing; the
+  // refused import nowhere.
+  const std::vector<std::string> all = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
+  const std::vector<std::string> events(all.begin() + static_cast<long>(eventsBefore), all.end());
+  const std::string imported = "Imported KML/KMZ: " + kml + " to layer: Harbour";
+  const auto import = std::find(events.begin(), events.end(), imported);
+  ASSERT_NE(import, events.end());
+  const auto firstSave = std::find_if(events.begin(), events.end(),
+                                      [](const std::string& text) { return text.rfind("Auto-saved: ", 0) == 0; });
+  EXPECT_LT(import, firstSave) << "a layout was saved before the import had ended";
+  ASSERT_NE(firstSave, events.end()) << "nothing was saved at the end";
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const std::string& text) { return text.find("Quay") != std::string::npos; }),
+            0);
+  // The layout the next start reloads is the last one saved.
+  std::string lastSaved;
+  for (const std::string& text : events)
+    if (text.rfind("Auto-saved: ", 0) == 0) lastSaved = text.substr(12);
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), lastSaved);
+
+  // The next start shows the whole drawing.
+  windows.reset();
+  windows = std::make_unique<ProgramWindows>();
+  FNav->show();
+  const sondarix_test::DrawnPlacemarks reloaded = sondarix_test::PlacemarksOnLayer("Harbour");
+  EXPECT_EQ(reloaded.lines, kDrawing);
+  EXPECT_EQ(reloaded.names, kDrawing);
+  EXPECT_EQ(FNav->fcad->LayerFindByName("Quay"), -1);
 }

@@ -12,12 +12,14 @@
 #include <fstream>
 #include <set>
 
-#include "ProgramWindowsTest.h"
+#include "ImportTest.h"
 #include "platform/NumberText.h"
 #include "sondarix/windows/TFGPS.h"
 #include "sondarix/survey/SessionPaths.h"
 
+using sondarix_test::ImportTest;
 using sondarix_test::Sandbox;
+using sondarix_test::kQuayKml;
 
 namespace {
 
@@ -49,37 +51,11 @@ std::string Entry(const std::string& text) { return "\r\nAuto Event:\t2024-05-06
 
 std::string Events() { return Sandbox::Read(EventsLogPath()); }
 
-struct ImportTest : sondarix_test::ProgramWindowsTest {
-  void SetUp() override {
-    StartWindows();
-    const std::pair<QLineEdit*, const char*> edits[] = {
-        {FGPS->edSMA, "6378388"}, {FGPS->edIF, "0.00336700336700337"},  {FGPS->edPPM, "0"},      {FGPS->edRX, "0"},
-        {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},    {FGPS->edSX, "-87"},     {FGPS->edSY, "-98"},
-        {FGPS->edSZ, "-121"},     {FGPS->edCM, "27"},   {FGPS->edRL, "0"},       {FGPS->edSF, "0.9996"},
-        {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
-    for (const auto& [edit, text] : edits) edit->setText(text);
-    FGPS->cbUseLCCProjection->setChecked(false);
-    // The import runs the event loop while it reads; what the windows'
-    // start-up left pending is handled first, as in the running program.
-    QCoreApplication::processEvents();
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = box.Root() + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  void Import(const std::string& path) {
-    Dialogs().QueueFile(QString::fromStdString(path));
-    FNav->Import1Click();
-  }
-  std::string LastMessage() { return Dialogs().Calls().back().text.toStdString(); }
-};
-
-const char* const kKml =
-    "<kml><Document><Placemark><name>Quay</name><MultiGeometry>"
-    "<Point><coordinates>27.5,41.0</coordinates></Point>"
-    "<LineString><coordinates>27.5,41.0 27.6,41.1</coordinates></LineString>"
-    "</MultiGeometry></Placemark></Document></kml>";
+// Two standard parallels around the Marmara coast, central meridian 28 E.
+void SetLambertEdits() {
+  sondarix_test::SetTexts({{FGPS->eLCCSP1, "39"}, {FGPS->eLCCSP2, "42"}, {FGPS->eLCCCP, "40"}, {FGPS->eLCCM, "28"},
+                           {FGPS->eLCCSF, "1"}, {FGPS->eLCCFE, "1000000"}, {FGPS->eLCCFN, "200000"}});
+}
 
 }  // namespace
 
@@ -125,7 +101,7 @@ TEST_F(ImportTest, TextPointsAndTheUnchangedFileRule) {
 }
 
 TEST_F(ImportTest, KmlPlacemarkMessagesAndEvents) {
-  const std::string path = Write("Harbour.KML", kKml);
+  const std::string path = Write("Harbour.KML", kQuayKml);
   Import(path);
   const Counts counts = OnLayer("Harbour");
   EXPECT_EQ(counts.points, 1);
@@ -139,31 +115,59 @@ TEST_F(ImportTest, KmlPlacemarkMessagesAndEvents) {
   // No placemark: the message says so.
   Import(Write("empty.kml", "<kml><Document/></kml>"));
   EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: No placemark with a point, line or polygon found");
-
-  // A geodetic text that is no number: its message once, nothing logged.
-  FGPS->edSF->setText("0,9996");
-  const size_t calls = Dialogs().Calls().size();
-  Import(Write("quay.kml", kKml));
-  EXPECT_EQ(Dialogs().Calls().size(), calls + 2);
-  EXPECT_NE(LastMessage().find("0,9996"), std::string::npos) << LastMessage();
-  EXPECT_EQ(Events().find("quay.kml"), std::string::npos);
-
-  // Without a central meridian: the datum message and an empty layer.
-  FGPS->edCM->clear();
-  Import(Write("Harbour2.KMZ", "not read"));
-  EXPECT_EQ(LastMessage(), "Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
-  EXPECT_GE(FNav->fcad->LayerFindByName("Harbour2"), 0);
-  EXPECT_EQ(OnLayer("Harbour2").points, 0);
 }
 
+// The KML import reads the parameters of the projection in use, and only
+// those: one that is missing or no number refuses the import with its
+// message before any layer is made or emptied, and nothing is logged.
+TEST_F(ImportTest, KmlImportChecksTheProjectionInUseBeforeTouchingALayer) {
+  SetLambertEdits();
+  const std::string datum = "Please configure datum parameters in GPS Settings before importing KML/KMZ files.";
+  struct Case {
+    const char* what;
+    bool lambert;
+    QLineEdit* edit;
+    const char* text;
+    std::string message;  // or a part of it
+  };
+  const Case cases[] = {
+      {"no TM central meridian", false, FGPS->edCM, "", datum},
+      {"no Lambert central meridian", true, FGPS->eLCCM, "", datum},
+      {"no semi-major axis under Lambert", true, FGPS->edSMA, "", datum},
+      {"a TM scale factor with a comma", false, FGPS->edSF, "0,9996", "'0,9996' is not a valid floating point value"},
+      {"a Lambert parallel that is no number", true, FGPS->eLCCSP1, "forty", "'forty' is not a valid floating point value"},
+  };
+  const std::string harbour = Write("Harbour.kml", kQuayKml);
+  const std::string fresh = Write("Fresh.kml", kQuayKml);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FGPS->cbUseLCCProjection->setChecked(c.lambert);
+    Import(harbour);
+    ASSERT_EQ(OnLayer("Harbour").texts, 2);
+    const QString kept = c.edit->text();
+    c.edit->setText(c.text);
+    const size_t calls = Dialogs().Calls().size();
+    const std::string events = Events();
+    Import(harbour);
+    EXPECT_NE(LastMessage().find(c.message), std::string::npos) << LastMessage();
+    Import(fresh);
+    c.edit->setText(kept);
+    EXPECT_EQ(Dialogs().Calls().size(), calls + 4) << "a file dialog and one message for each import";
+    EXPECT_EQ(OnLayer("Harbour").texts, 2) << "the refused import emptied its layer";
+    EXPECT_EQ(FNav->fcad->LayerFindByName("Fresh"), -1) << "the refused import made a layer";
+    EXPECT_EQ(Events(), events);
+  }
+}
+
+// Under Lambert the TM central meridian is neither read nor needed.
 TEST_F(ImportTest, LambertSurveyProjectsWithLambert) {
-  const std::pair<QLineEdit*, const char*> lcc[] = {
-      {FGPS->eLCCSP1, "39"}, {FGPS->eLCCSP2, "42"}, {FGPS->eLCCCP, "40"},   {FGPS->eLCCM, "28"},
-      {FGPS->eLCCSF, "1"},   {FGPS->eLCCFE, "1000000"}, {FGPS->eLCCFN, "200000"}};
-  for (const auto& [edit, text] : lcc) edit->setText(text);
+  SetLambertEdits();
+  FGPS->edCM->clear();
   FGPS->cbUseLCCProjection->setChecked(true);
   FGPS->cLambert1->setChecked(false);
-  Import(Write("lcc.kml", kKml));
+  const size_t messages = Dialogs().MessageCount();
+  Import(Write("lcc.kml", kQuayKml));
+  EXPECT_EQ(Dialogs().MessageCount(), messages) << LastMessage();
   TTavmorCanvas& canvas = *FNav->fcad;
   const int32_t layer = canvas.LayerFindByName("lcc");
   int points = 0;
@@ -224,14 +228,6 @@ TEST_F(ImportTest, LargeImportsShowProgressAndKeepTimersRunning) {
   // Large enough that the import outlasts the half second before the
   // progress window appears, even on a fast machine.
   constexpr int kCount = 800000;
-  std::string dxf = "0\nSECTION\n2\nENTITIES\n";
-  std::string xyz;
-  for (int i = 0; i < kCount; ++i) {
-    const std::string x = std::to_string(500000 + i % 1000), y = std::to_string(4500000 + i / 1000);
-    dxf += "0\nLINE\n8\n0\n10\n" + x + "\n20\n" + y + "\n11\n" + x + ".5\n21\n" + y + ".5\n";
-    xyz += x + " " + y + " -12.5\n";
-  }
-  dxf += "0\nENDSEC\n0\nEOF\n";
   struct Case {
     std::string file, text, layer;
     TKShapeType type;
@@ -239,8 +235,8 @@ TEST_F(ImportTest, LargeImportsShowProgressAndKeepTimersRunning) {
     std::string event;
   };
   const Case cases[] = {
-      {"harbour.dxf", dxf, "_dxf_harbour.dxf", stLine, kCount, "Imported DXF: "},
-      {"soundings.xyz", xyz, "soundings", stPoint, kCount, "Imported XYZ: "},
+      {"harbour.dxf", sondarix_test::LargeDxf(kCount), "_dxf_harbour.dxf", stLine, kCount, "Imported DXF: "},
+      {"soundings.xyz", sondarix_test::LargeXyz(kCount), "soundings", stPoint, kCount, "Imported XYZ: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -88,6 +89,9 @@ TEST_F(LayoutTest, SaveAsWritesCaptionAndEventOnly) {
   FNav->fcad->DrawLine(0, 0, 10, 10, FNav->UserShapeLayerId);
   const std::string path = Paths::Join({SessionRootDir, "chosen.vxn"});
   Dialogs().QueueFile(QString::fromStdString(path));
+  // The save turns the event loop: what the windows' start left pending is
+  // delivered first, as the running program would have done long before.
+  QCoreApplication::processEvents();
   FNav->SaveAs1Click();
   EXPECT_EQ(Dialogs().Calls().back().caption, "Dialog Save");
   EXPECT_TRUE(Paths::FileExists(path));

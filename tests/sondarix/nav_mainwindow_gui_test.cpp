@@ -256,9 +256,13 @@ TEST_F(MainWindowTest, NoRecordWithoutASoundVelocityOrAGridPosition) {
 TEST_F(MainWindowTest, EchosounderTelegramsRecordsAndAlarm) {
   FGPS->cSBESMessage->setCurrentText("NMEA DPT");
   FGPS->eSBESFormat->setText("%*6s,%lf");
-  Offsets->OffsetA->setText("0.5");
-  FNav->Nav.SoundVelocity = 1500;
-  FNav->Nav.ManualTide = 1.0;
+  // Offsets confirmed: the GNSS lines copy them.
+  SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->SV, "1500"}, {Offsets->OffsetC, "0"}, {Offsets->TideHt, "1.00"}});
+  Offsets->hide();
+  FNav->ZGPS1NewCommand("$HEHDT,274.07,T");
+  ASSERT_DOUBLE_EQ(FNav->Nav.TransducerDraft, 0.5);
+  ASSERT_DOUBLE_EQ(FNav->Nav.SoundVelocity, 1500);
+  ASSERT_DOUBLE_EQ(FNav->Nav.ManualTide, 1.0);
   FNav->Nav.GridEasting = 500000;
   FNav->Nav.GridNorthing = 4539238.25;
   FNav->Nav.CurrentLatitude = 41;
@@ -275,10 +279,14 @@ TEST_F(MainWindowTest, EchosounderTelegramsRecordsAndAlarm) {
   FNav->ZSENSORNewCommand("$SDDPT,,0.5");
   EXPECT_EQ(FNav->Nav.TrueDepthHi, 0);
   EXPECT_EQ(fRealtime->lDepthHi->text(), "--.-");
-  // A changed draft is recorded as used.
+  // The draft column holds the offsets the GNSS lines copy while the offsets
+  // window is hidden: a draft typed into the open window corrects the depth
+  // at once but is recorded as the draft only once the window is confirmed.
+  Offsets->show();
   Offsets->OffsetA->setText("0.7");
-  FNav->Nav.TransducerDraft = 0.5;
+  FNav->ZGPS1NewCommand("$HEHDT,274.07,T");
   FNav->ZSENSORNewCommand("$SDDPT,10.0,0.5");
+  Offsets->hide();
 
   const std::string csv = Sandbox::Read(CoordinatesCsvPath);
   EXPECT_EQ(csv,
@@ -289,7 +297,7 @@ TEST_F(MainWindowTest, EchosounderTelegramsRecordsAndAlarm) {
                 "2024-05-06 101530123,41,27,500000.00,4539238.25,-11.80,0.50,12.80,0.50,12.3,0,NMEA DPT,"
                 "1500.00,0.50,0,0.00,1.00,0.00\r\n"
                 "2024-05-06 101530123,41,27,500000.00,4539238.25,-9.70,0.30,10.70,0.70,10,0,NMEA DPT,"
-                "1500.00,0.70,0,0.00,1.00,0.00\r\n");
+                "1500.00,0.50,0,0.00,1.00,0.00\r\n");
   EXPECT_EQ(Sandbox::Read(Paths::Join({SessionXyzDir, "2024-05-06 Simple XYZ.csv"})),
             "Easting,Northing,Elevation\r\n500000.00,4539238.25,-11.80\r\n500000.00,4539238.25,-9.70\r\n");
 

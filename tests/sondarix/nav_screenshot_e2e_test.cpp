@@ -89,13 +89,18 @@ TEST(Screenshot, UnderXvfbAFullScreenPng) {
     GTEST_SKIP() << "xvfb-run, identify or dbus-daemon missing";
   }
   QTemporaryDir out;
-  // The inner run's home and session bus live in a folder of their own under
-  // the build tree: a desktop session started on the X display must not write
-  // its bus address into the user's home.
-  QTemporaryDir home(QCoreApplication::applicationDirPath() + "/nav_screenshot_home_XXXXXX");
+  // The inner run's home is a folder of its own under the build tree: a
+  // desktop session started on the X display must not write its bus address
+  // into the user's home. Its session bus and runtime folder are under /tmp,
+  // as a socket's path may be no longer than 107 bytes; the home's name is
+  // longer than that, as a build tree in a deep checkout is.
+  QTemporaryDir home(QCoreApplication::applicationDirPath() + "/nav_screenshot_home_" +
+                     QString(100, 'h') + "_XXXXXX");
   ASSERT_TRUE(home.isValid());
+  QTemporaryDir runtime("/tmp/vxbus-XXXXXX");
+  ASSERT_TRUE(runtime.isValid());
   QProcess bus;
-  bus.start(dbusDaemon, {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + home.path() + "/bus"});
+  bus.start(dbusDaemon, {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + runtime.path() + "/bus"});
   ASSERT_TRUE(bus.waitForStarted(10000));
   ASSERT_TRUE(bus.waitForReadyRead(10000)) << "the session bus did not start";
   const QString busAddress = QString::fromUtf8(bus.readLine()).trimmed();
@@ -104,7 +109,7 @@ TEST(Screenshot, UnderXvfbAFullScreenPng) {
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert(kInnerVariable, out.path());
   environment.insert("HOME", home.path());
-  environment.insert("XDG_RUNTIME_DIR", home.path());
+  environment.insert("XDG_RUNTIME_DIR", runtime.path());
   environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
   inner.setProcessEnvironment(environment);
   inner.setProcessChannelMode(QProcess::MergedChannels);

@@ -290,7 +290,7 @@ TEST_F(ConvertButtons, AWriteThatFailsKeepsTheOldFileAndSaysSo) {
   dialogs_->QueueFile(Q(output));
   form().sGeoFileOpen3->click();
   SettleFileWork();
-  EXPECT_EQ(LastCall().text, "Cannot write output file");
+  EXPECT_EQ(LastCall().text.toStdString(), "Cannot write output file " + output + ": No space left on device");
   EXPECT_EQ(Read(output), "old\r\n");
   EXPECT_FALSE(fProgressBar->isVisible());
   EXPECT_TRUE(form().centralWidget()->isEnabled());

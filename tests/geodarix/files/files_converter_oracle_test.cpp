@@ -204,6 +204,41 @@ TEST_F(ConverterOracle, EcefVariantsAgainstCct) {
          {2e-8, 2e-8, 1e-3});
 }
 
+// cct takes whole turns off a longitude of +-400 and refuses longitudes too
+// large to reduce ("Invalid coordinate"); the converter does the same. (PROJ
+// refuses from 10 radians, about 573 degrees, on; the converter reduces
+// whatever keeps its digits, so the two part between there and 2^19 degrees.)
+TEST_F(ConverterOracle, LongitudesBeyondATurnAgainstCct) {
+  REQUIRE_ORACLE("cct");
+  const char* const longitudes[] = {"400", "-400", "29.25", "1e15", "1e20", "-1e20", "1e308", "-1e308"};
+  std::string ours;
+  std::vector<Point> points;
+  std::vector<std::string> cct;
+  int64_t converted = 0;
+  for (const char* longitude : longitudes) {
+    const std::string name = "L" + std::string(longitude);
+    ours += name + " 41.5 " + longitude + " 10\n";
+    points.push_back({name, {}});
+    const std::vector<std::string> lines = oracle::Run(
+        "cct -d 6 +proj=pipeline" + kWgsCart + kInvHelmert + " 2>/dev/null", std::string(longitude) + " 41.5 10 0\n");
+    const bool refused = lines.empty() || lines[0].find("TRANSFORMATION ERROR") != std::string::npos;
+    cct.push_back(refused ? "" : lines[0]);
+    converted += refused ? 0 : 1;
+  }
+  EXPECT_EQ(converted, 3);  // what cct makes of the table
+  const auto ecef = Convert(FileConversion::kGeographicToEcef, kDatums, ours, converted);
+  for (size_t i = 0; i < points.size(); ++i)
+    EXPECT_EQ(ecef.count(points[i].name), cct[i].empty() ? 0u : 1u) << points[i].name;
+  std::vector<Point> both;
+  std::vector<std::string> bothCct;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (cct[i].empty()) continue;
+    both.push_back(points[i]);
+    bothCct.push_back(cct[i]);
+  }
+  Expect(both, ecef, bothCct, {0, 1, 2}, {1e-3, 1e-3, 1e-3});
+}
+
 // Python evaluates the planar formulas on the same numbers in exact
 // fractions (the sine and cosine to 50 digits), rounds half away from zero and
 // marks each text whose exact value lies within 1e-15 (relative) of a rounding

@@ -2,17 +2,28 @@
 // (named and unnamed points, the three separators, header lines, a line over
 // the old 499-character buffer, "-0" degrees, 0,0 on the TM/UTM/GK tab against
 // the datum tab), bad input that must give no point, the output written only
-// when complete (a failing write or read, the input chosen as output), the process
+// when complete (a failing write or read, the command-line tool under a
+// file-size limit or ended by SIGTERM, the input chosen as output), the process
 // locale, and the same bytes from one thread and from many.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "geodarix/files/CoordinateFileConverter.h"
 #include "platform/AtomicFileWriter.h"
@@ -191,6 +202,82 @@ TEST_F(Converter, ALatitudeBeyondThePolesIsNoPoint) {
   }
 }
 
+// A longitude that is not finite, or too large to come back to -180..180 with
+// its digits, is no position either: 1e20 used to come out as -26.07 and be
+// counted. Whole turns come off smaller ones. The command-line tool agrees.
+TEST_F(Converter, ALongitudeTooLargeToReduceIsNoPoint) {
+  struct Case {
+    const char* line;
+    const char* written;  // nullptr: no point
+  };
+  const Case cases[] = {
+      {"A 41.5 400 10", "A\t41.50000000\t40.00000000\t10.000"},
+      {"B 41.5 -400 10", "B\t41.50000000\t-40.00000000\t10.000"},
+      {"C 41 30 0 400 0 0 10", "C\t41.50000000\t40.00000000\t10.000"},
+      {"D 41.5 524287.5 10", "D\t41.50000000\t127.50000000\t10.000"},  // the most turns taken off
+      {"-41.5 -524287.5 10", "-41.50000000\t-127.50000000\t10.000"},
+      {"E 41.5 524288 10", nullptr},
+      {"F 41.5 1e15 10", nullptr},
+      {"G 41.5 1e20 10", nullptr},
+      {"41.5 -1e20 10", nullptr},
+      {"H 41 30 0 1e20 0 0 10", nullptr},
+      {"I 41.5 1e308 10", nullptr},
+      {"J 41.5 -1e308 10", nullptr},
+      {"K 41.5 inf 10", nullptr},  // strict number reading already refuses it
+      {"L 41.5 1e999 10", nullptr},
+  };
+  std::string input, expected;
+  int64_t points = 0;
+  for (const Case& c : cases) {
+    input += std::string(c.line) + "\n";
+    if (c.written != nullptr) {
+      expected += std::string(c.written) + "\r\n";
+      ++points;
+    }
+  }
+  const std::string in = Write("longitudes.txt", input);
+  const FileConversionJob job = Job(FileConversion::kGeographicToGeographic, in, Path("lib.txt"));
+  const FileConversionResult result = ConvertCoordinateFile(job);
+  EXPECT_EQ(result.status, FileConversionStatus::kConverted);
+  EXPECT_EQ(result.linesRead, static_cast<int64_t>(std::size(cases)));
+  EXPECT_EQ(result.pointsWritten, points);
+  EXPECT_EQ(Read(job.outputPath), expected);
+  for (FileConversion conversion : {FileConversion::kGeographicToEcef, FileConversion::kGeographicToGrid})
+    EXPECT_EQ(ConvertCoordinateFile(Job(conversion, in, Path("other.txt"))).pointsWritten, points);
+
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string command = tool + " geographic-to-geographic '" + in + "' '" + Path("tool.txt") + "' --datums '" +
+                              kSameDatums + "' 2>'" + Path("stderr.txt") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Read(Path("tool.txt")), expected);
+  EXPECT_EQ(Read(Path("stderr.txt")),
+            std::to_string(std::size(cases)) + " lines read, " + std::to_string(points) + " points written\n");
+}
+
+// An editor's UTF-8 mark before the first line is no part of the first point.
+TEST_F(Converter, AByteOrderMarkIsNoPartOfTheFirstPoint) {
+  struct Case {
+    FileConversion conversion;
+    const char* line;
+    const char* written;
+  };
+  const Case cases[] = {
+      {FileConversion::kEcefToEcef, "4208830 2334850 4171267", "4208830.000\t2334850.000\t4171267.000"},
+      {FileConversion::kEcefToEcef, "P1 4208830 2334850 4171267", "P1\t4208830.000\t2334850.000\t4171267.000"},
+      {FileConversion::kGeographicToGeographic, "41.5 29.25 7", "41.50000000\t29.25000000\t7.000"},
+      {FileConversion::kGeographicToGeographic, "P1 41.5 29.25 7", "P1\t41.50000000\t29.25000000\t7.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const FileConversionJob job =
+        Job(c.conversion, Write("marked.txt", std::string("\xEF\xBB\xBF") + c.line + "\n"), Path("out.txt"));
+    const FileConversionResult result = ConvertCoordinateFile(job);
+    EXPECT_EQ(result.pointsWritten, 1);
+    EXPECT_EQ(Read(job.outputPath), std::string(c.written) + "\r\n");
+  }
+}
+
 TEST_F(Converter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   std::string input;
   for (int i = 0; i < 20000; ++i) input += "P" + std::to_string(i) + " 41.5 29.25 10\n";
@@ -206,7 +293,9 @@ TEST_F(Converter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     linesWritten = 0;
     FileConversionJob job = Job(FileConversion::kGeographicToGeographic, in, output);
     job.threads = threads;
-    EXPECT_EQ(ConvertCoordinateFile(job).status, FileConversionStatus::kCannotWriteOutput);
+    const FileConversionResult result = ConvertCoordinateFile(job);
+    EXPECT_EQ(result.status, FileConversionStatus::kCannotWriteOutput);
+    EXPECT_EQ(result.writeError, "Cannot write output file " + output + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(Read(output), "old contents\r\n");
     EXPECT_EQ(FilesInFolder(), files);
   }
@@ -282,6 +371,87 @@ TEST_F(Converter, AStopRequestWritesNothingAndKeepsTheOldOutput) {
       EXPECT_EQ(FilesInFolder(), files);  // no temporary file left
     }
   }
+}
+
+// The command-line converter as a child process, started with `setUp` run
+// in the child just before it becomes the tool (only what is safe after a
+// fork), its error output into `stderrPath`. Returns the child's id.
+pid_t StartTool(const std::vector<std::string>& arguments, const std::string& stderrPath,
+                const std::function<void()>& setUp) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(126);
+    setUp();
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Under a file-size limit the tool's write fails with its reason, as any
+// refused write: the message names the file, the exit status is 1, the old
+// output stays and no temporary file is left. (The kernel's SIGXFSZ used to
+// end it without a word.)
+TEST_F(Converter, TheToolReportsAFileSizeLimitLikeAnyRefusedWrite) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "P" + std::to_string(i) + " 41.5 29.25 10\n";
+  const std::string in = Write("in.txt", input), output = Write("out.txt", "old contents\r\n");
+  const std::string err = Path("stderr.txt");
+  const size_t files = FilesInFolder() + 1;  // and the error output
+  const pid_t pid = StartTool({tool, "geographic-to-geographic", in, output, "--datums", kSameDatums}, err, [] {
+    ::signal(SIGXFSZ, SIG_DFL);  // whatever the test was started with
+    const rlimit limit{64 * 1024, 64 * 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(Read(err), "Cannot write output file " + output + ": " + std::strerror(EFBIG) + "\n");
+  EXPECT_EQ(Read(output), "old contents\r\n");
+  EXPECT_EQ(FilesInFolder(), files);
+}
+
+// SIGTERM in the middle of a conversion (the tool has written part of the new
+// file and waits for more input) still ends the tool, and its temporary file
+// goes with it: the old output stays alone.
+TEST_F(Converter, TheToolEndedBySigtermLeavesNoTemporaryFile) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string in = Path("in.fifo"), output = Write("out.txt", "old contents\r\n");
+  ASSERT_EQ(::mkfifo(in.c_str(), 0666), 0);
+  const size_t files = FilesInFolder() + 1;
+  const pid_t pid = StartTool({tool, "geographic-to-geographic", in, output, "--datums", kSameDatums},
+                              Path("stderr.txt"), [] {});
+  // A tool that ended early fails the writes below instead of ending the test.
+  const auto pipeSignal = ::signal(SIGPIPE, SIG_IGN);
+  {
+    std::ofstream lines(in, std::ios::binary);
+    for (int i = 0; i < 200000; ++i) lines << "P" << i << " 41.5 29.25 10\n";
+    lines.flush();
+    // The input stays open: once the tool has written some of the new file,
+    // it is still converting.
+    const auto temporary = [&] {
+      for (const auto& entry : std::filesystem::directory_iterator(dir_.path().toStdString())) {
+        if (entry.path().filename().string().rfind("out.txt.tmp", 0) == 0 && entry.file_size() > 0) return true;
+      }
+      return false;
+    };
+    for (int wait = 0; wait < 1000 && !temporary(); ++wait) ::usleep(10000);
+    ASSERT_TRUE(temporary()) << "the tool wrote nothing";
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
+  ::signal(SIGPIPE, pipeSignal);
+  EXPECT_EQ(Read(output), "old contents\r\n");
+  EXPECT_EQ(FilesInFolder(), files);
 }
 
 TEST_F(Converter, MissingInputAndUncreatableOutput) {

@@ -152,6 +152,12 @@ TEST_F(CoordinateReaders, LineReaderCountsAndSplitsLines) {
       {"a\r\nb\nc", 3, {"a", "b", "c"}},
       {"a\n\r\nb\r\n", 3, {"a", "", "b"}},
       {"a\rb\n", 1, {"a\rb"}},
+      // A UTF-8 byte-order mark before the first line is no part of it; elsewhere it stays.
+      {"\xEF\xBB\xBF" "a\r\nb", 2, {"a", "b"}},
+      {"\xEF\xBB\xBF", 0, {}},
+      {"\xEF\xBB\xBF\n", 1, {""}},
+      {"\xEF\xBB" "a\n", 1, {"\xEF\xBB" "a"}},
+      {"a\n\xEF\xBB\xBF" "b\n", 2, {"a", "\xEF\xBB\xBF" "b"}},
       {std::string(CoordinateLineReader::kMaxLineLength, 'x') + "\r\n", 1,
        {std::string(CoordinateLineReader::kMaxLineLength, 'x')}},
       {std::string(CoordinateLineReader::kMaxLineLength + 1, 'x') + "\nz", 2, {"<too long>", "z"}},
@@ -169,6 +175,34 @@ TEST_F(CoordinateReaders, LineReaderCountsAndSplitsLines) {
   }
   EXPECT_FALSE(CoordinateLineReader(dir_.path().toStdString()).IsOpen());
   EXPECT_FALSE(CoordinateLineReader(dir_.filePath("missing").toStdString()).IsOpen());
+}
+
+// A file saved by an editor with a UTF-8 mark: the mark used to become part of
+// the first field, so an unnamed grid line became a point named after its
+// easting, an unnamed geographic line was skipped and a name kept the mark.
+TEST_F(CoordinateReaders, AByteOrderMarkIsNoPartOfTheFirstPoint) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct MarkCase {
+    Reader reader;
+    const char* line;
+    Rows rows;
+  };
+  const MarkCase cases[] = {
+      {LoadGridFile, "400000 700000 5", {{"", "400000.000", "700000.000", "5.000"}}},
+      {LoadGridFile, "P1 400000 700000 5", {{"P1", "400000.000", "700000.000", "5.000"}}},
+      {LoadGeographicFile, "41.5 29.25 7", {{"", "41.50000000", "29.25000000", "7.000"}}},
+      {LoadGeographicFile, "P1 41.5 29.25 7", {{"P1", "41.50000000", "29.25000000", "7.000"}}},
+      {LoadEcefFile, "4208830 2334850 4171267", {{"", "4208830.000", "2334850.000", "4171267.000"}}},
+  };
+  for (const MarkCase& c : cases) {
+    Rows expected = c.rows;
+    expected.push_back({"Q", "1.000", "2.000", "3.000"});
+    if (c.reader == LoadGeographicFile) expected.back() = {"Q", "1.00000000", "2.00000000", "3.000"};
+    EXPECT_EQ(Load(c.reader, mark + c.line + "\r\nQ 1 2 3\r\n"), expected) << c.line;
+  }
+  StringGridModel grid(5, 9);
+  EXPECT_EQ(LoadControlPoints2D(Write(mark + "A 1 2 3 4\nB 1 2 3 4\nC 1 2 3 4\n"), grid), ControlPointLoad::kLoaded);
+  EXPECT_EQ(grid.Cell(0, 1), "A");
 }
 
 TEST_F(CoordinateReaders, GeographicWarningFollowsTheLastPointLine) {

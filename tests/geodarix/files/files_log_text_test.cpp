@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -18,9 +16,10 @@
 
 #include "geodarix/files/LogFilter.h"
 #include "geodarix/files/LogText.h"
-#include "geodarix/files/OrderedPieces.h"
+#include "platform/OrderedPieces.h"
 #include "geodarix/files/SoundingMerge.h"
 #include "platform/TextFiles.h"
+#include "tests/support/OnCores.h"
 
 namespace {
 
@@ -69,9 +68,6 @@ TEST(LogText, ReadsAFileOrLeavesTheLinesAsTheyWere) {
   EXPECT_EQ(ReadLogText(path, "GGA", text), LogRead::kRead);
   EXPECT_EQ(text.Lines(), (Lines{"$GPGGA,1", "$GPGGA,3"}));
 }
-
-template <typename Work>
-void OnCores(int cores, Work work);
 
 // A log of many megabytes is read on several threads in parts of a few
 // megabytes; the lines must be those of the reading front to back, wherever
@@ -270,25 +266,6 @@ TEST(SoundingMerge, RecordsAcrossMidnightDoNotDependOnWhereTheLogsAreCut) {
       ASSERT_EQ(records[6 + s].substr(0, std::string(head).size()), head) << "depth line " << s;
     }
   }
-}
-
-// Runs `work` with the process's threads limited to the first `cores` cores
-// it may use, which is what the merge takes its thread count from.
-template <typename Work>
-void OnCores(int cores, Work work) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  cpu_set_t some;
-  CPU_ZERO(&some);
-  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &some);
-      ++taken;
-    }
-  }
-  ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
-  work();
-  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // The pieces written at their offsets by the threads that make them tile the

@@ -36,6 +36,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/NumberText.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
+#include "tests/support/FullDisk.h"
 
 namespace {
 
@@ -227,6 +228,38 @@ TEST_F(MergePages, TypedGgaLinesAreSavedWhereTheUserChooses) {
   Click(form().bConvertUTM);
   EXPECT_TRUE(Exists(chosen));
   EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 1);
+}
+
+// A full disk: the message names the file and the system's reason, the old
+// file stays and no temporary file is left, whether the records go into the
+// file while they are made (beside the GGA log) or once the user has chosen it
+// (typed GGA lines).
+TEST_F(MergePages, AFullDiskIsReportedWithThePathAndTheSystemsText) {
+  FullDisk disk(Path("disk"));
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
+  LoadLogs();
+  dialogs_->QueueFile(QString::fromStdString(Write("disk/run.log", kGga)));
+  Click(form().SpeedButton55);
+  const std::string besideLog = Path("disk/run.log+SENSOR.log.csv"), chosen = Path("disk/chosen.csv");
+  Write("disk/run.log+SENSOR.log.csv", "keep me");
+  Write("disk/chosen.csv", "keep me too");
+  disk.Fill();
+
+  Click(form().bConvertUTM);
+  EXPECT_EQ(LastMessage().toStdString(), "The file could not be written:\n" + besideLog + "\nNo space left on device");
+
+  form().GPSMemo->setPlainText(form().GPSMemo->toPlainText());  // typed lines: the user chooses the file
+  dialogs_->QueueFile(QString::fromStdString(chosen));
+  dialogs_->QueueAnswer(mrYes);  // replace it
+  Click(form().bConvertUTM);
+  EXPECT_EQ(LastMessage().toStdString(), "The file could not be written:\n" + chosen + "\nNo space left on device");
+
+  EXPECT_EQ(Read(besideLog), "keep me");
+  EXPECT_EQ(Read(chosen), "keep me too");
+  EXPECT_EQ(QDir(QString::fromStdString(Path("disk"))).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"chosen.csv", "filler", "run.log", "run.log+SENSOR.log.csv"}));
+  EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
+  EXPECT_TRUE(form().bConvertUTM->isEnabled());
 }
 
 TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {

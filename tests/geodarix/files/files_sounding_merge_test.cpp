@@ -2,6 +2,7 @@
 // an echosounder log, the depth telegram import and the sound-velocity table.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,6 +103,42 @@ TEST(LogTime, ReadsBothStampFormsAsMillisecondsOfTheDayAndTheDateApart) {
   }
 }
 
+
+// Undated stamps, one log: the day each stamp goes on, counted from the
+// first. A log runs on over midnight; a lone stamp out of line (a stray 01:00
+// among 13:00 lines) goes behind the log on its own and the next stamps carry
+// on where the log was, whichever day the stray would be nearest on.
+TEST(LogTime, AnUndatedLogCrossesMidnightAndALoneStrayMovesNoDay) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> times;
+    std::vector<int> days;
+  };
+  const Case cases[] = {
+      {"midnight", {"23:59:59.000", "00:00:00.000", "00:00:01.000"}, {0, 1, 1}},
+      {"a stray 01:00 among 13:00 lines", {"13:24:00.000", "01:00:00.000", "13:24:01.000", "13:24:02.000"}, {0, 0, 0, 0}},
+      {"a stray 01:00 among 12:30 lines", {"12:30:00.000", "01:00:00.000", "12:30:01.000"}, {0, 0, 0}},
+      {"a stray 23:00 among 10:00 lines", {"10:00:00.000", "23:00:00.000", "10:00:01.000"}, {0, -1, 0}},
+      {"a stray a hair under half a day back", {"23:00:00.000", "11:00:00.500", "23:00:01.000", "23:00:02.000"},
+       {0, 0, 0, 0}},
+      {"a stray before midnight", {"23:59:58.000", "13:00:00.000", "23:59:59.000", "00:00:00.000", "00:00:01.000"},
+       {0, 0, 0, 1, 1}},
+      {"a line a little back over midnight", {"00:00:01.000", "23:59:59.000", "00:00:02.000"}, {0, -1, 0}},
+      {"the last line, nearest", {"13:00:00.000", "13:00:01.000", "01:00:00.000"}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogClock clock(false);
+    std::vector<int> days;
+    for (std::size_t i = 0; i < c.times.size(); ++i) {
+      const auto stamp = [&](std::size_t k) { return ReadLogStamp(std::string("COM1 ") + c.times[k]); };
+      const std::optional<LogStamp> now = stamp(i);
+      const long double t = clock.Time(*now, i + 1 < c.times.size() ? stamp(i + 1) : std::nullopt);
+      days.push_back(static_cast<int>(std::floor((t - now->ms) / 86400000.0L + 0.5L)));
+    }
+    EXPECT_EQ(days, c.days);
+  }
+}
 TEST(NmeaToDegMin, WritesSignedDegreesAndMinutes) {
   EXPECT_EQ(NmeaToDegMin(4807.038L, 8), "48 7.03800000");
   EXPECT_EQ(NmeaToDegMin(-4807.038L, 8), "-48 7.03800000");

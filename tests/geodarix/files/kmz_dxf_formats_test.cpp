@@ -34,9 +34,9 @@ std::vector<std::string> Pairs(std::initializer_list<std::pair<const char*, cons
   return lines;
 }
 
-size_t ReadDxfLines(const std::vector<std::string>& lines, CadGeometryLists& model) {
+size_t ReadDxfLines(const std::vector<std::string>& lines, CadGeometryLists& model, const char* end = "\r\n") {
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string& line : lines) text += line + end;
   return ReadDxfEntities(text, model);
 }
 
@@ -81,15 +81,20 @@ TEST(DxfPairReader, ReadsPointsLinesAndPolylinesOfTheEntitiesSectionOnly) {
     all.insert(all.end(), entities.begin(), entities.end());
     return all;
   }();
-  EXPECT_EQ(ReadDxfLines(lines, model), 8u);
-  EXPECT_EQ(Vertices(model), (std::vector<std::string>{
-                                 "1.250 2.500 POINT 0", "0.000 0.000 LINE 1", "10.000 -5.000 LINE 1",
-                                 "1.000 1.000 LINE 2", "2.000 1.000 LINE 2", "5.000 5.000 POLYGON 3",
-                                 "6.000 5.000 POLYGON 3", "-3.000 400.001 POINT 4"}));
-  EXPECT_EQ(model.CadMinX, -3);
-  EXPECT_EQ(model.CadMaxX, 10);
-  EXPECT_EQ(model.CadMinY, -5);
-  EXPECT_EQ(model.CadMaxY, 400.0006);
+  // Lines end as the class library reads them: a drawing saved with bare CR
+  // ends used to load nothing.
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] == '\n' ? "CR LF" : "CR");
+    EXPECT_EQ(ReadDxfLines(lines, model, end), 8u);
+    EXPECT_EQ(Vertices(model), (std::vector<std::string>{
+                                   "1.250 2.500 POINT 0", "0.000 0.000 LINE 1", "10.000 -5.000 LINE 1",
+                                   "1.000 1.000 LINE 2", "2.000 1.000 LINE 2", "5.000 5.000 POLYGON 3",
+                                   "6.000 5.000 POLYGON 3", "-3.000 400.001 POINT 4"}));
+    EXPECT_EQ(model.CadMinX, -3);
+    EXPECT_EQ(model.CadMaxX, 10);
+    EXPECT_EQ(model.CadMinY, -5);
+    EXPECT_EQ(model.CadMaxY, 400.0006);
+  }
 }
 
 TEST(DxfPairReader, HostileFilesGiveNoCrashAndNoHang) {

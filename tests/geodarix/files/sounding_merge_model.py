@@ -1,8 +1,22 @@
 """A model of the sounding merge, written apart from the program: GGA lines are
 written and read by pynmea2, positions interpolated by numpy.interp over
-milliseconds. Writes gga.log and sensor.log into the folder given and prints
-one expected record a line: latitude, longitude (decimal degrees), then
-elevation, depth, sound velocity and fix as text."""
+milliseconds, and each depth searches the GGA lines as the merge's steps say
+(from where the last record's search began, the earlier line the last at or
+before the depth, the later one the first after it). Writes gga.log and
+sensor.log into the folder given and prints one expected record a line:
+latitude, longitude (decimal degrees), then elevation, depth, sound velocity
+and fix as text.
+
+Scenarios (second argument):
+  dated   tracks in dated logs across the equator, the prime meridian, the 180
+          degree meridian, a minute, an hour and midnight (the default);
+  stray   undated logs from 13:00, 21,600 fixes a second and 21,598 depths
+          between them, one depth stamped 01:00;
+  cuts    undated logs across midnight, with stray stamps in both logs at and
+          beside the places where the merge cuts the depth log into pieces of
+          4096 lines.
+In the undated logs every line's time is the moment the model wrote it; a
+stray's time is its time of day on the day of the lines around it."""
 import datetime
 import decimal
 import random
@@ -35,7 +49,7 @@ def gga_sentence(when, lat, lon, fix):
     return str(msg)
 
 
-def write_logs(folder):
+def write_dated_logs():
     rnd = random.Random(20240506)
     gga, sensor = [], []
     # Tracks that cross the equator, the prime meridian, the 180 degree
@@ -64,9 +78,62 @@ def write_logs(folder):
             lon += rnd.uniform(-0.00002, 0.00002) + 0.00001
             if lon > 180:
                 lon -= 360
+    return [(line, read_time(line)) for line in gga], [(line, read_time(line)) for line in sensor]
+
+
+def undated(port, when, colon, day):
+    """A line's stamp behind a port name, and its time in ms on `day`'s date."""
+    text = stamp(when, colon).split(" ")[1]
+    of_day = (when - datetime.datetime.combine(when.date(), datetime.time())) // datetime.timedelta(milliseconds=1)
+    return port + " " + text, day.toordinal() * 86400000 + of_day
+
+
+def write_undated_logs(start, fixes, depths, depth_offset, gga_strays, sensor_strays, unreadable):
+    """Fixes a second from `start`, depths every 250 ms from `depth_offset` ms
+    after it; the strays map a line's index to the time of day it is given."""
+    rnd = random.Random(20240507)
+    gga, sensor = [], []
+    lat, lon = 40.5, 29.25
+    for i in range(fixes):
+        when = start + datetime.timedelta(seconds=i)
+        day = when.date()
+        if i in gga_strays:
+            when = datetime.datetime.combine(day, gga_strays[i])
+        line, ms = undated("COM1", when, rnd.random() < 0.5, day)
+        gga.append((line + " " + gga_sentence(when, lat, lon, rnd.choice((1, 2, 4, 5))), ms))
+        lat += rnd.uniform(-0.00002, 0.00002)
+        lon += rnd.uniform(-0.00002, 0.00002) + 0.00001
+    step = 250 if depths > fixes else 1000
+    for i in range(depths):
+        when = start + datetime.timedelta(milliseconds=depth_offset + step * i)
+        day = when.date()
+        if i in sensor_strays:
+            when = datetime.datetime.combine(day, sensor_strays[i])
+        line, ms = undated("COM2", when, rnd.random() < 0.5, day)
+        if i in unreadable:
+            line, ms = "2024-05-06T1 " + line.split(" ")[1], None
+        sensor.append((line + " $SDDPT,%.2f,0.5*00" % rnd.uniform(0.5, 40), ms))
+    return gga, sensor
+
+
+def write_logs(folder, scenario):
+    if scenario == "stray":
+        gga, sensor = write_undated_logs(datetime.datetime(2024, 5, 6, 13), 21600, 21598, 500, {},
+                                         {14400: datetime.time(1, 0, 0, 500000)}, set())
+    elif scenario == "cuts":
+        # Depth line 16384, the first of a piece, is the first after midnight.
+        start = datetime.datetime(2024, 5, 7) - datetime.timedelta(milliseconds=16384 * 250 - 125 + 1000)
+        gga, sensor = write_undated_logs(
+            start, 6000, 23000, 1000,
+            {1000: datetime.time(9, 0), 4096: datetime.time(10, 30), 4700: datetime.time(0, 5)},
+            {4095: datetime.time(9, 15), 8192: datetime.time(1, 0), 12287: datetime.time(10, 0),
+             12300: datetime.time(12, 0), 20480: datetime.time(13, 0)},
+            {12288, 16000, 20481})
+    else:
+        gga, sensor = write_dated_logs()
     for name, lines in (("gga.log", gga), ("sensor.log", sensor)):
         with open(folder + "/" + name, "w", newline="") as f:
-            f.write("".join(line + "\r\n" for line in lines))
+            f.write("".join(line + "\r\n" for line, _ in lines))
     return gga, sensor
 
 
@@ -92,8 +159,7 @@ def fixed(value, decimals):
 
 def merge(gga, sensor):
     times, fixes, last = [], [], 0
-    for line in gga:
-        t = read_time(line)
+    for line, t in gga:
         last = t if t is not None else last
         times.append(last)
         try:
@@ -101,16 +167,21 @@ def merge(gga, sensor):
             fixes.append((msg.latitude, msg.longitude, int(msg.gps_qual)))
         except (pynmea2.ParseError, AttributeError, TypeError, ValueError):
             fixes.append(None)
-    times = numpy.array(times, dtype=numpy.int64)
-    t_last = 0
-    for line in sensor:
-        t = read_time(line)
+    start, t_last = 0, 0
+    for line, t in sensor:
         t_last = t if t is not None else t_last
-        i = int(numpy.searchsorted(times, t_last, side="right")) - 1
-        if i < 0 or i + 1 >= len(times):
+        i = None
+        for g in range(start, len(times) + 1):
+            if g == len(times) or times[g] > t_last:
+                break
+            i = g
+        if i is None or i + 1 >= len(times):
             continue
         t0, t1 = times[i], times[i + 1]
-        if t1 - t0 > 3 * INTERVAL or fixes[i] is None or fixes[i + 1] is None:
+        if t1 - t0 > 3 * INTERVAL:
+            continue
+        start = i
+        if fixes[i] is None or fixes[i + 1] is None:
             continue
         lat = numpy.interp(t_last, [t0, t1], [fixes[i][0], fixes[i + 1][0]])
         # Longitudes the short way round: unwrapped, interpolated, then back
@@ -125,5 +196,5 @@ def merge(gga, sensor):
 
 
 if __name__ == "__main__":
-    gga_lines, sensor_lines = write_logs(sys.argv[1])
+    gga_lines, sensor_lines = write_logs(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else "dated")
     merge(gga_lines, sensor_lines)

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -107,6 +108,43 @@ TEST(RunInBackground, CancelReachesWorkThatCanStop) {
       },
       true);
   EXPECT_TRUE(cancelled.load());
+}
+
+// Work without a Cancel button goes on whatever the user presses: its window
+// stays on screen until it ends, so the caller's window never looks idle
+// while the work still runs.
+TEST(RunInBackground, WorkThatCannotStopKeepsItsWindowThroughEscapeAndClose) {
+  QWidget window;
+  window.show();
+  std::atomic<bool> release{false};
+  int attempts = 0;
+  bool hiddenWhileRunning = false;
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    QProgressDialog* shown = ProgressWindow(window);
+    if (release || !shown) return;
+    if (!shown->isVisible()) {
+      // Not yet shown, or hidden by the last attempt.
+      if (attempts > 0) hiddenWhileRunning = release = true;
+      return;
+    }
+    if (attempts == 3) {
+      release = true;
+      return;
+    }
+    ++attempts;
+    QTest::keyClick(shown, Qt::Key_Escape);
+    shown->close();
+  });
+  press.start(20);
+  RunInBackground(&window, "Import", [&](WorkProgress& progress) {
+    progress.SetStage("Reading Harbour.kml");
+    WaitFor(release);
+  });
+  press.stop();
+  EXPECT_EQ(attempts, 3);
+  EXPECT_FALSE(hiddenWhileRunning) << "Escape or the close button hid the window of work that goes on";
+  EXPECT_EQ(ProgressWindow(window), nullptr) << "the window goes when the work ends";
 }
 
 TEST(RunInBackground, WindowSlicesRunOnTheWindowThreadWithEventsBetweenThem) {

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the layout file tests: the Python fixture script (zlib made and
-// read by Python, not by us), a text dump of a canvas for comparisons, and
-// line splitting.
+// read by Python, not by us), zlib's one-pass compression, shapes added with
+// their pen, a fixed creation time, a text dump of a canvas for comparisons,
+// and line splitting.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -10,13 +12,69 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/AtomicFileWriter.h"
+#include "platform/Clock.h"
+#include "platform/TextFiles.h"
 #include "sondarix/canvas/model/CanvasModel.h"
 
 namespace layout_test {
+
+inline TDateTime May6th() { return EncodeDate(2024, 5, 6) + EncodeTime(9, 5, 7, 49); }
+
+class FixedClock : public WallClock {
+ public:
+  TDateTime Now() override { return May6th(); }
+};
+
+// Layout files in a folder of their own, written at May6th; the write hooks a
+// test sets are removed after it.
+class LayoutFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetWallClock(std::make_shared<FixedClock>());
+  }
+  void TearDown() override {
+    SetWallClock(nullptr);
+    SetAtomicWriteHook(nullptr);
+    SetAtomicWriteCheck(nullptr);
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  QTemporaryDir dir_;
+};
+
+// zlib's compress2 of the text: one stream at the default level, window bits
+// 15, memory level 8, made in one pass over the whole text.
+inline std::string OnePassZlib(std::string_view text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::string body(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(body.data()), &size,
+                      reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+                      Z_DEFAULT_COMPRESSION),
+            Z_OK);
+  body.resize(size);
+  return body;
+}
+
+// A shape of class `Shape` with this type code and pen, appended to the canvas.
+template <typename Shape>
+Shape& Add(CanvasModel& c, int32_t type, int32_t layer, TColor colour, int32_t width) {
+  auto s = std::make_unique<Shape>();
+  Shape& ref = *s;
+  s->TypeCode = type;
+  s->LayerId = layer;
+  s->PenColor = colour;
+  s->PenWidth = width;
+  s->Id = c.NextShapeId++;
+  c.AppendShape(std::move(s));
+  return ref;
+}
 
 inline QString FixtureScript() {
   return QStringLiteral(VX_SOURCE_DIR "/tests/fixtures/layout_fixtures.py");

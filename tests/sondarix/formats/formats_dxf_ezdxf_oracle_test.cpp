@@ -159,7 +159,8 @@ TEST(DxfEzdxfOracle, OurR12FileAsEzdxfReadsIt) {
 // Layers named after imported files may hold characters DXF forbids in
 // names; written as they were, ezdxf's audit reported errors and a polyline
 // on such a layer made the file unreadable to it. Each name below holds a
-// polyline and a line; the map keeps its own names.
+// polyline and a line; the map keeps its own names, and a name that was
+// legal keeps its spelling in the file: the changed names take the suffixes.
 TEST(DxfEzdxfOracle, EveryKindOfLayerNameGivesAFilePeersOpen) {
   REQUIRE_EZDXF();
   REQUIRE_ORACLE("ogrinfo");
@@ -168,11 +169,11 @@ TEST(DxfEzdxfOracle, EveryKindOfLayerNameGivesAFilePeersOpen) {
     const char* fileName;
   };
   const Case cases[] = {
-      {"route=A.csv", "route_A.csv"},       {"depth;tide:1", "depth_tide_1"},
+      {"route=A.csv", "route_A.csv_2"},     {"depth;tide:1", "depth_tide_1"},
       {"x`y", "x_y"},                       {"a<b>c", "a_b_c"},
       {"s/t\\u", "s_t_u"},                  {"\"quoted\"", "_quoted_"},
-      {"what?*|", "what___"},               {"Route=A.csv", "Route_A.csv_2"},
-      {"route_A.csv", "route_A.csv_3"},     {"\xC5\x9E" "amand\xC4\xB1ra 1", "\xC5\x9E" "amand\xC4\xB1ra 1"},
+      {"what?*|", "what___"},               {"Route=A.csv", "Route_A.csv_3"},
+      {"route_A.csv", "route_A.csv"},       {"\xC5\x9E" "amand\xC4\xB1ra 1", "\xC5\x9E" "amand\xC4\xB1ra 1"},
       {"track_fix", "track_fix"},
   };
   CanvasModel canvas;

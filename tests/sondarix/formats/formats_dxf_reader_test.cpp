@@ -57,6 +57,24 @@ TEST(DxfValues, ConversionsAsTheCLibraryReadsThemButDecimalOnly) {
     EXPECT_EQ(DxfReal(c.text), c.real) << c.text;
     EXPECT_EQ(DxfInteger(c.text), c.integer) << c.text;
   }
+  // Texts that stand for a value no double holds are told apart from texts
+  // that are no number; both read as 0.
+  const struct {
+    const char* text;
+    bool nonFinite;
+  } finiteness[] = {
+      {"1e308", false}, {"1e309", true},    {"-1e999", true},   {"1e-999", false}, {"inf", true},
+      {"-INF", true},   {"Infinity", true}, {" +nan", true},    {"NaN(1)", true},  {"in", false},
+      {"abc", false},   {"", false},        {".inf", false},    {"1inf", false},
+  };
+  for (const auto& c : finiteness) {
+    bool nonFinite = false;
+    const double value = DxfReal(c.text, nonFinite);
+    EXPECT_EQ(nonFinite, c.nonFinite) << c.text;
+    if (c.nonFinite) {
+      EXPECT_EQ(value, 0) << c.text;
+    }
+  }
   EXPECT_EQ(TrimDxfLine(" \t\r LINE \r"), "LINE");
   EXPECT_EQ(TrimDxfLine("\v0\f"), "\v0\f");  // only blank, tab and CR are trimmed
 }
@@ -202,14 +220,19 @@ TEST(DxfLoad, DamagedFilesEndWithAMessage) {
   EXPECT_TRUE(result.message.contains("longer than 1 MiB")) << result.message.toStdString();
   EXPECT_EQ(canvas.Shapes.size(), 1u);  // what was read before the damage stays
 
-  // "nan" and "inf" are no numbers: the coordinates read as 0.
+  // A text that is no number reads as 0; "nan" and "inf" stand for values
+  // no double holds, and their line is left out.
   CanvasModel other;
-  ASSERT_TRUE(Load(other, WithEntities(Lines({"0", "LINE", "10", "nan", "20", "inf", "11", "-NaN", "21", "2"}))).loaded);
+  const DxfLoadResult read = Load(other, WithEntities(Lines({"0", "LINE", "10", "x", "20", "-", "11", "1", "21", "2",
+                                                             "0", "LINE", "10", "nan", "20", "inf", "11", "-NaN"})));
+  ASSERT_TRUE(read.loaded);
+  ASSERT_EQ(other.Shapes.size(), 1u);
   const auto& line = ShapeAt<TKLine>(other, 0);
   EXPECT_EQ(line.X1, 0);
   EXPECT_EQ(line.Y1, 0);
-  EXPECT_EQ(line.X2, 0);
+  EXPECT_EQ(line.X2, 1);
   EXPECT_EQ(line.Y2, 2);
+  EXPECT_TRUE(read.message.endsWith("; 1 entity could not be read and was skipped.")) << read.message.toStdString();
   EXPECT_TRUE(std::isfinite(other.WorldLeft) && std::isfinite(other.WorldTop));
 }
 
@@ -344,6 +367,80 @@ TEST(DxfLoad, ArcsAndEllipses) {
   EXPECT_FALSE(clockwise.Closed);
   EXPECT_NEAR(clockwise.PointX(0), std::cos(4.0), 1e-12);
   EXPECT_NEAR(clockwise.PointX(36), std::cos(1.0), 1e-12);
+}
+
+// A value no double holds, as a writer spells it ("inf", "nan", 1e999) or as
+// the shape's own arithmetic makes it from huge values, leaves its entity
+// out: it is counted in the load's message, and no NaN or infinite vertex
+// reaches the map, whose extents stay those of the readable drawing.
+TEST(DxfLoad, EntitiesWithValuesThatAreNotFiniteAreSkippedAndCounted) {
+  const auto blocks = [](const std::string& more) {
+    return Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "Mark", "0", "LINE", "10", "1", "11", "2", "0",
+                  "ENDBLK"}) +
+           more + Lines({"0", "ENDSEC"});
+  };
+  const struct {
+    const char* name;
+    std::string entity;
+  } cases[] = {
+      {"ellipse of axes 1e308", Lines({"0", "ELLIPSE", "11", "1e308", "21", "1e308", "40", "0.5"})},
+      {"arc of radius inf", Lines({"0", "ARC", "40", "inf", "50", "0", "51", "90"})},
+      {"arc whose vertices overflow", Lines({"0", "ARC", "10", "1.7e308", "40", "1e308"})},
+      {"arc whose sweep overflows", Lines({"0", "ARC", "40", "1", "50", "-1.7e308", "51", "1.7e308"})},
+      {"circle of radius nan", Lines({"0", "CIRCLE", "40", "nan"})},
+      {"circle whose box overflows", Lines({"0", "CIRCLE", "10", "1.5e308", "40", "1e308"})},
+      {"line beyond the double range", Lines({"0", "LINE", "10", "1e999", "11", "1"})},
+      {"point at -inf", Lines({"0", "POINT", "10", "-inf", "20", "0"})},
+      {"text of height inf", Lines({"0", "TEXT", "40", "inf", "1", "Depth"})},
+      {"text whose box overflows", Lines({"0", "TEXT", "10", "1.7e308", "40", "1e308", "1", "Depth"})},
+      {"solid with a nan corner", Lines({"0", "SOLID", "11", "1", "12", "nan", "13", "2"})},
+      {"spline with an infinite control point", Lines({"0", "SPLINE", "10", "0", "20", "0", "10", "inf", "20", "1"})},
+      {"lightweight polyline", Lines({"0", "LWPOLYLINE", "10", "0", "20", "0", "10", "1", "20", "NaN"})},
+      {"polyline vertex", Lines({"0", "POLYLINE", "0", "VERTEX", "10", "0", "0", "VERTEX", "10", "inf", "0", "SEQEND"})},
+      {"insert scaled to overflow", Lines({"0", "INSERT", "2", "Mark", "41", "1e308", "10", "1e308"})},
+      {"insert of rotation nan", Lines({"0", "INSERT", "2", "Mark", "50", "nan"})},
+  };
+  const std::string good = Lines({"0", "LINE", "10", "0", "20", "0", "11", "10", "21", "20"});
+  CanvasModel alone;
+  ASSERT_TRUE(Load(alone, WithEntities(good)).loaded);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CanvasModel canvas;
+    const DxfLoadResult result = Load(canvas, WithEntities(c.entity + good + c.entity, blocks({})));
+    EXPECT_TRUE(result.loaded);
+    ASSERT_EQ(canvas.Shapes.size(), 1u);
+    EXPECT_EQ(ShapeAt<TKLine>(canvas, 0).Y2, 20);
+    EXPECT_TRUE(result.message.startsWith("Imported 1 shape from /")) << result.message.toStdString();
+    EXPECT_TRUE(result.message.endsWith("/site.dxf; 2 entities could not be read and were skipped."))
+        << result.message.toStdString();
+    canvas.WorldExtents();
+    EXPECT_EQ(canvas.WorldLeft, alone.WorldLeft);
+    EXPECT_EQ(canvas.WorldRight, alone.WorldRight);
+    EXPECT_EQ(canvas.WorldBottom, alone.WorldBottom);
+    EXPECT_EQ(canvas.WorldTop, alone.WorldTop);
+  }
+
+  // A block without a base point is left out whole, so nothing inserts it; a
+  // block line that cannot be read is left out of its block.
+  CanvasModel canvas;
+  const DxfLoadResult result = Load(
+      canvas,
+      WithEntities(Lines({"0", "INSERT", "2", "Far", "0", "INSERT", "2", "Half", "0", "INSERT", "2", "Mark"}),
+                   blocks(Lines({"0", "BLOCK", "2", "Far", "10", "inf", "0", "LINE", "11", "1", "0", "ENDBLK", "0",
+                                 "BLOCK", "2", "Half", "0", "LINE", "11", "1", "0", "LINE", "11", "nan", "0",
+                                 "ENDBLK"}))));
+  ASSERT_EQ(canvas.Blocks.size(), 2u);
+  EXPECT_EQ(canvas.Blocks[0]->Name, "Mark");
+  EXPECT_EQ(canvas.Blocks[1]->Name, "Half");
+  EXPECT_EQ(canvas.Blocks[1]->Shapes.size(), 1u);
+  EXPECT_EQ(canvas.Shapes.size(), 2u);
+  EXPECT_TRUE(result.message.endsWith("; 2 entities could not be read and were skipped.")) << result.message.toStdString();
+
+  // Without a readable entity nothing is loaded, and the message says why.
+  const DxfLoadResult none = Load(canvas, WithEntities(cases[0].entity));
+  EXPECT_FALSE(none.loaded);
+  EXPECT_TRUE(none.message.startsWith("Imported 0 shapes from ")) << none.message.toStdString();
+  EXPECT_TRUE(none.message.endsWith("; 1 entity could not be read and was skipped.")) << none.message.toStdString();
 }
 
 TEST(DxfLoad, SolidsPointsSplinesAndLightweightPolylines) {
@@ -481,6 +578,38 @@ TEST(DxfPairStream, FileAndMemoryReadTheSameLines) {
     EXPECT_EQ(a, "last");
     file.Rewind();
     memory.Rewind();
+  }
+}
+
+// Geodarix's rule: CR, LF and CR LF each end a line, the same from a file as
+// from memory, also where a CR LF straddles two reads of the file.
+TEST(DxfPairStream, AnyBreakEndsLinesAtCrLfAndCrLfAlike) {
+  constexpr std::size_t kFirstRead = std::size_t{256} << 10;  // the stream's read size
+  const char* const ends[] = {"\r", "\n", "\r\n"};
+  std::string text = "\xEF\xBB\xBF";
+  std::vector<std::string> lines;
+  for (int i = 0; text.size() < 3 * kFirstRead; ++i) {
+    std::string line = std::to_string(i);
+    if (text.size() < kFirstRead && text.size() + 40 > kFirstRead) {
+      line = std::string(kFirstRead - 1 - text.size(), 'x');  // its CR ends the first read
+      text += line + "\r\n";
+    } else {
+      text += (i % 7 ? line : " " + line + "\t") + ends[i % 3];
+    }
+    lines.push_back(line);
+  }
+  lines.push_back("last");
+  text += "last\r";
+  ASSERT_EQ(text.substr(kFirstRead - 1, 2), "\r\n");
+  dxf_test::Folder folder;
+  const QByteArray path = QFile::encodeName(folder.Write("ends.dxf", text));
+  FileDescriptor fd(::open(path.constData(), O_RDONLY));
+  DxfPairStream file(fd.get(), DxfLineEnds::kAnyBreak), memory(text, DxfLineEnds::kAnyBreak);
+  for (DxfPairStream* stream : {&file, &memory}) {
+    SCOPED_TRACE(stream == &file ? "file" : "memory");
+    std::vector<std::string> read;
+    for (std::string_view line; stream->ReadLine(line);) read.emplace_back(line);
+    EXPECT_EQ(read, lines);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,27 +16,14 @@
 #include "sondarix/canvas/model/CanvasModel.h"
 #include "sondarix/formats/LayoutWriter.h"
 
+using layout_test::Add;
 using layout_test::InflatedLines;
+using layout_test::May6th;
 using layout_test::ReadBytes;
 using layout_test::TextLines;
 using layout_test::WriteBytes;
 
 namespace {
-
-TDateTime May6th() { return EncodeDate(2024, 5, 6) + EncodeTime(9, 5, 7, 49); }
-
-template <typename Shape>
-Shape& Add(CanvasModel& c, int32_t type, int32_t layer, TColor colour, int32_t width) {
-  auto s = std::make_unique<Shape>();
-  Shape& ref = *s;
-  s->TypeCode = type;
-  s->LayerId = layer;
-  s->PenColor = colour;
-  s->PenWidth = width;
-  s->Id = c.NextShapeId++;
-  c.AppendShape(std::move(s));
-  return ref;
-}
 
 // The records after the four comment lines, the WORLD line and the LAYER lines.
 std::vector<std::string> Records(const CanvasModel& c) {
@@ -45,11 +31,6 @@ std::vector<std::string> Records(const CanvasModel& c) {
   const std::size_t skip = 5 + c.Layers.size();
   return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(skip, lines.size())), lines.end()};
 }
-
-class FixedClock : public WallClock {
- public:
-  TDateTime Now() override { return May6th(); }
-};
 
 }  // namespace
 
@@ -208,20 +189,7 @@ TEST(LayoutWriter, RealsMatchPrintf) {
   }
 }
 
-class LayoutFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    SetWallClock(std::make_shared<FixedClock>());
-  }
-  void TearDown() override {
-    SetWallClock(nullptr);
-    SetAtomicWriteHook(nullptr);
-  }
-  QString Path(const QString& name) const { return dir_.filePath(name); }
-
-  QTemporaryDir dir_;
-};
+class LayoutFile : public layout_test::LayoutFileTest {};
 
 TEST_F(LayoutFile, MagicThenZlibStreamOfTheText) {
   CanvasModel c;

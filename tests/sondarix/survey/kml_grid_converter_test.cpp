@@ -1,13 +1,17 @@
 // The KML import's grid positions: a latitude beyond the poles, or a value
 // that is not finite, is no position and is left unplaced (x 0, y untouched),
-// on both projections, while the poles themselves and ordinary points are placed.
+// on both projections, while the poles themselves and ordinary points are
+// placed; and an import projects Lambert with a module nobody else sets up.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "sondarix/formats/TTavmorKMZLoader.h"
 #include "sondarix/survey/KmlGridConverter.h"
+#include "sondarix/survey/projection/LambertConformalConic.h"
 #include "tests/sondarix/survey/Ed50Settings.h"
 
 namespace {
@@ -58,6 +62,35 @@ TEST(KmlGridConverter, AnImportedPointPastThePoleIsNotPlaced) {
   EXPECT_NE(points[0].X, 0);
   EXPECT_EQ(points[1].X, 0);
   EXPECT_EQ(points[1].Y, 0);
+}
+
+// The map timer sets up the program's Lambert module for the parameters the
+// map read at the start of the run, while an import's workers project with
+// the parameters of the settings window as they are now: none of the
+// import's positions may come from the map's projection.
+TEST(KmlGridConverter, AnImportProjectsLambertWithItsOwnParametersWhileTheMapProjects) {
+  const KmlGridConverter grid(Ed50(), {}, GridProjection::Lambert, false);
+  double alone = 0, aloneNorthing = 0;
+  grid.Convert(41.0, 29.0, &alone, &aloneNorthing);
+  std::atomic<bool> stop{false};
+  std::thread map([&stop] {
+    constexpr double kDegree = 3.141592653589793 / 180;
+    double easting = 0, northing = 0;
+    while (!stop) {
+      LambertTwoParallelSetup(6378388, 0.00336700336700337, 36 * kDegree, 33 * kDegree, 35 * kDegree,
+                              38 * kDegree, 500000, 0);
+      LambertTwoParallelForward(41 * kDegree, 29 * kDegree, easting, northing);
+    }
+  });
+  int others = 0;
+  for (int i = 0; i < 20000; ++i) {
+    double x = 0, y = 0;
+    grid.Convert(41.0, 29.0, &x, &y);
+    others += x != alone || y != aloneNorthing;
+  }
+  stop = true;
+  map.join();
+  EXPECT_EQ(others, 0) << "positions projected with the map's parameters";
 }
 
 }  // namespace

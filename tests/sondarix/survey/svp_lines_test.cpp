@@ -1,9 +1,10 @@
 // The profile window's compact lists: lines as a text file splits them (the
 // same lines as the string lists everywhere else), files an editor saved with
-// a byte-order mark, and the lists' own file text.
+// a byte-order mark, the lists' own file text, and their edits.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,4 +77,43 @@ TEST(SvpLines, BuiltListsAppendAndFileText) {
   EXPECT_EQ(read, SvpLines(Lines{"a", "b", "d", "c", ""}));
   EXPECT_FALSE(read == SvpLines(Lines{"a", "b", "d", "c"}));
   EXPECT_EQ(SvpLines().FileBytes(), "");
+}
+
+// The edits of a list: lines replaced, removed or inserted anywhere, with
+// lists read from files that keep their own line ends (the last line maybe
+// without one), and the list edited stays as it was.
+TEST(SvpLines, ReplacedLinesMakeANewListAndLeaveTheOldOne) {
+  const SvpLines read = SvpLines::FromFileBytes("a\r\nb\rc\n\nd");
+  const Lines before = read.ToVector();
+  ASSERT_EQ(before, (Lines{"a", "b", "c", "", "d"}));
+  const struct {
+    size_t first, count;
+    std::string with;  // the new lines as file bytes
+  } cases[] = {
+      {0, 1, ""},          {4, 1, ""},       {1, 2, "x"},        {5, 0, "e\r\nf"}, {0, 0, "top\n"},
+      {2, 0, "\n"},        {0, 5, ""},       {3, 100, "z\r\n"},  {9, 1, "end"},    {4, 1, "p\r\nq"},
+      {0, 2, "p\rq\r\n"},  {2, 1, "c"},
+  };
+  for (const auto& c : cases) {
+    const SvpLines with = SvpLines::FromFileBytes(c.with);
+    Lines expected = before;
+    const size_t first = std::min(c.first, expected.size());
+    const size_t count = std::min(c.count, expected.size() - first);
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(first),
+                   expected.begin() + static_cast<std::ptrdiff_t>(first + count));
+    const Lines added = with.ToVector();
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
+    const SvpLines edited = read.Replaced(c.first, c.count, with);
+    EXPECT_EQ(edited.ToVector(), expected) << c.first << " " << c.count << " " << c.with;
+    EXPECT_EQ(edited.FileBytes(), SvpLines(expected).FileBytes()) << c.first << " " << c.count << " " << c.with;
+    EXPECT_EQ(read.ToVector(), before);
+  }
+  // Edits of edits: every line struck out one by one from the front.
+  SvpLines list = read;
+  for (size_t left = before.size(); left > 0; --left) {
+    list = list.Replaced(0, 1, {});
+    EXPECT_EQ(list.ToVector(), Lines(before.end() - static_cast<std::ptrdiff_t>(left - 1), before.end()));
+  }
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.FileBytes(), "");
 }

@@ -1,7 +1,8 @@
 // The sound-velocity profile window end to end: a probe file through the
 // three steps, the memo files and their reload, the profile switch and the
 // offsets window, the settings at every close (the main window's too), the
-// limits on the maximum depth, and the graph editor handing back an edit.
+// limits on the maximum depth, the long lists edited as memos, and the graph
+// editor handing back an edit.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -24,9 +25,11 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/windows/TOffsets.h"
 #include "sondarix/translation/TTavmorTranslation.h"
+#include "sondarix/windows/SvpLinesView.h"
 #include "sondarix/windows/TfSVP.h"
 #include "sondarix/windows/TfSVPGraph.h"
 #include "sondarix/survey/SoundVelocityProfile.h"
+#include "sondarix/survey/SvpLinesModel.h"
 #include "sondarix/survey/SvpMemoFiles.h"
 #include "tests/sondarix/SondarixTestEnv.h"
 
@@ -187,6 +190,88 @@ TEST_F(SvpWindowTest, LongStepsRunBesideTheWindowUnderAProgressBar) {
   EXPECT_EQ(List("mRawSVData").size(), 20000u);
   EXPECT_EQ(List("mRawSVExtracted").size(), 20000u);
   EXPECT_EQ(TfSVP::MemoLines(fSVP->mSortedAveragedSV), AverageSoundVelocities(List("mRawSVExtracted"), 200));
+}
+
+// The source and extracted lists are edited as memos: a bad probe line
+// struck out or corrected, a line added, and the next step reads the lists
+// as edited, as "Save && Close" keeps them. While a step works they take no
+// edit.
+TEST_F(SvpWindowTest, EditedListsAreWhatTheNextStepReads) {
+  const std::string time = "2024-05-06T10:15:30.000 ";
+  LoadProbe({time + "1500,0", time + "1349.9,1", time + "1501,2"});
+  fSVP->show();
+  SvpLinesView* source = fSVP->mRawSVData;
+  const auto line = [](SvpLinesView* view, int row) { return view->model()->index(row, 0); };
+  const auto extract = [] {
+    fSVP->bRawToSVV->click();
+    Finish();
+  };
+  // Without the edit the bad line is questioned.
+  Dialogs().QueueAnswer(mrOk);
+  extract();
+  EXPECT_TRUE(LastMessage().startsWith("Value exceeds SV range! Please correct 1349.9 value at line 2"));
+  const int messages = Dialogs().MessageCount();
+
+  // Struck out: selected and Delete.
+  source->setCurrentIndex(line(source, 1));
+  QTest::keyClick(source, Qt::Key_Delete);
+  EXPECT_EQ(List("mRawSVData"), (Lines{time + "1500,0", time + "1501,2"}));
+  EXPECT_EQ(source->currentIndex().row(), 1);  // the next line, for the next Delete
+  extract();
+  EXPECT_EQ(Dialogs().MessageCount(), messages);
+  EXPECT_EQ(List("mRawSVExtracted"), (Lines{"0,1500.000", "2,1501.000"}));
+
+  // Corrected: F2, typed, Enter.
+  QTest::keyClick(source, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(source->indexWidget(source->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text().toStdString(), time + "1501,2");
+  editor->setText(QString::fromStdString(time + "1502,3"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  extract();
+  EXPECT_EQ(List("mRawSVExtracted"), (Lines{"0,1500.000", "3,1502.000"}));
+
+  // Added: Insert opens an empty line above the current one; a step started
+  // while it is still open reads what was typed.
+  source->setCurrentIndex(line(source, 0));
+  QTest::keyClick(source, Qt::Key_Insert);
+  editor = qobject_cast<QLineEdit*>(source->indexWidget(line(source, 0)));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->text().isEmpty());
+  editor->setText(QString::fromStdString(time + "1499,1"));
+  extract();
+  EXPECT_EQ(List("mRawSVData"), (Lines{time + "1499,1", time + "1500,0", time + "1502,3"}));
+  EXPECT_EQ(List("mRawSVExtracted"), (Lines{"1,1499.000", "0,1500.000", "3,1502.000"}));
+
+  // The extracted list too: its line of depth 3 struck out before averaging.
+  SvpLinesView* extracted = fSVP->mRawSVExtracted;
+  extracted->setCurrentIndex(line(extracted, 2));
+  QTest::keyClick(extracted, Qt::Key_Delete);
+  fSVP->eMaxDepth->setText("1");
+  fSVP->bSVVtoAveragedSV->click();
+  Finish();
+  EXPECT_EQ(TfSVP::MemoLines(fSVP->mSortedAveragedSV), (Lines{"0,1500.000,1", "1,1499.000,1"}));
+
+  // No edit while a step works on the lists.
+  fSVP->bRawToSVV->click();
+  ASSERT_TRUE(fSVP->Busy());
+  source->setCurrentIndex(line(source, 0));
+  QTest::keyClick(source, Qt::Key_Delete);
+  QTest::keyClick(source, Qt::Key_Insert);
+  QTest::keyClick(source, Qt::Key_F2);
+  EXPECT_EQ(source->indexWidget(line(source, 0)), nullptr);
+  EXPECT_FALSE(fSVP->SourceLines->setData(line(source, 0), "x"));
+  Finish();
+  EXPECT_EQ(List("mRawSVData").size(), 3u);
+
+  // Every line at once; "Save && Close" keeps the lists as edited.
+  extracted->selectAll();
+  QTest::keyClick(extracted, Qt::Key_Delete);
+  EXPECT_TRUE(List("mRawSVExtracted").empty());
+  fSVP->BitBtn2Click();
+  EXPECT_EQ(Sandbox::Read(SvpProgramCopyPath("mRawSVData")),
+            time + "1499,1\r\n" + time + "1500,0\r\n" + time + "1502,3\r\n");
+  EXPECT_EQ(Sandbox::Read(SvpProgramCopyPath("mRawSVExtracted")), "");
 }
 
 TEST_F(SvpWindowTest, TheMainWindowsCloseStoresTheSwitch) {

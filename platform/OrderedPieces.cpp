@@ -1,4 +1,4 @@
-#include "geodarix/files/OrderedPieces.h"
+#include "platform/OrderedPieces.h"
 
 #include <condition_variable>
 #include <exception>

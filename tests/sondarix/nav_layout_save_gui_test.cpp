@@ -1,0 +1,213 @@
+// Saving a large map from the main window (Save, Save As, and Exit, which
+// saves twice): the window's event loop goes on, the window says that the map
+// is being saved, the file holds the bytes the writer has always written, and
+// a command given meanwhile does not run inside the save.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTest>
+#include <QToolButton>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "ProgramWindowsTest.h"
+#include "formats/LayoutTestSupport.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "sondarix/formats/LayoutWriter.h"
+#include "sondarix/survey/SessionPaths.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+// A survey-like map of `n` shapes on the user layer: points, track lines,
+// a polyline and a text in every ten.
+void FillLargeMap(TTavmorCanvas& canvas, int32_t layer, int n) {
+  for (int i = 0; i < n; ++i) {
+    const double x = 500000 + (i % 4000) * 0.5, y = 4500000 + (i / 4000) * 25.0;
+    switch (i % 10) {
+      case 0: canvas.DrawPolyline({{x, y}, {x + 3, y + 1}, {x + 6, y}}, layer, false); break;
+      case 5: canvas.TextAdd(layer, QStringLiteral("12.3"), x, y, 0); break;
+      case 1: case 3: case 7: case 9: canvas.DrawLine(x - 0.5, y, x, y, layer); break;
+      default: canvas.DrawPoint(x, y, layer); break;
+    }
+  }
+}
+
+// What the writer wrote when it built the whole text and then compressed it in one pass.
+std::string WholeTextFile(const CanvasModel& canvas) {
+  return "VXN1" + layout_test::OnePassZlib(BuildLayoutText(canvas, Now()));
+}
+
+// Holds every layout file's first write (its magic) until the window thread
+// has seen the progress window of that save, so that each save lasts past the
+// half second after which its progress shows, and no longer than that takes.
+// A save that holds the window thread itself is released after a few seconds,
+// unseen.
+class SaveHold {
+ public:
+  SaveHold() {
+    SetAtomicWriteCheck([this](std::string_view bytes) {
+      if (bytes != "VXN1") return true;
+      std::unique_lock lock(mutex_);
+      const int save = ++held_;
+      released_.wait_for(lock, std::chrono::seconds(5), [&] { return seen_ >= save; });
+      return true;
+    });
+  }
+  ~SaveHold() { SetAtomicWriteCheck(nullptr); }
+  SaveHold(const SaveHold&) = delete;
+  SaveHold& operator=(const SaveHold&) = delete;
+
+  // Window thread: the progress window of the save being held is on screen.
+  void Seen() {
+    {
+      const std::lock_guard lock(mutex_);
+      seen_ = held_;
+    }
+    released_.notify_all();
+  }
+  int Saves() {
+    const std::lock_guard lock(mutex_);
+    return held_;
+  }
+  bool Holding() {
+    const std::lock_guard lock(mutex_);
+    return held_ > seen_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  int held_ = 0, seen_ = 0;
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// What the window did while the saves ran: a timer asks every 20 ms for the
+// map to be painted, as the map timer does, and looks for progress windows.
+struct WindowDuringSaves {
+  int ticks = 0;
+  int paints = 0;
+  std::set<std::string> progressTexts;
+};
+
+// `duringSave` runs on the window thread once while a save is held.
+WindowDuringSaves WatchWindow(SaveHold& hold, const std::function<void()>& command,
+                              const std::function<void()>& duringSave = {}) {
+  WindowDuringSaves seen;
+  PaintCounter counter;
+  FNav->fcad->installEventFilter(&counter);
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!hold.Holding()) return;
+    if (++seen.ticks == 1 && duringSave) duringSave();
+    FNav->fcad->update();
+    for (QProgressDialog* progress : FNav->fcad->findChildren<QProgressDialog*>()) {
+      if (!progress->isVisible()) continue;
+      seen.progressTexts.insert((progress->windowTitle() + ": " + progress->labelText()).toStdString());
+      hold.Seen();
+    }
+  });
+  watch.start(20);
+  command();
+  seen.paints = counter.paints;
+  FNav->fcad->removeEventFilter(&counter);
+  return seen;
+}
+
+struct LayoutSaveTest : sondarix_test::ProgramWindowsTest {
+  void SetUp() override {
+    StartWindows();
+    // Pending events of the start are delivered before any command, as in the running program.
+    QCoreApplication::processEvents();
+    FillLargeMap(*FNav->fcad, FNav->UserShapeLayerId, 300000);
+  }
+};
+
+}  // namespace
+
+TEST_F(LayoutSaveTest, ALongSaveShowsItsProgressWhileTheWindowGoesOn) {
+  const std::string autoSaved = Paths::Join({SessionLayoutDir, "2024-05-06 101530.vxn"});
+  const std::string chosen = Paths::Join({SessionRootDir, "chosen.vxn"});
+  const struct {
+    const char* command;
+    std::function<void()> run;
+    std::string file;
+    int saves;
+  } commands[] = {
+      {"File > Save", [] { FNav->Save1->trigger(); }, autoSaved, 1},
+      {"File > Save As", [&] {
+         Dialogs().QueueFile(QString::fromStdString(chosen));
+         FNav->SaveAs1->trigger();
+       }, chosen, 1},
+      // Exit saves, then closing the window saves again.
+      {"File > Exit", [] { FNav->Exit1->trigger(); }, autoSaved, 2},
+  };
+  for (const auto& command : commands) {
+    QFile::remove(QString::fromStdString(command.file));
+    SaveHold hold;
+    const WindowDuringSaves seen = WatchWindow(hold, command.run);
+    const std::string name = QFileInfo(QString::fromStdString(command.file)).fileName().toStdString();
+    EXPECT_EQ(seen.progressTexts, std::set<std::string>{"Save: Saving " + name}) << command.command;
+    EXPECT_FALSE(hold.Holding()) << command.command;
+    // Half a second a save at least, while a timer every 20 ms was served and the map painted.
+    EXPECT_GE(seen.ticks, command.saves * 10) << command.command;
+    EXPECT_GT(seen.paints, 0) << command.command;
+    EXPECT_EQ(Sandbox::Read(command.file), WholeTextFile(*FNav->fcad)) << command.command;
+  }
+  EXPECT_FALSE(FNav->isVisible());
+  EXPECT_EQ(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), autoSaved);
+}
+
+TEST_F(LayoutSaveTest, CommandsGivenDuringASaveDoNotRunInsideIt) {
+  const auto autoSaves = [] {
+    const std::string events = Sandbox::Read(EventsLogPath());
+    int saves = 0;
+    for (auto at = events.find("\tAuto-saved: "); at != std::string::npos; at = events.find("\tAuto-saved: ", at + 1))
+      ++saves;
+    return saves;
+  };
+  FNav->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav));
+  {
+    SaveHold hold;
+    // Ctrl+S and a click on the toolbar's Save while the save runs, before its progress shows.
+    WatchWindow(hold, [] { FNav->Save1->trigger(); }, [] {
+      QTest::keyClick(FNav, Qt::Key_S, Qt::ControlModifier);
+      QTest::mouseClick(FNav->bSave, Qt::LeftButton);
+    });
+    EXPECT_EQ(hold.Saves(), 1);
+  }
+  EXPECT_EQ(autoSaves(), 1);
+  // Afterwards the commands are the user's again (the main window is active
+  // again once the progress window is gone).
+  FNav->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav));
+  QTest::keyClick(FNav, Qt::Key_S, Qt::ControlModifier);
+  QTest::mouseClick(FNav->bSave, Qt::LeftButton);
+  EXPECT_EQ(autoSaves(), 3);
+}
