@@ -40,15 +40,17 @@ cmake --build build-asan --parallel "$jobs"
 require_labels build-asan unit
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error --parallel "$jobs" -LE oracle)
 
-echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordinate file converter, the sounding merge, the KML import and the receiver's hang-up"
+echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordinate file converter, the sounding merge, the KML import, Geodarix's file opening beside its window and the receiver's hang-up"
 # Only these tests and what they link are built here; the converter splits a
 # file across worker threads, the sounding merge makes its records on worker
 # threads, the KML loader parses and the import makes its shapes on worker
 # threads while the window's commands come in, the NTRIP worker shares the
-# client with the window thread, and a receiver whose device hangs up cuts off
-# the worker writing corrections, also with a caster feeding the NTRIP window
-# through repeated hang-ups.
-tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test
+# client with the window thread, a receiver whose device hangs up cuts off the
+# worker writing corrections, also with a caster feeding the NTRIP window
+# through repeated hang-ups, and Geodarix reads a KML or coordinate file into
+# a grid of the work's own while its window refuses the commands that would
+# disturb the work.
+tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test files_open_work_gui_test
             formats_kml_loader_test formats_kml_placemark_drawing_test nav_import_while_importing_gui_test
             gnss_read_loop_test gnss_hangup_test ntrip_hangup_e2e_test)
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done

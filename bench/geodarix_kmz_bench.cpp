@@ -111,10 +111,9 @@ int main(int argc, char** argv) {
       ours.push_back(Ours([&] {
         std::string text;
         ReadKmlText(kml, text);
-        PlacemarkTable table = ScanPlacemarks(text);
-        text = std::string();
         StringGridModel grid(6, 2);
-        FillPlacemarkGrid(grid, table);
+        FillPlacemarkGrid(grid, FindPlacemarks(text));
+        text = std::string();
         rows = static_cast<size_t>(grid.RowCount() - 1);
         WriteFileAtomic(kml + ".csv", PlacemarkCsvText(grid));
       }));

@@ -12,44 +12,26 @@
 // Both merges use sensor kind DPT, interval 200 ms and a fixed clock, so the
 // two files are byte-identical. Each mode prints its own figures on one line;
 // the script measures wall time and peak memory from outside.
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
-#include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/bench_process_memory.h"
+#include "bench/geodarix_window_driver.h"
 #include "bench/merge_bench_logs.h"
-#include "geodarix/GeodarixWindows.h"
-#include "geodarix/TGeoForm.h"
 #include "geodarix/files/LogText.h"
 #include "geodarix/files/SoundingMerge.h"
 #include "platform/AtomicFileWriter.h"
-#include "platform/Clock.h"
-#include "platform/Paths.h"
-#include "platform/TextFiles.h"
-#include "platform/widgets/ErrorBridge.h"
-#include "platform/widgets/ScriptedDialogs.h"
+#include "platform/DateTime.h"
 
 namespace {
-
-class FixedClock : public WallClock {
- public:
-  TDateTime Now() override { return EncodeDate(2024, 5, 6) + EncodeTime(10, 15, 30, 123); }
-};
 
 constexpr const char* kInterval = "200";
 constexpr const char* kKind = "DPT";
@@ -77,84 +59,39 @@ int Plain(const std::string& dir) {
   return written ? 0 : 1;
 }
 
-// The window thread's longest stretch without running its event loop: a
-// timer that should fire every 10 ms notes the longest gap between firings.
-class StallWatch {
- public:
-  StallWatch() {
-    clock_.start();
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.elapsed();
-      longest_ = std::max(longest_, now - last_);
-      last_ = now;
-    });
-    timer_.start();
-  }
-  double LongestSeconds() const { return static_cast<double>(longest_) / 1000; }
-
- private:
-  QElapsedTimer clock_;
-  QTimer timer_;
-  qint64 last_ = 0, longest_ = 0;
-};
-
-// Runs the event loop until `done`, as a user waits in front of the window;
-// at least once, so that a click that kept the window thread shows as a stall.
-void WaitFor(const std::function<bool()>& done) {
-  do {
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  } while (!done());
-}
-
 int Window(int argc, char** argv, const std::string& dir) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QTemporaryDir programDir;
-  setenv("GEODARIX_PROGRAM_DIR", programDir.path().toUtf8().constData(), 1);
-  qputenv("XDG_CONFIG_HOME", programDir.path().toLocal8Bit());
-  VxApplication app(argc, argv);
-  setlocale(LC_NUMERIC, "C");
-  Paths::Init(programDir.filePath("geodarix").toStdString(), "GEODARIX_PROGRAM_DIR");
-  SetWallClock(std::make_shared<FixedClock>());
   auto dialogs = std::make_shared<ScriptedDialogs>();
-  SetDialogProvider(dialogs);
+  GeodarixWindowSession session(argc, argv, dialogs);
+  TGeoForm& form = session.Form();
   const std::string out = dir + "/run.log+SENSOR.log.csv";
   std::remove(out.c_str());
-  int rc = 0;
-  {
-    GeodarixWindows windows;
-    TGeoForm& form = windows.MainWindow();
-    form.show();
-    QApplication::processEvents();
-    form.SensorFormatString->setCurrentText(kKind);
-    form.GPSIntervalEdit->setText(kInterval);
+  form.SensorFormatString->setCurrentText(kKind);
+  form.GPSIntervalEdit->setText(kInterval);
 
-    StallWatch stalls;
-    QElapsedTimer clock;
-    clock.start();
-    dialogs->QueueFile(QString::fromStdString(dir + "/run.log"));
-    form.SpeedButton55->click();
-    WaitFor([&] { return !form.FileWorkRunning(); });
-    dialogs->QueueFile(QString::fromStdString(dir + "/echo.log"));
-    form.SpeedButton56->click();
-    WaitFor([&] { return !form.FileWorkRunning(); });
-    const double loaded = static_cast<double>(clock.elapsed()) / 1000;
-    const long loadedKb = StatusKilobytes("VmRSS");
+  StallWatch stalls;
+  QElapsedTimer clock;
+  clock.start();
+  dialogs->QueueFile(QString::fromStdString(dir + "/run.log"));
+  form.SpeedButton55->click();
+  WaitFor([&] { return !form.FileWorkRunning(); });
+  dialogs->QueueFile(QString::fromStdString(dir + "/echo.log"));
+  form.SpeedButton56->click();
+  WaitFor([&] { return !form.FileWorkRunning(); });
+  const double loaded = static_cast<double>(clock.elapsed()) / 1000;
+  const long loadedKb = StatusKilobytes("VmRSS");
 
-    form.bConvertUTM->click();
-    WaitFor([&] { return dialogs->Count(DialogCall::kShowInFileManager) > 0 || dialogs->MessageCount() > 0; });
-    const double total = static_cast<double>(clock.elapsed()) / 1000;
-    if (dialogs->Count(DialogCall::kShowInFileManager) == 0) {
-      std::fprintf(stderr, "the window wrote no file: %s\n", dialogs->Calls().back().text.toUtf8().constData());
-      rc = 1;
-    }
-    std::printf("window %s, %s; load %.2f s, Process %.2f s, total %.2f s; %.0f MB resident after loading; "
-                "longest stall of the window %.2f s\n",
-                form.GPSCount->text().toUtf8().constData(), form.SonarCount->text().toUtf8().constData(), loaded,
-                total - loaded, total, static_cast<double>(loadedKb) / 1024, stalls.LongestSeconds());
+  form.bConvertUTM->click();
+  WaitFor([&] { return dialogs->Count(DialogCall::kShowInFileManager) > 0 || dialogs->MessageCount() > 0; });
+  const double total = static_cast<double>(clock.elapsed()) / 1000;
+  if (dialogs->Count(DialogCall::kShowInFileManager) == 0) {
+    std::fprintf(stderr, "the window wrote no file: %s\n", dialogs->Calls().back().text.toUtf8().constData());
+    return 1;
   }
-  SetDialogProvider(nullptr);
-  return rc;
+  std::printf("window %s, %s; load %.2f s, Process %.2f s, total %.2f s; %.0f MB resident after loading; "
+              "longest stall of the window %.2f s\n",
+              form.GPSCount->text().toUtf8().constData(), form.SonarCount->text().toUtf8().constData(), loaded,
+              total - loaded, total, static_cast<double>(loadedKb) / 1024, stalls.LongestSeconds());
+  return 0;
 }
 
 }  // namespace

@@ -14,17 +14,20 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "geodarix/ControlPlace.h"
 #include "geodarix/DatumBoxes.h"
 #include "geodarix/FieldError.h"
 #include "geodarix/Globals.h"
+#include "geodarix/PrecisionSnapshot.h"
 #include "geodarix/TClickableEdit.h"
 #include "geodarix/TGeoForm.h"
 #include "geodarix/TextButton.h"
@@ -335,8 +338,7 @@ class CommandsDisabled {
 };
 
 // Fills rows 1 .. 5 of the grid with the first points of the file that fit the conversion's layouts.
-void ShowPreview(CoordinateLineReader& file, TStringGrid* grid, FileConversion conversion) {
-  StringGridModel& model = *grid->Model();
+void ShowPreview(CoordinateLineReader& file, StringGridModel& model, FileConversion conversion) {
   model.SetRowCount(kPreviewPoints + 1);
   const int dist = CurrentPrecision().UDist();
   const int deg = CurrentPrecision().UDeg();
@@ -364,42 +366,89 @@ FileDecimals CurrentDecimals() {
 
 }  // namespace
 
+struct TGeoForm::CoordinateFileOpening {
+  enum Outcome { kNotOpened, kNotCounted, kEmpty, kPreview, kRead };
+  Outcome outcome = kNotOpened;
+  bool stopped = false;
+  long lines = 0;
+  std::string readError;  // kNotCounted, or a load that was not read: the path and the system's text
+  CoordinateFileLoad load = CoordinateFileLoad::kLoaded;
+};
+
 void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton& button) {
-  if (FileWorkRunning()) return;
+  if (FileWorkRefused()) return;
   const QString chosen = ExecuteOpenDialog1(button.openTitle);
   if (chosen.isEmpty()) return;
   const std::string path = chosen.toStdString();
-  int64_t lines = 0;
-  {
-    CoordinateLineReader file(path);
-    if (!file.IsOpen()) {
-      ShowMessage("Cannot open input file");
-      return;
-    }
-    lines = file.CountLines();
-    if (file.Failed()) {
-      ShowMessage(QString::fromStdString(file.ErrorText()));
-      return;
-    }
-    if (lines == 0) {
-      ShowMessage("Input file is empty");
-      return;
-    }
-    ClearGridRows(grid);
-    if (lines > kGridLineLimit) ShowPreview(file, grid, button.conversion);
-  }
-  if (lines <= kGridLineLimit) {
-    std::string readError;
-    const CoordinateFileLoad load = button.reader(path, *grid->Model(), &readError);
-    if (load == CoordinateFileLoad::kNotRead) {
-      ShowMessage(QString::fromStdString(readError));
-      return;
-    }
-    if (load == CoordinateFileLoad::kLooksNotGeographic)
-      MessageDlg(kNotGeographicWarning, TMsgDlgType::mtInformation, mbOK);
-    Status->SetPanelText(2, QString("%1 (%2 lines)").arg(chosen).arg(lines));
-    return;
-  }
+  const QString name = QFileInfo(chosen).fileName();
+  // The file is counted and read into a grid of the work's own, which the
+  // window makes, takes whole and frees, so a grid of any size costs the
+  // window no time; Cancel leaves the grid as it was.
+  auto cells = ClearedGridCopy(*grid->Model());
+  fileWork_->Start<CoordinateFileOpening>(
+      "Counting the lines of " + name, 0,
+      [path, name, cells, reader = button.reader, conversion = button.conversion,
+       precision = PrecisionSnapshot(CurrentPrecision())](WorkProgress& progress) {
+        const ScopedPrecisionProvider decimals(precision);
+        CoordinateFileOpening opening;
+        CoordinateLineReader file(path);
+        if (!file.IsOpen()) return opening;
+        std::error_code unknownSize;
+        const auto size = static_cast<long long>(std::filesystem::file_size(path, unknownSize));
+        opening.lines = file.CountLines([&](int64_t bytes) {
+          if (!unknownSize) progress.SetFraction(bytes, size);
+          return !progress.CancelRequested();
+        });
+        if ((opening.stopped = progress.CancelRequested())) return opening;
+        if (file.Failed()) {
+          opening.outcome = CoordinateFileOpening::kNotCounted;
+          opening.readError = file.ErrorText();
+          return opening;
+        }
+        if (opening.lines == 0) {
+          opening.outcome = CoordinateFileOpening::kEmpty;
+          return opening;
+        }
+        if (opening.lines > kGridLineLimit) {
+          ShowPreview(file, *cells, conversion);
+          opening.outcome = CoordinateFileOpening::kPreview;
+          return opening;
+        }
+        progress.SetStage("Reading " + name);
+        progress.SetPermille(0);
+        opening.load = reader(path, *cells, &opening.readError,
+                              [&progress](long read, long lines) { progress.SetFraction(read, lines); });
+        opening.outcome = CoordinateFileOpening::kRead;
+        opening.stopped = progress.CancelRequested();
+        return opening;
+      },
+      [this, target = QPointer<TStringGrid>(grid), cells, chosen, button](CoordinateFileOpening& opening) {
+        // A grid made anew meanwhile is not the one the file was chosen for.
+        if (opening.stopped || target == nullptr) return;
+        switch (opening.outcome) {
+          case CoordinateFileOpening::kNotOpened: ShowMessage("Cannot open input file"); return;
+          case CoordinateFileOpening::kNotCounted: ShowMessage(QString::fromStdString(opening.readError)); return;
+          case CoordinateFileOpening::kEmpty: ShowMessage("Input file is empty"); return;
+          case CoordinateFileOpening::kPreview: break;
+          case CoordinateFileOpening::kRead: break;
+        }
+        // The grid takes the work's rows whole; its old rows go with the work's grid.
+        target->Model()->SwapCells(*cells);
+        if (opening.outcome == CoordinateFileOpening::kPreview) {
+          ConvertLargeCoordinateFile(chosen, opening.lines, button);
+          return;
+        }
+        if (opening.load == CoordinateFileLoad::kNotRead) {
+          ShowMessage(QString::fromStdString(opening.readError));
+          return;
+        }
+        if (opening.load == CoordinateFileLoad::kLooksNotGeographic)
+          MessageDlg(kNotGeographicWarning, TMsgDlgType::mtInformation, mbOK);
+        Status->SetPanelText(2, QString("%1 (%2 lines)").arg(chosen).arg(opening.lines));
+      });
+}
+
+void TGeoForm::ConvertLargeCoordinateFile(const QString& chosen, long lines, const CoordinateFileButton& button) {
   Status->SetPanelText(2, QString("%1 (%2 lines - PREVIEW ONLY)").arg(chosen).arg(lines));
   Status->repaint();
   const QString question =
@@ -414,7 +463,7 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
   if (!saved.Accepted()) return;
   SDtxt.fileName = saved.fileName;
   SDtxt.filterIndex = saved.filterIndex;
-  job.inputPath = path;
+  job.inputPath = chosen.toStdString();
   job.outputPath = saved.fileName.toStdString();
   job.decimals = CurrentDecimals();
   job.separator = DelimiterChar(DelimiterFromFilterIndex(saved.filterIndex));

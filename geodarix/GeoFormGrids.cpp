@@ -70,6 +70,8 @@ void TGeoForm::RegenerateCells1Click() {
 }
 
 void TGeoForm::PurgeAllConversionTables1Click() {
+  // A file read on the worker thread goes into one of these grids.
+  if (FileWorkRefused()) return;
   if (MessageDlg("Are you sure to delete all data in the conversion cells?", TMsgDlgType::mtWarning,
                  mbYesNo) == mrYes)
     RegenerateCells1Click();

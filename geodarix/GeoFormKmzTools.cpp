@@ -38,6 +38,7 @@
 #include "geodarix/files/PlacemarkScan.h"
 #include "geodarix/files/PointKml.h"
 #include "geodarix/files/SimpleDxf.h"
+#include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/TStringGrid.h"
 #include "geodesy/geodesy.h"
 #include "platform/Clock.h"
@@ -237,19 +238,24 @@ struct TGeoForm::KmzReading {
   bool stopped = false;
   KmlTextRead read = KmlTextRead::kNoText;
   bool scanFailed = false;  // the scan or the CSV file failed
-  PlacemarkTable table;
+  bool filled = false;  // the work's grid holds the placemark table; not when no placemark gave a row
+  int points = 0;
+  int lines = 0;
+  int polygons = 0;
   bool csvWritten = false;
 };
 
 void TGeoForm::bKMZOpenClick() {
-  if (FileWorkRunning()) return;
+  if (FileWorkRefused()) return;
   const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, OpenKMZFile);
   if (!chosen.Accepted()) return;
   const std::string path = chosen.fileName.toStdString();
   const QString name = QFileInfo(chosen.fileName).fileName();
+  // The work fills a grid of its own, which the window makes, takes and frees.
+  auto grid = std::make_shared<StringGridModel>(6, 2);
   fileWork_->Start<KmzReading>(
       "Reading " + name, -1,
-      [path, name](WorkProgress& progress) {
+      [path, name, grid](WorkProgress& progress) {
         KmzReading reading;
         std::string kml;
         reading.read = ReadKmlText(path, kml);
@@ -257,13 +263,24 @@ void TGeoForm::bKMZOpenClick() {
         try {
           StopIfAsked(progress);
           progress.SetStage("Reading the placemarks of " + name);
-          reading.table = ScanPlacemarks(kml);
-          kml = std::string();
+          progress.SetPermille(0);
+          const PlacemarkIndex index = FindPlacemarks(kml, [&progress, size = kml.size()](size_t done) {
+            progress.SetFraction(static_cast<long long>(done), static_cast<long long>(size));
+            return !progress.CancelRequested();
+          });
+          StopIfAsked(progress);
           // An empty table written over the grid and into the CSV would look like a result.
-          if (reading.table.rows.empty()) return reading;
+          if (index.rows == 0) return reading;
+          reading.points = index.points;
+          reading.lines = index.lines;
+          reading.polygons = index.polygons;
+          progress.SetStage("Filling the grid with the placemarks of " + name);
+          progress.SetPermille(-1);
+          FillPlacemarkGrid(*grid, index);
+          reading.filled = true;
           StopIfAsked(progress);
           progress.SetStage("Writing " + name + ".csv");
-          const std::string csv = PlacemarkCsvText(reading.table.rows);
+          const std::string csv = PlacemarkCsvText(*grid);
           StopIfAsked(progress);
           WriteOrThrow(path + ".csv", csv);
           reading.csvWritten = true;
@@ -274,7 +291,7 @@ void TGeoForm::bKMZOpenClick() {
         }
         return reading;
       },
-      [this, path, shown = chosen.fileName, name](KmzReading& reading) {
+      [this, path, shown = chosen.fileName, name, grid](KmzReading& reading) {
         if (reading.stopped) return;
         switch (reading.read) {
           case KmlTextRead::kTooLarge:
@@ -286,23 +303,22 @@ void TGeoForm::bKMZOpenClick() {
           case KmlTextRead::kRead:
             break;
         }
-        SetPlacemarkColumnWidths(grdKMZ);
-        if (reading.scanFailed && reading.table.rows.empty()) {
+        if (reading.scanFailed && !reading.filled) {
           ShowMessage("Error parsing KML content.");
           return;
         }
-        if (reading.table.rows.empty()) {
+        if (!reading.filled) {
           ShowMessage("No placemark with coordinates found in the file:\n" + shown);
           return;
         }
-        const PlacemarkTable& table = reading.table;
-        const QString title = QString("KMZ View - %1 (%2 points, %3 lines, %4 polygons)")
-                                  .arg(name)
-                                  .arg(table.points)
-                                  .arg(table.lines)
-                                  .arg(table.polygons);
-        FillPlacemarkGrid(*grdKMZ->Model(), reading.table);
-        gKMZView->setTitle(title);
+        // The grid takes the filled table whole; the old rows go with the work's grid.
+        grdKMZ->Model()->SwapCells(*grid);
+        SetPlacemarkColumnWidths(grdKMZ);
+        gKMZView->setTitle(QString("KMZ View - %1 (%2 points, %3 lines, %4 polygons)")
+                               .arg(name)
+                               .arg(reading.points)
+                               .arg(reading.lines)
+                               .arg(reading.polygons));
         Status->SetPanelText(2, shown);
         kmzSourcePath_ = path;
         if (!reading.csvWritten) ShowMessage("Error parsing KML content.");
@@ -316,7 +332,7 @@ struct TGeoForm::KmzDrawing {
 };
 
 void TGeoForm::bKMZtoDXFClick() {
-  if (FileWorkRunning()) return;
+  if (FileWorkRefused()) return;
   std::vector<PlacemarkRow> rows;
   bool anyFeature = false;
   for (int row = 1; row < grdKMZ->RowCount(); ++row) {
@@ -390,7 +406,7 @@ struct TGeoForm::DxfReading {
 };
 
 void TGeoForm::bDXFOpenClick() {
-  if (FileWorkRunning()) return;
+  if (FileWorkRefused()) return;
   const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(
       this, DialogOptions("Open DXF File", "DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*", {}, {}));
   if (!chosen.Accepted()) return;
@@ -437,7 +453,7 @@ struct TGeoForm::KmlWriting {
 };
 
 void TGeoForm::bDXFtoKMZClick() {
-  if (FileWorkRunning()) return;
+  if (FileWorkRefused()) return;
   if (Cad.Count() == 0) {
     ShowMessage("No DXF data loaded. Please open a DXF file first.");
     return;

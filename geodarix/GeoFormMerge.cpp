@@ -192,7 +192,7 @@ QString TGeoForm::FilterLogFile(FileDialogOptions& dialog, const QString& search
 
 void TGeoForm::LoadLogMemo(FileDialogOptions& dialog, const QString& search, TLogMemo* memo, QLabel* count,
                            const QString& countCaption, std::function<void(const std::string& path)> read) {
-  if (FileWorkRunning()) return;
+  if (FileWorkRefused()) return;
   const FileDialogResult chosen = Dialogs().ExecuteOpenDialog(this, dialog);
   if (!chosen.Accepted()) return;
   dialog.fileName = chosen.fileName;
@@ -267,7 +267,7 @@ struct TGeoForm::MergeRun {
 };
 
 void TGeoForm::bConvertUTMClick() {
-  if (FileWorkRunning()) return;
+  if (FileWorkRefused()) return;
   // Enabled again once the last step lets go of it, on every way out, a
   // setting that is not a number included.
   auto disabled = std::make_shared<DisabledWhile>(bConvertUTM);

@@ -295,6 +295,12 @@ TGeoForm::TGeoForm(QWidget* parent) : QMainWindow(parent) {
 
 TGeoForm::~TGeoForm() = default;
 
+bool TGeoForm::FileWorkRefused() {
+  if (!FileWorkRunning()) return false;
+  ShowMessage("A file is still being read or written.\nWait until it is done, or cancel it, and try again.");
+  return true;
+}
+
 void TGeoForm::StopFileWork() {
   // The runner going away asks its work to stop, waits for it and drops the hand-back.
   fileWork_ = std::make_unique<BackgroundWork>(std::make_unique<ProgressWindowDisplay>());
@@ -862,6 +868,11 @@ bool TGeoForm::FormCloseQuery() {
 }
 
 void TGeoForm::closeEvent(QCloseEvent* event) {
+  // The work reads the program's windows and hands its result to this one.
+  if (FileWorkRefused()) {
+    event->ignore();
+    return;
+  }
   if (FormCloseQuery())
     event->accept();
   else
@@ -869,6 +880,7 @@ void TGeoForm::closeEvent(QCloseEvent* event) {
 }
 
 void TGeoForm::Exit1Click() {
+  if (FileWorkRefused()) return;
   CloseToTray1->setChecked(false);
   close();
 }

@@ -624,10 +624,14 @@ class TGeoForm : public QMainWindow {
   void bConvertUTMClick();
   void SpeedButton61Click();
   void SpeedButtonHBClick();
-  // Whether file work (a log read or merged, a coordinate file converted, a
+  // Whether file work (a log read or merged, a coordinate file read or converted, a
   // KML/KMZ or DXF file read or written) runs on the worker thread; the file
-  // commands wait for it.
+  // commands are refused meanwhile (FileWorkRefused).
   bool FileWorkRunning() const { return fileWork_->Running(); }
+  // While file work runs, a command that would change what it works on or
+  // end the program is refused: the user is told to wait or cancel, and the
+  // answer is true.
+  bool FileWorkRefused();
   // Asks the file work under way to stop and waits for it; nothing is handed
   // back. For the program's end, before the windows the work reads go.
   void StopFileWork();
@@ -699,11 +703,17 @@ class TGeoForm : public QMainWindow {
   struct MergeRun;
   void SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold);
   // The file buttons' common steps (GeoFormFiles.cpp).
-  using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&, std::string*);
+  using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&, std::string*,
+                                                  const std::function<void(long read, long lines)>&);
   // What one file button reads into its grid, and how it converts a file too
   // large for the grid (defined in GeoFormFiles.cpp).
   struct CoordinateFileButton;
+  // What the counting and reading of a coordinate file hands back from the worker thread.
+  struct CoordinateFileOpening;
   void OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton& button);
+  // The question, the save dialog and the conversion of a file too large for
+  // its grid, once the grid shows its first points.
+  void ConvertLargeCoordinateFile(const QString& chosen, long lines, const CoordinateFileButton& button);
   // The chosen path once the grid is saved; nothing when cancelled or not written.
   std::optional<std::string> SaveGridAs(TStringGrid* grid);
   void RenumberPoints(TStringGrid* grid);

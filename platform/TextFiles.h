@@ -34,6 +34,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, const ReadProgre
 // on it. Call it before the buffer is first touched.
 void AdviseHugePages(char* data, std::size_t size);
 
+// Room for `count` items in `items`, the new room advised as above before
+// anything is put into it: for tables of hundreds of thousands of rows.
+template <typename T>
+void ReserveWithHugePages(std::vector<T>& items, std::size_t count) {
+  if (count <= items.capacity()) return;
+  items.reserve(count);
+  AdviseHugePages(reinterpret_cast<char*>(items.data() + items.size()), (items.capacity() - items.size()) * sizeof(T));
+}
+
 // A string list: lines split at CRLF, LF or CR (a final line end adds no empty
 // line); saved with CRLF after every line, the last included, atomically.
 bool LoadStringList(const std::string& path, std::vector<std::string>& lines);

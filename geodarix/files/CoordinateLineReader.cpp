@@ -80,10 +80,11 @@ CoordinateLineReader::Line CoordinateLineReader::Next(std::string& text) {
   return Line::kText;
 }
 
-long CoordinateLineReader::CountLines() {
+long CoordinateLineReader::CountLines(const std::function<bool(int64_t bytes)>& counted) {
   long lines = 0;
   if (!file_) return lines;
   bool open = false;  // bytes read since the last line feed
+  int64_t bytes = 0;
   for (;;) {
     if (position_ == end_ && !Fill()) break;
     const char* at = buffer_.data() + position_;
@@ -98,7 +99,9 @@ long CoordinateLineReader::CountLines() {
       open = false;
       at = static_cast<const char*>(lineFeed) + 1;
     }
+    bytes += static_cast<int64_t>(end_ - position_);
     position_ = end_;
+    if (counted && !counted(bytes)) break;
   }
   if (open) ++lines;
   Rewind();

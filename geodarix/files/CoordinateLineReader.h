@@ -3,7 +3,9 @@
 // file of any size, and a line of any length, costs no more memory than the
 // buffer and the longest line a layout can use. A UTF-8 byte-order mark
 // before the first line is passed over.
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +37,9 @@ class CoordinateLineReader {
 
   // The number of lines from the current position to the end of the file (a
   // last line without a line end counts), then back to the start of the file.
-  long CountLines();
+  // `counted`, when given, is told the bytes passed so far after each block;
+  // when it answers false the count ends there.
+  long CountLines(const std::function<bool(int64_t bytes)>& counted = {});
   void Rewind();
 
  private:

@@ -16,6 +16,8 @@ const char* const kNotGeographicWarning =
 namespace {
 
 constexpr int kColumns = 4;
+// Lines between two reports of the progress.
+constexpr long kProgressLines = 8192;
 
 class GridUpdate {
  public:
@@ -32,7 +34,7 @@ class GridUpdate {
 // `seen(point)`, and goes into the next row when it is a position.
 template <typename Seen>
 CoordinateFileLoad LoadLines(const std::string& path, StringGridModel& grid, const CoordinateLayouts& layouts,
-                             std::string* readError, Seen seen) {
+                             std::string* readError, const CoordinateLoadProgress& progress, Seen seen) {
   const int dist = CurrentPrecision().UDist();
   const int deg = layouts.kind == CoordinateKind::kGeographic ? CurrentPrecision().UDeg() : 0;
   CoordinateLineReader reader(path);
@@ -50,9 +52,11 @@ CoordinateFileLoad LoadLines(const std::string& path, StringGridModel& grid, con
   CoordinatePoint point;
   std::string cells[3];
   int row = 1;
+  long read = 0;
   while (row < grid.RowCount()) {
     const CoordinateLineReader::Line kind = reader.Next(line);
     if (kind == CoordinateLineReader::Line::kEnd) break;
+    if (++read % kProgressLines == 0 && progress) progress(read, lines);
     if (kind == CoordinateLineReader::Line::kTooLong) continue;
     BlankSeparators(line);
     if (!ReadCoordinateLayout(line, layouts, point)) continue;
@@ -73,13 +77,14 @@ CoordinateFileLoad LoadLines(const std::string& path, StringGridModel& grid, con
 
 }  // namespace
 
-CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid, std::string* readError) {
+CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid, std::string* readError,
+                                      const CoordinateLoadProgress& progress) {
   // Lines of a grid file read as latitudes beyond the poles fill no row, yet
   // still tell that the file does not look geographic.
   bool anyPoint = false;
   double lastSecond = 0;  // the second number of the last line that fits a layout
   const CoordinateFileLoad load = LoadLines(path, grid, {CoordinateKind::kGeographic, true, true}, readError,
-                                            [&](const CoordinatePoint& point) {
+                                            progress, [&](const CoordinatePoint& point) {
                                               anyPoint = true;
                                               lastSecond = point.values[1];
                                             });
@@ -87,10 +92,24 @@ CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& 
   return anyPoint && lastSecond > 60 ? CoordinateFileLoad::kLooksNotGeographic : CoordinateFileLoad::kLoaded;
 }
 
+CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError,
+                                const CoordinateLoadProgress& progress) {
+  return LoadLines(path, grid, {CoordinateKind::kGrid}, readError, progress, [](const CoordinatePoint&) {});
+}
+
+CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError,
+                                const CoordinateLoadProgress& progress) {
+  return LoadLines(path, grid, {CoordinateKind::kEcef}, readError, progress, [](const CoordinatePoint&) {});
+}
+
+CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid, std::string* readError) {
+  return LoadGeographicFile(path, grid, readError, {});
+}
+
 CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError) {
-  return LoadLines(path, grid, {CoordinateKind::kGrid}, readError, [](const CoordinatePoint&) {});
+  return LoadGridFile(path, grid, readError, {});
 }
 
 CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError) {
-  return LoadLines(path, grid, {CoordinateKind::kEcef}, readError, [](const CoordinatePoint&) {});
+  return LoadEcefFile(path, grid, readError, {});
 }

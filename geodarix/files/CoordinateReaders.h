@@ -15,6 +15,7 @@
 // layout does not fill keep their text, so callers clear the grid first.
 // Numbers are written in fixed notation with the decimals of the output
 // precision (UDist for metres, UDeg for degrees), read when the reader runs.
+#include <functional>
 #include <string>
 
 class StringGridModel;
@@ -26,11 +27,21 @@ enum class CoordinateFileLoad {
   kLooksNotGeographic,  // geographic reader: the last point's second number is over 60
 };
 
+// Told now and then how many of the file's lines have been read and how many it holds.
+using CoordinateLoadProgress = std::function<void(long read, long lines)>;
+
 // kNotRead sets `readError` (when given) to the path and the system's text.
 CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid,
                                       std::string* readError = nullptr);
 CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError = nullptr);
 CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError = nullptr);
+// The same, telling `progress` how far they have come.
+CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid, std::string* readError,
+                                      const CoordinateLoadProgress& progress);
+CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError,
+                                const CoordinateLoadProgress& progress);
+CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError,
+                                const CoordinateLoadProgress& progress);
 
 // The geographic reader's warning.
 extern const char* const kNotGeographicWarning;

@@ -10,13 +10,24 @@ void FitGridColumns(TStringGrid* grid) {
   grid->SetDefaultColWidth((grid->width() - 10) / grid->ColCount());
 }
 
+namespace {
+// The header row and eight empty rows: what a grid keeps of its points when cleared.
+constexpr int kClearedRows = 9;
+}  // namespace
+
 void ClearGridRows(TStringGrid* grid) {
   if (grid == nullptr) return;
   grid->BeginUpdate();
   for (int r = 1; r < grid->RowCount(); ++r)
     for (int c = 0; c < grid->ColCount(); ++c) grid->SetCell(c, r, std::string());
-  grid->SetRowCount(9);
+  grid->SetRowCount(kClearedRows);
   grid->EndUpdate();
+}
+
+std::shared_ptr<StringGridModel> ClearedGridCopy(const StringGridModel& grid) {
+  auto copy = std::make_shared<StringGridModel>(grid.ColCount(), kClearedRows);
+  for (int c = 0; c < grid.ColCount(); ++c) copy->SetCell(c, 0, grid.Cell(c, 0));
+  return copy;
 }
 
 int SetGridHeaders(TStringGrid* grid, const std::string& headers) {

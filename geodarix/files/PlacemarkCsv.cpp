@@ -1,13 +1,20 @@
 #include "geodarix/files/PlacemarkCsv.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "geodarix/files/PlacemarkScan.h"
 #include "geodarix/files/StringGridModel.h"
 #include "platform/TextFiles.h"
 
 namespace {
 
-void AppendCell(std::string& out, const std::string& cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void AppendQuoted(std::string& out, std::string_view cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += cell;
     return;
   }
@@ -19,41 +26,37 @@ void AppendCell(std::string& out, const std::string& cell) {
   out += '"';
 }
 
-void AppendRow(std::string& out, const std::string* const cells[6]) {
-  for (int col = 0; col < 6; ++col) {
-    if (col > 0) out += ',';
-    AppendCell(out, *cells[col]);
-  }
-  out += "\r\n";
-}
-
-std::string HeaderLine() {
-  std::string out;
-  for (int col = 0; col < 6; ++col) {
-    if (col > 0) out += ',';
-    out += kPlacemarkHeader[col];
-  }
-  return out + "\r\n";
+// The cell in the file's code page, quoted when it must be. The code page
+// keeps every ASCII byte, so a cell converted alone reads as it would in the
+// whole text.
+void AppendCell(std::string& out, const std::string& cell) {
+  if (IsAscii(cell))
+    AppendQuoted(out, cell);
+  else
+    AppendQuoted(out, Utf8ToCp1254(cell));
 }
 
 }  // namespace
 
 std::string PlacemarkCsvText(const StringGridModel& grid) {
-  std::string out = HeaderLine();
+  // Room for the whole file, made once: a large table's file is tens of megabytes.
+  size_t size = 0;
+  for (int row = 0; row < grid.RowCount(); ++row)
+    for (int col = 0; col < 6; ++col) size += grid.Cell(col, row).size() + 1;
+  std::string out;
+  out.reserve(size + static_cast<size_t>(grid.RowCount()) + 64);
+  AdviseHugePages(out.data(), out.capacity());
+  for (int col = 0; col < 6; ++col) {
+    if (col > 0) out += ',';
+    out += kPlacemarkHeader[col];
+  }
+  out += "\r\n";
   for (int row = 1; row < grid.RowCount(); ++row) {
-    const std::string* const cells[6] = {&grid.Cell(0, row), &grid.Cell(1, row), &grid.Cell(2, row),
-                                         &grid.Cell(3, row), &grid.Cell(4, row), &grid.Cell(5, row)};
-    AppendRow(out, cells);
+    for (int col = 0; col < 6; ++col) {
+      if (col > 0) out += ',';
+      AppendCell(out, grid.Cell(col, row));
+    }
+    out += "\r\n";
   }
-  return Utf8ToCp1254(out);
-}
-
-std::string PlacemarkCsvText(const std::vector<PlacemarkRow>& rows) {
-  std::string out = HeaderLine();
-  for (const PlacemarkRow& row : rows) {
-    const std::string* const cells[6] = {&row.type, &row.name, &row.feature, &row.longitude, &row.latitude,
-                                         &row.altitude};
-    AppendRow(out, cells);
-  }
-  return Utf8ToCp1254(out);
+  return out;
 }

@@ -3,12 +3,7 @@
 // six cells; cells holding a comma, a double quote or a line break are quoted
 // with inner quotes doubled. CR LF lines, 8-bit (Windows-1254).
 #include <string>
-#include <vector>
-
-#include "geodarix/files/PlacemarkScan.h"
 
 class StringGridModel;
 
 std::string PlacemarkCsvText(const StringGridModel& grid);
-// The same file for the grid that the rows will fill (at least one row).
-std::string PlacemarkCsvText(const std::vector<PlacemarkRow>& rows);

@@ -30,21 +30,16 @@ KmlTextRead ReadKmlText(const std::string& path, std::string& kml) {
   return kml.empty() ? KmlTextRead::kNoText : KmlTextRead::kRead;
 }
 
-void FillPlacemarkGrid(StringGridModel& grid, PlacemarkTable& table) {
+void FillPlacemarkGrid(StringGridModel& grid, const PlacemarkIndex& index) {
   grid.BeginUpdate();
   grid.SetColCount(6);
   grid.SetRowCount(1);
-  grid.SetRowCount(std::max<int>(2, static_cast<int>(table.rows.size()) + 1));
+  grid.SetRowCount(std::max<int>(2, static_cast<int>(index.rows) + 1));
   for (int col = 0; col < 6; ++col) grid.SetCell(col, 0, kPlacemarkHeader[col]);
   int row = 1;
-  for (PlacemarkRow& placemark : table.rows) {
-    grid.SetCell(0, row, std::move(placemark.type));
-    grid.SetCell(1, row, std::move(placemark.name));
-    grid.SetCell(2, row, std::move(placemark.feature));
-    grid.SetCell(3, row, std::move(placemark.longitude));
-    grid.SetCell(4, row, std::move(placemark.latitude));
-    grid.SetCell(5, row, std::move(placemark.altitude));
+  ForEachPlacemarkRow(index, [&grid, &row](const std::string_view cells[6]) {
+    for (int col = 0; col < 6; ++col) grid.SetCell(col, row, std::string(cells[col]));
     ++row;
-  }
+  });
   grid.EndUpdate();
 }

@@ -23,6 +23,7 @@ std::optional<uint64_t> FirstKmlEntry(const std::vector<KmzEntry>& entries);
 // when the file cannot be read.
 KmlTextRead ReadKmlText(const std::string& path, std::string& kml);
 
-// Row 0 gets the header; the table's rows follow from row 1 (moved out of
-// `table`); at least one data row remains, empty when there are none.
-void FillPlacemarkGrid(StringGridModel& grid, PlacemarkTable& table);
+// Row 0 gets the header; the index's rows follow from row 1; at least one
+// data row remains, empty when there are none. The cells are made in the
+// grid's own room: a large table is made once.
+void FillPlacemarkGrid(StringGridModel& grid, const PlacemarkIndex& index);

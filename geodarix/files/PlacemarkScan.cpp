@@ -48,10 +48,11 @@ std::string_view Coordinates(std::string_view part) {
   return coordinates ? TrimControls(*coordinates) : std::string_view{};
 }
 
-// Tuples are separated by white space, their fields by commas; a tuple with
-// fewer than two fields gives no row.
-void AddTuples(std::string_view coordinates, const std::string& type, const std::string& name,
-               const std::string& feature, std::vector<PlacemarkRow>& rows) {
+// Tells `tuple` the first fields of each tuple of two fields or more, and
+// whether it has a third: tuples are separated by white space, their fields
+// by commas; a tuple with fewer than two fields gives no row.
+template <typename Tuple>
+void ForEachTuple(std::string_view coordinates, Tuple tuple) {
   size_t i = 0;
   while (i < coordinates.size()) {
     while (i < coordinates.size() && IsBlank(coordinates[i])) ++i;
@@ -71,20 +72,24 @@ void AddTuples(std::string_view coordinates, const std::string& type, const std:
       if (comma == std::string_view::npos) break;
       start = comma + 1;
     }
-    if (count < 2) continue;
-    rows.push_back({type, name, feature, std::string(fields[0]), std::string(fields[1]),
-                    count >= 3 ? std::string(fields[2]) : std::string("0")});
+    if (count >= 2) tuple(fields, count >= 3);
   }
 }
 
 }  // namespace
 
-PlacemarkTable ScanPlacemarks(std::string_view kml) {
+PlacemarkIndex FindPlacemarks(std::string_view kml, const std::function<bool(size_t done)>& scanned) {
   constexpr std::string_view kClose = "</Placemark>";
-  PlacemarkTable table;
-  int feature = 0;
+  // Bytes between two reports of the progress.
+  constexpr size_t kReportBytes = 1 << 20;
+  PlacemarkIndex index;
   size_t pos = 0;
+  size_t reported = 0;
   while (true) {
+    if (scanned && pos - reported >= kReportBytes) {
+      reported = pos;
+      if (!scanned(pos)) break;
+    }
     const std::optional<OpenTag> open = FindOpenTag(kml, "Placemark", pos);
     if (!open) break;
     const size_t close = kml.find(kClose, open->content);
@@ -93,29 +98,53 @@ PlacemarkTable ScanPlacemarks(std::string_view kml) {
     pos = close + kClose.size();
 
     const std::optional<std::string_view> nameText = Element(block, "name");
-    const std::string name = nameText ? std::string(TrimControls(XmlDecode(*nameText))) : std::string();
+    std::string name = nameText ? std::string(TrimControls(XmlDecode(*nameText))) : std::string();
     std::string type;
     std::string_view coordinates;
     if (const auto line = Element(block, "LineString")) {
       type = "LINE";
       coordinates = Coordinates(*line);
-      ++table.lines;
+      ++index.lines;
     }
     if (const auto polygon = Element(block, "Polygon")) {
       type = "POLYGON";
       if (FindOpenTag(*polygon, "outerBoundaryIs", 0)) coordinates = Coordinates(*polygon);
-      ++table.polygons;
+      ++index.polygons;
     }
     if (type.empty()) {
       if (const auto point = Element(block, "Point")) {
         type = "POINT";
         coordinates = Coordinates(*point);
-        ++table.points;
+        ++index.points;
       }
     }
     if (type.empty() || coordinates.empty()) continue;
-    ++feature;
-    AddTuples(coordinates, type, name, std::to_string(feature), table.rows);
+    ForEachTuple(coordinates, [&index](const std::string_view*, bool) { ++index.rows; });
+    index.features.push_back({std::move(type), std::move(name), coordinates});
   }
+  return index;
+}
+
+void ForEachPlacemarkRow(const PlacemarkIndex& index, const std::function<void(const std::string_view cells[6])>& row) {
+  std::string number;
+  for (size_t i = 0; i < index.features.size(); ++i) {
+    const PlacemarkFeature& feature = index.features[i];
+    number = std::to_string(i + 1);
+    ForEachTuple(feature.coordinates, [&](const std::string_view* fields, bool altitude) {
+      const std::string_view cells[6] = {feature.type, feature.name, number,
+                                         fields[0],    fields[1],    altitude ? fields[2] : std::string_view("0")};
+      row(cells);
+    });
+  }
+}
+
+PlacemarkTable ScanPlacemarks(std::string_view kml) {
+  const PlacemarkIndex index = FindPlacemarks(kml);
+  PlacemarkTable table{{}, index.points, index.lines, index.polygons};
+  table.rows.reserve(index.rows);
+  ForEachPlacemarkRow(index, [&table](const std::string_view cells[6]) {
+    table.rows.push_back({std::string(cells[0]), std::string(cells[1]), std::string(cells[2]), std::string(cells[3]),
+                          std::string(cells[4]), std::string(cells[5])});
+  });
   return table;
 }

@@ -1,6 +1,9 @@
 #include "geodarix/files/StringGridModel.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/TextFiles.h"
 
 namespace {
 const std::string kEmpty;
@@ -16,10 +19,14 @@ void StringGridModel::Reshape(int cols, int rows) {
   rows = std::max(rows, 1);
   if (cols == colCount_ && rows == rowCount_) return;
   if (updateDepth_ == 0) beginResetModel();
+  const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(cols);
   if (cols == colCount_) {
-    cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    ReserveWithHugePages(cells_, count);
+    cells_.resize(count);
   } else {
-    std::vector<std::string> next(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    std::vector<std::string> next;
+    ReserveWithHugePages(next, count);
+    next.resize(count);
     const int keepRows = std::min(rows, rowCount_);
     const int keepCols = std::min(cols, colCount_);
     for (int r = 0; r < keepRows; ++r)
@@ -50,6 +57,17 @@ void StringGridModel::SetCell(int col, int row, std::string text) {
     const QModelIndex at = index(row - 1, col);
     emit dataChanged(at, at);
   }
+}
+
+void StringGridModel::SwapCells(StringGridModel& other) {
+  if (&other == this) return;
+  BeginUpdate();
+  other.BeginUpdate();
+  std::swap(cells_, other.cells_);
+  std::swap(colCount_, other.colCount_);
+  std::swap(rowCount_, other.rowCount_);
+  other.EndUpdate();
+  EndUpdate();
 }
 
 void StringGridModel::MoveColumn(int from, int to) {

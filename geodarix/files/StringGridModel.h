@@ -24,6 +24,12 @@ class StringGridModel : public QAbstractTableModel {
   // Writes outside the grid are ignored, as the class library's grid does.
   void SetCell(int col, int row, std::string text);
 
+  // Exchanges the whole contents (counts and every cell, header row included)
+  // with `other`, each grid's view refreshed once: work on a worker thread
+  // fills a grid of its own that no view shows, and the window takes it in
+  // one step however many rows it holds.
+  void SwapCells(StringGridModel& other);
+
   // Moves a whole column (header cell included) so that it ends at index `to`.
   void MoveColumn(int from, int to);
 

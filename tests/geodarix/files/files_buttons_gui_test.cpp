@@ -223,6 +223,7 @@ TEST_F(FileButtons, OpenFillsTheGridAndNamesTheFileInTheStatusBar) {
   Fill(form().affInput, {{"No", "E", "N", "H"}, {"old", "1", "2", "3"}});
   dialogs_->QueueFile(QString::fromStdString(path));
   form().sUTMFileOpen1->click();
+  SettleFileWork();
   EXPECT_EQ(dialogs_->Calls().front().caption, "Open UTM Coordinate File");
   EXPECT_EQ(dialogs_->MessageCount(), 0);
   EXPECT_EQ(GridRows(*form().affInput->Model()),
@@ -248,6 +249,7 @@ TEST_F(FileButtons, OpenFillsTheGridAndNamesTheFileInTheStatusBar) {
   for (const auto& [button, grid, file, cell] : buttons) {
     dialogs_->QueueFile(QString::fromStdString(*file));
     button->click();
+    SettleFileWork();
     EXPECT_EQ(grid->RowCount(), 2) << button->objectName().toStdString();
     EXPECT_EQ(grid->Cell(1, 1), cell) << button->objectName().toStdString();
   }
@@ -258,12 +260,15 @@ TEST_F(FileButtons, FilesThatCannotBeLoaded) {
   const std::string empty = Write("empty.txt", "");
   dialogs_->QueueFile(QString::fromStdString(empty));
   form().bECEFFileOpen1->click();
+  SettleFileWork();
   EXPECT_EQ(LastCall().text, "Input file is empty");
   dialogs_->QueueFile(QString::fromStdString(Path("missing.txt")));
   form().bECEFFileOpen1->click();
+  SettleFileWork();
   EXPECT_EQ(LastCall().text, "Cannot open input file");
   dialogs_->QueueFile(QString());
   form().bECEFFileOpen1->click();
+  SettleFileWork();
   EXPECT_EQ(dialogs_->MessageCount(), 2);
   EXPECT_EQ(form().grdEcef2->Cell(0, 1), "kept");
   EXPECT_EQ(form().Status->Panels()[2].Text, "");
@@ -271,6 +276,7 @@ TEST_F(FileButtons, FilesThatCannotBeLoaded) {
   // A header alone gives no rows.
   dialogs_->QueueFile(QString::fromStdString(Write("header.txt", "No X Y Z\r\n")));
   form().bECEFFileOpen1->click();
+  SettleFileWork();
   EXPECT_EQ(form().grdEcef2->RowCount(), 1);
   EXPECT_EQ(form().grdEcef2->Cell(0, 0), "No");
 }
@@ -281,6 +287,7 @@ TEST_F(FileButtons, FiveHundredThousandLinesLoadOneMoreIsPreviewed) {
   for (int i = 1; i <= 500000; ++i) bytes += "P" + std::to_string(i) + " 41.5 29.25 " + std::to_string(i % 100) + "\n";
   dialogs_->QueueFile(QString::fromStdString(Write("max.txt", bytes)));
   form().sGeoFileOpen1->click();
+  SettleFileWork();
   EXPECT_EQ(dialogs_->MessageCount(), 0);
   ASSERT_EQ(form().datumTrGrid1->RowCount(), 500001);
   EXPECT_EQ(form().datumTrGrid1->Cell(0, 500000), "P500000");
@@ -292,6 +299,7 @@ TEST_F(FileButtons, FiveHundredThousandLinesLoadOneMoreIsPreviewed) {
   const std::string over = Write("over.txt", bytes + "P500001 41.5 29.25 1");
   dialogs_->QueueFile(QString::fromStdString(over));
   form().sGeoFileOpen2->click();
+  SettleFileWork();
   ASSERT_EQ(dialogs_->MessageCount(), 1);
   EXPECT_EQ(LastCall().kind, DialogCall::kMessageBox);
   EXPECT_EQ(LastCall().caption, "Large File Detected");
@@ -312,15 +320,21 @@ TEST_F(FileButtons, ReadersTakeTheDecimalsOfThePrecisionWindow) {
   FormUnits->UDeg->setText("4");
   dialogs_->QueueFile(path);
   form().sGeoFileOpen3->click();
+  SettleFileWork();
   EXPECT_EQ(GridRows(*form().ecefDMSgrd->Model()).at(1), (std::vector<std::string>{"P", "41.1235", "29.5000", "12.3"}));
+  // A count that is no integer ends the reading with the conversion error, in the error dialog.
   FormUnits->UDist->setText("x");
   dialogs_->QueueFile(path);
-  EXPECT_THROW(form().sGeoFileOpen3Click(), ConversionError);
+  form().sGeoFileOpen3->click();
+  SettleFileWork();
+  EXPECT_EQ(dialogs_->Count(DialogCall::kErrorBox), 1);
+  EXPECT_EQ(LastCall().text, "'x' is not a valid integer value.");
 }
 
 TEST_F(FileButtons, GeographicWarningIsAnInformationBox) {
   dialogs_->QueueFile(QString::fromStdString(Write("dd.txt", "P1 41.5 29.2 1\nP2 40.1 61.2 1\n")));
   form().sGeoFileOpen->click();
+  SettleFileWork();
   ASSERT_EQ(dialogs_->MessageCount(), 1);
   EXPECT_EQ(LastCall().type, TMsgDlgType::mtInformation);
   EXPECT_EQ(LastCall().text, "The coordinates seems are not geographical. \nCheck the fields before processing it.");
@@ -331,6 +345,7 @@ TEST_F(FileButtons, TheLastOpenedFileIsSharedWithTheControlPointButtons) {
   const QString points = QString::fromStdString(Write("points.txt", "A 1 2 3\n"));
   dialogs_->QueueFile(points);
   form().bECEFFileOpen->click();
+  SettleFileWork();
   dialogs_->QueueFile(QString());
   form().SpeedButton54->click();  // affine control points
   EXPECT_EQ(LastCall().caption, "OPEN ASCII FILE");
@@ -341,6 +356,7 @@ TEST_F(FileButtons, TheLastOpenedFileIsSharedWithTheControlPointButtons) {
   form().SpeedButton53->click();  // similarity control points
   dialogs_->QueueFile(QString());
   form().sUTMFileOpen->click();
+  SettleFileWork();
   EXPECT_EQ(LastCall().caption, "Open UTM Coordinate File");
   EXPECT_EQ(LastCall().file.fileName, control);
 }
@@ -350,6 +366,7 @@ TEST_F(FileButtons, TheProcessLocaleChangesNoByte) {
   auto loadAndSave = [&](const std::string& out) {
     dialogs_->QueueFile(QString::fromStdString(input));
     form().sGeoFileOpen3->click();
+    SettleFileWork();
     dialogs_->QueueFile(QString::fromStdString(Path(out)), 3);
     form().Save1->click();
     return Read(Path(out));

@@ -71,17 +71,20 @@ TEST_F(ConvertButtons, ALargeFileIsPreviewedAskedAndStreamed) {
   dialogs_->QueueFile(Q(input));
   dialogs_->QueueAnswer(mrYes);
   dialogs_->QueueFile(Q(output), 2);
-  // Runs while the conversion works on the worker thread.
+  // Looks at the window at the first turn of its event loop once the
+  // conversion has begun on the worker thread.
   bool ranDuringConversion = false, commandsEnabled = true, progressShown = false;
-  QString stage;
-  QTimer::singleShot(0, [&] {
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (ranDuringConversion || fProgressBar->lWhat->text() != "Converting big.txt") return;
     ranDuringConversion = form().FileWorkRunning();
     commandsEnabled = form().centralWidget()->isEnabled() || form().menuBar()->isEnabled();
     progressShown = fProgressBar->isVisible();
-    stage = fProgressBar->lWhat->text();
   });
+  watch.start(0);
   form().sGeoFileOpen1->click();
   SettleFileWork();
+  watch.stop();
 
   ASSERT_EQ(dialogs_->Calls().size(), 4u);
   EXPECT_EQ(dialogs_->Calls()[0].file.title, "Open Geographic Coordinate File");
@@ -94,7 +97,6 @@ TEST_F(ConvertButtons, ALargeFileIsPreviewedAskedAndStreamed) {
   EXPECT_TRUE(ranDuringConversion);
   EXPECT_FALSE(commandsEnabled);
   EXPECT_TRUE(progressShown);
-  EXPECT_EQ(stage, "Converting big.txt");
   EXPECT_TRUE(form().centralWidget()->isEnabled());
   EXPECT_FALSE(fProgressBar->isVisible());
   EXPECT_EQ(form().SDtxt.title, "Save Output Geographic File");  // titles stay as set
@@ -130,6 +132,10 @@ TEST_F(ConvertButtons, ALargeConversionRunsBesideTheWindowAndCancelWritesNothing
     dialogs_->QueueAnswer(mrYes);
     dialogs_->QueueFile(Q(output), 1);
     form().sGeoFileOpen1->click();
+    // The file is counted and the question asked before the conversion starts.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fProgressBar->lWhat->text() != "Converting big.txt" && std::chrono::steady_clock::now() < until)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     ASSERT_TRUE(held->WaitUntilHeld());
     EXPECT_FALSE(held->WroteOnWindowThread());
     bool fired = false;
