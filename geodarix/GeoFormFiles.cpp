@@ -268,7 +268,7 @@ using PrepareConversion = std::function<bool(FileConversionJob& job)>;
 
 struct TGeoForm::CoordinateFileButton {
   const char* openTitle;
-  CoordinateReader reader;  // files that fit a grid
+  CoordinateKind kind;  // what the files hold: the reader of those that fit a grid
   FileConversion conversion;
   const char* question;
   const char* saveTitle;
@@ -387,7 +387,7 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
   auto cells = ClearedGridCopy(*grid->Model());
   fileWork_->Start<CoordinateFileOpening>(
       "Counting the lines of " + name, 0,
-      [path, name, cells, reader = button.reader, conversion = button.conversion,
+      [path, name, cells, kind = button.kind, conversion = button.conversion,
        precision = PrecisionSnapshot(CurrentPrecision())](WorkProgress& progress) {
         const ScopedPrecisionProvider decimals(precision);
         CoordinateFileOpening opening;
@@ -416,8 +416,8 @@ void TGeoForm::OpenCoordinateFile(TStringGrid* grid, const CoordinateFileButton&
         }
         progress.SetStage("Reading " + name);
         progress.SetPermille(0);
-        opening.load = reader(path, *cells, &opening.readError,
-                              [&progress](long read, long lines) { progress.SetFraction(read, lines); });
+        opening.load = LoadCoordinateFile(kind, path, *cells, &opening.readError,
+                                          [&progress](long read, long lines) { progress.SetFraction(read, lines); });
         opening.outcome = CoordinateFileOpening::kRead;
         opening.stopped = progress.CancelRequested();
         return opening;
@@ -502,59 +502,59 @@ void TGeoForm::ConvertLargeCoordinateFile(const QString& chosen, long lines, con
 }
 
 void TGeoForm::sGeoFileOpenClick() {
-  OpenCoordinateFile(utmDMS, {kOpenGeographic, LoadGeographicFile, FileConversion::kGeographicToGrid,
+  OpenCoordinateFile(utmDMS, {kOpenGeographic, CoordinateKind::kGeographic, FileConversion::kGeographicToGrid,
                               "Convert directly to UTM file?", kSaveUtm, [this](FileConversionJob& job) {
                                 return PrepareGeodetic(job, Datum5, Datum6, TmBoxes{Datum6, Datum5});
                               }});
 }
 
 void TGeoForm::sUTMFileOpenClick() {
-  OpenCoordinateFile(utmEN, {kOpenUtm, LoadGridFile, FileConversion::kGridToGeographic,
+  OpenCoordinateFile(utmEN, {kOpenUtm, CoordinateKind::kGrid, FileConversion::kGridToGeographic,
                              "Convert directly to Geographic file?", kSaveGeographic, [this](FileConversionJob& job) {
                                return PrepareGeodetic(job, Datum6, Datum5, TmBoxes{Datum6, Datum5});
                              }});
 }
 
 void TGeoForm::sGeoFileOpen1Click() {
-  OpenCoordinateFile(datumTrGrid1, {kOpenGeographic, LoadGeographicFile, FileConversion::kGeographicToGeographic,
+  OpenCoordinateFile(datumTrGrid1, {kOpenGeographic, CoordinateKind::kGeographic, FileConversion::kGeographicToGeographic,
                                     "Convert directly to Geographic file (forward datum transformation)?",
                                     kSaveGeographic,
                                     [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum3, Datum4); }});
 }
 
 void TGeoForm::sGeoFileOpen2Click() {
-  OpenCoordinateFile(datumTrGrid2, {kOpenGeographic, LoadGeographicFile, FileConversion::kGeographicToGeographic,
+  OpenCoordinateFile(datumTrGrid2, {kOpenGeographic, CoordinateKind::kGeographic, FileConversion::kGeographicToGeographic,
                                     "Convert directly to Geographic file (reverse datum transformation)?",
                                     kSaveGeographic,
                                     [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum4, Datum3); }});
 }
 
 void TGeoForm::sGeoFileOpen3Click() {
-  OpenCoordinateFile(ecefDMSgrd, {kOpenGeographic, LoadGeographicFile, FileConversion::kGeographicToEcef,
+  OpenCoordinateFile(ecefDMSgrd, {kOpenGeographic, CoordinateKind::kGeographic, FileConversion::kGeographicToEcef,
                                   "Convert directly to ECEF file?", kSaveEcef,
                                   [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum1, Datum2); }});
 }
 
 void TGeoForm::bECEFFileOpenClick() {
-  OpenCoordinateFile(ecefECEFgrd, {kOpenEcef, LoadEcefFile, FileConversion::kEcefToGeographic,
+  OpenCoordinateFile(ecefECEFgrd, {kOpenEcef, CoordinateKind::kEcef, FileConversion::kEcefToGeographic,
                                    "Convert directly to Geographic file?", kSaveGeographic,
                                    [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum1, Datum2); }});
 }
 
 void TGeoForm::bECEFFileOpen1Click() {
-  OpenCoordinateFile(grdEcef2, {kOpenEcef, LoadEcefFile, FileConversion::kEcefToEcef,
+  OpenCoordinateFile(grdEcef2, {kOpenEcef, CoordinateKind::kEcef, FileConversion::kEcefToEcef,
                                 "Convert directly to ECEF file (forward transformation)?", kSaveEcef,
                                 [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum8, Datum7); }});
 }
 
 void TGeoForm::bECEFFileOpen2Click() {
-  OpenCoordinateFile(grdEcef3, {kOpenEcef, LoadEcefFile, FileConversion::kEcefToEcef,
+  OpenCoordinateFile(grdEcef3, {kOpenEcef, CoordinateKind::kEcef, FileConversion::kEcefToEcef,
                                 "Convert directly to ECEF file (reverse transformation)?", kSaveEcef,
                                 [this](FileConversionJob& job) { return PrepareGeodetic(job, Datum7, Datum8); }});
 }
 
 void TGeoForm::sUTMFileOpen1Click() {
-  OpenCoordinateFile(affInput, {kOpenUtm, LoadGridFile, FileConversion::kPlanar,
+  OpenCoordinateFile(affInput, {kOpenUtm, CoordinateKind::kGrid, FileConversion::kPlanar,
                                 "Convert directly using affine transformation (forward)?", kSaveCoordinate,
                                 [this](FileConversionJob& job) {
                                   return PreparePlanar(job, [this] { return PlanarFileMap::Affine(ShownAffineParameters(), kForward); });
@@ -562,7 +562,7 @@ void TGeoForm::sUTMFileOpen1Click() {
 }
 
 void TGeoForm::sUTMFileOpen2Click() {
-  OpenCoordinateFile(affOutput, {kOpenUtm, LoadGridFile, FileConversion::kPlanar,
+  OpenCoordinateFile(affOutput, {kOpenUtm, CoordinateKind::kGrid, FileConversion::kPlanar,
                                  "Convert directly using affine transformation (reverse)?", kSaveCoordinate,
                                  [this](FileConversionJob& job) {
                                    return PreparePlanar(job, [this] { return PlanarFileMap::Affine(ShownAffineParameters(), kInverse); });
@@ -570,7 +570,7 @@ void TGeoForm::sUTMFileOpen2Click() {
 }
 
 void TGeoForm::sUTMFileOpen3Click() {
-  OpenCoordinateFile(SimilSourGrd, {kOpenUtm, LoadGridFile, FileConversion::kPlanar,
+  OpenCoordinateFile(SimilSourGrd, {kOpenUtm, CoordinateKind::kGrid, FileConversion::kPlanar,
                                     "Convert directly using similarity transformation (forward)?", kSaveCoordinate,
                                     [this](FileConversionJob& job) {
                                       return PreparePlanar(
@@ -579,7 +579,7 @@ void TGeoForm::sUTMFileOpen3Click() {
 }
 
 void TGeoForm::sUTMFileOpen4Click() {
-  OpenCoordinateFile(SimilTargGrd, {kOpenUtm, LoadGridFile, FileConversion::kPlanar,
+  OpenCoordinateFile(SimilTargGrd, {kOpenUtm, CoordinateKind::kGrid, FileConversion::kPlanar,
                                     "Convert directly using similarity transformation (reverse)?", kSaveCoordinate,
                                     [this](FileConversionJob& job) {
                                       return PreparePlanar(

@@ -47,9 +47,7 @@ class TClickableEdit;
 class TClickableLabel;
 class TPaintBox;
 class TStatusBar;
-class StringGridModel;
 class TStringGrid;
-enum class CoordinateFileLoad;
 
 class TGeoForm : public QMainWindow {
   Q_OBJECT
@@ -702,11 +700,8 @@ class TGeoForm : public QMainWindow {
   // A merge's records, made on the worker thread, and their saving.
   struct MergeRun;
   void SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold);
-  // The file buttons' common steps (GeoFormFiles.cpp).
-  using CoordinateReader = CoordinateFileLoad (*)(const std::string&, StringGridModel&, std::string*,
-                                                  const std::function<void(long read, long lines)>&);
-  // What one file button reads into its grid, and how it converts a file too
-  // large for the grid (defined in GeoFormFiles.cpp).
+  // The file buttons' common steps (GeoFormFiles.cpp): what one file button
+  // reads into its grid, and how it converts a file too large for the grid.
   struct CoordinateFileButton;
   // What the counting and reading of a coordinate file hands back from the worker thread.
   struct CoordinateFileOpening;

@@ -77,8 +77,10 @@ CoordinateFileLoad LoadLines(const std::string& path, StringGridModel& grid, con
 
 }  // namespace
 
-CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid, std::string* readError,
-                                      const CoordinateLoadProgress& progress) {
+CoordinateFileLoad LoadCoordinateFile(CoordinateKind kind, const std::string& path, StringGridModel& grid,
+                                      std::string* readError, const CoordinateLoadProgress& progress) {
+  if (kind != CoordinateKind::kGeographic)
+    return LoadLines(path, grid, {kind}, readError, progress, [](const CoordinatePoint&) {});
   // Lines of a grid file read as latitudes beyond the poles fill no row, yet
   // still tell that the file does not look geographic.
   bool anyPoint = false;
@@ -92,24 +94,14 @@ CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& 
   return anyPoint && lastSecond > 60 ? CoordinateFileLoad::kLooksNotGeographic : CoordinateFileLoad::kLoaded;
 }
 
-CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError,
-                                const CoordinateLoadProgress& progress) {
-  return LoadLines(path, grid, {CoordinateKind::kGrid}, readError, progress, [](const CoordinatePoint&) {});
-}
-
-CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError,
-                                const CoordinateLoadProgress& progress) {
-  return LoadLines(path, grid, {CoordinateKind::kEcef}, readError, progress, [](const CoordinatePoint&) {});
-}
-
 CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid, std::string* readError) {
-  return LoadGeographicFile(path, grid, readError, {});
+  return LoadCoordinateFile(CoordinateKind::kGeographic, path, grid, readError, {});
 }
 
 CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError) {
-  return LoadGridFile(path, grid, readError, {});
+  return LoadCoordinateFile(CoordinateKind::kGrid, path, grid, readError, {});
 }
 
 CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError) {
-  return LoadEcefFile(path, grid, readError, {});
+  return LoadCoordinateFile(CoordinateKind::kEcef, path, grid, readError, {});
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 class StringGridModel;
+enum class CoordinateKind;
 
 enum class CoordinateFileLoad {
   kNotOpened,           // the file could not be opened; the grid is untouched
@@ -35,13 +36,9 @@ CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& 
                                       std::string* readError = nullptr);
 CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError = nullptr);
 CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError = nullptr);
-// The same, telling `progress` how far they have come.
-CoordinateFileLoad LoadGeographicFile(const std::string& path, StringGridModel& grid, std::string* readError,
-                                      const CoordinateLoadProgress& progress);
-CoordinateFileLoad LoadGridFile(const std::string& path, StringGridModel& grid, std::string* readError,
-                                const CoordinateLoadProgress& progress);
-CoordinateFileLoad LoadEcefFile(const std::string& path, StringGridModel& grid, std::string* readError,
-                                const CoordinateLoadProgress& progress);
+// The reader of `kind` (one of the three above), telling `progress` how far it has come.
+CoordinateFileLoad LoadCoordinateFile(CoordinateKind kind, const std::string& path, StringGridModel& grid,
+                                      std::string* readError, const CoordinateLoadProgress& progress);
 
 // The geographic reader's warning.
 extern const char* const kNotGeographicWarning;

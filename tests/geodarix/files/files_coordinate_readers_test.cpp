@@ -215,7 +215,7 @@ TEST_F(CoordinateReaders, GeographicWarningFollowsTheLastPointLine) {
 }
 
 TEST_F(CoordinateReaders, FilesThatCannotBeOpenedLeaveTheGridUntouched) {
-  for (Reader reader : std::initializer_list<Reader>{LoadGeographicFile, LoadGridFile, LoadEcefFile}) {
+  for (Reader reader : {LoadGeographicFile, LoadGridFile, LoadEcefFile}) {
     StringGridModel grid(3, 5);
     grid.SetCell(1, 2, "kept");
     EXPECT_EQ(reader(dir_.filePath("missing.txt").toStdString(), grid, nullptr), CoordinateFileLoad::kNotOpened);
@@ -241,7 +241,7 @@ TEST_F(CoordinateReaders, AFailedReadIsReportedAndFillsNoRow) {
   EXPECT_TRUE(lines.Failed());
   const std::string message = std::string("Cannot read input file ") + kFailingFile + ": " + std::strerror(EIO);
   EXPECT_EQ(lines.ErrorText(), message);
-  for (Reader reader : std::initializer_list<Reader>{LoadGeographicFile, LoadGridFile, LoadEcefFile}) {
+  for (Reader reader : {LoadGeographicFile, LoadGridFile, LoadEcefFile}) {
     StringGridModel grid(3, 5);
     grid.SetCell(1, 2, "kept");
     std::string error;
