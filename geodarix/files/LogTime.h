@@ -38,11 +38,11 @@ inline constexpr std::size_t kStampsAhead = 8;
 // (strays among them). Before the log has a time, the last of the next few
 // stands in for it, against the first half of them (a log's first stamps run
 // towards the later ones, so a sound first stamp never looks out of line). An
-// out-of-line stamp is placed on its own, at the latest time with its time of day
-// not after the log's time: a run of a few stray lines (01:00 among 14:00
-// lines, or 21:00) costs only their own records, never lies ahead of the log,
-// and a midnight crossing or a pause of hours, which the later stamps follow,
-// keeps every record.
+// out-of-line stamp is placed on its own, at the latest time with its time of
+// day not after the log's time: a run of a few stray lines (01:00 among 14:00
+// lines, or 21:00) costs only their own records and never lies ahead of the
+// log, while a midnight crossing or a pause of hours, which the later stamps
+// follow, keeps every record.
 class LogClock {
  public:
   explicit LogClock(bool byDate, long double firstDay = 0) : byDate_(byDate), day_(firstDay), lastDay_(firstDay) {}

@@ -281,9 +281,9 @@ LogClock AfterSpan(const LogText& sensor, std::size_t from, std::size_t to, cons
   for (std::size_t s = from; s < to; ++s) {
     const std::optional<LogStamp> stamp = stamps.At(s);
     if (!stamp) continue;
-    const std::span<const LogStamp> ahead = stamps.After(s);
-    clock.Time(*stamp, ahead);
-    alone.Time(*stamp, ahead);
+    const std::span<const LogStamp> next = stamps.After(s);
+    clock.Time(*stamp, next);
+    alone.Time(*stamp, next);
     if (const std::optional<long double> ahead = clock.DaysAheadOf(alone)) {
       LogClock after = *span.end;
       if (!span.lastDated || *span.lastDated <= s) after.MoveDays(*ahead);

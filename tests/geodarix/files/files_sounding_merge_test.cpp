@@ -107,7 +107,7 @@ TEST(LogTime, ReadsBothStampFormsAsMillisecondsOfTheDayAndTheDateApart) {
 }
 
 
-// `count` stamps a second apart from hh:nn:ss, and the day each goes on.
+// `count` times of day a second apart from hh:nn:ss, as "hh:nn:ss.zzz".
 std::vector<std::string> Seconds(int hours, int minutes, int seconds, int count) {
   std::vector<std::string> times;
   for (int i = 0; i < count; ++i) {
@@ -126,11 +126,11 @@ std::vector<T> Joined(std::initializer_list<std::vector<T>> parts) {
   return all;
 }
 
-// Undated stamps, one log: the day each stamp goes on, counted from the
-// first. A log runs on over midnight and through a pause; a run of a few
-// stamps out of line (01:00 among 14:00 lines, or 21:00), at the log's start
-// too, goes behind the log on its own and the next stamps carry on where the
-// log was, whichever day the strays would be nearest on.
+// Undated stamps, one log: the day each stamp goes on, counted from the day
+// the clock starts on. A log runs on over midnight and through a pause; a run
+// of a few stamps out of line (01:00 among 14:00 lines, or 21:00), at the
+// log's start too, goes behind the log on its own and the next stamps carry on
+// where the log was, whichever day the strays would be nearest on.
 TEST(LogTime, AnUndatedLogCrossesMidnightAndAFewStraysMoveNoDay) {
   struct Case {
     const char* name;
@@ -160,8 +160,8 @@ TEST(LogTime, AnUndatedLogCrossesMidnightAndAFewStraysMoveNoDay) {
        Joined<int>({{0, 0, -1}, zeros})},
       {"a stray 21:00 on the first line", Joined<std::string>({{"21:00:00.000"}, Seconds(10, 0, 0, 9)}),
        Joined<int>({{-1}, zeros})},
-      {"two strays 21:00 on the first lines", Joined<std::string>({{"21:00:00.000", "21:00:01.000"}, Seconds(10, 0, 0, 9)}),
-       Joined<int>({{-1, -1}, zeros})},
+      {"two strays 21:00 on the first lines",
+       Joined<std::string>({{"21:00:00.000", "21:00:01.000"}, Seconds(10, 0, 0, 9)}), Joined<int>({{-1, -1}, zeros})},
       {"a stray right after the first line past midnight",
        Joined<std::string>({Seconds(23, 59, 57, 4), {"22:00:00.000"}, Seconds(0, 0, 1, 9)}),
        Joined<int>({{0, 0, 0, 1, 0}, std::vector<int>(9, 1)})},
