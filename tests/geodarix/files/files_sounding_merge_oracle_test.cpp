@@ -11,6 +11,9 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,16 +38,17 @@ struct Scenario {
   std::optional<std::size_t> records;  // the records a sound merge makes, where the case says
 };
 
-// One scenario of the model, merged on one to eight cores; a failed check
-// ends only this scenario.
-void AgreesWithTheModel(const std::string& python, const Scenario& scenario) {
+// The model's records of one scenario, its logs written into `folder`.
+std::vector<std::string> ModelRecords(const std::string& python, const std::string& folder, const Scenario& scenario) {
+  return oracle::Run(
+      python + " " VX_SOURCE_DIR "/tests/geodarix/files/sounding_merge_model.py " + folder + " " + scenario.name, "");
+}
+
+// The merge of one scenario's logs on one to eight cores against the model's
+// records; a failed check ends only this scenario.
+void AgreesWithTheModel(const std::string& folder, const std::vector<std::string>& expected,
+                        const Scenario& scenario) {
   SCOPED_TRACE(scenario.name);
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string folder = dir.path().toStdString();
-  const std::vector<std::string> expected = oracle::Run(
-      python + " " VX_SOURCE_DIR "/tests/geodarix/files/sounding_merge_model.py " + folder + " " + scenario.name,
-      "");
   ASSERT_GT(expected.size(), 100u) << "the model wrote too few records";
   if (scenario.records) {
     EXPECT_EQ(expected.size(), *scenario.records);
@@ -108,7 +112,18 @@ TEST(SoundingMergeOracle, RecordsAgreeWithThePynmea2AndNumpyModel) {
       {"pause", 21598},         // both logs pause from midnight to 03:00
       {"cuts", std::nullopt},   // strays alone and in runs at and beside the cuts, across midnight
   };
-  for (const Scenario& scenario : scenarios) AgreesWithTheModel(python, scenario);
+  // The model runs of all scenarios at once, each in a folder of its own.
+  std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+  std::vector<std::future<std::vector<std::string>>> records;
+  for (const Scenario& scenario : scenarios) {
+    dirs.push_back(std::make_unique<QTemporaryDir>());
+    ASSERT_TRUE(dirs.back()->isValid());
+    records.push_back(std::async(std::launch::async, ModelRecords, python, dirs.back()->path().toStdString(),
+                                 std::cref(scenario)));
+  }
+  for (std::size_t i = 0; i < std::size(scenarios); ++i) {
+    AgreesWithTheModel(dirs[i]->path().toStdString(), records[i].get(), scenarios[i]);
+  }
 }
 
 }  // namespace
