@@ -13,8 +13,8 @@ of the next eight stamps lie nearer the log's time than to it (before the log
 has a time: most of the first half of them nearer the last of them), leaving
 out those farther from both than the two lie apart; such a stamp is out of
 line, moves nothing and goes to the latest time with its time of day not after
-that time. The model checks that the rule puts every line
-that is no stray at the moment it wrote it, both logs on one scale.
+that time. The model checks that the rule puts every line that is no stray at
+the moment it wrote it, both logs on one scale.
 
 Scenarios (second argument):
   dated          tracks in dated logs across the equator, the prime meridian,
@@ -148,6 +148,7 @@ def four_hours_in(gga_strays, sensor_strays):
 
 def write_logs(folder, scenario):
     time = datetime.time
+    dated = False
     if scenario == "stray":
         gga, sensor = write_undated_logs(datetime.datetime(2024, 5, 6, 13), 21600, 21598, 500, {},
                                          {14400: time(1, 0, 0, 500000)}, set())
@@ -185,13 +186,14 @@ def write_logs(folder, scenario):
              16385: time(22, 0), 16386: time(22, 0, 0, 250000), 20480: time(13, 0)},
             {12288, 16000, 20481})
     else:
+        dated = True
         gga, sensor = write_dated_logs()
         gga = [(line, t, False) for line, t in gga]
         sensor = [(line, t, False) for line, t in sensor]
     for name, lines in (("gga.log", gga), ("sensor.log", sensor)):
         with open(folder + "/" + name, "w", newline="") as f:
             f.write("".join(line + "\r\n" for line, _, _ in lines))
-    if scenario != "dated":
+    if not dated:
         gga, sensor = undated_times(gga, sensor)
     return [(line, t) for line, t, _ in gga], [(line, t) for line, t, _ in sensor]
 
