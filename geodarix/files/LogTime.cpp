@@ -134,18 +134,41 @@ long double DayDistance(long double a, long double b) {
 
 }  // namespace
 
-long double LogClock::Time(const LogStamp& stamp, const std::optional<LogStamp>& next) {
+namespace {
+
+// Whether most of `voters` lie nearer `reference` than `ms`, times of day all.
+// A voter farther from both than they lie apart tells nothing (a stray among
+// the next stamps) and is not counted.
+bool MostNearer(long double reference, long double ms, std::span<const LogStamp> voters) {
+  const long double apart = DayDistance(reference, ms);
+  std::size_t nearer = 0, counted = 0;
+  for (const LogStamp& voter : voters) {
+    const long double toReference = DayDistance(voter.ms, reference), toStamp = DayDistance(voter.ms, ms);
+    if (std::min(toReference, toStamp) > apart) continue;
+    ++counted;
+    if (toReference < toStamp) ++nearer;
+  }
+  return 2 * nearer > counted;
+}
+
+}  // namespace
+
+long double LogClock::Time(const LogStamp& stamp, std::span<const LogStamp> ahead) {
   if (byDate_ && stamp.day) {
     day_ = *stamp.day;
-  } else if (logMs_) {
-    const int shift = NearestDayShift(*logMs_, stamp.ms);
-    if (next && DayDistance(next->ms, *logMs_) < DayDistance(next->ms, stamp.ms)) {
-      // Out of line: placed on its own; behind the log's time when it would go on another day.
-      lastDay_ = day_ + std::min(shift, 0);
+  } else {
+    // The log's time, or what stands in for it before the log has one, and
+    // the stamps that judge against it.
+    const std::optional<long double> reference =
+        logMs_ ? logMs_ : ahead.empty() ? std::nullopt : std::optional(ahead.back().ms);
+    const std::span<const LogStamp> voters = logMs_ ? ahead : ahead.first(ahead.size() / 2);
+    if (reference && MostNearer(*reference, stamp.ms, voters)) {
+      // Out of line: on its own, not after the log's time.
+      lastDay_ = day_ - (stamp.ms > *reference ? 1 : 0);
       lastMs_ = stamp.ms;
       return lastDay_ * kDayMs + stamp.ms;
     }
-    day_ += shift;
+    if (logMs_) day_ += NearestDayShift(*logMs_, stamp.ms);
   }
   logMs_ = lastMs_ = stamp.ms;
   lastDay_ = day_;
@@ -169,28 +192,62 @@ void LogClock::MoveDays(long double days) {
   lastDay_ += days;
 }
 
+LogStamps::LogStamps(const LogText& lines)
+    : LogStamps(lines.size(), [&lines](std::size_t i) { return ReadLogStamp(lines[i]); }) {}
+
+LogStamps::LogStamps(std::size_t lines, std::function<std::optional<LogStamp>(std::size_t)> read)
+    : lines_(lines), read_(std::move(read)) {}
+
 std::optional<LogStamp> LogStamps::At(std::size_t i) {
-  if (looked_ && aheadFrom_ <= i && i <= aheadAt_ && i < lines_.size()) {
-    if (i < aheadAt_) return std::nullopt;
-    return ahead_;
-  }
-  return ReadLogStamp(lines_[i]);
+  if (i >= scanned_) return read_(i);
+  while (first_ < end_ && lineOf_[first_] < i) ++first_;
+  if (first_ < end_ && lineOf_[first_] == i) return stamps_[first_];
+  return std::nullopt;
 }
 
-std::optional<LogStamp> LogStamps::After(std::size_t i) {
-  // Lines between the one asked last and the stamp found after it are known.
-  if (looked_ && aheadFrom_ <= i + 1 && i < aheadAt_) return ahead_;
-  looked_ = true;
-  aheadFrom_ = i + 1;
-  for (aheadAt_ = i + 1; aheadAt_ < lines_.size(); ++aheadAt_) {
-    if ((ahead_ = ReadLogStamp(lines_[aheadAt_]))) return ahead_;
+std::span<const LogStamp> LogStamps::After(std::size_t i) {
+  while (first_ < end_ && lineOf_[first_] <= i) ++first_;
+  if (scanned_ <= i) {
+    first_ = end_ = 0;
+    scanned_ = i + 1;
   }
-  ahead_.reset();
-  return ahead_;
+  while (end_ - first_ < kStampsAhead && scanned_ < lines_) {
+    std::optional<LogStamp> stamp = read_(scanned_);
+    if (stamp) {
+      if (end_ == stamps_.size()) {
+        // Full at the back: the entries still ahead move to the front.
+        std::move(stamps_.begin() + first_, stamps_.end(), stamps_.begin());
+        std::move(lineOf_.begin() + first_, lineOf_.end(), lineOf_.begin());
+        end_ -= first_;
+        first_ = 0;
+      }
+      stamps_[end_] = *stamp;
+      lineOf_[end_++] = scanned_;
+    }
+    ++scanned_;
+  }
+  return std::span<const LogStamp>(stamps_.data() + first_, end_ - first_);
 }
+
+namespace {
+
+// The first stamp of a log that its next stamps find in line.
+std::optional<LogStamp> FirstStampInLine(const LogText& lines) {
+  LogClock clock(false);
+  LogStamps stamps(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::optional<LogStamp> stamp = stamps.At(i);
+    if (!stamp) continue;
+    clock.Time(*stamp, stamps.After(i));
+    if (clock.Started()) return stamp;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 long double FirstDayNear(const LogText& lines, const LogText& other) {
-  const std::optional<LogStamp> mine = FirstLogStamp(lines), theirs = FirstLogStamp(other);
+  const std::optional<LogStamp> mine = FirstStampInLine(lines), theirs = FirstStampInLine(other);
   if (!mine || !theirs) return 0;
   const long double ahead = mine->ms - theirs->ms;
   if (ahead < -kDayMs / 2) return 1;

@@ -4,7 +4,11 @@
 // form), blanks, then the time either as the number hhnnsszzz or as
 // hh:nn:ss.zzz (what the acquisition program's raw logs write). Times become
 // milliseconds, so that a minute or an hour boundary is no jump.
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "geodarix/files/LogText.h"
@@ -20,24 +24,36 @@ std::optional<LogStamp> ReadLogStamp(std::string_view line);
 // Whether the first readable stamp of a log carries a date.
 bool LogIsDated(const LogText& lines);
 
+// How many readable stamps after a stamp decide whether it is in line.
+inline constexpr std::size_t kStampsAhead = 8;
+
 // The stamps of one log on one running scale of milliseconds. Dated stamps
 // count from their date, when both logs of a merge carry dates. Otherwise only
 // the times of day can be compared: the scale starts on `firstDay`, and each
-// stamp goes on the day that puts it nearest the log's time before it, in
-// either direction, so that a log running past midnight moves on to the next
-// day. A stamp out of line, one whose next stamp lies nearer the log's time
-// before it than itself, is placed on its own and moves nothing: a stray line
-// (one 01:00 among 13:00 lines) costs its own record, not the rest of the log.
-// When it is nearer on another day, it goes behind the log's time, where it is
-// no fix nor depth for any line around it.
+// stamp goes on the day that puts it nearest the log's time, in either
+// direction, so that a log running past midnight moves on to the next day.
+// A stamp moves the log's time and day only when the stamps after it confirm
+// it: one is out of line while most of the next few lie nearer the log's time
+// than to it, leaving out those farther from both than the two lie apart
+// (strays among them). Before the log has a time, the last of the next few
+// stands in for it, against the first half of them (a log's first stamps run
+// towards the later ones, so a sound first stamp never looks out of line). An
+// out-of-line stamp is placed on its own, at the latest time with its time of
+// day not after the log's time: a run of a few stray lines (01:00 among 14:00
+// lines, or 21:00) costs only their own records and never lies ahead of the
+// log, while a midnight crossing or a pause of hours, which the later stamps
+// follow, keeps every record.
 class LogClock {
  public:
   explicit LogClock(bool byDate, long double firstDay = 0) : byDate_(byDate), day_(firstDay), lastDay_(firstDay) {}
-  // `next`: the log's next readable stamp after this one, nothing at its end.
-  long double Time(const LogStamp& stamp, const std::optional<LogStamp>& next);
+  // `ahead`: the log's next readable stamps after this one, kStampsAhead of
+  // them, fewer at its end.
+  long double Time(const LogStamp& stamp, std::span<const LogStamp> ahead);
 
   // The time Time gave for the stamp read last; nothing before any.
   std::optional<long double> LastTime() const;
+  // Whether a stamp in line has given the log its time.
+  bool Started() const { return logMs_.has_value(); }
 
   // When both clocks stand at the same point of their days, so that the same
   // stamps go on to the same times but for whole days: the days this one is
@@ -54,27 +70,33 @@ class LogClock {
 };
 
 // The stamps of a log's lines, each read once, taken line by line in rising
-// order, with the next readable stamp at hand for the clock.
+// order, with the next readable stamps at hand for the clock.
 class LogStamps {
  public:
-  explicit LogStamps(const LogText& lines) : lines_(lines) {}
+  explicit LogStamps(const LogText& lines);
+  // Line i's stamp from `read`, for logs whose stamps are read already.
+  LogStamps(std::size_t lines, std::function<std::optional<LogStamp>(std::size_t)> read);
   // Line i's stamp; i only grows from call to call.
   std::optional<LogStamp> At(std::size_t i);
-  // The first readable stamp after line i (of the same i as the last At).
-  std::optional<LogStamp> After(std::size_t i);
+  // The next kStampsAhead readable stamps after line i (of the same i as the
+  // last At), fewer at the log's end.
+  std::span<const LogStamp> After(std::size_t i);
 
  private:
-  const LogText& lines_;
-  // What After found last: lines [aheadFrom_, aheadAt_) have no stamp, line
-  // aheadAt_ (when there is one) has `ahead_`.
-  bool looked_ = false;
-  std::size_t aheadFrom_ = 0, aheadAt_ = 0;
-  std::optional<LogStamp> ahead_;
+  std::size_t lines_;
+  std::function<std::optional<LogStamp>(std::size_t)> read_;
+  // Readable stamps found ahead, in order: entries [first_, end_) of the
+  // buffer; every line from the line of the first entry up to `scanned_` that
+  // has no entry has no stamp.
+  std::array<LogStamp, 2 * kStampsAhead> stamps_;
+  std::array<std::size_t, 2 * kStampsAhead> lineOf_{};
+  std::size_t first_ = 0, end_ = 0, scanned_ = 0;
 };
 
 // The first day of a log without comparable dates, next to another log's
-// first time of day: the one that puts the two starts within half a day, so
-// that a log started just after midnight meets one started just before it.
+// first time of day: the one that puts the two starts (each log's first stamp
+// in line) within half a day, so that a log started just after midnight meets
+// one started just before it.
 long double FirstDayNear(const LogText& lines, const LogText& other);
 
 // The rest of the line after the first two blank-separated fields (empty when

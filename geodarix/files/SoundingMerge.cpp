@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <string_view>
 #include <unordered_map>
@@ -88,14 +89,13 @@ std::vector<GgaFix> ReadGgaLog(const LogText& lines, LogClock clock) {
       if (stamp->day) dates[i].day = static_cast<std::int32_t>(*stamp->day);
     }
   });
-  const auto stamp = [&](std::size_t i) { return LogStamp{dates[i].day, fixes[i].time}; };
+  // The stamps ahead of a line are read from the fixes, before the clock changes their times.
+  LogStamps stamps(fixes.size(), [&](std::size_t i) {
+    return dates[i].timed ? std::optional(LogStamp{dates[i].day, fixes[i].time}) : std::nullopt;
+  });
   long double lastTime = 0;
-  std::size_t next = 0;  // the first timed line after i, or the end
   for (std::size_t i = 0; i < fixes.size(); ++i) {
-    if (dates[i].timed) {
-      for (next = std::max(next, i + 1); next < fixes.size() && !dates[next].timed;) ++next;
-      lastTime = clock.Time(stamp(i), next < fixes.size() ? std::optional(stamp(next)) : std::nullopt);
-    }
+    if (const std::optional<LogStamp> stamp = stamps.At(i)) lastTime = clock.Time(*stamp, stamps.After(i));
     fixes[i].time = lastTime;
   }
   return fixes;
@@ -281,7 +281,7 @@ LogClock AfterSpan(const LogText& sensor, std::size_t from, std::size_t to, cons
   for (std::size_t s = from; s < to; ++s) {
     const std::optional<LogStamp> stamp = stamps.At(s);
     if (!stamp) continue;
-    const std::optional<LogStamp> next = stamps.After(s);
+    const std::span<const LogStamp> next = stamps.After(s);
     clock.Time(*stamp, next);
     alone.Time(*stamp, next);
     if (const std::optional<long double> ahead = clock.DaysAheadOf(alone)) {

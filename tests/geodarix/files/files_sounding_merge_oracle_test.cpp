@@ -1,15 +1,20 @@
 // The merge against a model written apart from it: pynmea2 (Debian's
 // python3-nmea2) writes the GGA fixtures and reads them back with signed
-// latitude and longitude, numpy.interp interpolates over milliseconds, and
-// the search and gap rules decide which depths get a record. Record by record,
-// positions agree to 1e-9 degrees and the other fields as text, on one to
-// eight cores: dated logs, and undated logs whose stray stamps (at and beside
-// the cuts of the parallel merge) and midnight the model knows from when it
-// wrote each line.
+// latitude and longitude, numpy.interp interpolates over milliseconds, the
+// search and gap rules decide which depths get a record, and undated logs go
+// on one scale by the day rule read line by line. Record by record, positions
+// agree to 1e-9 degrees and the other fields as text, on one to eight cores:
+// dated logs, and undated logs with stray stamps alone and in runs (on their
+// first lines, right after midnight, at and beside the cuts of the parallel
+// merge), a pause of hours and midnight crossings.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +33,62 @@ double Degrees(const std::string& degrees, const std::string& minutes) {
   return degrees.front() == '-' ? -magnitude : magnitude;
 }
 
+struct Scenario {
+  const char* name;
+  std::optional<std::size_t> records;  // the records a sound merge makes, where the case says
+};
+
+// The model's records of one scenario, its logs written into `folder`.
+std::vector<std::string> ModelRecords(const std::string& python, const std::string& folder, const Scenario& scenario) {
+  return oracle::Run(
+      python + " " VX_SOURCE_DIR "/tests/geodarix/files/sounding_merge_model.py " + folder + " " + scenario.name, "");
+}
+
+// The merge of one scenario's logs on one to eight cores against the model's
+// records; a failed check ends only this scenario.
+void AgreesWithTheModel(const std::string& folder, const std::vector<std::string>& expected,
+                        const Scenario& scenario) {
+  SCOPED_TRACE(scenario.name);
+  ASSERT_GT(expected.size(), 100u) << "the model wrote too few records";
+  if (scenario.records) {
+    EXPECT_EQ(expected.size(), *scenario.records);
+  }
+
+  std::vector<std::string> gga, sensor;
+  ASSERT_TRUE(ReadLogFile(folder + "/gga.log", gga));
+  ASSERT_TRUE(ReadLogFile(folder + "/sensor.log", sensor));
+  MergeSettings settings;
+  settings.sensorKind = "DPT";
+  settings.tide = "0.35";
+  settings.draft = "0.6";
+  settings.soundVelocity = "1487.5";
+  std::string text;
+  OnCores(1, [&] { text = MergeSoundingLogs(gga, sensor, {}, settings).text; });
+  for (int cores = 2; cores <= 8; ++cores) {
+    OnCores(cores, [&] { EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, settings).text, text) << cores << " cores"; });
+  }
+  std::vector<std::string> records = LogLines(text);
+  records.erase(records.begin(), records.begin() + 6);
+  ASSERT_EQ(records.size(), expected.size());
+
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i]);
+    std::istringstream ours(records[i]), model(expected[i]);
+    std::string latDeg, latMin, lonDeg, lonMin, elevation, depth, velocity, fixWord, fix;
+    ours >> latDeg >> latMin >> lonDeg >> lonMin >> elevation >> depth >> velocity >> fixWord >> fix;
+    fix = fix.substr(0, fix.find(','));
+    double lat = 0, lon = 0;
+    std::string mElevation, mDepth, mVelocity, mFix;
+    model >> lat >> lon >> mElevation >> mDepth >> mVelocity >> mFix;
+    ASSERT_NEAR(Degrees(latDeg, latMin), lat, 1e-9);
+    ASSERT_NEAR(Degrees(lonDeg, lonMin), lon, 1e-9);
+    ASSERT_EQ(elevation, mElevation);
+    ASSERT_EQ(depth, mDepth);
+    ASSERT_EQ(velocity, mVelocity);
+    ASSERT_EQ(fix, mFix);
+  }
+}
+
 TEST(SoundingMergeOracle, RecordsAgreeWithThePynmea2AndNumpyModel) {
   REQUIRE_ORACLE("python3");
   const std::string python = PythonWith("pynmea2, numpy");
@@ -36,50 +97,32 @@ TEST(SoundingMergeOracle, RecordsAgreeWithThePynmea2AndNumpyModel) {
     if (oracle::InCi()) FAIL() << "python3-nmea2 or python3-numpy is not installed";
     GTEST_SKIP() << "python3-nmea2 or python3-numpy is not installed";
   }
-  for (const std::string scenario : {"dated", "stray", "cuts"}) {
-    SCOPED_TRACE(scenario);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string folder = dir.path().toStdString();
-    const std::vector<std::string> expected = oracle::Run(
-        python + " " VX_SOURCE_DIR "/tests/geodarix/files/sounding_merge_model.py " + folder + " " + scenario, "");
-    ASSERT_GT(expected.size(), 100u) << "the model wrote too few records";
-    // One depth of 21,598 is stamped 01:00 among 13:00 lines: only its own record goes.
-    if (scenario == "stray") EXPECT_EQ(expected.size(), 21597u);
-
-    std::vector<std::string> gga, sensor;
-    ASSERT_TRUE(ReadLogFile(folder + "/gga.log", gga));
-    ASSERT_TRUE(ReadLogFile(folder + "/sensor.log", sensor));
-    MergeSettings settings;
-    settings.sensorKind = "DPT";
-    settings.tide = "0.35";
-    settings.draft = "0.6";
-    settings.soundVelocity = "1487.5";
-    std::string text;
-    OnCores(1, [&] { text = MergeSoundingLogs(gga, sensor, {}, settings).text; });
-    for (int cores = 2; cores <= 8; ++cores) {
-      OnCores(cores, [&] { EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, settings).text, text) << cores << " cores"; });
-    }
-    std::vector<std::string> records = LogLines(text);
-    records.erase(records.begin(), records.begin() + 6);
-    ASSERT_EQ(records.size(), expected.size());
-
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      SCOPED_TRACE(records[i]);
-      std::istringstream ours(records[i]), model(expected[i]);
-      std::string latDeg, latMin, lonDeg, lonMin, elevation, depth, velocity, fixWord, fix;
-      ours >> latDeg >> latMin >> lonDeg >> lonMin >> elevation >> depth >> velocity >> fixWord >> fix;
-      fix = fix.substr(0, fix.find(','));
-      double lat = 0, lon = 0;
-      std::string mElevation, mDepth, mVelocity, mFix;
-      model >> lat >> lon >> mElevation >> mDepth >> mVelocity >> mFix;
-      ASSERT_NEAR(Degrees(latDeg, latMin), lat, 1e-9);
-      ASSERT_NEAR(Degrees(lonDeg, lonMin), lon, 1e-9);
-      ASSERT_EQ(elevation, mElevation);
-      ASSERT_EQ(depth, mDepth);
-      ASSERT_EQ(velocity, mVelocity);
-      ASSERT_EQ(fix, mFix);
-    }
+  // Undated logs of 21,600 fixes a second and 21,598 depths between them
+  // give 21,598 records when clean; a stray depth costs its own record, a
+  // stray fix the records of the depths on either side of it.
+  const Scenario scenarios[] = {
+      {"dated", std::nullopt},
+      {"stray", 21597},         // one depth stamped 01:00 among 13:00 lines
+      {"two-depths", 21596},    // 10:00 to 16:00, 4 h in: two depths stamped 01:00:00.5 and 01:00:01.5
+      {"three-depths", 21595},  // three such
+      {"depths-01-21", 21596},  // a depth stamped 01:00, then one 21:00
+      {"two-ggas", 21595},      // two fixes stamped 01:00:00 and 01:00:01
+      {"first-lines", 21589},   // 21,590 depths; the first fix stamped 21:00, the first depth 23:30
+      {"midnight", 21596},      // the second fix and depth past midnight stamped 22:00
+      {"pause", 21598},         // both logs pause from midnight to 03:00
+      {"cuts", std::nullopt},   // strays alone and in runs at and beside the cuts, across midnight
+  };
+  // The model runs of all scenarios at once, each in a folder of its own.
+  std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+  std::vector<std::future<std::vector<std::string>>> records;
+  for (const Scenario& scenario : scenarios) {
+    dirs.push_back(std::make_unique<QTemporaryDir>());
+    ASSERT_TRUE(dirs.back()->isValid());
+    records.push_back(std::async(std::launch::async, ModelRecords, python, dirs.back()->path().toStdString(),
+                                 std::cref(scenario)));
+  }
+  for (std::size_t i = 0; i < std::size(scenarios); ++i) {
+    AgreesWithTheModel(dirs[i]->path().toStdString(), records[i].get(), scenarios[i]);
   }
 }
 

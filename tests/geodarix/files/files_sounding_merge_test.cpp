@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,16 +107,37 @@ TEST(LogTime, ReadsBothStampFormsAsMillisecondsOfTheDayAndTheDateApart) {
 }
 
 
-// Undated stamps, one log: the day each stamp goes on, counted from the
-// first. A log runs on over midnight; a lone stamp out of line (a stray 01:00
-// among 13:00 lines) goes behind the log on its own and the next stamps carry
-// on where the log was, whichever day the stray would be nearest on.
-TEST(LogTime, AnUndatedLogCrossesMidnightAndALoneStrayMovesNoDay) {
+// `count` times of day a second apart from hh:nn:ss, as "hh:nn:ss.zzz".
+std::vector<std::string> Seconds(int hours, int minutes, int seconds, int count) {
+  std::vector<std::string> times;
+  for (int i = 0; i < count; ++i) {
+    const int of = (hours * 60 + minutes) * 60 + seconds + i;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.000", of / 3600 % 24, of / 60 % 60, of % 60);
+    times.push_back(text);
+  }
+  return times;
+}
+
+template <typename T>
+std::vector<T> Joined(std::initializer_list<std::vector<T>> parts) {
+  std::vector<T> all;
+  for (const std::vector<T>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// Undated stamps, one log: the day each stamp goes on, counted from the day
+// the clock starts on. A log runs on over midnight and through a pause; a run
+// of a few stamps out of line (01:00 among 14:00 lines, or 21:00), at the
+// log's start too, goes behind the log on its own and the next stamps carry on
+// where the log was, whichever day the strays would be nearest on.
+TEST(LogTime, AnUndatedLogCrossesMidnightAndAFewStraysMoveNoDay) {
   struct Case {
     const char* name;
-    std::vector<const char*> times;
+    std::vector<std::string> times;
     std::vector<int> days;
   };
+  const std::vector<int> zeros(9, 0);
   const Case cases[] = {
       {"midnight", {"23:59:59.000", "00:00:00.000", "00:00:01.000"}, {0, 1, 1}},
       {"a stray 01:00 among 13:00 lines", {"13:24:00.000", "01:00:00.000", "13:24:01.000", "13:24:02.000"}, {0, 0, 0, 0}},
@@ -125,20 +149,42 @@ TEST(LogTime, AnUndatedLogCrossesMidnightAndALoneStrayMovesNoDay) {
        {0, 0, 0, 1, 1}},
       {"a line a little back over midnight", {"00:00:01.000", "23:59:59.000", "00:00:02.000"}, {0, -1, 0}},
       {"the last line, nearest", {"13:00:00.000", "13:00:01.000", "01:00:00.000"}, {0, 0, 1}},
+      {"two strays 01:00 in a row", Joined<std::string>({{"14:00:00.000", "01:00:00.500", "01:00:01.500"},
+                                                         Seconds(14, 0, 1, 9)}),
+       Joined<int>({{0, 0, 0}, zeros})},
+      {"three strays 01:00 in a row",
+       Joined<std::string>({{"14:00:00.000", "01:00:00.500", "01:00:01.500", "01:00:02.500"}, Seconds(14, 0, 1, 9)}),
+       Joined<int>({{0, 0, 0, 0}, zeros})},
+      {"a stray 01:00, then one 21:00",
+       Joined<std::string>({{"14:00:00.000", "01:00:00.000", "21:00:00.000"}, Seconds(14, 0, 1, 9)}),
+       Joined<int>({{0, 0, -1}, zeros})},
+      {"a stray 21:00 on the first line", Joined<std::string>({{"21:00:00.000"}, Seconds(10, 0, 0, 9)}),
+       Joined<int>({{-1}, zeros})},
+      {"two strays 21:00 on the first lines",
+       Joined<std::string>({{"21:00:00.000", "21:00:01.000"}, Seconds(10, 0, 0, 9)}), Joined<int>({{-1, -1}, zeros})},
+      {"a stray right after the first line past midnight",
+       Joined<std::string>({Seconds(23, 59, 57, 4), {"22:00:00.000"}, Seconds(0, 0, 1, 9)}),
+       Joined<int>({{0, 0, 0, 1, 0}, std::vector<int>(9, 1)})},
+      {"a pause of hours", Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(14, 0, 0, 9)}),
+       Joined<int>({{0, 0, 0, 0}, zeros})},
+      {"a pause of hours over midnight", Joined<std::string>({Seconds(20, 0, 0, 4), Seconds(3, 0, 0, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LogClock clock(false);
+    std::vector<LogStamp> stamps;
+    for (const std::string& time : c.times) stamps.push_back(*ReadLogStamp("COM1 " + time));
     std::vector<int> days;
-    for (std::size_t i = 0; i < c.times.size(); ++i) {
-      const auto stamp = [&](std::size_t k) { return ReadLogStamp(std::string("COM1 ") + c.times[k]); };
-      const std::optional<LogStamp> now = stamp(i);
-      const long double t = clock.Time(*now, i + 1 < c.times.size() ? stamp(i + 1) : std::nullopt);
-      days.push_back(static_cast<int>(std::floor((t - now->ms) / 86400000.0L + 0.5L)));
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+      const std::span<const LogStamp> ahead(stamps.data() + i + 1, std::min(kStampsAhead, stamps.size() - i - 1));
+      const long double t = clock.Time(stamps[i], ahead);
+      days.push_back(static_cast<int>(std::floor((t - stamps[i].ms) / 86400000.0L + 0.5L)));
     }
     EXPECT_EQ(days, c.days);
   }
 }
+
 TEST(NmeaToDegMin, WritesSignedDegreesAndMinutes) {
   EXPECT_EQ(NmeaToDegMin(4807.038L, 8), "48 7.03800000");
   EXPECT_EQ(NmeaToDegMin(-4807.038L, 8), "-48 7.03800000");

@@ -7,16 +7,33 @@ sensor.log into the folder given and prints one expected record a line:
 latitude, longitude (decimal degrees), then elevation, depth, sound velocity
 and fix as text.
 
+Undated logs are put on one scale of time by the day rule, read line by line
+from their stamps: a stamp goes on the day nearest the log's time, unless most
+of the next eight stamps lie nearer the log's time than to it (before the log
+has a time: most of the first half of them nearer the last of them), leaving
+out those farther from both than the two lie apart; such a stamp is out of
+line, moves nothing and goes to the latest time with its time of day not after
+that time. The model checks that the rule puts every line that is no stray at
+the moment it wrote it, both logs on one scale.
+
 Scenarios (second argument):
-  dated   tracks in dated logs across the equator, the prime meridian, the 180
-          degree meridian, a minute, an hour and midnight (the default);
-  stray   undated logs from 13:00, 21,600 fixes a second and 21,598 depths
-          between them, one depth stamped 01:00;
-  cuts    undated logs across midnight, with stray stamps in both logs at and
-          beside the places where the merge cuts the depth log into pieces of
-          4096 lines.
-In the undated logs every line's time is the moment the model wrote it; a
-stray's time is its time of day on the day of the lines around it."""
+  dated          tracks in dated logs across the equator, the prime meridian,
+                 the 180 degree meridian, a minute, an hour and midnight (the
+                 default);
+  stray          undated logs from 13:00, 21,600 fixes a second and 21,598
+                 depths between them, one depth stamped 01:00;
+  two-depths, three-depths, depths-01-21, two-ggas
+                 the same from 10:00, 4 h in: two depths in a row stamped
+                 01:00:00.5 and 01:00:01.5; three such; a depth stamped 01:00
+                 then one 21:00; two fixes stamped 01:00:00 and 01:00:01;
+  first-lines    from 10:00, the first fix stamped 21:00 and the first depth
+                 23:30;
+  midnight       from 22:00 across midnight, the line after the first fix and
+                 the first depth past midnight stamped 22:00;
+  pause          from 20:00, both logs pause for 3 h at midnight;
+  cuts           undated logs across midnight, with stray stamps, alone and in
+                 runs, in both logs at and beside the places where the merge
+                 cuts the depth log into pieces of 4096 lines."""
 import datetime
 import decimal
 import random
@@ -88,53 +105,178 @@ def undated(port, when, colon, day):
     return port + " " + text, day.toordinal() * 86400000 + of_day
 
 
-def write_undated_logs(start, fixes, depths, depth_offset, gga_strays, sensor_strays, unreadable):
+def write_undated_logs(start, fixes, depths, depth_offset, gga_strays, sensor_strays, unreadable,
+                       gga_pause=(None, None), sensor_pause=(None, None)):
     """Fixes a second from `start`, depths every 250 ms from `depth_offset` ms
-    after it; the strays map a line's index to the time of day it is given."""
+    after it; the strays map a line's index to the time of day it is given;
+    a pause (index, timedelta) moves the lines from that index on. Each line
+    comes with the moment it was written (None for an unreadable stamp) and
+    whether it is a stray."""
     rnd = random.Random(20240507)
     gga, sensor = [], []
     lat, lon = 40.5, 29.25
     for i in range(fixes):
         when = start + datetime.timedelta(seconds=i)
+        if gga_pause[0] is not None and i >= gga_pause[0]:
+            when += gga_pause[1]
         day = when.date()
         if i in gga_strays:
             when = datetime.datetime.combine(day, gga_strays[i])
         line, ms = undated("COM1", when, rnd.random() < 0.5, day)
-        gga.append((line + " " + gga_sentence(when, lat, lon, rnd.choice((1, 2, 4, 5))), ms))
+        gga.append((line + " " + gga_sentence(when, lat, lon, rnd.choice((1, 2, 4, 5))), ms, i in gga_strays))
         lat += rnd.uniform(-0.00002, 0.00002)
         lon += rnd.uniform(-0.00002, 0.00002) + 0.00001
     step = 250 if depths > fixes else 1000
     for i in range(depths):
         when = start + datetime.timedelta(milliseconds=depth_offset + step * i)
+        if sensor_pause[0] is not None and i >= sensor_pause[0]:
+            when += sensor_pause[1]
         day = when.date()
         if i in sensor_strays:
             when = datetime.datetime.combine(day, sensor_strays[i])
         line, ms = undated("COM2", when, rnd.random() < 0.5, day)
         if i in unreadable:
             line, ms = "2024-05-06T1 " + line.split(" ")[1], None
-        sensor.append((line + " $SDDPT,%.2f,0.5*00" % rnd.uniform(0.5, 40), ms))
+        sensor.append((line + " $SDDPT,%.2f,0.5*00" % rnd.uniform(0.5, 40), ms, i in sensor_strays))
     return gga, sensor
 
 
+def four_hours_in(gga_strays, sensor_strays):
+    return write_undated_logs(datetime.datetime(2024, 5, 6, 10), 21600, 21598, 500, gga_strays, sensor_strays,
+                              set())
+
+
 def write_logs(folder, scenario):
+    time = datetime.time
+    dated = False
     if scenario == "stray":
         gga, sensor = write_undated_logs(datetime.datetime(2024, 5, 6, 13), 21600, 21598, 500, {},
-                                         {14400: datetime.time(1, 0, 0, 500000)}, set())
+                                         {14400: time(1, 0, 0, 500000)}, set())
+    elif scenario == "two-depths":
+        gga, sensor = four_hours_in({}, {14400: time(1, 0, 0, 500000), 14401: time(1, 0, 1, 500000)})
+    elif scenario == "three-depths":
+        gga, sensor = four_hours_in({}, {14400: time(1, 0, 0, 500000), 14401: time(1, 0, 1, 500000),
+                                         14402: time(1, 0, 2, 500000)})
+    elif scenario == "depths-01-21":
+        gga, sensor = four_hours_in({}, {14400: time(1, 0), 14401: time(21, 0)})
+    elif scenario == "two-ggas":
+        gga, sensor = four_hours_in({14400: time(1, 0, 0), 14401: time(1, 0, 1)}, {})
+    elif scenario == "first-lines":
+        # The depths begin 8.5 s after the fixes and end before them.
+        gga, sensor = write_undated_logs(datetime.datetime(2024, 5, 6, 10), 21600, 21590, 8500, {0: time(21, 0)},
+                                         {0: time(23, 30)}, set())
+    elif scenario == "midnight":
+        # Fix 7200 and depth 7200 are the first past midnight.
+        gga, sensor = write_undated_logs(datetime.datetime(2024, 5, 6, 22), 21600, 21598, 500, {7201: time(22, 0)},
+                                         {7201: time(22, 0, 0, 500000)}, set())
+    elif scenario == "pause":
+        # No line between midnight and 03:00; the first depth after the pause
+        # comes half a second after the first fix.
+        gga, sensor = write_undated_logs(datetime.datetime(2024, 5, 6, 20), 21600, 21598, 500, {}, {}, set(),
+                                         (14400, datetime.timedelta(hours=3)),
+                                         (14399, datetime.timedelta(hours=3, seconds=1)))
     elif scenario == "cuts":
         # Depth line 16384, the first of a piece, is the first after midnight.
         start = datetime.datetime(2024, 5, 7) - datetime.timedelta(milliseconds=16384 * 250 - 125 + 1000)
         gga, sensor = write_undated_logs(
             start, 6000, 23000, 1000,
-            {1000: datetime.time(9, 0), 4096: datetime.time(10, 30), 4700: datetime.time(0, 5)},
-            {4095: datetime.time(9, 15), 8192: datetime.time(1, 0), 12287: datetime.time(10, 0),
-             12300: datetime.time(12, 0), 20480: datetime.time(13, 0)},
+            {1000: time(9, 0), 4096: time(10, 30), 4097: time(10, 30, 1), 4700: time(0, 5)},
+            {4095: time(9, 15), 4096: time(9, 15, 0, 250000), 8191: time(13, 0), 8192: time(1, 0),
+             12286: time(10, 0), 12287: time(10, 0, 0, 250000), 12289: time(10, 0, 0, 750000), 12300: time(12, 0),
+             16385: time(22, 0), 16386: time(22, 0, 0, 250000), 20480: time(13, 0)},
             {12288, 16000, 20481})
     else:
+        dated = True
         gga, sensor = write_dated_logs()
+        gga = [(line, t, False) for line, t in gga]
+        sensor = [(line, t, False) for line, t in sensor]
     for name, lines in (("gga.log", gga), ("sensor.log", sensor)):
         with open(folder + "/" + name, "w", newline="") as f:
-            f.write("".join(line + "\r\n" for line, _ in lines))
-    return gga, sensor
+            f.write("".join(line + "\r\n" for line, _, _ in lines))
+    if not dated:
+        gga, sensor = undated_times(gga, sensor)
+    return [(line, t) for line, t, _ in gga], [(line, t) for line, t, _ in sensor]
+
+
+DAY = 86400000
+AHEAD = 8
+
+
+def time_of_day(line):
+    """The milliseconds of the day of an undated line's stamp; None when it has none."""
+    parts = line.split()
+    if len(parts) < 2 or len(parts[0]) > 10:
+        return None
+    text = parts[1]
+    if ":" in text:
+        h, m, s = text.split(":")
+        return (int(h) * 60 + int(m)) * 60000 + int(decimal.Decimal(s) * 1000)
+    v = int(text)
+    return ((v // 10000000) * 60 + v // 100000 % 100) * 60000 + v % 100000
+
+
+def apart(a, b):
+    """How far apart two times of day lie, the short way round midnight."""
+    d = abs(a - b) % DAY
+    return min(d, DAY - d)
+
+
+def out_of_line(reference, ms, voters):
+    """Most of the voters that lie near the reference or the stamp (no farther
+    from both than these two lie apart) lie nearer the reference."""
+    span = apart(reference, ms)
+    near = [v for v in voters if min(apart(v, reference), apart(v, ms)) <= span]
+    return 2 * sum(apart(v, reference) < apart(v, ms) for v in near) > len(near)
+
+
+def by_day_rule(stamps, first_day):
+    """The times the day rule gives a log's times of day (None for a line
+    without one, which keeps the time before it, 0 before any), and the time
+    of day of the log's first stamp in line."""
+    readable = [ms for ms in stamps if ms is not None]
+    times, log, first, last, k = [], None, None, 0, 0
+    for ms in stamps:
+        if ms is None:
+            times.append(last)
+            continue
+        ahead = readable[k + 1:k + 1 + AHEAD]
+        k += 1
+        if log is not None:
+            reference, voters = log, ahead
+        elif ahead:
+            reference, voters = first_day * DAY + ahead[-1], ahead[:len(ahead) // 2]
+        else:
+            reference, voters = None, []
+        if reference is not None and out_of_line(reference, ms, voters):
+            last = reference - (reference - ms) % DAY
+        elif log is None:
+            last = log = first_day * DAY + ms
+            first = ms
+        else:
+            day = log // DAY
+            # The nearest day; at exactly half a day, the log's own.
+            last = log = min(((d * DAY + ms) for d in (day - 1, day, day + 1)),
+                             key=lambda t: (abs(t - log), t // DAY != day))
+        times.append(last)
+    return times, first
+
+
+def undated_times(gga, sensor):
+    """Both logs' lines with the times the day rule gives them, the depths'
+    first day the one that puts the first stamps in line within half a day.
+    Every line that is no stray must land on the moment it was written, both
+    logs on one scale."""
+    gga_times, gga_first = by_day_rule([time_of_day(line) for line, _, _ in gga], 0)
+    sensor_stamps = [time_of_day(line) for line, _, _ in sensor]
+    _, sensor_first = by_day_rule(sensor_stamps, 0)
+    sensor_day = min((-1, 0, 1), key=lambda d: (abs(sensor_first + d * DAY - gga_first), d != 0))
+    sensor_times, _ = by_day_rule(sensor_stamps, sensor_day)
+    offsets = {written - t for (_, written, stray), t in zip(gga + sensor, gga_times + sensor_times)
+               if written is not None and not stray}
+    if len(offsets) != 1:
+        sys.exit("the day rule moves lines that are no strays: %d offsets" % len(offsets))
+    return ([(line, t, stray) for (line, _, stray), t in zip(gga, gga_times)],
+            [(line, t, stray) for (line, _, stray), t in zip(sensor, sensor_times)])
 
 
 def read_time(line):
