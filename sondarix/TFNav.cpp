@@ -28,6 +28,7 @@
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/ScreenshotWriter.h"
+#include "sondarix/ShrinkingStatusPanel.h"
 #include "sondarix/windows/TTavmorKeyboard.h"
 #include "sondarix/survey/GeodesyLog.h"
 #include "sondarix/survey/SessionPaths.h"
@@ -100,10 +101,14 @@ void TFNav::BuildControls() {
   sStatusBar = new QStatusBar(this);
   sStatusBar->setObjectName("sStatusBar");
   setStatusBar(sStatusBar);
+  // The window keeps the size it was given whatever the panels show: the
+  // layout folder's panel gives way, and what still does not fit is cut at
+  // the window's edge.
+  sStatusBar->setSizePolicy(QSizePolicy::Ignored, sStatusBar->sizePolicy().verticalPolicy());
   for (size_t i = 0; i < StatusPanels.size(); ++i) {
-    StatusPanels[i] = new QLabel(sStatusBar);
+    StatusPanels[i] = i == 3 ? new ShrinkingStatusPanel(sStatusBar) : new QLabel(sStatusBar);
     StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-    StatusPanels[i]->setMinimumWidth(100);
+    if (i != 3) StatusPanels[i]->setMinimumWidth(100);
     sStatusBar->addWidget(StatusPanels[i]);
   }
 
