@@ -228,11 +228,10 @@ void TFNav::FormShow() {
     // A bad stored value ends the block; the placement and windows follow anyway.
   }
   RestoreFormPosition(this, 1);
-  // The stored view has the ratio it was saved with (a square by default).
-  // The map fits it once: at the resize a window manager's maximizing brings,
-  // or else before its first painting; fitting here as well would widen a
-  // maximized map's view both ways.
-  fcad->FitWorldBeforeNextPaint();
+  // The stored view has the ratio it was saved with (a square by default):
+  // fitted to the map as the placement has sized it, and to the map's size
+  // again should a window manager maximize the window before it is painted.
+  fcad->FitRestoredWorld();
   if (Offsets) Offsets->show();
   if (fJoystick) fJoystick->show();
 }
