@@ -21,6 +21,7 @@
 #include "sondarix/FormPosition.h"
 #include "sondarix/MenuShowingKeys.h"
 #include "sondarix/ScreenshotWriter.h"
+#include "sondarix/ShrinkingStatusPanel.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/windows/TFGPS.h"
@@ -361,9 +362,13 @@ void TFNav::ToolButton13Click() { Nav.MapFollowsVessel = false; }
 void TFNav::SetStatusPanel(int index, const std::string& text, bool fitWidth) {
   QLabel* panel = StatusPanels[static_cast<size_t>(index)];
   panel->setText(Q(text));
-  if (fitWidth) {
+  if (!fitWidth) return;
+  const int width = panel->fontMetrics().horizontalAdvance(panel->text()) + 20;
+  if (auto* shrinking = dynamic_cast<ShrinkingStatusPanel*>(panel)) {
+    shrinking->SetWidth(width);
+  } else {
     panel->setMinimumWidth(0);
-    panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(panel->text()) + 20);
+    panel->setFixedWidth(width);
   }
 }
 

@@ -28,6 +28,7 @@
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/ScreenshotWriter.h"
+#include "sondarix/ShrinkingStatusPanel.h"
 #include "sondarix/windows/TTavmorKeyboard.h"
 #include "sondarix/survey/GeodesyLog.h"
 #include "sondarix/survey/SessionPaths.h"
@@ -100,10 +101,14 @@ void TFNav::BuildControls() {
   sStatusBar = new QStatusBar(this);
   sStatusBar->setObjectName("sStatusBar");
   setStatusBar(sStatusBar);
+  // The window keeps the size it was given whatever the panels show: the
+  // layout folder's panel gives way, and what still does not fit is cut at
+  // the window's edge.
+  sStatusBar->setSizePolicy(QSizePolicy::Ignored, sStatusBar->sizePolicy().verticalPolicy());
   for (size_t i = 0; i < StatusPanels.size(); ++i) {
-    StatusPanels[i] = new QLabel(sStatusBar);
+    StatusPanels[i] = i == 3 ? new ShrinkingStatusPanel(sStatusBar) : new QLabel(sStatusBar);
     StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-    StatusPanels[i]->setMinimumWidth(100);
+    if (i != 3) StatusPanels[i]->setMinimumWidth(100);
     sStatusBar->addWidget(StatusPanels[i]);
   }
 
@@ -223,11 +228,10 @@ void TFNav::FormShow() {
     // A bad stored value ends the block; the placement and windows follow anyway.
   }
   RestoreFormPosition(this, 1);
-  // The stored view has the ratio it was saved with (a square by default).
-  // The map fits it once: at the resize a window manager's maximizing brings,
-  // or else before its first painting; fitting here as well would widen a
-  // maximized map's view both ways.
-  fcad->FitWorldBeforeNextPaint();
+  // The stored view has the ratio it was saved with (a square by default):
+  // fitted to the map as the placement has sized it, and to the map's size
+  // again should a window manager maximize the window before it is painted.
+  fcad->FitRestoredWorld();
   if (Offsets) Offsets->show();
   if (fJoystick) fJoystick->show();
 }

@@ -182,7 +182,8 @@ void TTavmorCanvas::ComposeBackBitmap(const PendingShapes& pending, size_t from)
 }
 
 void TTavmorCanvas::Paint(QPainter& target) {
-  if (width() != ViewWidth || height() != ViewHeight || WorldFitPending()) ResizeView(width(), height());
+  if (width() != ViewWidth || height() != ViewHeight) ResizeView(width(), height());
+  SettleRestoredWorld();
   RenderBackBitmap();
   if (BackBitmapImage.isNull()) return;
   target.drawImage(0, 0, BackBitmapImage);

@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -231,6 +233,41 @@ TEST(MainWindow, StoredViewWithTheMapsAspectIsKept) {
     EXPECT_NEAR(map.WorldTop, 4550000, 1e-6);
     EXPECT_NEAR(map.WorldBottom, 4550000 - up, 1e-6);
   }
+}
+
+// A restored view stays true to scale when the window's width changes later,
+// and the window keeps its width whatever the status bar shows: a layout
+// folder too long for the bar is cut in its panel, which stays within the bar.
+TEST(MainWindow, RestoredViewStaysTrueToScaleAndStatusTextResizesNoWindow) {
+  Sandbox box;
+  box.WriteIni(
+      "[CANVAS]\r\nPlanWorldLeft=500000\r\nPlanWorldRight=502075\r\nPlanWorldTop=4550000\r\n"
+      "PlanWorldBottom=4549000\r\n");
+  ProgramWindows windows;
+  ShowAndPaintTheMap();
+  const TTavmorCanvas& map = *FNav->fcad;
+  EXPECT_NEAR(MetresPerPixelAcross(map), MetresPerPixelUp(map), 1e-9);
+
+  const int mapWidth = map.width();
+  FNav->resize(FNav->width() + 150, FNav->height());
+  ASSERT_EQ(map.width(), mapWidth + 150);
+  EXPECT_NEAR(MetresPerPixelAcross(map), MetresPerPixelUp(map), 1e-9);
+
+  const QSize size = FNav->size();
+  const std::string root = box.Root() + "/" + std::string(400, 'r');
+  FNav->ShowLayoutFolder(root + "/2024-05-06/VXN/2024-05-06 101530.vxn");
+  // The bar lays out its panels, then the window its bars, as the event loop
+  // would.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  FNav->layout()->activate();
+  EXPECT_EQ(FNav->size(), size);
+  EXPECT_EQ(map.width(), mapWidth + 150);
+  EXPECT_NEAR(MetresPerPixelAcross(map), MetresPerPixelUp(map), 1e-9);
+  QLabel* folder = FNav->StatusPanels[3];
+  EXPECT_EQ(folder->text().toStdString(), root + "/2024-05-06/");
+  EXPECT_LT(folder->width(), folder->fontMetrics().horizontalAdvance(folder->text()));
+  EXPECT_LE(folder->geometry().right(), FNav->sStatusBar->width());
+  EXPECT_TRUE(FNav->sStatusBar->rect().contains(FNav->StatusPanels[2]->geometry()));
 }
 
 TEST(MainWindow, ClosingStoresPlacementsAndTheView) {

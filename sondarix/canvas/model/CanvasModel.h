@@ -197,13 +197,16 @@ class CanvasModel {
   // The client area changed size: store it and fit the world window's aspect.
   void ResizeView(int width, int height);
   // For a world window written straight into its fields, with whatever ratio
-  // it was stored with: the widget fits it as a resize does before it next
-  // paints, unless a resize to a client area with some area fits it first,
-  // or WorldSet, WorldZoom or WorldExtents sets another window. Fitting only
-  // once keeps a window stored with the aspect the view gets from its
-  // window's placement as it was: a second fit to another aspect on the way
-  // would widen it both ways.
-  void FitWorldBeforeNextPaint();
+  // it was stored with: fits it to the client area at once and, until the
+  // widget next paints, fits that same stored window again at each resize, so
+  // that the first painting shows it fitted once, to the size the window has
+  // reached by then (a window manager maximizes a window after its first
+  // showing; fitting a fitted window again to another aspect would widen it
+  // both ways). WorldSet, WorldZoom and WorldExtents end this; WorldPan moves
+  // the stored window along.
+  void FitRestoredWorld();
+  // The widget painted: later resizes fit the window as it then is.
+  void SettleRestoredWorld() { worldFitPending_ = false; }
   bool WorldFitPending() const { return worldFitPending_; }
 
   // --- Polygon selection and route read-back ---
@@ -295,6 +298,8 @@ class CanvasModel {
 
  private:
   bool worldFitPending_ = false;
+  // The window as restored, while worldFitPending_ holds.
+  double restoredLeft_ = 0, restoredRight_ = 0, restoredBottom_ = 0, restoredTop_ = 0;
   // The layer a creation call puts its shape on: `layer`, or "Default"
   // (opened and made current) when no layer has that id.
   TKLayer& CreationLayer(int32_t layer);

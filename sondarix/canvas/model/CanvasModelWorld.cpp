@@ -63,6 +63,10 @@ void CanvasModel::WorldSet(double left, double top, double right, double bottom)
 }
 
 void CanvasModel::WorldPan(double dx, double dy) {
+  restoredLeft_ += dx;
+  restoredRight_ += dx;
+  restoredBottom_ += dy;
+  restoredTop_ += dy;
   WorldLeft += dx;
   WorldRight += dx;
   WorldBottom += dy;
@@ -154,10 +158,22 @@ void CanvasModel::ResizeView(int width, int height) {
   ViewWidth = width;
   ViewHeight = height;
   if (width > 0 && height > 0) {
+    if (worldFitPending_) {
+      WorldLeft = restoredLeft_;
+      WorldRight = restoredRight_;
+      WorldBottom = restoredBottom_;
+      WorldTop = restoredTop_;
+    }
     FitToAspect(WorldLeft, WorldRight, WorldBottom, WorldTop, static_cast<double>(width) / height);
-    worldFitPending_ = false;
   }
   Dirty = true;
 }
 
-void CanvasModel::FitWorldBeforeNextPaint() { worldFitPending_ = true; }
+void CanvasModel::FitRestoredWorld() {
+  restoredLeft_ = WorldLeft;
+  restoredRight_ = WorldRight;
+  restoredBottom_ = WorldBottom;
+  restoredTop_ = WorldTop;
+  worldFitPending_ = true;
+  ResizeView(ViewWidth, ViewHeight);
+}

@@ -421,9 +421,10 @@ TEST(CanvasWidget, ResizingTheControlFitsTheWorldWindow) {
 }
 
 // A window written straight into the fields (a stored view) is fitted to the
-// control's aspect at the next painting, once: a window set, or a resize,
-// before that painting takes its place.
-TEST(CanvasWidget, AWindowWrittenIntoTheFieldsIsFittedOnceBeforeTheNextPainting) {
+// control's aspect at once, and up to the next painting each resize fits that
+// stored window again rather than the fitted one; a window set before that
+// painting takes its place.
+TEST(CanvasWidget, AStoredWindowIsFittedAtOnceAndToEachSizeUntilPainted) {
   struct Case {
     const char* name;
     void (*before)(TTavmorCanvas&);
@@ -433,6 +434,12 @@ TEST(CanvasWidget, AWindowWrittenIntoTheFieldsIsFittedOnceBeforeTheNextPainting)
       {"painted", [](TTavmorCanvas&) {}, -500, 1500, 0, 1000},
       {"set before", [](TTavmorCanvas& c) { c.WorldSet(0, 1000, 1000, 0); }, 0, 1000, 0, 1000},
       {"resized before", [](TTavmorCanvas& c) { c.ResizeView(400, 800); }, 0, 1000, -500, 1500},
+      {"panned, then resized before",
+       [](TTavmorCanvas& c) {
+         c.WorldPan(100, 0);
+         c.ResizeView(400, 800);
+       },
+       100, 1100, -500, 1500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -440,7 +447,11 @@ TEST(CanvasWidget, AWindowWrittenIntoTheFieldsIsFittedOnceBeforeTheNextPainting)
     canvas.resize(800, 400);
     canvas.ResizeView(800, 400);
     canvas.WorldLeft = 0, canvas.WorldRight = 1000, canvas.WorldBottom = 0, canvas.WorldTop = 1000;
-    canvas.FitWorldBeforeNextPaint();
+    canvas.FitRestoredWorld();
+    EXPECT_DOUBLE_EQ(canvas.WorldLeft, -500);
+    EXPECT_DOUBLE_EQ(canvas.WorldRight, 1500);
+    EXPECT_DOUBLE_EQ(canvas.WorldBottom, 0);
+    EXPECT_DOUBLE_EQ(canvas.WorldTop, 1000);
     c.before(canvas);
     canvas.resize(canvas.ViewWidth, canvas.ViewHeight);
     Render(canvas);
@@ -448,11 +459,16 @@ TEST(CanvasWidget, AWindowWrittenIntoTheFieldsIsFittedOnceBeforeTheNextPainting)
     EXPECT_DOUBLE_EQ(canvas.WorldRight, c.right);
     EXPECT_DOUBLE_EQ(canvas.WorldBottom, c.bottom);
     EXPECT_DOUBLE_EQ(canvas.WorldTop, c.top);
-    // Once: a window written after that painting keeps its ratio.
+    // Painted: a window written now keeps its ratio until the next resize,
+    // which fits the window as it then is.
     canvas.WorldLeft = 0, canvas.WorldRight = 1000, canvas.WorldBottom = 0, canvas.WorldTop = 1000;
     Render(canvas);
     EXPECT_EQ(canvas.GetWorldWidth(), 1000);
     EXPECT_EQ(canvas.GetWorldHeight(), 1000);
+    canvas.resize(canvas.width() * 2, canvas.height());
+    Render(canvas);
+    EXPECT_DOUBLE_EQ(canvas.GetWorldHeight(), 1000);
+    EXPECT_DOUBLE_EQ(canvas.GetWorldWidth(), 1000.0 * canvas.width() / canvas.height());
   }
 }
 
