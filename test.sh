@@ -56,6 +56,11 @@ tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test f
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done
 # A layout file's text is made on worker threads while the saving thread compresses it.
 tsan_tests+=(formats_layout_file_bytes_test)
+# The screenshot writer encodes on its worker and tells each result on the window thread.
+tsan_tests+=(nav_screenshot_writer_gui_test)
+# The canary: races planted on purpose, each of which the suppressions file
+# must leave reported, or this whole run could never fail.
+tsan_tests+=(tsan_canary_test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_CORE_ONLY=OFF -DVX_SANITIZE=thread >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
 tsan_suppressions="$PWD/tests/support/tsan_suppressions.txt"
