@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@
 TEST(ScreenshotWriter, EachResultIsToldOnTheWindowThreadInOrder) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  QImage picture(64, 48, QImage::Format_ARGB32);
+  QImage picture(640, 480, QImage::Format_ARGB32);
   picture.fill(Qt::darkCyan);
   struct Case {
     std::string path;
@@ -40,12 +40,17 @@ TEST(ScreenshotWriter, EachResultIsToldOnTheWindowThreadInOrder) {
       offTheWindowThread |= QThread::currentThread() != context.thread();
       told.push_back(result);
     };
-    // Twice over: the window thread also picks results up while the worker
-    // is still writing.
+    // Twice over. The window thread stays busy taking events, as it is in a
+    // survey, rather than asleep until the worker's wake-up arrives: a
+    // result that is not handed over under a lock the sanitizer sees then
+    // reaches it unordered.
     for (int round = 0; round < 2; ++round) {
       told.clear();
       for (const Case& c : cases) writer.Write(picture, c.path);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == cases.size(); }, 60000)) << told.size();
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (told.size() < cases.size() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents();
+      ASSERT_EQ(told.size(), cases.size());
     }
     writer.WaitIdle();
   }
