@@ -40,7 +40,7 @@ cmake --build build-asan --parallel "$jobs"
 require_labels build-asan unit
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error --parallel "$jobs" -LE oracle)
 
-echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordinate file converter, the sounding merge, the KML import, Geodarix's file opening beside its window and the receiver's hang-up"
+echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordinate file converter, the sounding merge, the KML import, Geodarix's file opening beside its window, the receiver's hang-up, the screenshot writer, and the canary of planted races"
 # Only these tests and what they link are built here; the converter splits a
 # file across worker threads, the sounding merge makes its records on worker
 # threads, the KML loader parses and the import makes its shapes on worker
