@@ -40,7 +40,7 @@ cmake --build build-asan --parallel "$jobs"
 require_labels build-asan unit
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error --parallel "$jobs" -LE oracle)
 
-echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordinate file converter, the sounding merge, the KML import, Geodarix's file opening beside its window and the receiver's hang-up"
+echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordinate file converter, the sounding merge, the KML import, Geodarix's file opening beside its window, the receiver's hang-up, the screenshot writer, and the canary of planted races"
 # Only these tests and what they link are built here; the converter splits a
 # file across worker threads, the sounding merge makes its records on worker
 # threads, the KML loader parses and the import makes its shapes on worker
@@ -56,6 +56,11 @@ tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test f
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done
 # A layout file's text is made on worker threads while the saving thread compresses it.
 tsan_tests+=(formats_layout_file_bytes_test)
+# The screenshot writer encodes on its worker and tells each result on the window thread.
+tsan_tests+=(nav_screenshot_writer_gui_test)
+# The canary: races planted on purpose, each of which the suppressions file
+# must leave reported, or this whole run could never fail.
+tsan_tests+=(tsan_canary_test)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_CORE_ONLY=OFF -DVX_SANITIZE=thread >/dev/null
 cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
 tsan_suppressions="$PWD/tests/support/tsan_suppressions.txt"

@@ -54,10 +54,23 @@ void ScreenshotWriter::Run() {
     // 24 bits a pixel, as the screenshots have always been stored.
     const std::string bytes = EncodePng(job.picture.convertToFormat(QImage::Format_RGB888));
     Result result{job.path, !bytes.empty() && WriteFileAtomic(job.path, bytes)};
-    QMetaObject::invokeMethod(
-        context_, [this, result] { if (OnWritten) OnWritten(result); }, Qt::QueuedConnection);
     lock.lock();
+    // The result goes over under the writer's own lock; the queued call only
+    // wakes the window thread and carries nothing built here, as Qt hands its
+    // posted events over under a lock the thread sanitizer cannot see.
+    written_.push_back(std::move(result));
+    QMetaObject::invokeMethod(context_, [this] { DeliverWritten(); }, Qt::QueuedConnection);
     busy_ = false;
     if (jobs_.empty()) idle_.notify_all();
   }
+}
+
+void ScreenshotWriter::DeliverWritten() {
+  std::deque<Result> written;
+  {
+    const std::lock_guard lock(mutex_);
+    written.swap(written_);
+  }
+  for (const Result& result : written)
+    if (OnWritten) OnWritten(result);
 }

@@ -42,12 +42,15 @@ class ScreenshotWriter {
     std::string path;
   };
   void Run();
+  // On the window thread: tells OnWritten of every result the worker has made.
+  void DeliverWritten();
 
   QObject* context_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<Job> jobs_;
+  std::deque<Result> written_;  // made by the worker, not yet told on the window thread
   bool busy_ = false;
   bool stopping_ = false;
   std::thread worker_;

@@ -9,6 +9,26 @@
 
 #include "platform/widgets/ErrorBridge.h"
 
+#if defined(__SANITIZE_THREAD__)
+#include <QRunnable>
+#include <QThreadPool>
+
+// Qt is not built with the thread sanitizer, and its global thread pool (on
+// which QtGui converts and scales large images) hands tasks, queue pages and
+// results over through futex locks the sanitizer cannot see: every such
+// hand-over would be reported, and no suppression can tell the pool's
+// threads from the program's. Under the sanitizer the pool runs each task on
+// the thread that starts it, which Qt's image code, starting its parts and
+// then waiting for all of them, gives the same pictures with. These
+// definitions take the place of QtCore's for the calls from Qt's other
+// libraries; the program's own threads are std::thread and stay checked.
+void QThreadPool::start(std::function<void()> functionToRun, int) { functionToRun(); }
+void QThreadPool::start(QRunnable* runnable, int) {
+  runnable->run();
+  if (runnable->autoDelete()) delete runnable;
+}
+#endif
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const PrivateConfigHome configHome;
