@@ -204,6 +204,10 @@ void TOffsets::NumericEditExit(QLineEdit* edit) {
 }
 
 void TOffsets::BitBtn1Click() {
+  // The layout save comes first and is refused while a drawing import fills
+  // the map: so is the whole confirmation, which would otherwise log and
+  // start acquisition after the refusal.
+  if (FNav && FNav->RefusedDuringImport()) return;
   if (FNav) FNav->Save1Click();
   const std::string language = LanguageCode();
   if (time->text().contains(':')) ShowMessage(Q(TimeFormatWarning(language)));
