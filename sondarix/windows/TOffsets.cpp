@@ -204,9 +204,8 @@ void TOffsets::NumericEditExit(QLineEdit* edit) {
 }
 
 void TOffsets::BitBtn1Click() {
-  // The layout save comes first and is refused while a drawing import fills
-  // the map: so is the whole confirmation, which would otherwise log and
-  // start acquisition after the refusal.
+  // A running drawing import refuses the layout save this begins with, and
+  // with it the whole confirmation: no offsets block, no acquisition.
   if (FNav && FNav->RefusedDuringImport()) return;
   if (FNav) FNav->Save1Click();
   const std::string language = LanguageCode();
