@@ -474,7 +474,9 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
     SCOPED_TRACE(lock.name);
     Sandbox box;
     PseudoTerminal gnss, sounder;
-    const std::string devices = "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() + "\r\nCOM4=" + sounder.Path() + "\r\n";
+    // The ports of the last session lead nowhere: only the configured ones can open.
+    const std::string devices = "[SERIAL_DEVICES]\r\nCOM1=/nonexistent/tty\r\nCOM2=/nonexistent/tty\r\nCOM3=" +
+                                gnss.Path() + "\r\nCOM4=" + sounder.Path() + "\r\n";
     if (lock.lockedInTheWindow)
       // The last session's settings, unlocked: other ports, no raw logs.
       box.WriteIni(PortBoxes(kGpsSection, "COM1", "9600", "False") +
