@@ -370,9 +370,11 @@ void TFNav::RealtimeClick() {
       Realtime->setChecked(false);
       throw;
     }
+    // The handlers themselves: the lock disables the pages these buttons sit
+    // on, and a click on a disabled button does nothing.
     if (FGPS) {
-      FGPS->GPSSet->click();
-      FGPS->SensorSet->click();
+      FGPS->GPSSetClick();
+      FGPS->SensorSetClick();
     }
     bool openRaised = false;
     try {

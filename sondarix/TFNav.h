@@ -151,6 +151,9 @@ class TFNav : public QMainWindow, public NavigationSource {
 
   // --- Drawing import (NavImport.cpp) ---
   void Import1Click();
+  // While a drawing import runs, a command that would change the map's layers
+  // or files says why it cannot run now and returns true.
+  bool RefusedDuringImport();
   int GridLayerId = 0;
   int UserShapeLayerId = 0;
   QMenu* Edit1 = nullptr;
@@ -337,9 +340,6 @@ class TFNav : public QMainWindow, public NavigationSource {
   std::string importRunning_;
   // Exit or closing asked for during an import, run once it has ended.
   std::function<void()> afterImport_;
-  // While a drawing import runs, a command that would change the map's layers
-  // or files says why it cannot run now and returns true.
-  bool RefusedDuringImport();
   // During an import: `command` runs once the import has ended, and true
   // says it was put off.
   bool PutOffUntilImportEnds(std::function<void()> command);

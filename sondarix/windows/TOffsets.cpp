@@ -204,6 +204,9 @@ void TOffsets::NumericEditExit(QLineEdit* edit) {
 }
 
 void TOffsets::BitBtn1Click() {
+  // A running drawing import refuses the layout save this begins with, and
+  // with it the whole confirmation: no offsets block, no acquisition.
+  if (FNav && FNav->RefusedDuringImport()) return;
   if (FNav) FNav->Save1Click();
   const std::string language = LanguageCode();
   if (time->text().contains(':')) ShowMessage(Q(TimeFormatWarning(language)));

@@ -447,6 +447,8 @@ std::string TfSVP::SaveDatedCopies(const std::string& date) {
 }
 
 void TfSVP::BitBtn2Click() {
+  // Refused whole while a drawing import runs, as its layout save is.
+  if (FNav && FNav->RefusedDuringImport()) return;
   if (FNav) FNav->Save1Click();
   std::string failed = SaveDatedCopies(TodayString());
   for (const char* name : kSvpMemoNames) {

@@ -1,10 +1,11 @@
 // One import at a time. While a drawing import (KML, DXF or text points)
 // runs, from the first turn of its event loop (before its progress window
 // shows), a second import and every command that would change the map's
-// layers or files is refused with a message and changes nothing, and the
-// running import arrives whole. Run under
-// the thread sanitizer too: the import's workers read only what the import
-// owns, however the window thread's commands interleave with them.
+// layers or files (the offsets window's Realtime and the profile window's
+// Save & Close among them: both save the layout first) is refused with a
+// message and changes nothing, and the running import arrives whole. Run
+// under the thread sanitizer too: the import's workers read only what the
+// import owns, however the window thread's commands interleave with them.
 #include <gtest/gtest.h>
 
 #include <QProgressDialog>
@@ -15,6 +16,9 @@
 #include "ImportTest.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/survey/SessionPaths.h"
+#include "sondarix/survey/SvpMemoFiles.h"
+#include "sondarix/windows/TOffsets.h"
+#include "sondarix/windows/TfSVP.h"
 
 using sondarix_test::ImportTest;
 using sondarix_test::kQuayKml;
@@ -66,6 +70,13 @@ TEST_F(ImportTest, CommandsThatChangeTheMapWaitForTheRunningImport) {
        "Imported XYZ: "},
   };
   TTavmorCanvas& canvas = *FNav->fcad;
+  // Offsets that pass every check, so that the offsets window's Realtime
+  // would log them and start acquisition; the profile window open too.
+  ASSERT_FALSE(Offsets->isHidden());
+  sondarix_test::SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->OffsetB, "2.8"}, {Offsets->OffsetC, "2.3"},
+                           {Offsets->SV, "1500"}, {Offsets->TideHt, "0.45"}, {Offsets->Location, "Marmara"},
+                           {Offsets->SurveyBoat, "Tavmor 1"}, {Offsets->Surveyor, "Deniz"}});
+  fSVP->show();
   for (const Kind& kind : kinds) {
     const std::string file = std::filesystem::path(kind.path).filename().string();
     SCOPED_TRACE(file);
@@ -89,6 +100,8 @@ TEST_F(ImportTest, CommandsThatChangeTheMapWaitForTheRunningImport) {
         {"Clear tracks autonomous", [] { FNav->tbAutoClick(); }},
         {"Clear user shapes", [] { FNav->ToolButton11Click(); }},
         {"Delete selected", [] { FNav->bDelSelectedClick(); }},
+        {"Offsets Realtime", [] { Offsets->BitBtn1Click(); }},
+        {"Profile Save & Close", [] { fSVP->BitBtn2Click(); }},
     };
     const size_t events = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath())).size();
     bool importRunning = false;
@@ -114,6 +127,16 @@ TEST_F(ImportTest, CommandsThatChangeTheMapWaitForTheRunningImport) {
     const std::vector<std::string> logged = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
     ASSERT_EQ(logged.size(), events + 1);
     EXPECT_EQ(logged.back().rfind(kind.event, 0), 0u) << logged.back();
+    // Neither window went on after its refusal: no acquisition, no offsets
+    // block, no profile files, both windows still open.
+    EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+    EXPECT_FALSE(Paths::FileExists(Paths::Join({SessionLogDir, "2024-05-06 Offsets.log"})));
+    for (const char* name : kSvpMemoNames) {
+      EXPECT_FALSE(Paths::FileExists(SvpProgramCopyPath(name))) << name;
+      EXPECT_FALSE(Paths::FileExists(SvpDatedCopyPath(name, "2024-05-06"))) << name;
+    }
+    EXPECT_FALSE(Offsets->isHidden());
+    EXPECT_FALSE(fSVP->isHidden());
   }
 
   // Once they have ended, the next import runs.

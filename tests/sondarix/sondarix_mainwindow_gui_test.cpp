@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <algorithm>
 #include <cstdio>
 #include <QElapsedTimer>
@@ -142,6 +143,13 @@ std::string FixedGga(const char* minutesNorth) {
   char checksum[4];
   std::snprintf(checksum, sizeof checksum, "%02X", sum);
   return "$" + body + "*" + checksum + "\r\n";
+}
+
+// One receiver's port boxes as a settings file holds them.
+std::string PortBoxes(const char* section, const char* port, const char* baud, const char* nmeaLog) {
+  return std::string("[") + section + "]\r\nPort No=" + port + "\r\nBaud Rate=" + baud +
+         "\r\nData Width=8\r\nStop Bits=1\r\nParity=None\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=" +
+         nmeaLog + "\r\nLog Time=False\r\nEnable DTR=False\r\nEnable RTS=False\r\n";
 }
 
 }  // namespace
@@ -484,6 +492,72 @@ TEST(MainWindow, StartWithTheEchosounderOpensItsPortToo) {
   EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
             (std::vector<std::string>{"Connected to GPS on COM3", "Realtime STARTED",
                                       "Disconnected from GPS on COM3", "Realtime STOPPED"}));
+}
+
+// "SAVE & LOCK SETTINGS" makes the setting pages, with their "GPS Set" and
+// "SBES Set" buttons, read-only. Start still applies the port settings to
+// both receivers: both configured ports open and both raw logs are written,
+// whether the surveyor locked the settings just now or they were stored
+// locked and the program came up so.
+TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
+  const char* const kGpsSection = "GPS1 COMUNICATION SETTINGS";
+  const char* const kSensorSection = "SENSOR COMUNICATION SETTINGS";
+  const std::string sounderFormat = "Sensor Enabled=1\r\ncSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
+  struct Case {
+    const char* name;
+    bool lockedInTheWindow;
+  };
+  for (const Case& lock : {Case{"locked in the window", true}, Case{"stored locked", false}}) {
+    SCOPED_TRACE(lock.name);
+    Sandbox box;
+    PseudoTerminal gnss, sounder;
+    // The ports of the last session lead nowhere: only the configured ones can open.
+    const std::string devices = "[SERIAL_DEVICES]\r\nCOM1=/nonexistent/tty\r\nCOM2=/nonexistent/tty\r\nCOM3=" +
+                                gnss.Path() + "\r\nCOM4=" + sounder.Path() + "\r\n";
+    if (lock.lockedInTheWindow)
+      // The last session's settings, unlocked: other ports, no raw logs.
+      box.WriteIni(PortBoxes(kGpsSection, "COM1", "9600", "False") +
+                   PortBoxes(kSensorSection, "COM2", "9600", "False") + sounderFormat + devices);
+    else
+      box.WriteIni(PortBoxes(kGpsSection, "COM3", "115200", "True") +
+                   PortBoxes(kSensorSection, "COM4", "9600", "True") + sounderFormat +
+                   "[LOCK SETTINGS]\r\nLock Settings=1\r\n" + devices);
+    ASSERT_TRUE(CreateStartDateFolders());
+    ProgramWindows windows;
+    FNav->show();
+    ConfirmedOffsets("0");
+    FNav->Parameters1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FGPS));
+    if (lock.lockedInTheWindow) {
+      for (const auto& [list, entry] : std::initializer_list<std::pair<QComboBox*, const char*>>{
+               {FGPS->Port, "COM3"}, {FGPS->BaudRate, "115200"}, {FGPS->NMEALog, "True"},
+               {FGPS->SPort, "COM4"}, {FGPS->SNMEALog, "True"}})
+        list->setCurrentIndex(list->findText(entry));
+      QTest::mouseClick(FGPS->LockStateCheck1, Qt::LeftButton);
+    }
+    ASSERT_TRUE(FGPS->LockStateCheck1->isChecked());
+    ASSERT_FALSE(FGPS->GPSSet->isEnabled());
+    ASSERT_FALSE(FGPS->SensorSet->isEnabled());
+
+    QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
+    ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
+    EXPECT_EQ(FNav->Nav.NavMessageText, "Connected to GPS on COM3");
+    ASSERT_TRUE(FNav->ZGPS1->Connected());
+    EXPECT_EQ(FNav->ZGPS1->BaudRate, 115200);
+    ASSERT_TRUE(FNav->ZSENSOR->Connected());
+    EXPECT_EQ(FNav->ZSENSOR->Port, 4);
+
+    const std::string position = FixedGga("00.0000");
+    gnss.Write(position);
+    sounder.Write("$SDDPT,10.0,0.5\r\n");
+    const std::string gnssLog = Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"});
+    const std::string sounderLog = Paths::Join({SessionLogDir, "2024-05-06 VXB_SBES_V3.log"});
+    EXPECT_TRUE(WaitFor([&] { return Sandbox::Read(gnssLog) == position; })) << Sandbox::Read(gnssLog);
+    EXPECT_TRUE(WaitFor([&] { return Sandbox::Read(sounderLog) == "$SDDPT,10.0,0.5\r\n"; }))
+        << Sandbox::Read(sounderLog);
+    QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
+    EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+  }
 }
 
 // The devices hang up during acquisition (the simulator ends, an adapter is
