@@ -47,6 +47,7 @@
 #include "platform/widgets/ErrorBridge.h"
 #include "platform/widgets/ReadableColors.h"
 #include "platform/widgets/Themes.h"
+#include "platform/widgets/WindowShowing.h"
 
 namespace {
 
@@ -830,7 +831,7 @@ void TGeoForm::SetAffineParameterCaptions() {
 
 void TGeoForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (shown_) return;
+  if (!IsShowing(event) || shown_) return;
   shown_ = true;
   FormShow();
 }
