@@ -22,8 +22,24 @@ QSize PrimaryScreenSize() {
   return screen ? screen->size() : QSize(0, 0);
 }
 
+// The screen whose usable area lies nearest to `point`.
+const QScreen* NearestScreen(QPoint point) {
+  const QScreen* nearest = nullptr;
+  qint64 nearestDistance = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    const qint64 dx = std::max({area.left() - point.x(), 0, point.x() - area.right()});
+    const qint64 dy = std::max({area.top() - point.y(), 0, point.y() - area.bottom()});
+    if (!nearest || dx * dx + dy * dy < nearestDistance) {
+      nearest = screen;
+      nearestDistance = dx * dx + dy * dy;
+    }
+  }
+  return nearest;
+}
+
 // A title bar that lies on no screen's usable area cannot be taken hold of:
-// such a corner is brought onto the screen that holds it, or the primary one.
+// such a corner is brought onto the nearest screen.
 QPoint WithTitleBarOnScreen(const QWidget* form, QPoint corner) {
   const QRect frame = form->frameGeometry();
   // Before the window system has framed the window its title bar's height is
@@ -32,8 +48,7 @@ QPoint WithTitleBarOnScreen(const QWidget* form, QPoint corner) {
   const QRect titleBar(corner, QSize(frame.width(), titleHeight));
   for (const QScreen* screen : QGuiApplication::screens())
     if (screen->availableGeometry().intersects(titleBar)) return corner;
-  const QScreen* screen = QGuiApplication::screenAt(corner);
-  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QScreen* screen = NearestScreen(corner);
   if (!screen) return corner;
   const QRect area = screen->availableGeometry();
   return {std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
@@ -45,7 +60,12 @@ QPoint WithTitleBarOnScreen(const QWidget* form, QPoint corner) {
 // title bar above that point. The native window is told it is the frame's.
 void PlaceFrame(QWidget* form, QPoint corner) {
   form->move(corner);
-  if (QWindow* window = form->windowHandle()) window->setFramePosition(corner);
+  if (QWindow* window = form->windowHandle()) {
+    // A window being shown has just been fitted to its layout, which its
+    // native window learns only after the show event.
+    window->resize(form->size());
+    window->setFramePosition(corner);
+  }
 }
 
 }  // namespace
