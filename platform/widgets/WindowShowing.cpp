@@ -3,8 +3,9 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
-// The program's show() and hide() send their events directly; the ones of a
-// minimise and a restore come through the window system and are spontaneous.
+// Qt sends the events of a minimise and a restore as spontaneous ones, as it
+// does those of the window system, whoever minimised the window; show() and
+// hide() send theirs as the program's own.
 bool IsShowing(const QShowEvent* event) { return !event->spontaneous(); }
 
 bool IsHiding(const QHideEvent* event) { return !event->spontaneous(); }

@@ -1,9 +1,9 @@
 #pragma once
 // Qt reports more than the program's own show() and hide() as show and hide
-// events: minimising a window sends it a hide event, restoring it a show event
-// (both from the window system). A minimised window is still shown, though:
-// what belongs to a showing or a hiding of a window (rereading its settings,
-// restoring its placement, starting or stopping its timers) asks these first.
+// events: minimising a window sends it a hide event, restoring it a show
+// event. A minimised window is still shown, though: what belongs to a showing
+// or a hiding of a window (rereading its settings, restoring its placement,
+// starting or stopping its timers) asks these first.
 class QHideEvent;
 class QShowEvent;
 
