@@ -15,6 +15,7 @@
 #include "geodarix/TGeoForm.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/WindowShowing.h"
 
 namespace {
 constexpr const char* kFilter = "Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT";
@@ -85,7 +86,7 @@ TFormOutput::TFormOutput(QWidget* parent) : QDialog(parent, Qt::Window) {
 
 void TFormOutput::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (IsShowing(event)) FormShow();
 }
 
 void TFormOutput::FormShow() { HelmertMemo->document()->setModified(true); }

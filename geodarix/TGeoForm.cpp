@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -47,6 +48,7 @@
 #include "platform/widgets/ErrorBridge.h"
 #include "platform/widgets/ReadableColors.h"
 #include "platform/widgets/Themes.h"
+#include "platform/widgets/WindowShowing.h"
 
 namespace {
 
@@ -697,7 +699,8 @@ void TGeoForm::WatchResizeAndShow(QWidget* widget, std::function<void()> onResiz
 }
 
 bool TGeoForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+  const bool shown = event->type() == QEvent::Show && IsShowing(static_cast<QShowEvent*>(event));
+  if (event->type() == QEvent::Resize || shown) {
     // The pages are resized after the page control, so the split follows the page.
     if (event->type() == QEvent::Resize && watched == TabDatum->currentWidget()) TabDatumResize();
     // The handlers run once the layouts have given the children their new sizes.
@@ -830,7 +833,7 @@ void TGeoForm::SetAffineParameterCaptions() {
 
 void TGeoForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (shown_) return;
+  if (!IsShowing(event) || shown_) return;
   shown_ = true;
   FormShow();
 }

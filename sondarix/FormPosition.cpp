@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -20,17 +22,63 @@ QSize PrimaryScreenSize() {
   return screen ? screen->size() : QSize(0, 0);
 }
 
+// The screen whose usable area lies nearest to `point`.
+const QScreen* NearestScreen(QPoint point) {
+  const QScreen* nearest = nullptr;
+  qint64 nearestDistance = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    const qint64 dx = std::max({area.left() - point.x(), 0, point.x() - area.right()});
+    const qint64 dy = std::max({area.top() - point.y(), 0, point.y() - area.bottom()});
+    if (!nearest || dx * dx + dy * dy < nearestDistance) {
+      nearest = screen;
+      nearestDistance = dx * dx + dy * dy;
+    }
+  }
+  return nearest;
+}
+
+// A title bar that lies on no screen's usable area cannot be taken hold of:
+// such a corner is brought onto the nearest screen.
+QPoint WithTitleBarOnScreen(const QWidget* form, QPoint corner) {
+  const QRect frame = form->frameGeometry();
+  // Before the window system has framed the window its title bar's height is
+  // unknown: its top row stands for it.
+  const int titleHeight = std::max(form->geometry().top() - frame.top(), 1);
+  const QRect titleBar(corner, QSize(frame.width(), titleHeight));
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(titleBar)) return corner;
+  const QScreen* screen = NearestScreen(corner);
+  if (!screen) return corner;
+  const QRect area = screen->availableGeometry();
+  return {std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+          std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - titleHeight))};
+}
+
+// move() places a window's frame only once the window system has framed it;
+// before that it places the client area, and a window manager then puts the
+// title bar above that point. The native window is told it is the frame's.
+void PlaceFrame(QWidget* form, QPoint corner) {
+  form->move(corner);
+  if (QWindow* window = form->windowHandle()) {
+    // A window being shown has just been fitted to its layout, which its
+    // native window learns only after the show event.
+    window->resize(form->size());
+    window->setFramePosition(corner);
+  }
+}
+
 }  // namespace
 
 void SaveFormPosition(QWidget* form) {
   IniFile ini(Paths::IniPath());
   const std::string section = form->objectName().toStdString();
-  const QRect frame = form->geometry();
+  const QPoint corner = form->frameGeometry().topLeft();
   ini.WriteInteger(section, "WindowState", WindowStateNumber(form));
-  ini.WriteInteger(section, "Left", frame.left());
-  ini.WriteInteger(section, "Top", frame.top());
-  ini.WriteInteger(section, "Width", frame.width());
-  ini.WriteInteger(section, "Height", frame.height());
+  ini.WriteInteger(section, "Left", corner.x());
+  ini.WriteInteger(section, "Top", corner.y());
+  ini.WriteInteger(section, "Width", form->width());
+  ini.WriteInteger(section, "Height", form->height());
 }
 
 void RestoreFormPosition(QWidget* form, uint8_t withSize) {
@@ -52,5 +100,5 @@ void RestoreFormPosition(QWidget* form, uint8_t withSize) {
   if (top < 0) top = 0;
   if (left >= screen.width()) left = 0;
   if (top >= screen.height()) top = 0;
-  form->move(left, top);
+  PlaceFrame(form, WithTitleBarOnScreen(form, {left, top}));
 }

@@ -227,7 +227,9 @@ void TFNav::MapDrawingSteps(int fixQuality) {
   }
 
   if (FGPS && FGPS->SensorEnabled->isChecked()) {
-    const bool lowShown = fRealtime && fRealtime->DepthFrameLo->isVisible();
+    // The frame's own state: the real-time window is hidden until it is first
+    // opened and through the whole full-screen view.
+    const bool lowShown = fRealtime && !fRealtime->DepthFrameLo->isHidden();
     fcad->SetCurrentDepth(Nav.TrueDepthHi, lowShown ? Nav.TrueDepthLo : 0, true);
   }
   fcad->SetCurrentSpeed(Nav.CurrentSpeedKnots, true);

@@ -33,12 +33,6 @@ bool ControlChecked(const QWidget* window, const char* name, bool fallback) {
   return fallback;
 }
 
-bool ControlVisible(const QWidget* window, const char* name) {
-  if (!window) return false;
-  const auto* control = window->findChild<QWidget*>(name);
-  return control && control->isVisible();
-}
-
 TColor ControlColor(const QWidget* window, const char* name, TColor fallback) {
   if (!window) return fallback;
   if (const auto* box = window->findChild<TColorBox*>(name)) return box->Selected();

@@ -19,7 +19,6 @@ std::string ControlText(const QWidget* window, const char* name, const std::stri
 // buddy it is; the control's name when it has none.
 std::string ControlCaption(const QWidget* control);
 bool ControlChecked(const QWidget* window, const char* name, bool fallback);
-bool ControlVisible(const QWidget* window, const char* name);
 // A TColorBox's selected colour.
 TColor ControlColor(const QWidget* window, const char* name, TColor fallback);
 // The lines of a memo (QPlainTextEdit); empty when missing.

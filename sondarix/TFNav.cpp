@@ -25,6 +25,7 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ErrorBridge.h"
 #include "platform/widgets/ReadableColors.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/ScreenshotWriter.h"
@@ -195,7 +196,7 @@ void TFNav::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // Once per run: the full-screen switch shows the window again, and a second
   // pass would reload the last saved layout over everything drawn since.
-  if (event->spontaneous() || firstShowingDone_) return;
+  if (!IsShowing(event) || firstShowingDone_) return;
   firstShowingDone_ = true;
   FormShow();
 }

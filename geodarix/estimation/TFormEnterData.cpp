@@ -16,6 +16,7 @@
 #include "geodarix/estimation/DatumWindow.h"
 #include "geodarix/estimation/ForwardParameterText.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/WindowShowing.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TFormEnterData::TFormEnterData(QWidget* parent) : QDialog(parent, Qt::Tool) {
 }
 
 void TFormEnterData::showEvent(QShowEvent* event) {
-  FormShow();
+  if (IsShowing(event)) FormShow();
   QDialog::showEvent(event);
 }
 

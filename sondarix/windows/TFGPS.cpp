@@ -22,6 +22,7 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/widgets/ErrorBridge.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
@@ -445,6 +446,7 @@ void TFGPS::FormCreate() {
 
 void TFGPS::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!IsShowing(event)) return;
   const IniFile ini(Paths::IniPath());
   const bool locked =
       ini.ReadBool(kLockSection, "Settings Locked (true/false)", LockStateCheck1->isChecked());

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/widgets/WindowShowing.h"
+
 TFMsg* FMsg = nullptr;
 
 TFMsg::TFMsg(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
@@ -27,12 +29,12 @@ TFMsg::TFMsg(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTo
 
 void TFMsg::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!Timer1->isActive()) Timer1->start();
+  if (IsShowing(event) && !Timer1->isActive()) Timer1->start();
 }
 
 void TFMsg::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  Timer1->stop();
+  if (IsHiding(event)) Timer1->stop();
 }
 
 void TFMsg::Timer1Timer() { hide(); }

@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/widgets/ErrorBridge.h"
 #include "platform/widgets/ReadableColors.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
@@ -146,12 +147,12 @@ TNavset::TNavset(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
 
 void TNavset::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (IsShowing(event)) FormShow();
 }
 
 void TNavset::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (!event->spontaneous()) FormHide();
+  if (IsHiding(event)) FormHide();
 }
 
 void TNavset::closeEvent(QCloseEvent* event) {

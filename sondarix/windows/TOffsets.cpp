@@ -17,6 +17,7 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/windows/TfrmNTRIPSettings.h"
 #include "sondarix/NavWindowControls.h"
@@ -148,7 +149,7 @@ std::string TOffsets::LanguageCode() {
 
 void TOffsets::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  FormShow();
+  if (IsShowing(event)) FormShow();
 }
 
 void TOffsets::ReadConfirmedValues() {

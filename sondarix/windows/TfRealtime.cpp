@@ -15,6 +15,7 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/ReadableColors.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/TFNav.h"
@@ -153,7 +154,7 @@ void TfRealtime::SetGroupColor(QGroupBox* box, int color) { SetPanelColor(box, T
 
 void TfRealtime::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  RestoreFormPosition(this, 0);
+  if (IsShowing(event)) RestoreFormPosition(this, 0);
 }
 
 // Ten seconds after start-up the low-frequency frame follows the chosen format.

@@ -14,6 +14,7 @@
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/ReadableColors.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
@@ -123,7 +124,7 @@ void TfRunline1::FormCreate() {
 
 void TfRunline1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  FormShow();
+  if (IsShowing(event)) FormShow();
 }
 
 void TfRunline1::FormShow() { RestoreFormPosition(this, 0); }

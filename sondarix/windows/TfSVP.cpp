@@ -21,6 +21,7 @@
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/InlineProgressDisplay.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/windows/SvpLinesView.h"
@@ -229,7 +230,7 @@ void TfSVP::FormCreate() {
 
 void TfSVP::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  FormShow();
+  if (IsShowing(event)) FormShow();
 }
 
 void TfSVP::FormShow() { RestoreFormPosition(this, 0); }

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/widgets/Themes.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 
@@ -53,7 +54,7 @@ TfTheme::TfTheme(QWidget* parent)
 
 void TfTheme::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous()) return;
+  if (!IsShowing(event)) return;
   if (FNav) move(FNav->frameGeometry().center() - rect().center());
   FormShow();
 }

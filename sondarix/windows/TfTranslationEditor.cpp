@@ -17,6 +17,7 @@
 
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/translation/CaptionTranslation.h"
 #include "sondarix/translation/TTavmorTranslation.h"
 
@@ -141,7 +142,7 @@ TfTranslationEditor::~TfTranslationEditor() {
 
 void TfTranslationEditor::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (IsShowing(event)) FormShow();
 }
 
 void TfTranslationEditor::SetStatus(const QString& text) { LabelStatus->setText(text); }

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/FormPosition.h"
 #include "sondarix/NavWindowControls.h"
 #include "sondarix/TFNav.h"
@@ -72,7 +73,7 @@ int TfWaterfal::EdgeHitCode(int x, int y, int width, int height) {
 
 void TfWaterfal::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  FormShow();
+  if (IsShowing(event)) FormShow();
 }
 
 void TfWaterfal::FormShow() {

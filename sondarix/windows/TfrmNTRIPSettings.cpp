@@ -22,6 +22,7 @@
 #include "platform/TextFiles.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ReadableColors.h"
+#include "platform/widgets/WindowShowing.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/BaseStationLog.h"
 #include "sondarix/gnss/RtcmReport.h"
@@ -253,11 +254,13 @@ void TfrmNTRIPSettings::FormCreate() {
 }
 
 void TfrmNTRIPSettings::showEvent(QShowEvent* event) {
-  if (FNav && FNav != parentWidget()) {
-    const QRect main = FNav->frameGeometry();
-    move(main.center() - rect().center());
+  if (IsShowing(event)) {
+    if (FNav && FNav != parentWidget()) {
+      const QRect main = FNav->frameGeometry();
+      move(main.center() - rect().center());
+    }
+    FormShow();
   }
-  FormShow();
   QDialog::showEvent(event);
 }
 

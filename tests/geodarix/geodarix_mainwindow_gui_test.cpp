@@ -20,6 +20,7 @@
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TformAbout.h"
 #include "geodarix/VersionText.h"
+#include "geodarix/files/TStringGrid.h"
 #include "geodarix_windows_fixture.h"
 #include "platform/IniFile.h"
 #include "platform/widgets/Themes.h"
@@ -212,6 +213,21 @@ TEST_F(GeodarixMainWindow, PagesAreSplitInHalvesRoundedDown) {
                           form().AffinPanel1, form().SimilarityPanel1})
       EXPECT_EQ(left->width(), wanted / 2) << left->objectName().toStdString();
   }
+}
+
+// A minimise and a restore are no showing of the page: a column the user
+// widened keeps its width.
+TEST_F(GeodarixMainWindow, RestoreKeepsAWidenedColumn) {
+  Start();
+  form().showNormal();
+  form().TabDatum->setCurrentWidget(form().TabUTM);
+  QApplication::processEvents();
+  form().utmDMS->setColumnWidth(0, form().utmDMS->columnWidth(0) + 40);
+  const int widened = form().utmDMS->columnWidth(0);
+  form().showMinimized();
+  form().showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(form().utmDMS->columnWidth(0), widened);
 }
 
 TEST_F(GeodarixMainWindow, CloseToTrayHidesOnlyWhereATrayExists) {

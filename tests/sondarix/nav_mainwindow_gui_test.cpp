@@ -349,6 +349,38 @@ TEST_F(MainWindowTest, FormatsUnderTheirDefaultTemplatesAndWhichTelegramsAreReco
   }
 }
 
+// The overlay's low-frequency depth follows the real-time window's frame for
+// it, whether that window is open or not: it is hidden until it is first
+// opened and through the whole full-screen view.
+TEST_F(MainWindowTest, OverlayLowFrequencyDepthFollowsItsFrameNotItsWindow) {
+  FGPS->SensorEnabled->setChecked(true);
+  FGPS->cSBESMessage->setCurrentText("Tavmor XDR LO");
+  FGPS->eSBESFormat->setText(QString::fromUtf8(FindEchosounderFormat("Tavmor XDR LO")->defaultTemplate.data()));
+  Offsets->OffsetA->setText("0");
+  FNav->Nav.SoundVelocity = 1500;
+  FNav->Nav.CurrentLatitude = 41;
+  FNav->Nav.CurrentLongitude = 27;
+  const struct {
+    bool windowShown;
+    bool frameShown;
+    double overlayLo;
+  } cases[] = {{false, true, 12.6}, {true, true, 12.6}, {false, false, 0}, {true, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("window ") + (c.windowShown ? "shown" : "hidden") + ", frame " +
+                 (c.frameShown ? "shown" : "hidden"));
+    if (c.frameShown)
+      fRealtime->ShowLowFrequencyFrame();
+    else
+      fRealtime->HideLowFrequencyFrame();
+    fRealtime->setVisible(c.windowShown);
+    FNav->ZSENSORNewCommand("$SDXDR,D,12.40,M,XDHI,D,12.60,M,XDLO");
+    ASSERT_DOUBLE_EQ(FNav->Nav.TrueDepthLo, 12.6);
+    FNav->tMapTimer();
+    EXPECT_DOUBLE_EQ(FNav->fcad->CurrentDepthLo, c.overlayLo);
+    EXPECT_TRUE(FNav->fcad->ShowCurrentDepth);
+  }
+}
+
 TEST_F(MainWindowTest, ProfileVelocitiesAndDepthsBeyondTheProfile) {
   QStringList velocities;
   for (int metre = 0; metre <= 20; ++metre) velocities << QString::number(1500 + 2 * metre);

@@ -9,9 +9,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "../SondarixTestEnv.h"
@@ -19,12 +16,12 @@
 #include "sondarix/TFNav.h"
 #include "sondarix/windows/TOffsets.h"
 #include "sondarix/windows/TfJoystick.h"
+#include "tests/support/InnerTestRun.h"
 
 using sondarix_test::Sandbox;
 
 namespace {
 
-const char* const kInnerVariable = "VX_OFFSETS_UNDER_WM";
 const QString kEmptyMessage = "'' is not a valid floating point value";
 
 // Gives `edit` the focus in its active window, as a click does.
@@ -90,7 +87,7 @@ TEST_F(OffsetsExit, AnotherWindowTakingTheFocusTellsNothing) {
 
 // Under a window manager, started by OffsetsUnderWindowManager below.
 TEST(OffsetsUnderWindowManagerInner, FirstStartTellsNothingAndTheNextEditChecks) {
-  if (!std::getenv(kInnerVariable)) GTEST_SKIP() << "runs on the test's own display";
+  if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
   Sandbox box;  // a fresh installation: no offsets stored
   ProgramWindows windows;
   // The first showing shows the offsets window, then the joystick window; the
@@ -118,50 +115,6 @@ TEST(OffsetsUnderWindowManagerInner, FirstStartTellsNothingAndTheNextEditChecks)
 }  // namespace
 
 TEST(OffsetsUnderWindowManager, FirstStartAndLeavingAnEdit) {
-  if (std::getenv(kInnerVariable)) GTEST_SKIP() << "the outer run";
-  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  const QString openbox = QStandardPaths::findExecutable("openbox");
-  if (xvfb.isEmpty() || openbox.isEmpty()) {
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "Xvfb and openbox are needed";
-    GTEST_SKIP() << "Xvfb or openbox missing";
-  }
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  // Xvfb picks a free display and writes its number to its output.
-  QProcess display;
-  display.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(display.waitForStarted(10000));
-  ASSERT_TRUE(display.waitForReadyRead(10000)) << "Xvfb did not start";
-  const QString number = QString::fromUtf8(display.readLine()).trimmed();
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("DISPLAY", ":" + number);
-  environment.insert("HOME", home.path());
-  environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
-  environment.insert("XDG_CACHE_HOME", home.path() + "/cache");
-  // openbox runs its start-up command once it manages the screen.
-  const QString ready = home.path() + "/wm-ready";
-  QProcess manager;
-  manager.setProcessEnvironment(environment);
-  manager.setProcessChannelMode(QProcess::MergedChannels);
-  manager.start(openbox, {"--startup", "touch " + ready});
-  ASSERT_TRUE(manager.waitForStarted(10000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 10000))
-      << "openbox did not start: " << manager.readAll().toStdString();
-
-  QProcess inner;
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert(kInnerVariable, "1");
-  inner.setProcessEnvironment(environment);
-  inner.setProcessChannelMode(QProcess::MergedChannels);
-  inner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OffsetsUnderWindowManagerInner.*"});
-  const bool finished = inner.waitForFinished(60000);
-  manager.terminate();
-  manager.waitForFinished(5000);
-  display.terminate();
-  display.waitForFinished(5000);
-  const QString log = QString::fromUtf8(inner.readAll());
-  ASSERT_TRUE(finished) << log.toStdString();
-  ASSERT_EQ(inner.exitCode(), 0) << log.toStdString();
-  ASSERT_TRUE(log.contains("[  PASSED  ] 1 test")) << log.toStdString();
+  if (IsInnerTestRun()) GTEST_SKIP() << "the outer run";
+  RunInnerTestsUnderWindowManager("OffsetsUnderWindowManagerInner.*", 1);
 }
