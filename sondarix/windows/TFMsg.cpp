@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/widgets/TabStops.h"
+
 TFMsg* FMsg = nullptr;
 
 TFMsg::TFMsg(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
@@ -13,6 +15,7 @@ TFMsg::TFMsg(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTo
   Msg = new QPlainTextEdit(this);
   Msg->setObjectName("Msg");
   Msg->setReadOnly(true);
+  KeepTabStopsFitting(Msg);
   Msg->viewport()->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
