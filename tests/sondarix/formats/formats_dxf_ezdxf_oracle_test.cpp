@@ -100,26 +100,15 @@ double AsWritten(double value) { return static_cast<double>(StrToFloat(FixedPoin
 
 }  // namespace
 
-TEST(DxfEzdxfOracle, DrawingsOfEveryReleaseMatchEzdxfGeometry) {
+// Each drawing also with its lines ended by CR or CR LF instead of ezdxf's
+// LF: the same shapes, as Geodarix reads it.
+TEST(DxfEzdxfOracle, DrawingsOfEveryReleaseAndLineEndMatchEzdxfGeometry) {
   REQUIRE_EZDXF();
   QTemporaryDir dir;
   const auto output = dxf_oracle::RunScript("make " + dxf_oracle::Quote(dir.path()));
   ASSERT_TRUE(output.empty()) << output.front();
   for (const char* name : {"drawing_r12", "drawing_r2000", "drawing_r2010"}) {
-    SCOPED_TRACE(name);
-    ExpectDrawing(dir.filePath(QString(name) + ".dxf"), dir.filePath(QString(name) + ".expected"));
-  }
-}
-
-// A drawing saved with CR, LF or CR LF line ends gives the same shapes, as
-// Geodarix reads it.
-TEST(DxfEzdxfOracle, EveryLineEndGivesTheSameShapes) {
-  REQUIRE_EZDXF();
-  QTemporaryDir dir;
-  const auto output = dxf_oracle::RunScript("make " + dxf_oracle::Quote(dir.path()));
-  ASSERT_TRUE(output.empty()) << output.front();
-  for (const char* name : {"drawing_r12", "drawing_r2000", "drawing_r2010"}) {
-    for (const char* end : {"\r", "\n", "\r\n"}) {
+    for (const char* end : {"\n", "\r", "\r\n"}) {
       SCOPED_TRACE(std::string(name) + (end[0] == '\n' ? " LF" : end[1] == '\n' ? " CR LF" : " CR"));
       const QString path = dir.filePath(QStringLiteral("ends.dxf"));
       WithLineEnds(dir.filePath(QString(name) + ".dxf"), path, end);
