@@ -258,7 +258,10 @@ void TGeoForm::bKMZOpenClick() {
       [path, name, grid](WorkProgress& progress) {
         KmzReading reading;
         std::string kml;
-        reading.read = ReadKmlText(path, kml);
+        reading.read = ReadKmlText(path, kml, [&progress](size_t done, size_t total) {
+          progress.SetFraction(static_cast<long long>(done), static_cast<long long>(total));
+          return !progress.CancelRequested();
+        });
         if (reading.read != KmlTextRead::kRead) return reading;
         try {
           StopIfAsked(progress);
@@ -276,7 +279,8 @@ void TGeoForm::bKMZOpenClick() {
           reading.polygons = index.polygons;
           progress.SetStage("Filling the grid with the placemarks of " + name);
           progress.SetPermille(-1);
-          FillPlacemarkGrid(*grid, index);
+          if (!FillPlacemarkGrid(*grid, index, [&progress] { return !progress.CancelRequested(); }))
+            throw WorkStopped{};
           reading.filled = true;
           StopIfAsked(progress);
           progress.SetStage("Writing " + name + ".csv");
@@ -299,6 +303,8 @@ void TGeoForm::bKMZOpenClick() {
             return;
           case KmlTextRead::kNoText:
             ShowMessage("No KML content found in the file.");
+            return;
+          case KmlTextRead::kStopped:
             return;
           case KmlTextRead::kRead:
             break;

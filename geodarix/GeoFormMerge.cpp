@@ -34,6 +34,7 @@
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
 #include "platform/TextFiles.h"
+#include "platform/widgets/TabStops.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ void TGeoForm::BuildMergePages() {
   ODCMemo = Named(new QPlainTextEdit(HydroBox), "ODCMemo");
   ODCMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   ODCMemo->setPlaceholderText("Valid ODC strings");
+  KeepTabStopsFitting(ODCMemo);
   depth->addLayout(row({ODCFormat, SpeedButton61, ODCCount, new QLabel("Tide Ht.", HydroBox), ODCTide,
                         SpeedButtonHB}));
   depth->addWidget(ODCMemo, 1);

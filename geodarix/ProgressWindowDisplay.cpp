@@ -20,8 +20,6 @@ void ProgressWindowDisplay::Show(WorkProgress& progress) {
     progress.RequestCancel();
     window_->bCancel->setEnabled(false);
   });
-  // Escape or closing the window cancels too.
-  QObject::connect(window_, &QDialog::rejected, cancel_.get(), [&progress] { progress.RequestCancel(); });
   window_->setWindowModality(Qt::ApplicationModal);
   Update(progress);
   window_->show();

@@ -15,6 +15,7 @@
 #include "geodarix/TGeoForm.h"
 #include "platform/TextFiles.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TabStops.h"
 #include "platform/widgets/WindowShowing.h"
 
 namespace {
@@ -58,6 +59,7 @@ TFormOutput::TFormOutput(QWidget* parent) : QDialog(parent, Qt::Window) {
   QFont mono("Courier New");
   mono.setStyleHint(QFont::Monospace);
   HelmertMemo->setFont(mono);
+  KeepTabStopsFitting(HelmertMemo);
   layout->addWidget(HelmertMemo, 1);
   StatusBar = new QStatusBar(this);
   layout->addWidget(StatusBar);

@@ -25,6 +25,10 @@ TfProgressBar::TfProgressBar(QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void TfProgressBar::reject() {
+  if (!bCancel->isHidden() && bCancel->isEnabled()) bCancel->click();
+}
+
 ProgressSession::ProgressSession(TfProgressBar* window) : window_(window) {
   if (window_ != nullptr) window_->show();
 }

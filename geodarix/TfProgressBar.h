@@ -15,6 +15,12 @@ class TfProgressBar : public QDialog {
   QProgressBar* progbar;
   QLabel* lWhat;        // what is being done; hidden unless set
   QPushButton* bCancel;  // hidden unless the work can be stopped
+
+ protected:
+  // Escape and the title bar's close: Cancel while the work can be stopped.
+  // The window stays until the work has handed back, so a command refused
+  // meanwhile always has something on screen to wait for.
+  void reject() override;
 };
 
 // Shows the progress window for one conversion and hides it again (position 0)

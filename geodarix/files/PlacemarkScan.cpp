@@ -50,9 +50,10 @@ std::string_view Coordinates(std::string_view part) {
 
 // Tells `tuple` the first fields of each tuple of two fields or more, and
 // whether it has a third: tuples are separated by white space, their fields
-// by commas; a tuple with fewer than two fields gives no row.
+// by commas; a tuple with fewer than two fields gives no row. When `tuple`
+// answers false the walk ends there, and false is returned.
 template <typename Tuple>
-void ForEachTuple(std::string_view coordinates, Tuple tuple) {
+bool ForEachTuple(std::string_view coordinates, Tuple tuple) {
   size_t i = 0;
   while (i < coordinates.size()) {
     while (i < coordinates.size() && IsBlank(coordinates[i])) ++i;
@@ -72,8 +73,9 @@ void ForEachTuple(std::string_view coordinates, Tuple tuple) {
       if (comma == std::string_view::npos) break;
       start = comma + 1;
     }
-    if (count >= 2) tuple(fields, count >= 3);
+    if (count >= 2 && !tuple(fields, count >= 3)) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -119,23 +121,28 @@ PlacemarkIndex FindPlacemarks(std::string_view kml, const std::function<bool(siz
       }
     }
     if (type.empty() || coordinates.empty()) continue;
-    ForEachTuple(coordinates, [&index](const std::string_view*, bool) { ++index.rows; });
+    ForEachTuple(coordinates, [&index](const std::string_view*, bool) {
+      ++index.rows;
+      return true;
+    });
     index.features.push_back({std::move(type), std::move(name), coordinates});
   }
   return index;
 }
 
-void ForEachPlacemarkRow(const PlacemarkIndex& index, const std::function<void(const std::string_view cells[6])>& row) {
+bool ForEachPlacemarkRow(const PlacemarkIndex& index, const std::function<bool(const std::string_view cells[6])>& row) {
   std::string number;
   for (size_t i = 0; i < index.features.size(); ++i) {
     const PlacemarkFeature& feature = index.features[i];
     number = std::to_string(i + 1);
-    ForEachTuple(feature.coordinates, [&](const std::string_view* fields, bool altitude) {
+    const bool whole = ForEachTuple(feature.coordinates, [&](const std::string_view* fields, bool altitude) {
       const std::string_view cells[6] = {feature.type, feature.name, number,
                                          fields[0],    fields[1],    altitude ? fields[2] : std::string_view("0")};
-      row(cells);
+      return row(cells);
     });
+    if (!whole) return false;
   }
+  return true;
 }
 
 PlacemarkTable ScanPlacemarks(std::string_view kml) {
@@ -145,6 +152,7 @@ PlacemarkTable ScanPlacemarks(std::string_view kml) {
   ForEachPlacemarkRow(index, [&table](const std::string_view cells[6]) {
     table.rows.push_back({std::string(cells[0]), std::string(cells[1]), std::string(cells[2]), std::string(cells[3]),
                           std::string(cells[4]), std::string(cells[5])});
+    return true;
   });
   return table;
 }

@@ -42,8 +42,9 @@ struct PlacemarkIndex {
 PlacemarkIndex FindPlacemarks(std::string_view kml, const std::function<bool(size_t done)>& scanned = {});
 
 // Tells `row` each row of the table in order: its six cells in the grid's
-// column order (views into the document or the index).
-void ForEachPlacemarkRow(const PlacemarkIndex& index, const std::function<void(const std::string_view cells[6])>& row);
+// column order (views into the document or the index). When `row` answers
+// false the walk ends there, and false is returned.
+bool ForEachPlacemarkRow(const PlacemarkIndex& index, const std::function<bool(const std::string_view cells[6])>& row);
 
 struct PlacemarkTable {
   std::vector<PlacemarkRow> rows;

@@ -8,6 +8,7 @@
 
 #include "geodarix/files/SvpTable.h"
 #include "platform/TextFiles.h"
+#include "platform/widgets/TabStops.h"
 
 FileDialogOptions LogDialogOptions() {
   return DialogOptions("GPS LOG FILE",
@@ -37,6 +38,7 @@ TfSV::TfSV(QWidget* parent) : QDialog(parent, Qt::Tool) {
       "Note: Above format is the SV format shall be placed \nabove. The SV values are averaged SV from 0 to \n"
       "given depth. Consider using a single value for whole.");
   HelpMemo->setEnabled(false);
+  for (QPlainTextEdit* memo : {mSVP, HelpMemo}) KeepTabStopsFitting(memo);
   Close = new QPushButton("Close", this);
   Close->setObjectName("Close");
   Button1 = new QPushButton("Check Data", this);

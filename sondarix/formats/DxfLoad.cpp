@@ -68,7 +68,8 @@ void DxfLoad::Read(const DxfReader::Progress& progress) {
   struct stat info {};
   const long long size = ::fstat(fd_->get(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
   try {
-    DxfPairStream stream(fd_->get());
+    // Lines end at CR, LF or CR LF, as Geodarix reads the same drawing.
+    DxfPairStream stream(fd_->get(), DxfLineEnds::kAnyBreak);
     DxfReader reader(start_, stream, drawing_, limits_);
     if (progress) reader.ReportTo(progress, size);
     if (!reader.Read()) outcome_ = Outcome::kNoEntities;

@@ -22,6 +22,7 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/widgets/ErrorBridge.h"
+#include "platform/widgets/TabStops.h"
 #include "platform/widgets/WindowShowing.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
@@ -117,6 +118,7 @@ QPlainTextEdit* Monitor(QWidget* owner, const char* name, const char* firstLine)
   memo->setFont(font);
   memo->setStyleSheet(MonitorStyle(clBlack));
   memo->setPlainText(firstLine);
+  KeepTabStopsFitting(memo);
   return memo;
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/widgets/TabStops.h"
 #include "platform/widgets/WindowShowing.h"
 
 TFMsg* FMsg = nullptr;
@@ -15,6 +16,7 @@ TFMsg::TFMsg(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTo
   Msg = new QPlainTextEdit(this);
   Msg->setObjectName("Msg");
   Msg->setReadOnly(true);
+  KeepTabStopsFitting(Msg);
   Msg->viewport()->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

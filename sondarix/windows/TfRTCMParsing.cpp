@@ -10,6 +10,7 @@
 
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
+#include "platform/widgets/TabStops.h"
 #include "sondarix/survey/SessionPaths.h"
 
 TfRTCMParsing* fRTCMParsing = nullptr;
@@ -28,6 +29,7 @@ TfRTCMParsing::TfRTCMParsing(QWidget* parent) : QDialog(parent) {
   font.setStyleHint(QFont::Monospace);
   if (!QFontDatabase::hasFamily("Consolas")) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   MemoRTCM->setFont(font);
+  KeepTabStopsFitting(MemoRTCM);
   layout->addWidget(MemoRTCM, 1);
   auto* buttons = new QHBoxLayout;
   btnClear = new QPushButton("Clear", this);

@@ -22,6 +22,7 @@
 #include "platform/TextFiles.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ReadableColors.h"
+#include "platform/widgets/TabStops.h"
 #include "platform/widgets/WindowShowing.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/BaseStationLog.h"
@@ -207,6 +208,7 @@ void TfrmNTRIPSettings::BuildControls() {
   memoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memoLog->setFont(QFont("Monospace", 8));
   memoLog->setMaximumBlockCount(100);
+  KeepTabStopsFitting(memoLog);
   layout->addWidget(memoLog, 1);
 
   auto* buttons = new QHBoxLayout;

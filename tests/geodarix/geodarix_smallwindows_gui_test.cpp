@@ -1,6 +1,7 @@
 // The small windows and grid commands of the main window: TM parameters and
 // their labels, datum name typing, the report window's close, purge and
-// regeneration of the conversion grids, column drags, the About window's link.
+// regeneration of the conversion grids, column drags, the About window's link,
+// the memos' TAB-separated columns.
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -14,9 +15,12 @@
 #include "geodarix/TfTMParameters.h"
 #include "geodarix/TformAbout.h"
 #include "geodarix/TmParams.h"
+#include "geodarix/Globals.h"
 #include "geodarix/files/TStringGrid.h"
+#include "geodarix/files/TfSV.h"
 #include "geodarix_windows_fixture.h"
 #include "platform/IniFile.h"
+#include "tests/support/TabColumns.h"
 
 namespace {
 
@@ -113,6 +117,17 @@ TEST_F(GeodarixSmallWindows, EveryWayOutOfAReportAsksAndFreesTheReportBoxes) {
       EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
       EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
     }
+  }
+}
+
+// Besides the report window, the memos that show TAB-separated text (a sound
+// velocity table and its help, depth telegrams) keep its columns apart.
+TEST_F(GeodarixSmallWindows, MemosKeepTabSeparatedColumnsApart) {
+  Start();
+  for (QPlainTextEdit* memo : {fSV->mSVP, fSV->HelpMemo, form().ODCMemo}) {
+    SCOPED_TRACE(memo->objectName().toStdString());
+    memo->setPlainText("1234.5678\t1485.84\n-12345678.912\t1485.68\t0.5");
+    EXPECT_TRUE(ColumnsStandApart(*memo->document()));
   }
 }
 

@@ -1,4 +1,5 @@
-// Window placement and the small windows: message, latency and real-time display.
+// Window placement and the small windows: message, latency and real-time
+// display; the memo windows' TAB-separated columns.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -20,10 +21,14 @@
 #include "sondarix/FormPosition.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
+#include "sondarix/windows/TFGPS.h"
 #include "sondarix/windows/TFMsg.h"
 #include "sondarix/windows/TNavset.h"
 #include "sondarix/windows/TfLatency.h"
+#include "sondarix/windows/TfRTCMParsing.h"
 #include "sondarix/windows/TfRealtime.h"
+#include "sondarix/windows/TfrmNTRIPSettings.h"
+#include "tests/support/TabColumns.h"
 
 using sondarix_test::Sandbox;
 
@@ -98,6 +103,23 @@ TEST(MessageWindow, HidesFourSecondsAfterItAppearedWhateverArrives) {
   QTest::mouseClick(msg.Msg->viewport(), Qt::LeftButton);
   EXPECT_FALSE(msg.isVisible());
   EXPECT_TRUE(msg.Msg->toPlainText().isEmpty());
+}
+
+// The memos that show messages, logs, telegrams and reports keep TAB-
+// separated columns apart: an event's date ran into its text, a telegram's
+// numbers into each other.
+TEST(MemoWindows, TabSeparatedColumnsStandApart) {
+  Sandbox box;
+  TFMsg msg;
+  TfRTCMParsing rtcm;
+  TfrmNTRIPSettings ntrip;
+  TFGPS gps;
+  for (QPlainTextEdit* memo : {msg.Msg, rtcm.MemoRTCM, ntrip.memoLog, gps.MemoGPS, gps.MemoSensor}) {
+    SCOPED_TRACE(memo->objectName().toStdString());
+    memo->appendPlainText("Auto Event:\t2024-05-06 101530000\tNTRIP Base Station #2003");
+    memo->appendPlainText("$DBT\t-1234567.891\t12345678.912\t0.5");
+    EXPECT_TRUE(ColumnsStandApart(*memo->document()));
+  }
 }
 
 TEST(LatencyWindow, ToleranceIsStoredAndColoursTheGroup) {

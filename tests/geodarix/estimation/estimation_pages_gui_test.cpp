@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "geodarix/Globals.h"
+#include "geodarix/RichText.h"
 #include "geodarix/TClickableEdit.h"
 #include "geodarix/TFormOutput.h"
 #include "geodarix/TGeoForm.h"
@@ -27,6 +28,7 @@
 #include "platform/TextFiles.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
+#include "tests/support/TabColumns.h"
 
 namespace {
 
@@ -184,6 +186,39 @@ TEST_F(EstimationPages, TheFirstReportIsShownAndClosingItUnticksTheReportBoxes) 
   }
   form().SpeedButton20Click();  // no report now: nothing blocks
   EXPECT_EQ(form().bb1->text(), "2");
+}
+
+// The report's TAB-separated numbers each keep a column of their own in the
+// report window: with the window's own tab stops, seven-digit coordinates
+// with three decimals ran into each other. The saved report keeps its TABs.
+TEST_F(EstimationPages, TheHelmertReportsColumnsStandApartAndTheSavedReportKeepsItsTabs) {
+  windows_.reset();
+  windows_ = std::make_unique<GeodarixWindows>();
+  form().show();
+  dialogs_->QueueFile(QString::fromStdString(
+      Write("helmert.txt",
+            "No Xwgs Ywgs Zwgs Xloc Yloc Zloc\n"
+            "CP1 3635189.292 667144.765 5180854.437 3635105.292 667247.265 5180724.687\n"
+            "CP2 3640123.456 690001.234 5176543.210 3640039.456 690103.734 5176413.460\n"
+            "CP3 3620456.789 680123.456 5188765.432 3620372.789 680225.956 5188635.682\n"
+            "CP4 3630000.125 700000.875 5181000.500 3629916.125 700103.375 5180870.750\n")));
+  form().SpeedButton52Click();
+  const std::string saved = Path("report.rtf");
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* report = qobject_cast<TFormOutput*>(QApplication::activeModalWidget());
+    ASSERT_NE(report, nullptr);
+    shown = report->HelmertMemo->toPlainText();
+    EXPECT_TRUE(ColumnsStandApart(*report->HelmertMemo->document()));
+    EXPECT_TRUE(report->SaveReport(QString::fromStdString(saved)));
+    report->close();
+  });
+  form().SpeedButton23Click();
+  EXPECT_TRUE(shown.contains("\nCP1\t3635189.292\t667144.765\t5180854.437\t3635105.292\t")) << shown.toStdString();
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(saved, bytes));
+  EXPECT_EQ(bytes, PlainTextToRtf(shown));
+  EXPECT_EQ(RtfToPlainText(bytes), shown);
 }
 
 TEST_F(EstimationPages, HelmertEstimateAndSetAsNewDatumWithForwardParameters) {

@@ -4,18 +4,28 @@
 // the commands that would change what the work reads or end the program
 // (opening another file, purging the grids, closing the window, Exit) are
 // refused with a message. The grids then hold what the plain reading of the
-// same file gives. Also built and run under the thread sanitizer.
+// same file gives; Cancel, or Escape on the progress window, stops the work
+// and leaves the grid as it was. Also built and run under the thread
+// sanitizer.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -248,6 +258,74 @@ TEST_F(OpenWork, CancelLeavesTheGridAsItWas) {
   EXPECT_EQ(dialogs_->MessageCount(), 0);
   EXPECT_EQ(form().Status->Panels()[2].Text, "");
   EXPECT_FALSE(fProgressBar->isVisible());
+}
+
+// Escape on the progress window while a large KML file is read over a table
+// already shown: the reading stops long before the file ends, the progress
+// window stays on screen until the work has handed back, and the table, its
+// caption and the messages stay as they were. The file is a pipe that the
+// test keeps filling, so only a reading that stops ends early.
+TEST_F(OpenWork, EscapeStopsAKmlReadingAndItsProgressStaysUntilTheHandBack) {
+  dialogs_->QueueFile(QString::fromStdString(Write("shown.kml", PlacemarkDocument(3))));
+  form().bKMZOpen->click();
+  SettleFileWork();
+  const Rows before = GridRows(*form().grdKMZ->Model());
+  ASSERT_EQ(before.size(), 1u + 1 + 2 + 4);
+  const QString caption = form().gKMZView->title();
+  dialogs_->Clear();
+
+  const std::string pipe = Path("large.kml");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  constexpr long long kFileSize = 256ll << 20;
+  std::atomic<long long> written{0};
+  std::thread writer([&pipe, &written] {
+    // A reader that has gone makes a write fail rather than end the process.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    // Opened once the work reads the pipe (for twenty seconds at most).
+    int fd = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (fd < 0) return;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const std::string document = PlacemarkDocument(3000);
+    const std::string_view placemarks(document.data(), document.size() - std::strlen("</Document></kml>\n"));
+    while (written < kFileSize) {
+      const ssize_t n = ::write(fd, placemarks.data(), placemarks.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      written += n;
+    }
+    ::close(fd);
+  });
+  dialogs_->QueueFile(QString::fromStdString(pipe));
+  form().bKMZOpen->click();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (written < (8ll << 20) && std::chrono::steady_clock::now() < deadline)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  EXPECT_TRUE(form().FileWorkRunning());
+  EXPECT_TRUE(fProgressBar->isVisible());
+  EXPECT_EQ(fProgressBar->lWhat->text(), "Reading large.kml");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(fProgressBar, &escape);
+  bool hiddenBeforeTheHandBack = false;
+  while (form().FileWorkRunning() && std::chrono::steady_clock::now() < deadline) {
+    hiddenBeforeTheHandBack = hiddenBeforeTheHandBack || fProgressBar->isHidden();
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  writer.join();
+  EXPECT_FALSE(form().FileWorkRunning());
+  EXPECT_FALSE(hiddenBeforeTheHandBack);
+  EXPECT_TRUE(fProgressBar->isHidden());
+  EXPECT_LT(written, kFileSize) << "the reading went on to the end of the file";
+  EXPECT_EQ(GridRows(*form().grdKMZ->Model()), before);
+  EXPECT_EQ(form().gKMZView->title(), caption);
+  EXPECT_EQ(dialogs_->MessageCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(pipe + ".csv"));
 }
 
 }  // namespace

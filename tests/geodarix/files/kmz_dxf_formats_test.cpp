@@ -335,4 +335,70 @@ TEST_F(KmzFiles, TheFirstEntryNamingKmlInAnyCaseIsRead) {
   EXPECT_EQ(read(Zip("f.kmz", {{"../x.kml", "evil"}, {"/abs.kml", "evil"}, {"ok.kml", "ok"}})), "ok");
 }
 
+// Asked before each piece, a reading ends at the first "no": a KML file
+// between two pieces, a KMZ archive once its document is read. No text is
+// kept then.
+TEST_F(KmzFiles, AReadingEndsWhenItsCallerSaysStop) {
+  std::string kml = "<kml><Document>";
+  while (kml.size() < (size_t{10} << 20))
+    kml += "<Placemark><Point><coordinates>27.1,40.2</coordinates></Point></Placemark>\n";
+  kml += "</Document></kml>";
+  const std::string plain = Path("big.kml");
+  ASSERT_TRUE(WriteFileAtomic(plain, kml));
+  const std::string archive = Zip("big.kmz", {{"doc.kml", kml}});
+  const struct {
+    std::string path;
+    size_t stopFrom;  // bytes read when the reading is told to stop
+    KmlTextRead read;
+  } cases[] = {
+      {plain, 0, KmlTextRead::kStopped},
+      {plain, size_t{1} << 20, KmlTextRead::kStopped},
+      {plain, SIZE_MAX, KmlTextRead::kRead},
+      {archive, 0, KmlTextRead::kStopped},
+      {archive, SIZE_MAX, KmlTextRead::kRead},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " stopped from " + std::to_string(c.stopFrom));
+    std::string text = "old";
+    size_t asked = 0, lastDone = 0;
+    EXPECT_EQ(ReadKmlText(c.path, text,
+                          [&](size_t done, size_t) {
+                            ++asked;
+                            lastDone = done;
+                            return done < c.stopFrom;
+                          }),
+              c.read);
+    EXPECT_GE(asked, 1u);
+    if (c.read == KmlTextRead::kStopped) {
+      EXPECT_TRUE(text.empty());
+      if (c.stopFrom > 0) {
+        EXPECT_LT(lastDone, kml.size());
+      }
+    } else {
+      EXPECT_EQ(text, kml);
+    }
+  }
+}
+
+// Asked before each row, the filling ends at the first "no" with the rows
+// made so far.
+TEST(PlacemarkFile, FillingTheGridEndsWhenItsCallerSaysStop) {
+  std::string kml;
+  for (int i = 1; i <= 5; ++i)
+    kml += "<Placemark><name>P" + std::to_string(i) + "</name><LineString><coordinates>1," + std::to_string(i) +
+           " 2," + std::to_string(i) + "</coordinates></LineString></Placemark>";
+  const PlacemarkIndex index = FindPlacemarks(kml);
+  ASSERT_EQ(index.rows, 10u);
+  for (const int rowsAllowed : {0, 3, 4, 10}) {
+    SCOPED_TRACE(rowsAllowed);
+    StringGridModel grid(6, 2);
+    int asked = 0;
+    const bool whole = FillPlacemarkGrid(grid, index, [&] { return asked++ < rowsAllowed; });
+    EXPECT_EQ(whole, rowsAllowed == 10);
+    EXPECT_EQ(asked, std::min(rowsAllowed + 1, 10));
+    for (int row = 1; row <= 10; ++row)
+      EXPECT_EQ(grid.Cell(0, row) == "LINE", row <= rowsAllowed) << "row " << row;
+  }
+}
+
 }  // namespace

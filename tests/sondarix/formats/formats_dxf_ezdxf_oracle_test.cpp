@@ -3,6 +3,7 @@
 // reads and audits them.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "DxfOracle.h"
@@ -82,19 +83,37 @@ void ExpectDrawing(const QString& dxf, const QString& expectedFile) {
   EXPECT_EQ(index, canvas.Shapes.size());
 }
 
+// The drawing's lines, ezdxf's LF ends replaced by `end`, written as `path`.
+void WithLineEnds(const QString& source, const QString& path, const QByteArray& end) {
+  QFile in(source);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray bytes = in.readAll();
+  ASSERT_FALSE(bytes.contains('\r'));
+  bytes.replace('\n', end);
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  ASSERT_EQ(out.write(bytes), bytes.size());
+}
+
 // Our number as it stands in the file.
 double AsWritten(double value) { return static_cast<double>(StrToFloat(FixedPointText(value, 6))); }
 
 }  // namespace
 
-TEST(DxfEzdxfOracle, DrawingsOfEveryReleaseMatchEzdxfGeometry) {
+// Each drawing also with its lines ended by CR or CR LF instead of ezdxf's
+// LF: the same shapes, as Geodarix reads it.
+TEST(DxfEzdxfOracle, DrawingsOfEveryReleaseAndLineEndMatchEzdxfGeometry) {
   REQUIRE_EZDXF();
   QTemporaryDir dir;
   const auto output = dxf_oracle::RunScript("make " + dxf_oracle::Quote(dir.path()));
   ASSERT_TRUE(output.empty()) << output.front();
   for (const char* name : {"drawing_r12", "drawing_r2000", "drawing_r2010"}) {
-    SCOPED_TRACE(name);
-    ExpectDrawing(dir.filePath(QString(name) + ".dxf"), dir.filePath(QString(name) + ".expected"));
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+      SCOPED_TRACE(std::string(name) + (end[0] == '\n' ? " LF" : end[1] == '\n' ? " CR LF" : " CR"));
+      const QString path = dir.filePath(QStringLiteral("ends.dxf"));
+      WithLineEnds(dir.filePath(QString(name) + ".dxf"), path, end);
+      ExpectDrawing(path, dir.filePath(QString(name) + ".expected"));
+    }
   }
 }
 

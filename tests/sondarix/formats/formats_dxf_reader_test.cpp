@@ -143,11 +143,11 @@ TEST(DxfLoad, MissingUnopenableAndSectionlessFiles) {
     EXPECT_EQ(canvas.Shapes.size(), 2u);
   }
 
-  // Only HEADER and TABLES; lines ended by CR alone; a binary file.
+  // Only HEADER and TABLES; a binary file.
   const std::string noEntities =
       Lines({"0", "SECTION", "2", "HEADER", "0", "ENDSEC", "0", "SECTION", "2", "TABLES", "0", "ENDSEC", "0", "EOF"});
   const std::string binary = std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(300, '\x01');
-  for (const std::string& text : {noEntities, Lines({"0", "SECTION", "2", "ENTITIES"}, "\r"), binary}) {
+  for (const std::string& text : {noEntities, binary}) {
     CanvasModel fresh;
     fresh.DrawLine(5, 5, 6, 6, 0);
     result = Load(fresh, text);
@@ -181,29 +181,33 @@ TEST(DxfLoad, LayerIsEmptiedOnReloadAndWorldFitted) {
 }
 
 TEST(DxfLoad, PairStructureAndOddLines) {
-  // A byte-order mark, padded code lines, CR LF, lower-case and padded type
-  // names, "0.0" and "00" as code lines, unknown entities whose values name
-  // supported types, and the end of the file inside an entity.
-  const std::string entities =
-      Lines({"  0", "LINE \r", "10", "1", "20", "2", "11", "3", "21", "4",       //
-             "0", "line", "10", "9", "20", "9",                                   // lower case: skipped
-             "0", "HATCH", "8", "CIRCLE", "2", "ENDSEC", "1", "LINE",             // values are no types
-             "0", "CIRCLE", "0.0", "LINE", "00", "ARC", "10", "5", "40", "2",     // "0.0", "00": plain pairs
-             "0", "POINT", "10", "7"},
-            "\r\n");
-  CanvasModel canvas;
-  const std::string text = "\xEF\xBB\xBF" + Lines({"0", "SECTION", "2", "\tENTITIES"}) + entities;
-  ASSERT_TRUE(Load(canvas, text).loaded);
-  ASSERT_EQ(canvas.Shapes.size(), 3u);
-  const auto& line = ShapeAt<TKLine>(canvas, 0);
-  EXPECT_EQ(line.X1, 1);
-  EXPECT_EQ(line.Y2, 4);
-  const auto& circle = ShapeAt<TKCircle>(canvas, 1);
-  EXPECT_EQ(circle.CenterX, 5);
-  EXPECT_EQ(circle.Radius, 2);
-  const auto& point = ShapeAt<TKPoint>(canvas, 2);  // cut off by the end of the file
-  EXPECT_EQ(point.X, 7);
-  EXPECT_EQ(point.Y, 0);
+  // A byte-order mark, padded code lines, lower-case and padded type names,
+  // "0.0" and "00" as code lines, unknown entities whose values name
+  // supported types, and the end of the file inside an entity; the lines
+  // ended by CR LF, LF or CR alone, as Geodarix reads them too.
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(end[0] == '\n' ? "LF" : end[1] == '\n' ? "CR LF" : "CR");
+    const std::string entities =
+        Lines({"  0", "LINE \t", "10", "1", "20", "2", "11", "3", "21", "4",      //
+               "0", "line", "10", "9", "20", "9",                                  // lower case: skipped
+               "0", "HATCH", "8", "CIRCLE", "2", "ENDSEC", "1", "LINE",            // values are no types
+               "0", "CIRCLE", "0.0", "LINE", "00", "ARC", "10", "5", "40", "2",    // "0.0", "00": plain pairs
+               "0", "POINT", "10", "7"},
+              end);
+    CanvasModel canvas;
+    const std::string text = "\xEF\xBB\xBF" + Lines({"0", "SECTION", "2", "\tENTITIES"}, end) + entities;
+    ASSERT_TRUE(Load(canvas, text).loaded);
+    ASSERT_EQ(canvas.Shapes.size(), 3u);
+    const auto& line = ShapeAt<TKLine>(canvas, 0);
+    EXPECT_EQ(line.X1, 1);
+    EXPECT_EQ(line.Y2, 4);
+    const auto& circle = ShapeAt<TKCircle>(canvas, 1);
+    EXPECT_EQ(circle.CenterX, 5);
+    EXPECT_EQ(circle.Radius, 2);
+    const auto& point = ShapeAt<TKPoint>(canvas, 2);  // cut off by the end of the file
+    EXPECT_EQ(point.X, 7);
+    EXPECT_EQ(point.Y, 0);
+  }
 }
 
 TEST(DxfLoad, DamagedFilesEndWithAMessage) {
