@@ -28,7 +28,7 @@ inline void CloseFromTitleBar(QWidget& window) {
 
 // Watches for message boxes and answers each with `answer` (a key or a click
 // given through QTest). A box that the answer did not close within ten
-// seconds is closed without it, so that a lost answer fails the test instead
+// seconds is taken away without it, so that a lost answer fails the test instead
 // of hanging it.
 class BoxAnswerer {
  public:
@@ -74,7 +74,9 @@ class BoxAnswerer {
       answer_(*box);
     } else if (since_.elapsed() > kLimitMs) {
       ++lost;
-      box->done(0);
+      // Hidden, which ends its exec(), rather than closed: what lost the
+      // answer may hold up a close as well.
+      box->hide();
     }
   }
 
