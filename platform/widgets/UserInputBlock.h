@@ -6,8 +6,9 @@
 //
 // A box that asks the user something meanwhile (a modal window shown while
 // the block lives: an error of a timer, a question) takes its answer, and so
-// do its own popups and windows; a progress window takes none. A window manager's request to close a window is put off until the block
-// ends, and then carried out.
+// do its own popups and windows; a progress window takes none. A window
+// manager's request to close a window is put off until the block has ended
+// (so the program does not end inside the work), and then carried out.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>

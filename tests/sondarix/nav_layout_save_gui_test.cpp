@@ -306,11 +306,10 @@ TEST_F(InterruptedSaveTest, ATitleBarCloseDuringASaveIsCarriedOutOnceTheSaveEnds
       [&] {
         FNav->Save1->trigger();
         openAfterTheSave = FNav->isVisible();
-        QTest::qWaitFor([] { return FNav->isHidden(); }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return FNav->isHidden(); }, 20000)) << "not closed after the save";
       },
       [] { CloseFromTitleBar(*FNav); });
   EXPECT_TRUE(openAfterTheSave) << "closed inside the save";
-  EXPECT_TRUE(FNav->isHidden());
   EXPECT_EQ(hold.Saves(), 2);
   EXPECT_FALSE(PortsOpen());
   EXPECT_EQ(LastFileSaved(), autoSaved);
