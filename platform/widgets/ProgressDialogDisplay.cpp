@@ -1,7 +1,6 @@
 #include "platform/widgets/ProgressDialogDisplay.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 
 #include "platform/widgets/WorkProgress.h"
 
@@ -42,6 +41,11 @@ ProgressDialogDisplay::ProgressDialogDisplay(QWidget* parent, const QString& tit
   window_->setAutoReset(false);
   window_->setMinimumDuration(500);
   if (!cancellable) window_->setCancelButton(nullptr);
+  showAfter_.setSingleShot(true);
+  showAfter_.setInterval(500);
+  QObject::connect(&showAfter_, &QTimer::timeout, window_.get(), [this] {
+    if (!window_->isVisible()) window_->show();
+  });
 }
 
 void ProgressDialogDisplay::Show(WorkProgress& progress) {
@@ -50,9 +54,17 @@ void ProgressDialogDisplay::Show(WorkProgress& progress) {
   }
   // Shown after half a second whatever the bar says: a busy bar or a stage
   // that stands still gives the window no estimate of its own.
-  QTimer::singleShot(500, window_.get(), [this] {
-    if (!window_->isVisible()) window_->show();
-  });
+  showAfter_.start();
+}
+
+// The caller may stay a while after the work has ended (a box that asks the
+// user something holds it): a progress window left standing would say the
+// work still goes on.
+void ProgressDialogDisplay::Hide() {
+  showAfter_.stop();
+  // Also ends the window's own wait to show itself.
+  window_->reset();
+  window_->hide();
 }
 
 // An unchanged value is not set again, which would restart the window's

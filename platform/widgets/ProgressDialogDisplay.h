@@ -1,8 +1,9 @@
 #pragma once
 // A window-modal progress window over the caller's window, for one work the
 // caller waits for: it appears once the work has taken half a second, so
-// short work shows nothing, and goes with this display.
+// short work shows nothing, and goes once the work has ended.
 #include <QProgressDialog>
+#include <QTimer>
 #include <memory>
 
 #include "platform/widgets/ProgressDisplay.h"
@@ -15,9 +16,10 @@ class ProgressDialogDisplay : public ProgressDisplay {
 
   void Show(WorkProgress& progress) override;
   void Update(const WorkProgress& progress) override;
-  void Hide() override {}
+  void Hide() override;
 
  private:
   std::unique_ptr<QProgressDialog> window_;
+  QTimer showAfter_;
   const bool cancellable_;
 };

@@ -1,13 +1,15 @@
 // Saving a large map from the main window (Save, Save As, and Exit, which
 // saves twice): the window's event loop goes on, the window says that the map
-// is being saved, the file holds the bytes the writer has always written, and
-// a command given meanwhile does not run inside the save.
+// is being saved, the file holds the bytes the writer has always written, a
+// command given meanwhile does not run inside the save, a box that comes up
+// meanwhile takes its answer, and a close from the title bar follows the save.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QTest>
 #include <QToolButton>
@@ -22,13 +24,19 @@
 
 #include "ProgramWindowsTest.h"
 #include "formats/LayoutTestSupport.h"
+#include "gnss/GnssTestSupport.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "sondarix/formats/LayoutWriter.h"
+#include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/survey/DepthCorrection.h"
 #include "sondarix/survey/SessionPaths.h"
+#include "tests/support/BoxAnswers.h"
 
+using box_answers::BoxAnswerer;
+using box_answers::CloseFromTitleBar;
 using sondarix_test::Sandbox;
 
 namespace {
@@ -140,12 +148,43 @@ WindowDuringSaves WatchWindow(SaveHold& hold, const std::function<void()>& comma
 }
 
 struct LayoutSaveTest : sondarix_test::ProgramWindowsTest {
-  void SetUp() override {
+  void SetUp() override { StartWithMap(300000); }
+  void StartWithMap(int shapes) {
     StartWindows();
     // Pending events of the start are delivered before any command, as in the running program.
     QCoreApplication::processEvents();
-    FillLargeMap(*FNav->fcad, FNav->UserShapeLayerId, 300000);
+    FillLargeMap(*FNav->fcad, FNav->UserShapeLayerId, shapes);
   }
+};
+
+// Saves that the surveyor's boxes and title bar come into, with both
+// receivers open, as during a survey. SaveHold makes each save last until
+// its progress shows, so the map need not be large.
+struct InterruptedSaveTest : LayoutSaveTest {
+  void SetUp() override {
+    StartWithMap(20000);
+    IniFile ini(Paths::IniPath());
+    ini.WriteString("SERIAL_DEVICES", "COM3", gnss.path());
+    ini.WriteString("SERIAL_DEVICES", "COM4", sounder.path());
+    FNav->ZGPS1->Port = 3;
+    FNav->ZSENSOR->Port = 4;
+  }
+  void OpenPorts() {
+    FNav->ZGPS1->Open();
+    FNav->ZSENSOR->Open();
+    ASSERT_TRUE(FNav->ZGPS1->Connected());
+    ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  }
+  bool PortsOpen() { return FNav->ZGPS1->Connected() || FNav->ZSENSOR->Connected(); }
+  static bool ProgressShown() {
+    for (QProgressDialog* progress : FNav->fcad->findChildren<QProgressDialog*>())
+      if (progress->isVisible()) return true;
+    return false;
+  }
+  static std::string LastFileSaved() { return IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""); }
+
+  gnsstest::PtyPair gnss, sounder;
+  const std::string autoSaved = Paths::Join({SessionLayoutDir, "2024-05-06 101530.vxn"});
 };
 
 }  // namespace
@@ -210,4 +249,68 @@ TEST_F(LayoutSaveTest, CommandsGivenDuringASaveDoNotRunInsideIt) {
   QTest::keyClick(FNav, Qt::Key_S, Qt::ControlModifier);
   QTest::mouseClick(FNav->bSave, Qt::LeftButton);
   EXPECT_EQ(autoSaves(), 3);
+}
+
+// An error of a timer (the sounder's depth beyond the profile) comes up
+// during the save: its box takes a Return once the save's work is through and
+// its progress window gone, and the save then ends as always.
+TEST_F(InterruptedSaveTest, AnErrorBoxRaisedDuringASaveTakesItsAnswerAndTheSaveEnds) {
+  const ProfileDepthError depthError(152.4, 121);
+  QTimer alarm;
+  alarm.setSingleShot(true);
+  QObject::connect(&alarm, &QTimer::timeout, [&] { throw depthError; });
+  // The real error box.
+  dialogs.reset();
+  const struct {
+    const char* command;
+    std::function<void()> run;
+    int saves;
+    bool exits;
+  } commands[] = {
+      {"File > Save", [] { FNav->Save1->trigger(); }, 1, false},
+      // Exit saves, then closing the window closes the ports and saves again.
+      {"File > Exit", [] { FNav->Exit1->trigger(); }, 2, true},
+  };
+  for (const auto& command : commands) {
+    QFile::remove(QString::fromStdString(autoSaved));
+    QFile::remove(QString::fromStdString(EventsLogPath()));
+    IniFile(Paths::IniPath()).WriteString("FILE", "Last File Saved", "");
+    OpenPorts();
+    SaveHold hold;
+    BoxAnswerer answerer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    answerer.AnswerWhen([&] { return hold.Saves() >= 1 && !hold.Holding() && !ProgressShown(); });
+    WatchWindow(hold, command.run, [&] { alarm.start(0); });
+    EXPECT_EQ(answerer.texts, QStringList{QString::fromUtf8(depthError.what())}) << command.command;
+    EXPECT_EQ(answerer.unready, 0) << command.command << ": the progress window outstayed the save's work";
+    EXPECT_EQ(answerer.lost, 0) << command.command << ": the box did not take the Return";
+    EXPECT_EQ(hold.Saves(), command.saves) << command.command;
+    EXPECT_EQ(LastFileSaved(), autoSaved) << command.command;
+    EXPECT_NE(Sandbox::Read(EventsLogPath()).find("\tAuto-saved: " + autoSaved), std::string::npos) << command.command;
+    EXPECT_EQ(Sandbox::Read(autoSaved), WholeTextFile(*FNav->fcad)) << command.command;
+    EXPECT_EQ(FNav->isVisible(), !command.exits) << command.command;
+    EXPECT_EQ(PortsOpen(), !command.exits) << command.command;
+    FNav->ZGPS1->Close();
+    FNav->ZSENSOR->Close();
+  }
+}
+
+// A close from the main window's title bar while the map is being saved:
+// once the save has ended, the window closes as always, closing the ports and
+// saving once more.
+TEST_F(InterruptedSaveTest, ATitleBarCloseDuringASaveIsCarriedOutOnceTheSaveEnds) {
+  OpenPorts();
+  SaveHold hold;
+  bool openAfterTheSave = false;
+  WatchWindow(
+      hold,
+      [&] {
+        FNav->Save1->trigger();
+        openAfterTheSave = FNav->isVisible();
+        EXPECT_TRUE(QTest::qWaitFor([] { return FNav->isHidden(); }, 20000)) << "not closed after the save";
+      },
+      [] { CloseFromTitleBar(*FNav); });
+  EXPECT_TRUE(openAfterTheSave) << "closed inside the save";
+  EXPECT_EQ(hold.Saves(), 2);
+  EXPECT_FALSE(PortsOpen());
+  EXPECT_EQ(LastFileSaved(), autoSaved);
 }

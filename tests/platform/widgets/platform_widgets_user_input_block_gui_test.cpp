@@ -1,0 +1,117 @@
+// While work blocks the user's input, the program's windows take no key and
+// no click, but a box that comes up meanwhile takes its answer, and a window
+// closed from its title bar closes once the block ends.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/UserInputBlock.h"
+#include "tests/support/BoxAnswers.h"
+
+namespace {
+
+using box_answers::BoxAnswerer;
+using box_answers::CloseFromTitleBar;
+
+QAbstractButton* ButtonNamed(QMessageBox& box, const QString& text) {
+  for (QAbstractButton* button : box.buttons())
+    if (button->text() == text) return button;
+  return nullptr;
+}
+
+// A window with an edit and a button, which counts its clicks.
+struct ProgramWindow {
+  ProgramWindow() {
+    edit->move(0, 0);
+    button->move(0, 40);
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    window.show();
+  }
+  // What the user types and clicks into the window.
+  void Use() {
+    QTest::keyClicks(edit, "abc");
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  QWidget window;
+  QLineEdit* edit = new QLineEdit(&window);
+  QPushButton* button = new QPushButton("Save", &window);
+  int clicks = 0;
+};
+
+class CountingWindow : public QWidget {
+ public:
+  int closes = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    ++closes;
+    QWidget::closeEvent(event);
+  }
+};
+
+TEST(UserInputBlock, ABoxShownMeanwhileTakesItsAnswerWhileTheProgramsWindowsTakeNone) {
+  SetDialogProvider(nullptr);
+  ProgramWindow program;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.window));
+  const struct {
+    const char* answer;
+    std::function<void(QMessageBox&)> give;
+    int result;
+  } cases[] = {
+      {"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, mrYes},
+      {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, mrNo},
+      {"click on No", [](QMessageBox& box) { QTest::mouseClick(ButtonNamed(box, "&No"), Qt::LeftButton); }, mrNo},
+      {"title bar", [](QMessageBox& box) { CloseFromTitleBar(box); }, mrNo},
+  };
+  for (const auto& c : cases) {
+    program.edit->clear();
+    program.clicks = 0;
+    {
+      const UserInputBlock block;
+      program.Use();
+      // Also while the box is up, before it is answered.
+      BoxAnswerer answerer([&](QMessageBox& box) {
+        program.Use();
+        c.give(box);
+      });
+      EXPECT_EQ(MessageDlg("Replace the profile?", TMsgDlgType::mtConfirmation, mbYesNo), c.result) << c.answer;
+      EXPECT_EQ(answerer.lost, 0) << c.answer;
+      EXPECT_EQ(answerer.texts, QStringList{"Replace the profile?"}) << c.answer;
+      program.Use();
+      EXPECT_EQ(program.edit->text(), "") << c.answer;
+      EXPECT_EQ(program.clicks, 0) << c.answer;
+    }
+    program.Use();
+    EXPECT_EQ(program.edit->text(), "abc") << c.answer;
+    EXPECT_EQ(program.clicks, 1) << c.answer;
+  }
+}
+
+TEST(UserInputBlock, AWindowClosedFromItsTitleBarClosesOnceTheBlockEnds) {
+  CountingWindow closedByUser, closedByProgramToo;
+  closedByUser.show();
+  closedByProgramToo.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closedByUser));
+  {
+    const UserInputBlock block;
+    CloseFromTitleBar(closedByUser);
+    CloseFromTitleBar(closedByProgramToo);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(closedByUser.isHidden());
+    EXPECT_EQ(closedByUser.closes, 0);
+    // The program closes this one itself before the block ends.
+    closedByProgramToo.close();
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closedByUser.isHidden(); }));
+  EXPECT_EQ(closedByUser.closes, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closedByProgramToo.closes, 1) << "closed once, not again when the block ended";
+}
+
+}  // namespace
