@@ -22,6 +22,12 @@ Script format (text, one event a line; '#' starts a comment line):
              is written \\x20)
 Events sharing one time are written in file order as separate writes.
 
+After the last event a device stays open until its reader has taken every
+byte sent to it (closing a pseudo-terminal throws away what is still queued),
+within --drain-limit; with --wait-stdin-end until a line on stdin as well.
+Exit status 3: a device was closed with bytes its reader had not taken (each
+named on stderr).
+
 Example: a ten-minute survey with echosounder, replayed for a program whose
 INI maps COM3 and COM4 ([SERIAL_DEVICES] COM3=<gnss path>, COM4=<echo path>):
   tools/vxsim.py generate survey --duration 600 --echo-format "Tavmor SMT" > survey.vxsim
@@ -31,12 +37,15 @@ Standard library only.
 """
 
 import argparse
+import fcntl
 import json
 import math
 import os
 import random
 import select
+import struct
 import sys
+import termios
 import time
 import tty
 
@@ -525,6 +534,20 @@ def open_pair():
     return master, slave, os.ttyname(slave)
 
 
+# Exit status when a device was closed with bytes its reader had not taken.
+UNREAD_AT_CLOSE = 3
+
+
+def queued_for_reader(slave):
+    """Bytes on the port side of a pseudo-terminal that no reader has taken.
+    The master's output-queue count (TIOCOUTQ) is always 0 for a pseudo-
+    terminal, and the port side's input count (FIONREAD) leaves out bytes the
+    kernel has accepted but not yet moved into the port's input queue; a poll
+    of the port side moves them there first."""
+    select.select([slave], [], [], 0)
+    return struct.unpack("i", fcntl.ioctl(slave, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
 def run(args):
     events = read_script(args.script)
     names = list(CHANNELS)
@@ -578,6 +601,14 @@ def run(args):
         except BlockingIOError:
             pass
 
+    def unread(name):
+        """Bytes sent to a device that its reader has not taken; a lower bound
+        when the port side's input queue is full."""
+        return len(pending[name]) + queued_for_reader(pairs[name][1])
+
+    def told_to_end():
+        return args.wait_stdin_end and select.select([sys.stdin], [], [], 0)[0]
+
     for event in events:
         due = start + event.t / args.speed if args.speed > 0 else time.monotonic()
         while True:
@@ -592,14 +623,18 @@ def run(args):
         if timing:
             timing.write("%d %s %d %d\n" % (time.monotonic_ns(), event.channel, len(event.data),
                                              event.data.count(b"\n")))
-    # let the last bytes reach their readers (however slowly they read), then
-    # hold the ports open a while
+    # The writes having been accepted does not mean they were read: wait until
+    # every reader has read its device dry (however slowly it reads), then hold
+    # the devices open a while.
+    read = [name for name in names if name not in (args.no_reader or [])]
     give_up = time.monotonic() + args.drain_limit
-    while any(pending.values()) and time.monotonic() < give_up:
+    while any(unread(name) for name in read) and time.monotonic() < give_up and not told_to_end():
         drain(0.05)
-    for name in names:
-        if pending[name]:
-            print("vxsim: %d bytes for %s were never read" % (len(pending[name]), name), file=sys.stderr)
+    for name in read:
+        left = unread(name)
+        if left and not told_to_end():
+            print("vxsim: %s not read dry within %g s: %d bytes or more unread" % (name, args.drain_limit, left),
+                  file=sys.stderr)
     end = time.monotonic() + args.linger
     while time.monotonic() < end:
         drain(0.05)
@@ -607,16 +642,23 @@ def run(args):
         record.flush()
     if args.wait_stdin_end:
         # keep recording what the readers write until told to stop
-        while not select.select([sys.stdin], [], [], 0)[0]:
+        while not told_to_end():
             drain(0.05)
         sys.stdin.readline()
     if record:
         record.close()
     if timing:
         timing.close()
-    for master, slave, _ in pairs.values():
+    status = 0
+    for name in names:
+        master, slave, _ = pairs[name]
+        left = unread(name)
+        if left and name in read:
+            print("vxsim: %s closed with %d bytes or more its reader had not taken" % (name, left), file=sys.stderr)
+            status = UNREAD_AT_CLOSE
         os.close(master)
         os.close(slave)
+    return status
 
 
 # ---------------------------------------------------------------- command line
@@ -642,6 +684,9 @@ def main(argv=None):
     r.add_argument("--linger", type=float, default=0.5, help="seconds to keep the devices open after the last event")
     r.add_argument("--drain-limit", type=float, default=120.0,
                    help="seconds to wait for readers to take the bytes still queued after the last event")
+    r.add_argument("--no-reader", nargs="*", choices=CHANNELS + ("gnss_mirror",), metavar="CHANNEL",
+                   help="devices nobody reads (a receiver left switched off): not waited for, and what "
+                   "they still hold at the end is no fault")
 
     g = sub.add_parser("generate", help="write a scenario script to stdout")
     g.add_argument("scenario", choices=("survey", "flood"))
@@ -674,7 +719,7 @@ def main(argv=None):
 
     args = p.parse_args(argv)
     if args.command == "run":
-        run(args)
+        return run(args)
     elif args.command == "generate":
         if args.echo_format and args.echo_format != "all" and args.echo_format not in ECHO_FORMATS:
             p.error("unknown echosounder format %r" % args.echo_format)

@@ -1,7 +1,8 @@
 #pragma once
 // The device simulator replaying a generated survey into two pseudo-terminals,
 // and the demo's settings file (tools/demo_settings.py) naming them COM1
-// (GNSS) and COM2 (echosounder). The replay waits until Go().
+// (GNSS) and COM2 (echosounder). The replay waits until Go(); the simulator
+// ends once the program has read both devices dry.
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,7 +10,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <fstream>
+#include <memory>
 #include <string>
+
+#include "tests/sondarix/gnss/GnssTestSupport.h"
 
 namespace sondarix_test {
 
@@ -18,31 +23,23 @@ class DemoSimulator {
   // surveyArguments follow `vxsim.py generate survey`; the settings go into iniPath.
   DemoSimulator(const std::string& iniPath, const QStringList& surveyArguments) {
     const QString source = VX_SOURCE_DIR;
-    const QString script = work_.filePath("survey.vxsim");
-    QProcess generate;
-    generate.setStandardOutputFile(script);
-    generate.start("python3", QStringList{source + "/tools/vxsim.py", "generate", "survey"} + surveyArguments);
-    if (!generate.waitForFinished(60000) || generate.exitCode() != 0) {
+    const std::string script = work_.filePath("survey.vxsim").toStdString();
+    const std::string survey = gnsstest::RunTool(QStringList{"generate", "survey"} + surveyArguments);
+    if (survey.empty() || !(std::ofstream(script, std::ios::binary) << survey)) {
       error = "the survey script could not be generated";
       return;
     }
-    simulator_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simulator_.start("python3", {source + "/tools/vxsim.py", "run", script, "--wait-stdin", "--speed", "1",
-                                 "--linger", "0.3"});
-    if (!simulator_.waitForStarted(10000)) {
-      error = "the simulator did not start";
-      return;
-    }
-    while (!simulator_.canReadLine() && simulator_.waitForReadyRead(10000)) {
-    }
-    const QByteArray ports = simulator_.readLine();
-    if (QJsonDocument::fromJson(ports).object().value("gnss").toString().isEmpty()) {
+    simulator_ = std::make_unique<gnsstest::Simulator>(QStringList{"--speed", "1", "--linger", "0.3"}, script);
+    QJsonObject ports;
+    for (const char* channel : {"gnss", "echo"}) ports[channel] = QString::fromStdString(simulator_->Port(channel));
+    if (ports["gnss"].toString().isEmpty()) {
       error = "the simulator named no ports";
       return;
     }
     const QString portsFile = work_.filePath("ports.json");
     QFile file(portsFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ports) != ports.size()) {
+    const QByteArray json = QJsonDocument(ports).toJson(QJsonDocument::Compact);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size()) {
       error = "the ports could not be written";
       return;
     }
@@ -54,25 +51,19 @@ class DemoSimulator {
     }
     ready_ = true;
   }
-  ~DemoSimulator() {
-    simulator_.kill();
-    simulator_.waitForFinished(5000);
-  }
-  DemoSimulator(const DemoSimulator&) = delete;
-  DemoSimulator& operator=(const DemoSimulator&) = delete;
 
   bool Ready() const { return ready_; }
-  void Go() {
-    simulator_.write("go\n");
-    simulator_.waitForBytesWritten(1000);
-  }
-  bool Running() const { return simulator_.state() != QProcess::NotRunning; }
+  void Go() { simulator_->Start(); }
+  bool Running() const { return !simulator_->Finished(); }
+  // Once ended: 0 when the program had read every byte before the devices
+  // closed.
+  int ExitCode() const { return simulator_->ExitCode(); }
 
   std::string error;
 
  private:
   QTemporaryDir work_;
-  QProcess simulator_;
+  std::unique_ptr<gnsstest::Simulator> simulator_;
   bool ready_ = false;
 };
 

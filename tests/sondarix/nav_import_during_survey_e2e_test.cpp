@@ -157,7 +157,8 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   sondarix_test::WriteLargeKml(kml, kPlacemarks);
 
   const std::string script = WriteSurveyScript(work, kSurveySeconds);
-  gnsstest::Simulator simulator({"--speed", "1", "--linger", "0.3"}, script);
+  // The devices stay open until the survey is stopped.
+  gnsstest::Simulator simulator({"--speed", "1", "--wait-stdin-end"}, script);
   ASSERT_NO_FATAL_FAILURE(WriteSettings(box, simulator));
 
   ProgramWindows windows;
@@ -194,9 +195,9 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   const std::vector<std::string> events = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
   EXPECT_NE(std::find(events.begin(), events.end(), "Imported KML/KMZ: " + kml + " to layer: Harbour"), events.end());
 
-  ASSERT_TRUE(gnsstest::RunUntil([&] { return simulator.Finished(); }, 150000)) << "the replay did not end";
-  // The simulator ends once the receivers have taken every byte; the lines
-  // reach the logs at the receivers' next poll.
+  // The receivers have taken every byte once both raw logs hold all that was
+  // sent (a generous limit: the window thread may still be catching up after
+  // the import); then the survey stops and the devices may close.
   const std::string expectedGnss = ExpectedLog(script, "gnss");
   const std::string expectedEcho = ExpectedLog(script, "echo");
   ASSERT_FALSE(expectedGnss.empty());
@@ -204,26 +205,39 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
   gnsstest::RunUntil([&] {
     return FileSize(gnssLog) >= static_cast<long long>(expectedGnss.size()) &&
            FileSize(echoLog) >= static_cast<long long>(expectedEcho.size());
-  });
+  }, 150000);
   FNav->Realtime->click();
   ASSERT_EQ(FNav->Nav.RealtimeRunning, 0);
+  EXPECT_EQ(simulator.Close(), 0) << "the simulator closed a device with bytes the program had not read";
 
   // Raw logs: every line each port was sent, in order, none lost, none joined.
-  EXPECT_TRUE(Sandbox::Read(gnssLog) == expectedGnss) << "the GNSS raw log differs from what was sent";
-  EXPECT_TRUE(Sandbox::Read(echoLog) == expectedEcho) << "the echosounder raw log differs from what was sent";
+  EXPECT_EQ(gnsstest::LogDifference(Sandbox::Read(gnssLog), expectedGnss), "") << "GNSS raw log";
+  EXPECT_EQ(gnsstest::LogDifference(Sandbox::Read(echoLog), expectedEcho), "") << "echosounder raw log";
 
-  // Records: from the first one on, one for every telegram with a depth, in
-  // order; the Simple XYZ rows pair with them.
+  // Records: one for every telegram with a depth from the first recorded on
+  // (those before the first grid position have none), in order; the Simple
+  // XYZ rows pair with them. Depths rise through the first half of the
+  // survey, so the first record's depth names its telegram.
   const std::vector<Telegram> soundings = Soundings(script);
   const std::vector<std::vector<std::string>> records = CsvRows(coordinates);
   const std::vector<std::vector<std::string>> points = CsvRows(xyz);
-  ASSERT_LE(records.size(), soundings.size());
-  const size_t unrecorded = soundings.size() - records.size();
-  for (size_t i = 0; i < records.size(); ++i) {
+  ASSERT_FALSE(records.empty());
+  ASSERT_GE(records[0].size(), 10u);
+  const auto first = std::find_if(soundings.begin(), soundings.end(),
+                                  [&](const Telegram& t) { return t.depth == std::stod(records[0][9]); });
+  ASSERT_NE(first, soundings.end()) << "record 1 is no telegram sent";
+  const size_t unrecorded = static_cast<size_t>(first - soundings.begin());
+  const size_t expectedRecords = soundings.size() - unrecorded;
+  for (size_t i = 0; i < std::min(records.size(), expectedRecords); ++i) {
     ASSERT_GE(records[i].size(), 10u);
     ASSERT_EQ(std::stod(records[i][9]), soundings[unrecorded + i].depth)
         << "record " << i + 1 << " is not the telegram sent at " << soundings[unrecorded + i].time << " s";
   }
+  EXPECT_EQ(records.size(), expectedRecords)
+      << (records.size() < expectedRecords
+              ? "the telegrams sent from " + std::to_string(soundings[unrecorded + records.size()].time) +
+                    " s on have no record"
+              : "more records than telegrams");
   ASSERT_EQ(points.size(), records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     ASSERT_GE(points[i].size(), 2u);

@@ -106,6 +106,7 @@ TEST(MapDay, SurveyFullScreenDrawingExitAndRestartKeepEveryTrackAndShape) {
 
   surveyFor(seconds + 30);
   ASSERT_FALSE(simulator.Running()) << "the replay did not end";
+  EXPECT_EQ(simulator.ExitCode(), 0) << "the simulator closed a device with bytes the program had not read";
   QSignalSpy mapTicks(FNav->tMap, &QTimer::timeout);
   mapTicks.wait(2000);
   EXPECT_EQ(ShapesOnLayer("tavmor_usershape"), 1);  // the map ticks have left it alone

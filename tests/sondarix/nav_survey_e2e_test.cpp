@@ -34,6 +34,7 @@
 #include "sondarix/windows/TOffsets.h"
 #include "sondarix/windows/TfRealtime.h"
 #include "sondarix/windows/TfWaterfal.h"
+#include "tests/sondarix/gnss/GnssTestSupport.h"
 
 using sondarix_test::Sandbox;
 
@@ -100,16 +101,9 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
   const QString truth = work.filePath("nav_survey_truth.json");
   ASSERT_EQ(QProcess::execute("python3", {kSurveyTool, "script", script, truth}), 0);
 
-  QProcess simulator;
-  simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  simulator.start("python3", {QString::fromStdString(kSource + "/tools/vxsim.py"), "run", script,
-                              "--wait-stdin", "--speed", "1", "--linger", "0.3"});
-  ASSERT_TRUE(simulator.waitForStarted(10000));
-  while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
-  }
-  const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
-  const std::string gnssPort = ports.value("gnss").toString().toStdString();
-  const std::string echoPort = ports.value("echo").toString().toStdString();
+  gnsstest::Simulator simulator({"--speed", "1", "--linger", "0.3"}, script.toStdString());
+  const std::string gnssPort = simulator.Port("gnss");
+  const std::string echoPort = simulator.Port("echo");
   ASSERT_FALSE(gnssPort.empty());
   box.WriteIni(std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" + gnssPort + "\r\nCOM2=" + echoPort + "\r\n");
 
@@ -161,13 +155,12 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
     ++echoLines;
   };
 
-  simulator.write("go\n");
-  simulator.waitForBytesWritten(1000);
+  simulator.Start();
   QElapsedTimer clock;
   clock.start();
   int block = 0;
   bool mapShot = false, echogramShot = false;
-  while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 90000) {
+  while (!simulator.Finished() && clock.elapsed() < 90000) {
     QTest::qWait(10);
     const double t = clock.elapsed() / 1000.0;
     if (block + 1 < formats.size() && echoLines >= blockEnds[static_cast<std::size_t>(block)]) selectFormat(++block);
@@ -186,9 +179,10 @@ TEST(NavSurvey, ReplayedSurveyMatchesTheIndependentRecords) {
       mapShot = true;
     }
   }
-  ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
-  // The simulator's devices hung up as it ended: each receiver closes its
-  // port once it has delivered every byte read before.
+  ASSERT_TRUE(simulator.Finished()) << "the replay did not end";
+  EXPECT_EQ(simulator.ExitCode(), 0) << "the simulator closed a device with bytes the program had not read";
+  // The simulator's devices hung up once the program had read them dry: each
+  // receiver closes its port once it has delivered every byte read before.
   QElapsedTimer closing;
   closing.start();
   while ((FNav->ZGPS1->Connected() || FNav->ZSENSOR->Connected()) && closing.elapsed() < 5000) QTest::qWait(10);

@@ -59,6 +59,7 @@ TEST(Demo, TheSettingsItWritesGiveAWorkingSurvey) {
   clock.start();
   while (simulator.Running() && clock.elapsed() < 60000) QTest::qWait(20);
   ASSERT_FALSE(simulator.Running()) << "the replay did not end";
+  EXPECT_EQ(simulator.ExitCode(), 0) << "the simulator closed a device with bytes the program had not read";
   EXPECT_GT(ShapesOnLayer("~~Tavmor Vessel"), 0);
   EXPECT_GT(ShapesOnLayer("track_fix") + ShapesOnLayer("track_float") + ShapesOnLayer("track_nofix"), 0);
   FNav->Realtime->click();

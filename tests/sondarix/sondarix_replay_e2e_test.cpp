@@ -5,10 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +19,7 @@
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 #include "sondarix/windows/TFGPS.h"
 #include "sondarix/windows/TfRealtime.h"
+#include "tests/sondarix/gnss/GnssTestSupport.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
@@ -42,13 +40,6 @@ const char* const kIni =
     "X_Rotation=0\r\nY_Rotation=0\r\nZ_Rotation=0\r\nX_Shift=-87\r\nY_Shift=-98\r\nZ_Shift=-121\r\n"
     "Scale_PPM=0\r\nCentral_Meridian=30\r\nReference_Latitude=0\r\nScale_Factor=1\r\n"
     "False_Easting=500000\r\nFalse_Northing=0\r\nUse Projection=1\r\nUse DTP=1\r\nName of Datum=ED50\r\n";
-
-std::string Tool(const QStringList& arguments) {
-  QProcess process;
-  process.start("python3", QStringList{QString::fromStdString(kSource + "/tools/vxsim.py")} + arguments);
-  process.waitForFinished(60000);
-  return process.readAllStandardOutput().toStdString();
-}
 
 struct TruthFix {
   double lat, lon;
@@ -81,17 +72,11 @@ void SaveScreenshot(QWidget* window, const QString& name) {
 TEST(Replay, RecordedSurveyThroughTheSimulator) {
   Sandbox box(2024, 5, 6, 10, 15, 30, 123);
 
-  QProcess simulator;
-  simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  simulator.start("python3", {QString::fromStdString(kSource + "/tools/vxsim.py"), "run",
-                              QString::fromStdString(kFixture), "--wait-stdin", "--speed",
-                              QString::number(kSpeed), "--linger", "0.1"});
-  ASSERT_TRUE(simulator.waitForStarted(10000)) << "python3 with tools/vxsim.py is needed";
-  while (!simulator.canReadLine() && simulator.waitForReadyRead(10000)) {
-  }
-  const QJsonObject ports = QJsonDocument::fromJson(simulator.readLine()).object();
-  const std::string gnssPort = ports.value("gnss").toString().toStdString();
-  ASSERT_FALSE(gnssPort.empty());
+  // The echosounder is off here: nobody reads the fixture's telegrams.
+  gnsstest::Simulator simulator({"--speed", QString::number(kSpeed), "--linger", "0.1", "--no-reader", "echo"},
+                                kFixture);
+  const std::string gnssPort = simulator.Port("gnss");
+  ASSERT_FALSE(gnssPort.empty()) << "python3 with tools/vxsim.py is needed";
   box.WriteIni(std::string(kIni) + "[SERIAL_DEVICES]\r\nCOM1=" + gnssPort + "\r\n");
 
   ProgramWindows windows;
@@ -109,8 +94,7 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
 
   FNav->Realtime->click();
   ASSERT_TRUE(FNav->ZGPS1->Connected());
-  simulator.write("go\n");
-  simulator.waitForBytesWritten(1000);
+  simulator.Start();
 
   // The port monitor echoes the lines while the settings window is visible.
   FGPS->show();
@@ -118,7 +102,7 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
   QElapsedTimer clock;
   clock.start();
   bool shot = false;
-  while (simulator.state() != QProcess::NotRunning && clock.elapsed() < 120000) {
+  while (!simulator.Finished() && clock.elapsed() < 120000) {
     QTest::qWait(20);
     if (!shot && FNav->Nav.CurrentLatitude != 0) {
       SaveScreenshot(FNav, "sondarix_main_window_replay");
@@ -128,11 +112,12 @@ TEST(Replay, RecordedSurveyThroughTheSimulator) {
     }
   }
   EXPECT_GT(FGPS->MemoGPS->blockCount(), 1);
-  ASSERT_EQ(simulator.state(), QProcess::NotRunning) << "the replay did not end";
+  ASSERT_TRUE(simulator.Finished()) << "the replay did not end";
+  EXPECT_EQ(simulator.ExitCode(), 0) << "the simulator closed the GNSS device with bytes the program had not read";
   FNav->Realtime->click();
 
   // Raw log: the non-empty lines as received (bad checksums included, NUL bytes removed) with CR LF.
-  const std::string expectedLog = Tool({"expect-log", QString::fromStdString(kFixture), "--channel", "gnss"});
+  const std::string expectedLog = gnsstest::RunTool({"expect-log", QString::fromStdString(kFixture), "--channel", "gnss"});
   ASSERT_FALSE(expectedLog.empty());
   EXPECT_EQ(Sandbox::Read(Paths::Join({SessionLogDir, "2024-05-06 VXB_GNSS_V3.log"})), expectedLog);
 

@@ -119,21 +119,24 @@ TEST(LogMergeE2E, SondarixRawLogsMergeToTheSimulatorsTrack) {
     ASSERT_TRUE(s->echo.Connected()) << s->echo.OpenError();
   }
   for (auto& s : sessions) s->sim->Start();
-  std::map<Session*, std::string> expected;
-  for (auto& s : sessions) expected[s.get()] = RunTool({"expect-log", QString::fromStdString(s->script),
-                                                         "--channel", "echo"});
-  // Wait until every echosounder log holds as many lines as the simulator sent.
+  std::map<const TTavmorSerialGPS*, std::string> expected;
+  for (auto& s : sessions) {
+    const QString script = QString::fromStdString(s->script);
+    expected[&s->gnss] = RunTool({"expect-log", script, "--channel", "gnss"});
+    expected[&s->echo] = RunTool({"expect-log", script, "--channel", "echo"});
+  }
+  // Wait until every raw log holds as many lines as the simulator sent.
   auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
   ASSERT_TRUE(RunUntil([&] {
-    for (auto& s : sessions) {
-      if (lines(ReadFile(s->echo.LogFileName)) < lines(expected[s.get()])) return false;
+    for (const auto& [receiver, sent] : expected) {
+      if (lines(ReadFile(receiver->LogFileName)) < lines(sent)) return false;
     }
     return true;
   }, 60000));
-  RunFor(300);  // the last GGA lines after the last depth
   for (auto& s : sessions) {
     s->gnss.Close();
     s->echo.Close();
+    EXPECT_EQ(s->sim->Close(), 0) << "the simulator closed a device with bytes the receiver had not read";
   }
 
   for (auto& s : sessions) {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Paths.h"
 #include "sondarix/gnss/NmeaSentence.h"
@@ -180,9 +181,11 @@ class Simulator {
     args << extraArguments;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start("python3", args);
-    if (!process_.waitForStarted(10000)) return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
+    // Starting Python alone can take seconds on a busy machine.
+    QElapsedTimer clock;
+    clock.start();
+    while (!process_.canReadLine() && process_.state() != QProcess::NotRunning && clock.elapsed() < 60000)
+      process_.waitForReadyRead(1000);
     const QByteArray first = process_.readLine();
     ports_ = QJsonDocument::fromJson(first).object();
   }
@@ -199,15 +202,55 @@ class Simulator {
     process_.write("go\n");
     process_.waitForBytesWritten(1000);
   }
-  bool Finished() {
-    return process_.state() == QProcess::NotRunning;
+  bool Finished() const { return process_.state() == QProcess::NotRunning; }
+  // 0 once the simulator has ended with every byte read; 3 when it closed a
+  // device with bytes its reader had not taken (named on stderr).
+  int ExitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
+  // Run with --wait-stdin-end: lets the simulator close its devices, then its
+  // exit code; -1 when it did not end.
+  int Close() {
+    if (!Finished()) {
+      process_.write("end\n");
+      process_.waitForBytesWritten(1000);
+      if (!process_.waitForFinished(30000)) return -1;
+    }
+    return ExitCode();
   }
-  int ExitCode() const { return process_.exitCode(); }
 
  private:
   QProcess process_;
   QJsonObject ports_;
 };
+
+// Where a raw log departs from the one expected, for a failure message: the
+// lines missing at its end, the lines beyond it, or the first line that
+// differs; empty when they are equal.
+inline std::string LogDifference(const std::string& log, const std::string& expected) {
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+    }
+    return out;
+  };
+  const std::vector<std::string> got = lines(log);
+  const std::vector<std::string> sent = lines(expected);
+  std::size_t same = 0;
+  while (same < got.size() && same < sent.size() && got[same] == sent[same]) ++same;
+  std::ostringstream out;
+  if (same == got.size() && same < sent.size()) {
+    out << "the last " << sent.size() - same << " of " << sent.size() << " lines are missing, from " << sent[same];
+  } else if (same == sent.size() && same < got.size()) {
+    out << got.size() - same << " lines more than the " << sent.size() << " sent, from " << got[same];
+  } else if (same < got.size()) {
+    out << "line " << same + 1 << " is " << got[same] << " where " << sent[same] << " was sent";
+  } else if (log != expected) {
+    out << "the lines are the same but their ends differ";
+  }
+  return out.str();
+}
 
 // Output of `vxsim.py <arguments>` (expected logs, generated scripts).
 inline std::string RunTool(const QStringList& arguments) {

@@ -124,6 +124,7 @@ TEST(GnssGpsdOracle, PositionsSpeedsAndCoursesAgree) {
     readReports();
     return sim.Finished();
   }, 60000);
+  EXPECT_EQ(sim.ExitCode(), 0) << "the simulator closed a device with bytes gpsd or the receiver had not read";
   RunFor(300);
   readReports();
   settleRmc();

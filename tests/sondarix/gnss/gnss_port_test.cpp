@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -358,6 +360,64 @@ TEST(GnssSimulatorReplay, SurveyFixtureThroughPseudoTerminals) {
     return sent;
   }, 5000);
   EXPECT_TRUE(sent) << ReadFile(record);
+  EXPECT_EQ(sim.Close(), 0) << "the simulator closed a device with bytes the receivers had not read";
+}
+
+// Closing a pseudo-terminal throws away what its reader has not taken, so the
+// simulator closes a device only once it has been read dry: a reader slower
+// than the replay still gets every byte, and one that stops short is named
+// (exit status 3) once the limit has passed.
+TEST(GnssSimulatorReplay, ClosesADeviceOnlyOnceItsReaderHasReadItDry) {
+  ScratchDir scratch;
+  const std::string script = scratch.File("lines.vxsim");
+  std::string sent;
+  {
+    std::ofstream out(script, std::ios::binary);
+    for (int i = 0; i < 100; ++i) {
+      const std::string line = WithChecksum("GPTXT,01,01,02,line " + std::to_string(i));
+      out << "0.000 gnss L " << line << "\n";
+      sent += line + "\r\n";
+    }
+  }
+  struct Case {
+    const char* name;
+    std::size_t takes;  // bytes the reader takes before it stops reading
+    QStringList options;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"slow reader", sent.size(), {}, 0},
+      {"reader that stops", 1000, {"--drain-limit", "0.5"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Simulator sim(QStringList{"--speed", "0", "--linger", "0"} + c.options, script);
+    ASSERT_FALSE(sim.Port("gnss").empty());
+    const int fd = ::open(sim.Port("gnss").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios raw{};
+    ::tcgetattr(fd, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(fd, TCSANOW, &raw);
+    sim.Start();
+    // A small piece at a time with a pause between: far slower than the replay.
+    std::string got;
+    bool hungUp = false;
+    RunUntil([&] {
+      if (got.size() >= c.takes || hungUp) return true;
+      char buffer[64];
+      const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, c.takes - got.size()));
+      if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+      hungUp = n == 0 || (n < 0 && errno != EAGAIN);
+      if (!hungUp) ::usleep(10000);
+      return hungUp;
+    }, 60000);
+    EXPECT_FALSE(hungUp) << "the device closed after " << got.size() << " of " << c.takes << " bytes";
+    EXPECT_TRUE(got == sent.substr(0, c.takes));
+    EXPECT_TRUE(RunUntil([&] { return sim.Finished(); }, 60000)) << "the simulator did not end";
+    EXPECT_EQ(sim.ExitCode(), c.exitCode);
+    ::close(fd);
+  }
 }
 
 }  // namespace
