@@ -21,14 +21,16 @@
 
 #include "platform/widgets/BackgroundWork.h"
 #include "platform/widgets/InlineProgressDisplay.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Waits for `flag` for at most ten seconds; false when it never came.
+// Waits for `flag` for at most the wait limit; false when it never came.
 bool WaitFor(const std::atomic<bool>& flag) {
-  for (int i = 0; i < 1000 && !flag.load(); ++i) std::this_thread::sleep_for(10ms);
+  const auto end = std::chrono::steady_clock::now() + kWaitLimit;
+  while (!flag.load() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
   return flag.load();
 }
 
@@ -103,7 +105,9 @@ TEST(RunInBackground, CancelReachesWorkThatCanStop) {
   RunInBackground(
       &window, "Work",
       [&](WorkProgress& progress) {
-        for (int i = 0; i < 1000 && !progress.CancelRequested(); ++i) std::this_thread::sleep_for(10ms);
+        const auto end = std::chrono::steady_clock::now() + kWaitLimit;
+        while (!progress.CancelRequested() && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(10ms);
         cancelled = progress.CancelRequested();
       },
       true);

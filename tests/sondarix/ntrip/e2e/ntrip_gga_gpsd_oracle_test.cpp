@@ -12,6 +12,7 @@
 
 #include "../../gnss/GnssTestSupport.h"
 #include "../NtripTestSupport.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(NtripGgaGpsdOracle, UploadsDecodeToThePositionSentAtTheInterval) {
         uploads.emplace_back(Clock::now(), line);
       }
     }
-    c.WaitClosed(2000);
+    c.WaitClosed(kWaitLimitMs);
   }});
   ManualLoop loop;
   TTavmorNTRIPClient client(loop);
@@ -75,7 +76,7 @@ TEST(NtripGgaGpsdOracle, UploadsDecodeToThePositionSentAtTheInterval) {
   ASSERT_TRUE(gnsstest::RunUntil([&] {
     if (watch.state() == QAbstractSocket::UnconnectedState) watch.connectToHost("127.0.0.1", port);
     return watch.state() == QAbstractSocket::ConnectedState;
-  }, 10000));
+  }, kWaitLimitMs));
   watch.write("?WATCH={\"enable\":true,\"json\":true}\n");
   std::vector<QJsonObject> fixes;
   bool deviceActive = false;
@@ -87,12 +88,12 @@ TEST(NtripGgaGpsdOracle, UploadsDecodeToThePositionSentAtTheInterval) {
       if (kind == "TPV" && object.contains("lat")) fixes.push_back(object);
     }
   };
-  ASSERT_TRUE(gnsstest::RunUntil([&] { read(); return deviceActive; }, 10000));
+  ASSERT_TRUE(gnsstest::RunUntil([&] { read(); return deviceActive; }, kWaitLimitMs));
   for (const auto& [when, line] : recorded) {
     device.Write(line + "\r\n");
     gnsstest::RunFor(150);
   }
-  gnsstest::RunUntil([&] { read(); return fixes.size() >= recorded.size(); }, 5000);
+  gnsstest::RunUntil([&] { read(); return fixes.size() >= recorded.size(); }, kWaitLimitMs);
   daemon.terminate();
   daemon.waitForFinished(5000);
 
