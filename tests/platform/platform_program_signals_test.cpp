@@ -152,9 +152,7 @@ TEST_F(ProgramSignals, BothProgramsHandleTheSignalsFromTheirStart) {
       ::_exit(127);
     }
     const std::uint64_t ending = Bit(SIGTERM) | Bit(SIGINT) | Bit(SIGHUP);
-    for (const auto end = std::chrono::steady_clock::now() + kWaitLimit;
-         (SignalMask(pid, "SigCgt") & ending) != ending && std::chrono::steady_clock::now() < end;)
-      ::usleep(10000);
+    PollUntil([&] { return (SignalMask(pid, "SigCgt") & ending) == ending; });
     EXPECT_EQ(SignalMask(pid, "SigCgt") & ending, ending);
     EXPECT_EQ(SignalMask(pid, "SigIgn") & Bit(SIGXFSZ), Bit(SIGXFSZ));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);

@@ -443,10 +443,7 @@ TEST_F(Converter, TheToolEndedBySigtermLeavesNoTemporaryFile) {
       }
       return false;
     };
-    for (const auto end = std::chrono::steady_clock::now() + kWaitLimit;
-         !temporary() && std::chrono::steady_clock::now() < end;)
-      ::usleep(10000);
-    ASSERT_TRUE(temporary()) << "the tool wrote nothing";
+    ASSERT_TRUE(PollUntil(temporary)) << "the tool wrote nothing";
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -29,9 +29,7 @@ using namespace std::chrono_literals;
 
 // Waits for `flag` for at most the wait limit; false when it never came.
 bool WaitFor(const std::atomic<bool>& flag) {
-  const auto end = std::chrono::steady_clock::now() + kWaitLimit;
-  while (!flag.load() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-  return flag.load();
+  return PollUntil([&] { return flag.load(); });
 }
 
 QProgressDialog* ProgressWindow(QWidget& parent) { return parent.findChild<QProgressDialog*>(); }
@@ -105,9 +103,7 @@ TEST(RunInBackground, CancelReachesWorkThatCanStop) {
   RunInBackground(
       &window, "Work",
       [&](WorkProgress& progress) {
-        const auto end = std::chrono::steady_clock::now() + kWaitLimit;
-        while (!progress.CancelRequested() && std::chrono::steady_clock::now() < end)
-          std::this_thread::sleep_for(10ms);
+        PollUntil([&] { return progress.CancelRequested(); });
         cancelled = progress.CancelRequested();
       },
       true);

@@ -429,8 +429,7 @@ TEST(NtripClient, DisconnectReturnsBeforeTheWorkersWaitEnds) {
     Connected t;
     PointAt(t.client, caster.port(), "MNT");
     t.client.Connect();
-    const auto end = Clock::now() + kWaitLimit;
-    while (t.loop.wakes == 0 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    PollUntil([&] { return t.loop.wakes > 0; });
     ASSERT_GT(t.loop.wakes, 0) << "the worker never asked the window thread";
     t.client.Disconnect();
     EXPECT_TRUE(t.events.statuses.empty()) << "nothing raised after Disconnect";
