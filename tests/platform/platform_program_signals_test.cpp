@@ -24,6 +24,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/ProgramSignals.h"
 #include "tests/support/TestFolderFiles.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(ProgramSignals, BothProgramsHandleTheSignalsFromTheirStart) {
       ::_exit(127);
     }
     const std::uint64_t ending = Bit(SIGTERM) | Bit(SIGINT) | Bit(SIGHUP);
-    for (int wait = 0; wait < 1000 && (SignalMask(pid, "SigCgt") & ending) != ending; ++wait) ::usleep(10000);
+    PollUntil([&] { return (SignalMask(pid, "SigCgt") & ending) == ending; });
     EXPECT_EQ(SignalMask(pid, "SigCgt") & ending, ending);
     EXPECT_EQ(SignalMask(pid, "SigIgn") & Bit(SIGXFSZ), Bit(SIGXFSZ));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);

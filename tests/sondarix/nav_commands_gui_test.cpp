@@ -36,6 +36,7 @@
 #include "sondarix/windows/TfSVP.h"
 #include "sondarix/windows/TfTheme.h"
 #include "sondarix/windows/TFGPS.h"
+#include "tests/support/WaitLimit.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
@@ -385,12 +386,12 @@ bool EnterFocusState(FocusState state) {
       QTest::keyClick(bar, Qt::Key_Down);
       break;
   }
-  if (!QTest::qWaitFor([] { return FNav->File1->isVisible(); })) {
+  if (!QTest::qWaitFor([] { return FNav->File1->isVisible(); }, kWaitLimitMs)) {
     ADD_FAILURE() << "the File menu did not open: " << Name(state);
     return false;
   }
   QTest::keyClick(FNav->File1, Qt::Key_Escape);
-  if (!QTest::qWaitFor([] { return !FNav->File1->isVisible(); })) {
+  if (!QTest::qWaitFor([] { return !FNav->File1->isVisible(); }, kWaitLimitMs)) {
     ADD_FAILURE() << "the File menu did not close: " << Name(state);
     return false;
   }

@@ -137,7 +137,7 @@ void StartRecording(gnsstest::Simulator& simulator, size_t records) {
   ASSERT_TRUE(FNav->ZSENSOR->Connected());
   simulator.Start();
   // The vessel is on the grid and soundings are being written.
-  gnsstest::RunUntil([&] { return CsvRows(CoordinatesCsvPath).size() >= records || simulator.Finished(); }, 60000);
+  gnsstest::RunUntil([&] { return CsvRows(CoordinatesCsvPath).size() >= records || simulator.Finished(); }, kWaitLimitMs);
   ASSERT_GE(CsvRows(CoordinatesCsvPath).size(), records) << "no soundings recorded";
 }
 

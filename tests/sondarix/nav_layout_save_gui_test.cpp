@@ -34,6 +34,7 @@
 #include "sondarix/survey/DepthCorrection.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "tests/support/BoxAnswers.h"
+#include "tests/support/WaitLimit.h"
 
 using box_answers::BoxAnswerer;
 using box_answers::CloseFromTitleBar;
@@ -63,8 +64,8 @@ std::string WholeTextFile(const CanvasModel& canvas) {
 // Holds every layout file's first write (its magic) until the window thread
 // has seen the progress window of that save, so that each save lasts past the
 // half second after which its progress shows, and no longer than that takes.
-// A save that holds the window thread itself is released after a few seconds,
-// unseen.
+// A save that holds the window thread itself is released after the wait
+// limit, unseen.
 class SaveHold {
  public:
   SaveHold() {
@@ -72,7 +73,7 @@ class SaveHold {
       if (bytes != "VXN1") return true;
       std::unique_lock lock(mutex_);
       const int save = ++held_;
-      released_.wait_for(lock, std::chrono::seconds(5), [&] { return seen_ >= save; });
+      released_.wait_for(lock, kWaitLimit, [&] { return seen_ >= save; });
       return true;
     });
   }
@@ -231,7 +232,7 @@ TEST_F(LayoutSaveTest, CommandsGivenDuringASaveDoNotRunInsideIt) {
     return saves;
   };
   FNav->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav, kWaitLimitMs));
   {
     SaveHold hold;
     // Ctrl+S and a click on the toolbar's Save while the save runs, before its progress shows.
@@ -245,7 +246,7 @@ TEST_F(LayoutSaveTest, CommandsGivenDuringASaveDoNotRunInsideIt) {
   // Afterwards the commands are the user's again (the main window is active
   // again once the progress window is gone).
   FNav->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav, kWaitLimitMs));
   QTest::keyClick(FNav, Qt::Key_S, Qt::ControlModifier);
   QTest::mouseClick(FNav->bSave, Qt::LeftButton);
   EXPECT_EQ(autoSaves(), 3);
@@ -306,7 +307,7 @@ TEST_F(InterruptedSaveTest, ATitleBarCloseDuringASaveIsCarriedOutOnceTheSaveEnds
       [&] {
         FNav->Save1->trigger();
         openAfterTheSave = FNav->isVisible();
-        EXPECT_TRUE(QTest::qWaitFor([] { return FNav->isHidden(); }, 20000)) << "not closed after the save";
+        EXPECT_TRUE(QTest::qWaitFor([] { return FNav->isHidden(); }, kWaitLimitMs)) << "not closed after the save";
       },
       [] { CloseFromTitleBar(*FNav); });
   EXPECT_TRUE(openAfterTheSave) << "closed inside the save";

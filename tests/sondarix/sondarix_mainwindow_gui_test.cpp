@@ -37,6 +37,7 @@
 #include "sondarix/windows/TOffsets.h"
 #include "sondarix/windows/TfRealtime.h"
 #include "sondarix/windows/TfSVP.h"
+#include "tests/support/WaitLimit.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
@@ -76,7 +77,7 @@ class PseudoTerminal {
 };
 
 template <class Condition>
-bool WaitFor(Condition condition, int milliseconds = 3000) {
+bool WaitFor(Condition condition, int milliseconds = kWaitLimitMs) {
   QElapsedTimer timer;
   timer.start();
   while (!condition()) {
@@ -112,8 +113,8 @@ void ConfirmedOffsets(const char* tide) {
 // the stored view to the map.
 void ShowAndPaintTheMap() {
   FNav->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(FNav));
-  ASSERT_TRUE(QTest::qWaitFor([] { return !FNav->fcad->WorldFitPending(); }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FNav, kWaitLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([] { return !FNav->fcad->WorldFitPending(); }, kWaitLimitMs));
 }
 
 double MetresPerPixelAcross(const TTavmorCanvas& map) { return map.GetWorldWidth() / map.width(); }
@@ -225,7 +226,7 @@ TEST(MainWindow, StoredViewWithTheMapsAspectIsKept) {
       ProgramWindows windows;
       ShowAndPaintTheMap();
       // Each placement differs from the designed size.
-      ASSERT_TRUE(QTest::qWaitFor([] { return FNav->size() != QSize(987, 541); }));
+      ASSERT_TRUE(QTest::qWaitFor([] { return FNav->size() != QSize(987, 541); }, kWaitLimitMs));
       mapSize = FNav->fcad->size();
     }
     const double up = 3000, across = up * mapSize.width() / mapSize.height();
@@ -235,7 +236,7 @@ TEST(MainWindow, StoredViewWithTheMapsAspectIsKept) {
     ProgramWindows windows;
     ShowAndPaintTheMap();
     const TTavmorCanvas& map = *FNav->fcad;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map.size() == mapSize; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.size() == mapSize; }, kWaitLimitMs));
     EXPECT_NEAR(map.WorldLeft, 500000, 1e-6);
     EXPECT_NEAR(map.WorldRight, 500000 + across, 1e-6);
     EXPECT_NEAR(map.WorldTop, 4550000, 1e-6);
@@ -527,7 +528,7 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
     FNav->show();
     ConfirmedOffsets("0");
     FNav->Parameters1->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FGPS));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FGPS, kWaitLimitMs));
     if (lock.lockedInTheWindow) {
       for (const auto& [list, entry] : std::initializer_list<std::pair<QComboBox*, const char*>>{
                {FGPS->Port, "COM3"}, {FGPS->BaudRate, "115200"}, {FGPS->NMEALog, "True"},
@@ -722,7 +723,7 @@ TEST(MainWindow, AnOpenErrorDialogStopsNoReceiver) {
     const std::string csv = Sandbox::Read(CoordinatesCsvPath);
     return csv.empty() ? 0 : static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) - 1;
   };
-  EXPECT_TRUE(WaitFor([&] { return sent == 45 && recordCount() == 45; }, 20000)) << recordCount();
+  EXPECT_TRUE(WaitFor([&] { return sent == 45 && recordCount() == 45; })) << recordCount();
   gnssFeed.stop();
   FNav->Realtime->click();
   SetDialogProvider(nullptr);

@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+#include "tests/support/WaitLimit.h"
+
 namespace box_answers {
 
 // What the window manager sends when the title bar's close button is
@@ -27,8 +29,8 @@ inline void CloseFromTitleBar(QWidget& window) {
 }
 
 // Watches for message boxes and answers each with `answer` (a key or a click
-// given through QTest). A box that the answer did not close within ten
-// seconds is taken away without it, so that a lost answer fails the test instead
+// given through QTest). A box that the answer did not close within the wait
+// limit is taken away without it, so that a lost answer fails the test instead
 // of hanging it.
 class BoxAnswerer {
  public:
@@ -36,7 +38,7 @@ class BoxAnswerer {
     QObject::connect(&watch_, &QTimer::timeout, [this] { Look(); });
     watch_.start(20);
   }
-  // A box is answered once `ready` says so; after ten seconds without, it is
+  // A box is answered once `ready` says so; past the wait limit without, it is
   // answered anyway and counted in `unready`.
   void AnswerWhen(std::function<bool()> ready) { ready_ = std::move(ready); }
 
@@ -45,7 +47,7 @@ class BoxAnswerer {
   int lost = 0;       // answers the box did not take
 
  private:
-  static constexpr int kLimitMs = 10000;
+  static constexpr int kLimitMs = kWaitLimitMs;
 
   // A box on screen, found among the windows: a window-modal window shown
   // after it stands in for it as the active modal window.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/AtomicFileWriter.h"
+#include "tests/support/WaitLimit.h"
 
 class HeldFileWrite {
  public:
@@ -30,9 +31,9 @@ class HeldFileWrite {
   HeldFileWrite(const HeldFileWrite&) = delete;
   HeldFileWrite& operator=(const HeldFileWrite&) = delete;
 
-  // Whether a worker reached its first write within ten seconds.
+  // Whether a worker reached its first write within the wait limit.
   bool WaitUntilHeld() {
-    return writing_.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    return writing_.get_future().wait_for(kWaitLimit) == std::future_status::ready;
   }
   void Release() {
     if (!releasedOnce_.exchange(true)) release_.set_value();

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/WaitLimit.h"
+
 inline constexpr const char* kInnerTestRun = "VX_INNER_TEST_RUN";
 
 inline bool IsInnerTestRun() { return std::getenv(kInnerTestRun) != nullptr; }
@@ -28,7 +30,8 @@ inline void RunInnerTests(const QString& filter, QProcessEnvironment environment
   inner.setProcessEnvironment(environment);
   inner.setProcessChannelMode(QProcess::MergedChannels);
   inner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
-  const bool finished = inner.waitForFinished(120000);
+  // Each of the inner tests may take up to the wait limit.
+  const bool finished = inner.waitForFinished(count * kWaitLimitMs);
   const std::string log = QString::fromUtf8(inner.readAll()).toStdString();
   ASSERT_TRUE(finished) << log;
   ASSERT_EQ(inner.exitCode(), 0) << log;
@@ -51,8 +54,8 @@ inline void RunInnerTestsUnderWindowManager(const QString& filter, int count) {
   // Xvfb picks a free display and writes its number to its output.
   QProcess display;
   display.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(display.waitForStarted(10000));
-  ASSERT_TRUE(display.waitForReadyRead(10000)) << "Xvfb did not start";
+  ASSERT_TRUE(display.waitForStarted(kWaitLimitMs));
+  ASSERT_TRUE(display.waitForReadyRead(kWaitLimitMs)) << "Xvfb did not start";
   const QString number = QString::fromUtf8(display.readLine()).trimmed();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("DISPLAY", ":" + number);
@@ -65,8 +68,8 @@ inline void RunInnerTestsUnderWindowManager(const QString& filter, int count) {
   manager.setProcessEnvironment(environment);
   manager.setProcessChannelMode(QProcess::MergedChannels);
   manager.start(openbox, {"--startup", "touch " + ready});
-  ASSERT_TRUE(manager.waitForStarted(10000));
-  const bool managing = QTest::qWaitFor([&] { return QFile::exists(ready); }, 10000);
+  ASSERT_TRUE(manager.waitForStarted(kWaitLimitMs));
+  const bool managing = QTest::qWaitFor([&] { return QFile::exists(ready); }, kWaitLimitMs);
   if (managing) {
     environment.insert("QT_QPA_PLATFORM", "xcb");
     RunInnerTests(filter, environment, count);

@@ -29,6 +29,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
 #include "tests/support/HeldFileWrite.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(ConvertButtons, ALargeConversionRunsBesideTheWindowAndCancelWritesNothing
     dialogs_->QueueFile(Q(output), 1);
     form().sGeoFileOpen1->click();
     // The file is counted and the question asked before the conversion starts.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + kWaitLimit;
     while (fProgressBar->lWhat->text() != "Converting big.txt" && std::chrono::steady_clock::now() < until)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     ASSERT_TRUE(held->WaitUntilHeld());

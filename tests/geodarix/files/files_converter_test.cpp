@@ -30,6 +30,7 @@
 #include "platform/TextFiles.h"
 #include "tests/support/CommaDecimalLocale.h"
 #include "tests/support/TestFolderFiles.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -442,8 +443,7 @@ TEST_F(Converter, TheToolEndedBySigtermLeavesNoTemporaryFile) {
       }
       return false;
     };
-    for (int wait = 0; wait < 1000 && !temporary(); ++wait) ::usleep(10000);
-    ASSERT_TRUE(temporary()) << "the tool wrote nothing";
+    ASSERT_TRUE(PollUntil(temporary)) << "the tool wrote nothing";
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -42,6 +42,7 @@
 #include "tests/geodarix/estimation/estimation_test_support.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
 #include "tests/support/HeldFileWrite.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -60,17 +61,17 @@ class OpenWork : public GeodarixWindowsTest {
     ticks_.stop();
     GeodarixWindowsTest::TearDown();
   }
-  // Runs the event loop until the 20 ms timer has fired twice more, or for ten seconds.
+  // Runs the event loop until the 20 ms timer has fired twice more, or for the wait limit.
   bool TimerFires() {
     const int until = fired_ + 2;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (fired_ < until && std::chrono::steady_clock::now() < deadline)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     return fired_ >= until;
   }
-  // Runs the event loop until the progress window shows `stage`, or for ten seconds.
+  // Runs the event loop until the progress window shows `stage`, or for the wait limit.
   bool ShowsStage(const QString& stage) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (fProgressBar->lWhat->text() != stage && std::chrono::steady_clock::now() < deadline)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     return fProgressBar->lWhat->text() == stage;
@@ -202,19 +203,19 @@ TEST_F(OpenWork, ACoordinateFileIsCountedAndReadBesideTheWindow) {
     // Returns once the count has opened the pipe.
     std::ofstream file(pipe);
     opened.set_value();
-    count.wait_for(std::chrono::seconds(5));
+    count.wait_for(kWaitLimit);
     file << lines;
     file.close();
     // A reading on the window thread opens the pipe again for the points
     // and would wait for ever: it is answered once more.
-    if (end.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) std::ofstream{pipe} << lines;
+    if (end.wait_for(kWaitLimit) == std::future_status::timeout) std::ofstream{pipe} << lines;
   });
   dialogs_->QueueFile(QString::fromStdString(link));
   form().sUTMFileOpen1->click();
   const bool beside = form().FileWorkRunning();
   if (beside) {
     std::future<void> open = opened.get_future();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (open.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
            std::chrono::steady_clock::now() < deadline)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
@@ -244,7 +245,7 @@ TEST_F(OpenWork, CancelLeavesTheGridAsItWas) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   std::promise<void> cancelled;
   std::thread writer([&pipe, done = cancelled.get_future()] {
-    done.wait_for(std::chrono::seconds(5));
+    done.wait_for(kWaitLimit);
     std::ofstream{pipe} << "P1 1 2 3\n";
   });
   dialogs_->QueueFile(QString::fromStdString(pipe));

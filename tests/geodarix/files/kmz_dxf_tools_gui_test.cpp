@@ -42,6 +42,7 @@
 #include "tests/geodarix/estimation/estimation_test_support.h"
 #include "tests/geodarix/geodarix_windows_fixture.h"
 #include "tests/support/HeldFileWrite.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ class KmzDxfTools : public GeodarixWindowsTest {
       EXPECT_TRUE(WindowRunsDuringWork());
       EXPECT_TRUE(fProgressBar->isVisible());
       // The window shows the work's step at its own pace.
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto until = std::chrono::steady_clock::now() + kWaitLimit;
       while (fProgressBar->lWhat->text() != stage && std::chrono::steady_clock::now() < until)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
       EXPECT_EQ(fProgressBar->lWhat->text(), stage);
@@ -404,7 +405,7 @@ TEST_F(KmzDxfTools, ACancelledDxfReadingLeavesThePreview) {
   // reading on the window thread fails the test instead of waiting forever.
   std::promise<void> cancelled;
   std::thread writer([&slow, done = cancelled.get_future()] {
-    done.wait_for(std::chrono::seconds(10));
+    done.wait_for(kWaitLimit);
     std::ofstream{slow} << kDrawing << kDrawing;
   });
   dialogs_->QueueFile(QString::fromStdString(slow));

@@ -21,15 +21,15 @@
 
 #include "platform/widgets/BackgroundWork.h"
 #include "platform/widgets/InlineProgressDisplay.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Waits for `flag` for at most ten seconds; false when it never came.
+// Waits for `flag` for at most the wait limit; false when it never came.
 bool WaitFor(const std::atomic<bool>& flag) {
-  for (int i = 0; i < 1000 && !flag.load(); ++i) std::this_thread::sleep_for(10ms);
-  return flag.load();
+  return PollUntil([&] { return flag.load(); });
 }
 
 QProgressDialog* ProgressWindow(QWidget& parent) { return parent.findChild<QProgressDialog*>(); }
@@ -103,7 +103,7 @@ TEST(RunInBackground, CancelReachesWorkThatCanStop) {
   RunInBackground(
       &window, "Work",
       [&](WorkProgress& progress) {
-        for (int i = 0; i < 1000 && !progress.CancelRequested(); ++i) std::this_thread::sleep_for(10ms);
+        PollUntil([&] { return progress.CancelRequested(); });
         cancelled = progress.CancelRequested();
       },
       true);

@@ -58,7 +58,7 @@ class CountingWindow : public QWidget {
 TEST(UserInputBlock, ABoxShownMeanwhileTakesItsAnswerWhileTheProgramsWindowsTakeNone) {
   SetDialogProvider(nullptr);
   ProgramWindow program;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.window, kWaitLimitMs));
   const struct {
     const char* answer;
     std::function<void(QMessageBox&)> give;
@@ -97,7 +97,7 @@ TEST(UserInputBlock, AWindowClosedFromItsTitleBarClosesOnceTheBlockEnds) {
   CountingWindow closedByUser, closedByProgramToo;
   closedByUser.show();
   closedByProgramToo.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closedByUser));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closedByUser, kWaitLimitMs));
   {
     const UserInputBlock block;
     CloseFromTitleBar(closedByUser);
@@ -108,7 +108,7 @@ TEST(UserInputBlock, AWindowClosedFromItsTitleBarClosesOnceTheBlockEnds) {
     // The program closes this one itself before the block ends.
     closedByProgramToo.close();
   }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return closedByUser.isHidden(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closedByUser.isHidden(); }, kWaitLimitMs));
   EXPECT_EQ(closedByUser.closes, 1);
   QCoreApplication::processEvents();
   EXPECT_EQ(closedByProgramToo.closes, 1) << "closed once, not again when the block ended";

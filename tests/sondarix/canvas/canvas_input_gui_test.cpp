@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/sondarix/canvas/CanvasTestSupport.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct InputFixture : testing::Test {
   void SetUp() override {
     canvas.resize(400, 300);
     canvas.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas, kWaitLimitMs));
     canvas.WorldSet(0, 300, 400, 0);
     canvas.OnWorldMouseDown = [this](QObject* sender, short b, short s, short a, double x, double y) {
       EXPECT_EQ(sender, &canvas);

@@ -8,6 +8,7 @@
 #include "sondarix/canvas/model/OverlayTexts.h"
 #include "sondarix/canvas/model/TKPainter.h"
 #include "tests/sondarix/canvas/CanvasTestSupport.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -406,7 +407,7 @@ TEST_F(PaintFixture, AtMostHalfAMillionShapesPerRender) {
 TEST(CanvasWidget, ResizingTheControlFitsTheWorldWindow) {
   TTavmorCanvas canvas;
   canvas.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas, kWaitLimitMs));
   EXPECT_EQ(canvas.ViewWidth, 400);
   EXPECT_TRUE(canvas.hasMouseTracking());
   EXPECT_EQ(canvas.focusPolicy(), Qt::StrongFocus);

@@ -7,12 +7,13 @@
 
 #include "sondarix/canvas/DisplaySettings.h"
 #include "tests/sondarix/canvas/CanvasTestSupport.h"
+#include "tests/support/WaitLimit.h"
 
 TEST(CanvasScreenshot, SceneWithEveryShapeClassAndOverlay) {
   TTavmorCanvas canvas;
   canvas.resize(800, 600);
   canvas.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas, kWaitLimitMs));
   const double e0 = 500000, n0 = 4500000;
   canvas.ShowGrid = true;
   canvas.GridColor = clSilver;

@@ -26,6 +26,7 @@
 
 #include "platform/Paths.h"
 #include "sondarix/gnss/NmeaSentence.h"
+#include "tests/support/WaitLimit.h"
 
 namespace gnsstest {
 
@@ -74,15 +75,10 @@ class PtyPair {
     }
   }
   // Waits until at least `bytes` wait on the port side (a raw terminal queues
-  // at most 4095), so a test can poll without an event loop; false after 5 s.
+  // at most 4095), so a test can poll without an event loop; false past the
+  // wait limit.
   bool WaitQueued(std::size_t bytes) const {
-    for (int waited = 0; waited < 5000; ++waited) {
-      int queued = 0;
-      if (::ioctl(slave_, FIONREAD, &queued) == 0 && static_cast<std::size_t>(queued) >= bytes)
-        return true;
-      ::usleep(1000);
-    }
-    return false;
+    return PollUntil([&] { return Queued() >= bytes; });
   }
   // Bytes written by the device that no reader of the port has taken yet.
   std::size_t Queued() const {
@@ -153,7 +149,7 @@ inline int FreeLoopbackPort() {
 
 // Runs the event loop until `done` holds or `limitMs` passed (a guard against
 // hangs, not a timing assertion). Returns `done()`.
-inline bool RunUntil(const std::function<bool()>& done, int limitMs = 20000) {
+inline bool RunUntil(const std::function<bool()>& done, int limitMs = kWaitLimitMs) {
   QElapsedTimer clock;
   clock.start();
   while (!done() && clock.elapsed() < limitMs) {
@@ -184,7 +180,7 @@ class Simulator {
     // Starting Python alone can take seconds on a busy machine.
     QElapsedTimer clock;
     clock.start();
-    while (!process_.canReadLine() && process_.state() != QProcess::NotRunning && clock.elapsed() < 60000)
+    while (!process_.canReadLine() && process_.state() != QProcess::NotRunning && clock.elapsed() < kWaitLimitMs)
       process_.waitForReadyRead(1000);
     const QByteArray first = process_.readLine();
     ports_ = QJsonDocument::fromJson(first).object();

@@ -19,6 +19,7 @@
 
 #include "GnssTestSupport.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(ReceiverHangUp, CorrectionWriterIsCutOffBeforeTheDescriptorCloses) {
     }
   });
   pty.CloseDevice();
-  const bool closed = RunUntil([&] { return !gps.Connected(); }, 5000);
+  const bool closed = RunUntil([&] { return !gps.Connected(); }, kWaitLimitMs);
   // The port's descriptor number is free again: a file opened now may get it,
   // and no correction may land in that file.
   const std::string other = scratch.File("other");

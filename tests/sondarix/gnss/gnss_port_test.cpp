@@ -414,7 +414,7 @@ TEST(GnssSimulatorReplay, ClosesADeviceOnlyOnceItsReaderHasReadItDry) {
     }, 60000);
     EXPECT_FALSE(hungUp) << "the device closed after " << got.size() << " of " << c.takes << " bytes";
     EXPECT_TRUE(got == sent.substr(0, c.takes));
-    EXPECT_TRUE(RunUntil([&] { return sim.Finished(); }, 60000)) << "the simulator did not end";
+    EXPECT_TRUE(RunUntil([&] { return sim.Finished(); }, kWaitLimitMs)) << "the simulator did not end";
     EXPECT_EQ(sim.ExitCode(), c.exitCode);
     ::close(fd);
   }

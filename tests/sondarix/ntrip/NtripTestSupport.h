@@ -19,6 +19,7 @@
 #include "sondarix/ntrip/NtripEventLoop.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 #include "tests/sondarix/ntrip/LoopbackSockets.h"
+#include "tests/support/WaitLimit.h"
 
 namespace ntriptest {
 
@@ -41,7 +42,7 @@ class ManualLoop : public NtripEventLoop {
 // Runs the client's queued calls until `done` holds or `limitMs` passed (a
 // guard against hangs, not a timing assertion).
 inline bool PumpUntil(TTavmorNTRIPClient& client, const std::function<bool()>& done,
-                      int limitMs = 10000) {
+                      int limitMs = kWaitLimitMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
   while (Clock::now() < end) {
     client.ProcessCalls();
@@ -85,7 +86,7 @@ class CasterConnection {
  public:
   explicit CasterConnection(int fd) : fd_(fd) {}
   // Reads until the request's empty line; returns the request.
-  std::string ReadRequest(int limitMs = 5000) {
+  std::string ReadRequest(int limitMs = kWaitLimitMs) {
     while (received_.find("\r\n\r\n") == std::string::npos && Receive(limitMs)) {
     }
     const std::size_t end = received_.find("\r\n\r\n");

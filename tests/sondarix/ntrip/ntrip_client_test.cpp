@@ -27,7 +27,7 @@ std::string Bytes(std::size_t count, unsigned seed) {
 
 // Sends the reply in pieces, a pause between them, then holds the connection
 // until the client closes it.
-ScriptedCaster::Handler Reply(std::vector<std::string> pieces, int holdMs = 3000) {
+ScriptedCaster::Handler Reply(std::vector<std::string> pieces, int holdMs = kWaitLimitMs) {
   return [pieces = std::move(pieces), holdMs](CasterConnection& c) {
     c.ReadRequest();
     for (const auto& piece : pieces) {
@@ -123,7 +123,7 @@ TEST(NtripClient, AnEndlessHeaderIsAnUnknownReply) {
     c.Send("HTTP/1.0 200 OK\r\n");
     const std::string line = "X-Padding: " + std::string(1000, 'p') + "\r\n";
     for (int i = 0; i < 100 && !c.WaitClosed(1); ++i) c.Send(line);
-    c.WaitClosed(3000);
+    c.WaitClosed(kWaitLimitMs);
   }});
   Connected t;
   PointAt(t.client, caster.port(), "MNT");
@@ -157,7 +157,7 @@ TEST(NtripClient, ASourceTableWithoutEndIsDroppedPast16MiB) {
     c.Send("SOURCETABLE 200 OK\r\n\r\n");
     const std::string records(1 << 20, 'S');
     for (int i = 0; i < 17 && !c.WaitClosed(0); ++i) c.Send(records);
-    c.WaitClosed(3000);
+    c.WaitClosed(kWaitLimitMs);
   }});
   Connected t;
   PointAt(t.client, caster.port(), "");
@@ -168,7 +168,7 @@ TEST(NtripClient, ASourceTableWithoutEndIsDroppedPast16MiB) {
 }
 
 TEST(NtripClient, SilencePastTheTimeoutClosesTheConnection) {
-  ScriptedCaster caster({Reply({kOkHeader + "abc"}, 5000)});
+  ScriptedCaster caster({Reply({kOkHeader + "abc"})});
   Connected t;
   PointAt(t.client, caster.port(), "MNT");
   t.client.Options.receiveTimeoutMs = 400;
@@ -188,7 +188,7 @@ TEST(NtripClient, ACasterWaitingForAGgaGetsOneOnceThereIsAPosition) {
     c.ReadRequest();
     c.Send("ICY 200 OK\r\n");
     for (int i = 0; i < 3; ++i) {
-      const std::string line = c.ReadLine(4000);
+      const std::string line = c.ReadLine(kWaitLimitMs);
       if (line.empty()) break;
       {
         std::lock_guard<std::mutex> lock(mutex);
@@ -196,7 +196,7 @@ TEST(NtripClient, ACasterWaitingForAGgaGetsOneOnceThereIsAPosition) {
       }
       c.Send("RTCM" + std::to_string(i));
     }
-    c.WaitClosed(3000);
+    c.WaitClosed(kWaitLimitMs);
   }});
   Connected t;
   PointAt(t.client, caster.port(), "MNT");
@@ -328,7 +328,7 @@ TEST(NtripClient, ManualPositionIsKeptAgainstUpdates) {
 // test, and `Late()` says so.
 class LateRelease {
  public:
-  explicit LateRelease(std::function<void()> release, int guardMs = 10000)
+  explicit LateRelease(std::function<void()> release, int guardMs = kWaitLimitMs)
       : thread_([this, release = std::move(release), guardMs](std::stop_token stop) {
           std::unique_lock<std::mutex> lock(mutex_);
           wakeup_.wait_for(lock, stop, std::chrono::milliseconds(guardMs), [] { return false; });
@@ -414,7 +414,7 @@ TEST(NtripClient, DisconnectReturnsBeforeTheWorkersWaitEnds) {
       ScriptedCaster caster({[&](CasterConnection& c) {
         c.ReadRequest();
         c.Send(kOkHeader);
-        closedByClient = c.WaitClosed(10000);
+        closedByClient = c.WaitClosed(kWaitLimitMs);
       }});
       Connected t;
       PointAt(t.client, caster.port(), "MNT");
@@ -425,12 +425,11 @@ TEST(NtripClient, DisconnectReturnsBeforeTheWorkersWaitEnds) {
     EXPECT_TRUE(closedByClient) << "the caster gave up before Disconnect closed the connection";
   }
   {  // the worker waits for a window thread that does not run its calls
-    ScriptedCaster caster({Reply({kOkHeader + "data"}, 3000)});
+    ScriptedCaster caster({Reply({kOkHeader + "data"})});
     Connected t;
     PointAt(t.client, caster.port(), "MNT");
     t.client.Connect();
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (t.loop.wakes == 0 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    PollUntil([&] { return t.loop.wakes > 0; });
     ASSERT_GT(t.loop.wakes, 0) << "the worker never asked the window thread";
     t.client.Disconnect();
     EXPECT_TRUE(t.events.statuses.empty()) << "nothing raised after Disconnect";

@@ -10,6 +10,7 @@
 
 #include "sondarix/ntrip/CallQueue.h"
 #include "sondarix/ntrip/OutputPortQueue.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(NtripCallQueue, CloseReleasesAWaitingWorkerAndRefusesLaterCalls) {
   CallQueue queue(nullptr, 10);
   std::atomic<int> result{-1};
   std::thread worker([&] { result = queue.Invoke([] {}) ? 1 : 0; });
-  queue.WaitForCalls(1000);
+  queue.WaitForCalls(kWaitLimitMs);
   queue.Close();
   worker.join();
   EXPECT_EQ(result, 0);
@@ -64,7 +65,7 @@ TEST(NtripCallQueue, ACallThatThrowsStillReleasesTheWorker) {
     queue.Invoke([] { throw std::runtime_error("handler failed"); });
     returned = true;
   });
-  queue.WaitForCalls(1000);
+  queue.WaitForCalls(kWaitLimitMs);
   EXPECT_THROW(queue.RunPending(), std::runtime_error);
   worker.join();
   EXPECT_TRUE(returned);

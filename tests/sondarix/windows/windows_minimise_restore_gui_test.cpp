@@ -28,6 +28,7 @@
 #include "sondarix/windows/TfTheme.h"
 #include "sondarix/windows/TfWaterfal.h"
 #include "sondarix/windows/TfrmNTRIPSettings.h"
+#include "tests/support/WaitLimit.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::ProgramWindowsTest;
@@ -38,9 +39,9 @@ namespace {
 // As the surveyor does it with the window's minimise button and its task bar entry.
 void MinimiseAndRestore(QWidget* window) {
   window->showMinimized();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }, kWaitLimitMs));
   window->showNormal();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }, kWaitLimitMs));
   QApplication::processEvents();
 }
 

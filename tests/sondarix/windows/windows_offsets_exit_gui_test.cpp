@@ -17,6 +17,7 @@
 #include "sondarix/windows/TOffsets.h"
 #include "sondarix/windows/TfJoystick.h"
 #include "tests/support/InnerTestRun.h"
+#include "tests/support/WaitLimit.h"
 
 using sondarix_test::Sandbox;
 
@@ -28,9 +29,9 @@ const QString kEmptyMessage = "'' is not a valid floating point value";
 void Focus(QLineEdit* edit) {
   QWidget* window = edit->window();
   window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, kWaitLimitMs));
   edit->setFocus(Qt::MouseFocusReason);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, kWaitLimitMs));
 }
 
 class OffsetsExit : public ::testing::Test {
@@ -77,7 +78,7 @@ TEST_F(OffsetsExit, AnotherWindowTakingTheFocusTellsNothing) {
     Focus(edit);
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kWaitLimitMs));
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(offsets_.focusWidget(), edit);  // it has the focus again when its window comes back
     other.hide();
@@ -93,9 +94,9 @@ TEST(OffsetsUnderWindowManagerInner, FirstStartTellsNothingAndTheNextEditChecks)
   // The first showing shows the offsets window, then the joystick window; the
   // window manager hands the focus on as it maps them.
   FNav->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Offsets));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(fJoystick));
-  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Offsets, kWaitLimitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fJoystick, kWaitLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, kWaitLimitMs));
   QTest::qWait(500);
   EXPECT_TRUE(box.Dialogs().shown.empty());
   EXPECT_EQ(Offsets->OffsetA->text(), "");
@@ -103,7 +104,7 @@ TEST(OffsetsUnderWindowManagerInner, FirstStartTellsNothingAndTheNextEditChecks)
   // The surveyor goes to the main window with the empty offset focused.
   Focus(Offsets->OffsetA);
   FNav->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FNav, kWaitLimitMs));
   EXPECT_TRUE(box.Dialogs().shown.empty());
 
   Focus(Offsets->OffsetA);

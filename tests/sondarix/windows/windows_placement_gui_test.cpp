@@ -21,6 +21,7 @@
 #include "sondarix/windows/TNavset.h"
 #include "sondarix/windows/TOffsets.h"
 #include "tests/support/InnerTestRun.h"
+#include "tests/support/WaitLimit.h"
 
 using sondarix_test::Sandbox;
 
@@ -30,7 +31,7 @@ QPoint Corner(const QWidget& window) { return window.frameGeometry().topLeft(); 
 
 // Waits until the window system has framed the window and put its corner at `corner`.
 ::testing::AssertionResult FramedAt(const QWidget& window, QPoint corner) {
-  if (QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry() && Corner(window) == corner; }))
+  if (QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry() && Corner(window) == corner; }, kWaitLimitMs))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "frame at (" << Corner(window).x() << ", " << Corner(window).y()
                                        << "), client area at (" << window.geometry().x() << ", "
@@ -43,7 +44,7 @@ TEST(Placement, RoundTripKeepsTheFrameCorner) {
   form.setObjectName("Probe");
   form.resize(200, 100);
   form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWaitLimitMs));
   form.move(30, 40);
   ASSERT_TRUE(FramedAt(form, {30, 40}));
   SaveFormPosition(&form);
@@ -83,7 +84,7 @@ TEST(PlacementOnTwoScreensInner, TitleBarOffEveryScreenIsBroughtOntoOne) {
     form.setObjectName("Probe");
     form.resize(300, 100);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWaitLimitMs));
     RestoreFormPosition(&form, 0);
     EXPECT_TRUE(FramedAt(form, c.corner));
   }
@@ -114,7 +115,7 @@ TEST(PlacementUnderWindowManagerInner, TitleBarsOnScreenAndPlacesKept) {
   // The two windows that the first start shows at the stored 0, 0.
   for (QWidget* window : {static_cast<QWidget*>(Offsets), static_cast<QWidget*>(Navset)}) {
     SCOPED_TRACE(window->objectName().toStdString());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kWaitLimitMs));
     EXPECT_TRUE(FramedAt(*window, {0, 0}));
   }
 

@@ -29,6 +29,7 @@
 #include "sondarix/windows/TNavset.h"
 #include "sondarix/windows/TfJoystick.h"
 #include "sondarix/windows/TfTheme.h"
+#include "tests/support/WaitLimit.h"
 
 
 namespace {
@@ -206,7 +207,7 @@ std::string Received(const gnsstest::PtyPair& device, size_t bytes) {
   std::string out;
   QElapsedTimer timer;
   timer.start();
-  while (out.size() < bytes && timer.elapsed() < 3000) {
+  while (out.size() < bytes && timer.elapsed() < kWaitLimitMs) {
     out += device.ReadAvailable();
     if (out.size() < bytes) QTest::qWait(5);
   }

@@ -10,6 +10,7 @@
 
 #include "platform/NumberText.h"
 #include "sondarix/windows/TfSVPGraph.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct GraphTest : ::testing::Test {
   void SetUp() override {
     graph.resize(900, 550);
     graph.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph, kWaitLimitMs));
   }
   // The view as the paint box's current size maps it.
   SvpGraphView View() const {

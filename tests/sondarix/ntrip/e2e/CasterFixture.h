@@ -22,6 +22,7 @@
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 #include "sondarix/ntrip/TTavmorNTRIPClient.h"
 #include "sondarix/windows/TfrmNTRIPSettings.h"
+#include "tests/support/WaitLimit.h"
 
 namespace castertest {
 
@@ -56,7 +57,7 @@ class Caster {
       if (probe < 0) return false;
       ::close(probe);
       return true;
-    }, 10000);
+    }, kWaitLimitMs);
   }
   void Stop() {
     if (feed_ >= 0) ::close(feed_);
@@ -130,9 +131,10 @@ class NtripCaster : public ::testing::Test {
     std::string arrived;
     for (std::size_t at = 0; at < bytes.size(); at += 1000) {
       EXPECT_TRUE(caster_.Feed(bytes.substr(at, 1000)));
-      RunUntil([&] { return (arrived += pty.ReadAvailable()).size() >= std::min(bytes.size(), at + 1000); }, 5000);
+      RunUntil([&] { return (arrived += pty.ReadAvailable()).size() >= std::min(bytes.size(), at + 1000); },
+               kWaitLimitMs);
     }
-    RunUntil([&] { return (arrived += pty.ReadAvailable()).size() >= bytes.size(); }, 5000);
+    RunUntil([&] { return (arrived += pty.ReadAvailable()).size() >= bytes.size(); }, kWaitLimitMs);
     return arrived;
   }
 

@@ -16,6 +16,7 @@
 #include "../../gnss/RtcmTestSupport.h"
 #include "CasterFixture.h"
 #include "sondarix/windows/TfRTCMParsing.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -69,9 +70,9 @@ TEST_F(NtripCaster, ACasterThatComesBackIsReconnected) {
   ConnectToMount();
   EXPECT_TRUE(SameBytes(FeedAndCollect("before", receiverPty_), "before"));
   caster_.Stop();
-  ASSERT_TRUE(RunUntil([&] { return Logged(*window_, "Reconnect attempt 1/10"); }, 15000));
+  ASSERT_TRUE(RunUntil([&] { return Logged(*window_, "Reconnect attempt 1/10"); }, kWaitLimitMs));
   ASSERT_TRUE(caster_.Start());
-  ASSERT_TRUE(RunUntil([&] { return window_->Client->Connected(); }, 20000));
+  ASSERT_TRUE(RunUntil([&] { return window_->Client->Connected(); }, kWaitLimitMs));
   const std::string after = RandomBytes(3000, 3);
   EXPECT_TRUE(SameBytes(FeedAndCollect(after, receiverPty_), after));
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CasterFixture.h"
+#include "tests/support/WaitLimit.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(NtripCaster, CorrectionsGoOnThroughRepeatedHangUps) {
     feed(RandomBytes(2000, 200 + cycle));
     device.CloseDevice();
     feed(RandomBytes(2000, 300 + cycle));
-    ASSERT_TRUE(RunUntil([&] { return !receiver_.Connected(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !receiver_.Connected(); }, kWaitLimitMs));
     // What was fed around the hang-up has passed before the next device opens.
     ASSERT_TRUE(RunUntil([&] { return window_->Client->BytesReceived() == fed; }));
   }
