@@ -58,6 +58,9 @@ for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .
 tsan_tests+=(formats_layout_file_bytes_test)
 # The screenshot writer encodes on its worker and tells each result on the window thread.
 tsan_tests+=(nav_screenshot_writer_gui_test)
+# A layout save runs the event loop while its workers make the text, and a box
+# or a close that comes meanwhile is let through or put off.
+tsan_tests+=(nav_layout_save_gui_test platform_widgets_user_input_block_gui_test)
 # The canary: races planted on purpose, each of which the suppressions file
 # must leave reported, or this whole run could never fail.
 tsan_tests+=(tsan_canary_test)
