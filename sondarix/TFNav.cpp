@@ -392,16 +392,24 @@ void TFNav::RealtimeClick() {
                       " could not be opened: " + ZGPS1->OpenError());
 
     if (FGPS && FGPS->SensorEnabled->isChecked()) {
+      bool sensorOpenRaised = false;
       try {
         ZSENSOR->Open();
         if (FMsg)
           FMsg->Msg->appendPlainText(
               Q("ZSENSOR Open called on port: " + TTavmorSerialGPS::PortName(ZSENSOR->Port)));
       } catch (const std::exception& error) {
+        sensorOpenRaised = true;
         if (FMsg) FMsg->Msg->appendPlainText(Q("ZSENSOR Open failed: " + std::string(error.what())));
       } catch (...) {
+        sensorOpenRaised = true;
         if (FMsg) FMsg->Msg->appendPlainText("ZSENSOR Open failed with unknown error");
       }
+      // As for the GPS port: a sounder port that did not open would otherwise
+      // show only as a sensor time-out long after Start.
+      if (!sensorOpenRaised && !ZSENSOR->Connected())
+        ShowMessageLine("Echosounder port " + TTavmorSerialGPS::PortName(ZSENSOR->Port) +
+                        " could not be opened: " + ZSENSOR->OpenError());
       tEchogram->start();
       Nav.SensorStartTick = GetTickCount();
       Nav.SensorTimeoutShown = false;

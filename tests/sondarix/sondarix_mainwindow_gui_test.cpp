@@ -324,6 +324,25 @@ TEST(MainWindow, StartWithPortThatCannotOpenSaysSo) {
             (std::vector<std::string>{"Realtime STARTED", "Realtime STOPPED"}));
 }
 
+TEST(MainWindow, StartWithASounderPortThatCannotOpenSaysSo) {
+  Sandbox box;
+  box.WriteIni(std::string("[SERIAL_DEVICES]\r\nCOM1=/nonexistent/tty\r\nCOM2=/nonexistent/tty2\r\n"));
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  FNav->show();
+  FGPS->SensorEnabled->setChecked(true);
+  FGPS->SPort->setCurrentIndex(FGPS->SPort->findText("COM2"));
+  FNav->RealtimeClick();
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 1);
+  EXPECT_FALSE(FNav->ZSENSOR->Connected());
+  const QString messages = FMsg->Msg->toPlainText();
+  EXPECT_TRUE(messages.contains("ZSENSOR Open called on port: COM2")) << messages.toStdString();
+  EXPECT_TRUE(messages.contains("Echosounder port COM2 could not be opened: COM2 (/nonexistent/tty2)"))
+      << messages.toStdString();
+  FNav->RealtimeClick();
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+}
+
 TEST(MainWindow, StartEndsBeforeThePortsWhenGeodesyLogCannotBeWritten) {
   Sandbox box;
   ProgramWindows windows;
