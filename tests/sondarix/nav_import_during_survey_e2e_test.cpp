@@ -262,8 +262,9 @@ TEST(NavImportDuringSurvey, SurveyLosesNothingWhileALargeDrawingIsImported) {
 // logged, saving it. The layout named for the next start, Events.log and the
 // next start itself agree that the whole drawing was imported.
 TEST(NavImportDuringSurvey, ExitAndClosingDuringAnImportWaitForItAndSaveTheDrawing) {
-  // Enough for the import to outlast the half second before its window shows.
-  constexpr long kDrawing = 60000;
+  // The survey's drawing: its import outlasts the half second before its
+  // window shows by seconds on a quiet machine too (a tenth of it did not).
+  constexpr long kDrawing = kPlacemarks;
   Sandbox box(2024, 5, 6, 10, 15, 30, 123);
   ScopedScriptedDialogs dialogs;
   QTemporaryDir work;
