@@ -82,9 +82,13 @@ double NumberOrZero(const std::string& text) {
 
 // "###,###,###,##0": digits grouped by three with ','.
 std::string GroupedThousands(long long value) {
-  std::string digits = IntToStr(value < 0 ? -value : value);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
-  return (value < 0 ? "-" : "") + digits;
+  const std::string digits = IntToStr(value < 0 ? -value : value);
+  std::string grouped = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ void ExpectDrawing(const QString& dxf, const QString& expectedFile) {
       EXPECT_EQ(static_cast<const TKPolyline&>(shape).Closed, closed);
       EXPECT_EQ(shape.TypeCode, closed ? stPolygon : stPolyline);
     }
-    if (kind == "TEXT") EXPECT_EQ(static_cast<const TKText&>(shape).Content.toStdString(), f[3]);
+    if (kind == "TEXT") {
+      EXPECT_EQ(static_cast<const TKText&>(shape).Content.toStdString(), f[3]);
+    }
     // Colour: the entity's index; without one the layer's, or for insert lines the block line's (black).
     const int aci = f[1] == "-" ? -1 : std::stoi(f[1]);
     const TColor own = aci >= 1 && aci <= 255 ? AciToColor(aci) : -1;
@@ -166,12 +168,16 @@ TEST(DxfEzdxfOracle, OurR12FileAsEzdxfReadsIt) {
     EXPECT_EQ(f[0], want[i].kind);
     EXPECT_EQ(f[1], want[i].layer);
     const bool polyline = f[0] == "POLYLINE";
-    if (polyline) EXPECT_EQ(f[2], want[i].closed);
+    if (polyline) {
+      EXPECT_EQ(f[2], want[i].closed);
+    }
     const auto numbers = NumbersIn(f[polyline ? 3 : 2]);
     ASSERT_EQ(numbers.size(), want[i].numbers.size());
     for (std::size_t k = 0; k < numbers.size(); ++k)
       EXPECT_EQ(numbers[k], AsWritten(want[i].numbers[k])) << "value " << k;
-    if (f[0] == "TEXT") EXPECT_EQ(f.at(3), want[i].text);
+    if (f[0] == "TEXT") {
+      EXPECT_EQ(f.at(3), want[i].text);
+    }
   }
 }
 

@@ -734,7 +734,9 @@ TEST(DxfLoad, StepsReadApartFromTheCanvasAndPlaceInSlices) {
   for (std::size_t i = 0; i < reports.size(); ++i) {
     EXPECT_EQ(reports[i].second, 2 * static_cast<long long>(text.size()));
     EXPECT_LE(reports[i].first, reports[i].second);
-    if (i > 0) EXPECT_GE(reports[i].first, reports[i - 1].first);
+    if (i > 0) {
+      EXPECT_GE(reports[i].first, reports[i - 1].first);
+    }
   }
   std::size_t slices = 1;
   while (load.PlaceSome(canvas, 7)) ++slices;

@@ -88,7 +88,9 @@ TEST(EchosounderFormats, CountsAgreeWithSscanf) {
           << format.name << " | " << line;
       if (values) {
         EXPECT_DOUBLE_EQ(values->at(0), a);
-        if (format.valueCount == 2) EXPECT_DOUBLE_EQ(values->at(1), b);
+        if (format.valueCount == 2) {
+          EXPECT_DOUBLE_EQ(values->at(1), b);
+        }
       }
     }
   }

@@ -112,7 +112,9 @@ TEST(NtripClient, RefusedAndUnknownRepliesEndWithTheirText) {
     ASSERT_EQ(t.events.statuses.size(), 3u);
     EXPECT_EQ(t.events.statuses[1], std::make_pair(4, std::string(c.status)));
     EXPECT_FALSE(t.events.Logged("Connection closed"));
-    if (*c.log) EXPECT_TRUE(t.events.Logged(c.log));
+    if (*c.log) {
+      EXPECT_TRUE(t.events.Logged(c.log));
+    }
     EXPECT_FALSE(t.client.Connected());
   }
 }

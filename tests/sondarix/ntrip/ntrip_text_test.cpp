@@ -112,8 +112,9 @@ TEST(NtripCasterReply, ReadsEachKindOfReply) {
   for (const Case& c : cases) {
     const CasterReply reply = ReadCasterReply(c.header, "MNT", c.ended);
     EXPECT_EQ(reply.kind, c.kind) << c.header;
-    if (c.kind == CasterReply::Stream || c.kind == CasterReply::SourceTable)
+    if (c.kind == CasterReply::Stream || c.kind == CasterReply::SourceTable) {
       EXPECT_EQ(reply.bodyStart, c.bodyStart) << c.header;
+    }
     EXPECT_EQ(reply.statusText, c.status) << c.header;
     EXPECT_EQ(reply.logLine, c.log) << c.header;
   }

@@ -196,7 +196,9 @@ TEST(SvpTemplateDetection, HeadersDelimitersAndColumns) {
     if (!c.found) continue;
     EXPECT_EQ(d.templ, c.templ);
     EXPECT_EQ(d.svFirst, c.svFirst) << c.source[0];
-    if (!c.summary.empty()) EXPECT_EQ(DetectionSummary(d, "en"), c.summary);
+    if (!c.summary.empty()) {
+      EXPECT_EQ(DetectionSummary(d, "en"), c.summary);
+    }
   }
   EXPECT_EQ(DetectionSummary(DetectSvpTemplate({"DEPTH;PRESSURE;SV"}), "tr"),
             "Otomatik algilanan format:\n- Baslik satiri: 1\n- Ayirici: ;\n- SV sutunu: 3\n- Basinc sutunu: 2\n"
