@@ -1,6 +1,7 @@
 #include "sondarix/windows/TfJoystick.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
+#include "sondarix/windows/CaptionStrip.h"
 #include "sondarix/windows/TFGPS.h"
 
 TfJoystick* fJoystick = nullptr;
@@ -24,14 +26,21 @@ QPushButton* PadButton(QWidget* pad, const char* name, const char* caption) {
 }  // namespace
 
 TfJoystick::TfJoystick(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint) {
   setObjectName("fJoystick");
   setWindowTitle("Battery");
+
+  // Without a title hint the window manager draws no title bar, whose buttons
+  // this window must not have; it draws its single border and caption itself.
+  auto* border = new QFrame(this);
+  border->setFrameStyle(QFrame::Box | QFrame::Plain);
+  border->setLineWidth(1);
+  auto* caption = new CaptionStrip(this);
 
   pBattery = new QLabel(this);
   pBattery->setObjectName("pBattery");
   pBattery->setAlignment(Qt::AlignCenter);
-  pBattery->setFixedHeight(42);
+  pBattery->setFixedSize(131, 42);
   QFont font("Segoe UI");
   font.setPixelSize(13);
   font.setBold(true);
@@ -56,9 +65,15 @@ TfJoystick::TfJoystick(QWidget* parent)
   pad->addWidget(BitBtn2, 2, 2);
   Panel1->hide();
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(border);
+  // The window is as large as its panels, and not resizable.
+  outer->setSizeConstraint(QLayout::SetFixedSize);
+  auto* layout = new QVBoxLayout(border);
+  layout->setContentsMargins(1, 1, 1, 1);
   layout->setSpacing(0);
+  layout->addWidget(caption);
   layout->addWidget(pBattery);
   layout->addWidget(Panel1);
 
@@ -75,7 +90,6 @@ TfJoystick::TfJoystick(QWidget* parent)
   connect(Timer1, &QTimer::timeout, this, &TfJoystick::Timer1Timer);
   Timer1->start();
 
-  resize(131, 42);
   show();
 }
 

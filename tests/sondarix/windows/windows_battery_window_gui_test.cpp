@@ -1,0 +1,139 @@
+// The battery window shows its whole title on a caption of its own, inside a
+// single border and without the window manager's frame and buttons; dragging
+// the caption moves the window, with a window manager and without one.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include "../SondarixTestEnv.h"
+#include "sondarix/windows/CaptionStrip.h"
+#include "sondarix/windows/TfJoystick.h"
+#include "tests/support/InnerTestRun.h"
+#include "tests/support/WaitLimit.h"
+
+using sondarix_test::Sandbox;
+
+namespace {
+
+// The window as the program makes it, kept shown: without a settings window
+// its timer would hide it.
+struct ShownBattery {
+  Sandbox box;
+  TfJoystick window;
+  CaptionStrip* caption = nullptr;
+
+  ShownBattery() {
+    window.Timer1->stop();
+    caption = window.findChild<CaptionStrip*>();
+  }
+};
+
+void ExpectWholeTitleAndBatteryPanel(const ShownBattery& battery) {
+  ASSERT_NE(battery.caption, nullptr);
+  EXPECT_FALSE(battery.caption->isHidden());
+  EXPECT_EQ(battery.caption->text(), "Battery");
+  EXPECT_LE(battery.caption->fontMetrics().horizontalAdvance("Battery"), battery.caption->contentsRect().width());
+  EXPECT_EQ(battery.window.pBattery->size(), QSize(131, 42));
+}
+
+bool Xdotool(const QStringList& arguments) { return QProcess::execute("xdotool", arguments) == 0; }
+
+// Where the X server has the window, whatever the program has been told.
+QPoint ServerPosition(WId window) {
+  QProcess xwininfo;
+  xwininfo.start("xwininfo", {"-id", QString::number(window)});
+  xwininfo.waitForFinished(kWaitLimitMs);
+  const QString text = QString::fromUtf8(xwininfo.readAllStandardOutput());
+  const auto number = [&](const char* label) {
+    const qsizetype at = text.indexOf(label);
+    return at < 0 ? -1 : text.mid(at + qstrlen(label)).section('\n', 0, 0).trimmed().toInt();
+  };
+  return {number("Absolute upper-left X:"), number("Absolute upper-left Y:")};
+}
+
+// Counts the presses that reach a widget.
+struct PressCounter : QObject {
+  int count = 0;
+  explicit PressCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) ++count;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(BatteryWindow, CaptionShowsTheTitleAndMovesTheWindowWithoutAWindowManager) {
+  ShownBattery battery;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&battery.window, kWaitLimitMs));
+  ExpectWholeTitleAndBatteryPanel(battery);
+
+  // A language switch retitles the window: the caption follows.
+  battery.window.setWindowTitle("Pil");
+  EXPECT_EQ(battery.caption->text(), "Pil");
+  battery.window.setWindowTitle("Battery");
+
+  const QPoint before = battery.window.pos();
+  QTest::mousePress(battery.caption, Qt::LeftButton, {}, {10, 5});
+  QTest::mouseMove(battery.caption, {60, 25});
+  QTest::mouseRelease(battery.caption, Qt::LeftButton, {}, {60, 25});
+  EXPECT_EQ(battery.window.pos(), before + QPoint(50, 20));
+}
+
+// Run by UnderWindowManager below, on its own display under openbox.
+TEST(BatteryWindowUnderWindowManagerInner, NoFrameOfTheWindowManagerAndTheCaptionMovesIt) {
+  if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
+  ShownBattery battery;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&battery.window, kWaitLimitMs));
+  ExpectWholeTitleAndBatteryPanel(battery);
+  battery.window.move(300, 200);
+
+  // The window manager says how wide a frame it drew once it manages the
+  // window: none, so no title bar and none of its buttons.
+  const QString id = QString::number(battery.window.winId());
+  QString extents;
+  const bool managed = QTest::qWaitFor([&] {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
+    xprop.waitForFinished(kWaitLimitMs);
+    extents = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    return extents.contains(" = ");
+  });
+  ASSERT_TRUE(managed) << extents.toStdString();
+  EXPECT_TRUE(extents.endsWith("= 0, 0, 0, 0")) << extents.toStdString();
+
+  // Dragged by its caption as a user drags a title bar: the window manager
+  // follows the pointer once the program has handed the press to it.
+  PressCounter presses(battery.caption);
+  const QPoint before = battery.window.pos();
+  const QPoint grab = battery.caption->mapToGlobal(QPoint(10, battery.caption->height() / 2));
+  ASSERT_TRUE(Xdotool({"mousemove", "--sync", QString::number(grab.x()), QString::number(grab.y()), "mousedown", "1"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return presses.count > 0; }, kWaitLimitMs));
+  // The window manager moves the window on the server as the pointer moves,
+  // and tells the program where it is once the button is released. The
+  // pointer is moved again to the same place until the window has followed:
+  // a motion before the window manager has taken the move is not followed.
+  for (int step = 1; step <= 4; ++step) {
+    const QPoint offset = QPoint(20, 10) * step;
+    const QPoint to = grab + offset;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return Xdotool({"mousemove", "--sync", QString::number(to.x() - 1), QString::number(to.y()), "mousemove",
+                          "--sync", QString::number(to.x()), QString::number(to.y())}) &&
+                 ServerPosition(battery.window.winId()) == before + offset;
+        },
+        kWaitLimitMs))
+        << "step " << step;
+  }
+  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return battery.window.pos() == before + QPoint(80, 40); }, kWaitLimitMs))
+      << battery.window.pos().x() << ", " << battery.window.pos().y();
+}
+
+TEST(BatteryWindow, UnderWindowManager) {
+  if (IsInnerTestRun()) GTEST_SKIP() << "the outer run";
+  RunInnerTestsUnderWindowManager("BatteryWindowUnderWindowManagerInner.*", 1);
+}
