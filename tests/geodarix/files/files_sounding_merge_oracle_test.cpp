@@ -6,7 +6,8 @@
 // agree to 1e-9 degrees and the other fields as text, on one to eight cores:
 // dated logs, and undated logs with stray stamps alone and in runs (on their
 // first lines, right after midnight, at and beside the cuts of the parallel
-// merge), a pause of hours and midnight crossings.
+// merge), a pause of hours, midnight crossings and a stop overnight in one
+// log or both.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -110,6 +111,12 @@ TEST(SoundingMergeOracle, RecordsAgreeWithThePynmea2AndNumpyModel) {
       {"first-lines", 21589},   // 21,590 depths; the first fix stamped 21:00, the first depth 23:30
       {"midnight", 21596},      // the second fix and depth past midnight stamped 22:00
       {"pause", 21598},         // both logs pause from midnight to 03:00
+      // From 17:00 an hour of fixes a second and depths every 250 ms, then a
+      // stop until 07:00 the next morning and another hour: each hour gives
+      // 14,394 records, from the depth at :00:00.5 to that at :59:58.75.
+      {"overnight", 28788},
+      {"overnight-depths", 28794},  // the fixes run on through the night: the evening's last 6 depths find pairs
+      {"overnight-ggas", 28790},    // the depths run on: those from 07:00:00.0 find pairs
       {"cuts", std::nullopt},   // strays alone and in runs at and beside the cuts, across midnight
   };
   // The model runs of all scenarios at once, each in a folder of its own.

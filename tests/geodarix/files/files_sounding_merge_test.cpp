@@ -107,13 +107,14 @@ TEST(LogTime, ReadsBothStampFormsAsMillisecondsOfTheDayAndTheDateApart) {
 }
 
 
-// `count` times of day a second apart from hh:nn:ss, as "hh:nn:ss.zzz".
-std::vector<std::string> Seconds(int hours, int minutes, int seconds, int count) {
+// `count` times of day a second apart from hh:nn:ss and `ms` milliseconds,
+// as "hh:nn:ss.zzz".
+std::vector<std::string> Seconds(int hours, int minutes, int seconds, int count, int ms = 0) {
   std::vector<std::string> times;
   for (int i = 0; i < count; ++i) {
     const int of = (hours * 60 + minutes) * 60 + seconds + i;
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.000", of / 3600 % 24, of / 60 % 60, of % 60);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", of / 3600 % 24, of / 60 % 60, of % 60, ms);
     times.push_back(text);
   }
   return times;
@@ -127,10 +128,12 @@ std::vector<T> Joined(std::initializer_list<std::vector<T>> parts) {
 }
 
 // Undated stamps, one log: the day each stamp goes on, counted from the day
-// the clock starts on. A log runs on over midnight and through a pause; a run
-// of a few stamps out of line (01:00 among 14:00 lines, or 21:00), at the
-// log's start too, goes behind the log on its own and the next stamps carry on
-// where the log was, whichever day the strays would be nearest on.
+// the clock starts on. A log runs on over midnight and through a pause or a
+// stop of any length short of a day, and steps back only as a clock set back
+// by at most a minute does; a run of a few stamps out of line (01:00 among
+// 14:00 lines, or 21:00), at the log's start too, goes behind the log on its
+// own and the next stamps carry on where the log was, whichever day the
+// strays would be nearest on.
 TEST(LogTime, AnUndatedLogCrossesMidnightAndAFewStraysMoveNoDay) {
   struct Case {
     const char* name;
@@ -168,6 +171,19 @@ TEST(LogTime, AnUndatedLogCrossesMidnightAndAFewStraysMoveNoDay) {
       {"a pause of hours", Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(14, 0, 0, 9)}),
        Joined<int>({{0, 0, 0, 0}, zeros})},
       {"a pause of hours over midnight", Joined<std::string>({Seconds(20, 0, 0, 4), Seconds(3, 0, 0, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+      {"a stop overnight, 13 h on", Joined<std::string>({Seconds(17, 59, 56, 4), Seconds(7, 0, 0, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+      {"a stop of 23 h", Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(9, 0, 0, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+      {"a stop of 13 h, later in the day", Joined<std::string>({Seconds(1, 0, 0, 4), Seconds(14, 0, 3, 9)}),
+       Joined<int>({{0, 0, 0, 0}, zeros})},
+      {"a clock set back 30 s", Joined<std::string>({Seconds(10, 0, 30, 4), Seconds(10, 0, 3, 9)}),
+       Joined<int>({{0, 0, 0, 0}, zeros})},
+      {"a clock set back 30 s over midnight", Joined<std::string>({Seconds(0, 0, 10, 4), Seconds(23, 59, 43, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, -1)})},
+      {"a clock set back 10 min goes on to the next day",
+       Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(9, 50, 4, 9)}),
        Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
   };
   for (const Case& c : cases) {
