@@ -64,7 +64,11 @@ void AgreesWithTheModel(const std::string& folder, const std::vector<std::string
   settings.draft = "0.6";
   settings.soundVelocity = "1487.5";
   std::string text;
-  OnCores(1, [&] { text = MergeSoundingLogs(gga, sensor, {}, settings).text; });
+  OnCores(1, [&] {
+    const MergedSoundings merged = MergeSoundingLogs(gga, sensor, {}, settings);
+    EXPECT_TRUE(merged.oneTimeScale) << merged.offByDays << " depths a whole number of days off";
+    text = merged.text;
+  });
   for (int cores = 2; cores <= 8; ++cores) {
     OnCores(cores, [&] { EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, settings).text, text) << cores << " cores"; });
   }

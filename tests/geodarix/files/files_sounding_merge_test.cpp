@@ -372,6 +372,68 @@ TEST(SoundingMerge, LogsCrossMidnightWithAndWithoutDates) {
   }
 }
 
+// Undated logs, "COM1" fixes a second and "COM2" depths half a second after
+// each: each log runs on through a stop overnight, in one log or both. Where
+// at least as many depths find positions at their time of day on another day
+// of the GGA log (where no depth found one) as find them on their own day,
+// the logs could not be put on one time scale, and the merge says so.
+TEST(SoundingMerge, UndatedLogsStandOnOneTimeScaleOrTheMergeSaysSo) {
+  // `count` lines a second from hh:nn:ss, depths half a second later.
+  const auto fixes = [](int hours, int minutes, int seconds, int count) {
+    Lines lines;
+    for (const std::string& time : Seconds(hours, minutes, seconds, count)) {
+      lines.push_back(Gga("COM1 " + time, "4000.000", "N", "02900.000", "E"));
+    }
+    return lines;
+  };
+  const auto depths = [](int hours, int minutes, int seconds, int count) {
+    Lines lines;
+    for (const std::string& time : Seconds(hours, minutes, seconds, count, 500)) {
+      lines.push_back(Dpt("COM2 " + time, "10"));
+    }
+    return lines;
+  };
+  const Lines overnight = Joined<std::string>({fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)});
+  struct Case {
+    const char* name;
+    Lines gga;
+    Lines sensor;
+    long records;
+    long offByDays;
+    bool oneTimeScale;
+  };
+  const Case cases[] = {
+      {"a stop overnight in both logs", overnight, Joined<std::string>({depths(17, 0, 0, 40), depths(7, 0, 0, 40)}),
+       78, 0, true},
+      {"a stop overnight in the GGA log, depths on through the night", overnight, depths(17, 0, 0, 14 * 3600 + 40),
+       78, 0, true},
+      {"a stop of 23 h in both logs", Joined<std::string>({fixes(10, 0, 0, 40), fixes(9, 0, 0, 40)}),
+       Joined<std::string>({depths(10, 0, 0, 40), depths(9, 0, 0, 40)}), 78, 0, true},
+      // Taken to start on the first day, within half a day of the fixes' start.
+      {"the depth log begun the next morning", overnight, depths(7, 0, 0, 40), 0, 39, false},
+      // Fixes from 09:00 to 09:02 and on the next day only to 09:00:09; the
+      // depths after that find positions on the first day, which depths found.
+      {"a GNSS outage on the second day", Joined<std::string>({fixes(9, 0, 0, 121), fixes(9, 0, 0, 10)}),
+       Joined<std::string>({depths(9, 0, 0, 120), depths(9, 0, 0, 240)}), 129, 0, true},
+      // The GGA log stops at 07:00 until 17:00, and again until the next
+      // morning; the depth log runs on past 07:00 on the first day.
+      {"fewer depths a day off than on their day",
+       Joined<std::string>({fixes(6, 59, 0, 61), fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)}), depths(6, 59, 0, 100),
+       60, 39, true},
+      {"as many depths a day off as on their day",
+       Joined<std::string>({fixes(6, 59, 21, 40), fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)}), depths(6, 59, 21, 79),
+       39, 39, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MergedSoundings merged = MergeSoundingLogs(c.gga, c.sensor, {}, Dpts());
+    EXPECT_EQ(merged.records, c.records);
+    EXPECT_EQ(merged.offByDays, c.offByDays);
+    EXPECT_EQ(merged.oneTimeScale, c.oneTimeScale);
+    EXPECT_EQ(merged.placed, c.records);
+  }
+}
+
 TEST(SoundingMerge, WritesTheHeaderAndTheWholeRecord) {
   MergeSettings settings = Dpts();
   settings.tide = "1.2";
