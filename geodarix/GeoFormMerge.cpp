@@ -343,7 +343,7 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
                "Without dates in both logs only times of day can be matched, and the days could not be told: " +
                    QString::number(run.outcome.offByDays) +
                    " depth telegrams fall on a day without GGA positions, while the GGA log has positions at "
-                   "their time of day on another day; " +
+                   "their time of day a day earlier or later; " +
                    QString::number(run.outcome.placed) +
                    " found positions.\nMerge the logs one day at a time, or log with dates.\nNothing was written.",
                TMsgDlgType::mtInformation, mbOK);

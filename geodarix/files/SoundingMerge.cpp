@@ -396,10 +396,11 @@ namespace {
 constexpr long double kDayMs = 86400000.0L;
 
 // The depths that found no GGA pair within the limit where they stand, but
-// would at the same time of day a whole number of days away, at a pair that
-// no run of depths found: depths put on another day than the GGA lines
-// logged with them. A time that depths of that other day found already (a
-// GNSS outage on one day of a log of several) does not count.
+// would at the same time of day a day earlier or later, at a pair that no run
+// of depths found: depths put a day off the GGA lines logged with them, which
+// is as far as one misreading of the day rule moves a log. A time that depths
+// of that other day found already (a GNSS outage on one day of a log of
+// several) does not count.
 long OffByDays(const std::vector<GgaFix>& fixes, long double limit, const std::vector<DepthPlaces>& places) {
   if (std::all_of(places.begin(), places.end(), [](const DepthPlaces& piece) { return piece.unplaced.empty(); })) {
     return 0;
@@ -414,13 +415,11 @@ long OffByDays(const std::vector<GgaFix>& fixes, long double limit, const std::v
   }
   pairs.Close();
   depths.Close();
-  if (pairs.empty()) return 0;
   long off = 0;
   for (const DepthPlaces& piece : places) {
     for (const long double t : piece.unplaced) {
-      for (long double moved = t + std::ceil((pairs.First() - t) / kDayMs) * kDayMs; moved <= pairs.Last();
-           moved += kDayMs) {
-        if (moved != t && pairs.Holds(moved) && !depths.Holds(moved)) {
+      for (const long double moved : {t - kDayMs, t + kDayMs}) {
+        if (pairs.Holds(moved) && !depths.Holds(moved)) {
           ++off;
           break;
         }

@@ -46,10 +46,10 @@ struct MergeOutcome {
   bool written = true;        // false: `write` refused a piece, and the merge stopped there
   // Where only times of day can be compared (a log without dates): the depth
   // telegrams that found a GGA pair within the limit, and those that found
-  // none, but would at the same time of day a whole number of days away,
-  // where the GGA log has a pair that no depth found.
+  // none, but would at the same time of day a day earlier or later, where
+  // the GGA log has a pair that no depth found.
   long placed = 0, offByDays = 0;
-  // False when at least as many depths lie whole days off as found a pair:
+  // False when at least as many depths lie a day off as found a pair:
   // the two logs could not be put on one time scale (a stop of a day or
   // more, a clock set back, or logs begun on different days), and the
   // records would lack at least half of what the logs hold together.

@@ -16,10 +16,6 @@ class TimeRuns {
   void Close();
 
   bool Holds(long double t) const;
-  bool empty() const { return runs_.empty(); }
-  // The first and last moment held; only when not empty.
-  long double First() const { return runs_.front().first; }
-  long double Last() const { return runs_.back().second; }
 
  private:
   std::vector<std::pair<long double, long double>> runs_;

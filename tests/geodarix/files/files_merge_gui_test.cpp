@@ -287,8 +287,9 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
       {"DPT", morning,
        "The GGA log and the sensor log cannot be put on one time scale.\n"
        "Without dates in both logs only times of day can be matched, and the days could not be told: 19 depth "
-       "telegrams fall on a day without GGA positions, while the GGA log has positions at their time of day on "
-       "another day; 0 found positions.\nMerge the logs one day at a time, or log with dates.\nNothing was written.",
+       "telegrams fall on a day without GGA positions, while the GGA log has positions at their time of day a "
+       "day earlier or later; 0 found positions.\nMerge the logs one day at a time, or log with dates.\n"
+       "Nothing was written.",
        overnight},
   };
   for (const Case& c : cases) {

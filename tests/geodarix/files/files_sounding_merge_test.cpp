@@ -374,8 +374,8 @@ TEST(SoundingMerge, LogsCrossMidnightWithAndWithoutDates) {
 
 // Undated logs, "COM1" fixes a second and "COM2" depths half a second after
 // each: each log runs on through a stop overnight, in one log or both. Where
-// at least as many depths find positions at their time of day on another day
-// of the GGA log (where no depth found one) as find them on their own day,
+// at least as many depths find positions at their time of day a day earlier or
+// later in the GGA log (where no depth found one) as find them on their own day,
 // the logs could not be put on one time scale, and the merge says so.
 TEST(SoundingMerge, UndatedLogsStandOnOneTimeScaleOrTheMergeSaysSo) {
   // `count` lines a second from hh:nn:ss, depths half a second later.
