@@ -1,6 +1,7 @@
 #include "geodarix/files/TimeRuns.h"
 
 #include <algorithm>
+#include <iterator>
 
 void TimeRuns::Add(long double first, long double last) {
   if (!runs_.empty() && first >= runs_.back().first && first <= runs_.back().second) {
