@@ -338,6 +338,17 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
     ShowMessage(CannotWrite(run.path, run.file->ErrorText()));
     return;
   }
+  if (!run.outcome.oneTimeScale) {
+    MessageDlg("The GGA log and the sensor log cannot be put on one time scale.\n"
+               "Without dates in both logs only times of day can be matched, and the days could not be told: " +
+                   QString::number(run.outcome.offByDays) +
+                   " depth telegrams fall on a day without GGA positions, while the GGA log has positions at "
+                   "their time of day a day earlier or later; " +
+                   QString::number(run.outcome.placed) +
+                   " found positions.\nMerge the logs one day at a time, or log with dates.\nNothing was written.",
+               TMsgDlgType::mtInformation, mbOK);
+    return;
+  }
   if (run.outcome.records == 0) {
     MessageDlg("No depth telegram found a position between two GGA lines.\nNothing was written.",
                TMsgDlgType::mtInformation, mbOK);

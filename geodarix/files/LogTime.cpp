@@ -118,12 +118,15 @@ bool LogIsDated(const LogText& lines) {
 
 namespace {
 
-// The whole days to add to a time of day to bring it nearest `reference`: -1,
-// 0 or 1 (0 at exactly half a day).
-int NearestDayShift(long double reference, long double ms) {
-  if (ms - reference < -kDayMs / 2) return 1;
-  if (ms - reference > kDayMs / 2) return -1;
-  return 0;
+// The whole days to add to a time of day `ms` that follows the log's time of
+// day `logMs`: a log is written in order, so its time goes on to the next
+// moment with that time of day (13 h on after a stop overnight, not 11 h
+// back), unless the stamp lies at most kClockSetBackMs before the log's time,
+// a clock set back a little: then it stays just before, over midnight too.
+int DaysOnward(long double logMs, long double ms) {
+  const long double behind = ms <= logMs ? logMs - ms : logMs + kDayMs - ms;
+  if (behind <= kClockSetBackMs) return ms <= logMs ? 0 : -1;
+  return ms < logMs ? 1 : 0;
 }
 
 // How far two times of day lie apart, the short way round midnight.
@@ -168,7 +171,7 @@ long double LogClock::Time(const LogStamp& stamp, std::span<const LogStamp> ahea
       lastMs_ = stamp.ms;
       return lastDay_ * kDayMs + stamp.ms;
     }
-    if (logMs_) day_ += NearestDayShift(*logMs_, stamp.ms);
+    if (logMs_) day_ += DaysOnward(*logMs_, stamp.ms);
   }
   logMs_ = lastMs_ = stamp.ms;
   lastDay_ = day_;

@@ -27,11 +27,20 @@ bool LogIsDated(const LogText& lines);
 // How many readable stamps after a stamp decide whether it is in line.
 inline constexpr std::size_t kStampsAhead = 8;
 
+// How far an undated log's time may step back, as a clock set back a little
+// does; a stamp farther back belongs to the next day.
+inline constexpr long double kClockSetBackMs = 60000;
+
 // The stamps of one log on one running scale of milliseconds. Dated stamps
 // count from their date, when both logs of a merge carry dates. Otherwise only
-// the times of day can be compared: the scale starts on `firstDay`, and each
-// stamp goes on the day that puts it nearest the log's time, in either
-// direction, so that a log running past midnight moves on to the next day.
+// the times of day can be compared: the scale starts on `firstDay`, and since
+// a log is written in order, its time does not go back: each stamp goes on to
+// the next moment with its time of day, so that a log runs on past midnight
+// and through a stop of any length short of a day (a logger left running
+// overnight, or one that appends to the same file the next morning: 07:00
+// after 18:00 is 13 h on, not 11 h back). Only a stamp at most
+// kClockSetBackMs before the log's time stays just before it. A stop of a
+// whole day or more cannot be told from a shorter one by times of day.
 // A stamp moves the log's time and day only when the stamps after it confirm
 // it: one is out of line while most of the next few lie nearer the log's time
 // than to it, leaving out those farther from both than the two lie apart
@@ -41,8 +50,8 @@ inline constexpr std::size_t kStampsAhead = 8;
 // out-of-line stamp is placed on its own, at the latest time with its time of
 // day not after the log's time: a run of a few stray lines (01:00 among 14:00
 // lines, or 21:00) costs only their own records and never lies ahead of the
-// log, while a midnight crossing or a pause of hours, which the later stamps
-// follow, keeps every record.
+// log, while a midnight crossing, a pause of hours or a stop overnight, which
+// the later stamps follow, keeps every record.
 class LogClock {
  public:
   explicit LogClock(bool byDate, long double firstDay = 0) : byDate_(byDate), day_(firstDay), lastDay_(firstDay) {}

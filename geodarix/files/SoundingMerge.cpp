@@ -14,8 +14,9 @@
 #include <unordered_map>
 
 #include "geodarix/files/LogTime.h"
-#include "platform/OrderedPieces.h"
 #include "geodarix/files/SvpTable.h"
+#include "geodarix/files/TimeRuns.h"
+#include "platform/OrderedPieces.h"
 #include "platform/NmeaFields.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -189,16 +190,27 @@ struct MergeState {
   LogClock clock;
 };
 
+// Where a piece's depth lines found GGA pairs within the limit: the runs of
+// such depths one after the other (first and last time), and the times of
+// those that found none.
+struct DepthPlaces {
+  long placed = 0;
+  std::vector<std::pair<long double, long double>> runs;
+  std::vector<long double> unplaced;
+};
+
 // The merge of the depth lines [from, to) from `state`, which it moves on;
-// appends their records to `text` and counts them. Without `text` it only
-// moves the state on, exactly as making the records would.
+// appends their records to `text` and counts them, and notes in `places`
+// (when given) where the depths found pairs. Without `text` it only moves the
+// state on, exactly as making the records would.
 long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, MergeState& state,
-                std::string* text) {
+                std::string* text, DepthPlaces* places = nullptr) {
   const auto& [gga, sensor, settings, numbers, depthTemplate, fixes, velocities] = context;
   const auto [limit, tide, draft, soundVelocity] = numbers;
   std::size_t& start = state.start;
   long double& sensorTime = state.sensorTime;
   long records = 0;
+  bool inRun = false;  // the depth before found a pair, in this piece
   LogStamps stamps(sensor);
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
@@ -213,13 +225,29 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
       }
       earlier = g;
     }
-    if (!earlier) continue;
-    // Later depths search from here, whether or not this one gets a record.
-    start = *earlier;
-    if (!later || text == nullptr) continue;
+    if (earlier) {
+      // Later depths search from here, whether or not this one gets a record.
+      start = *earlier;
+    }
+    if (text == nullptr) continue;
+    if (!earlier || !later || fixes[*later].time - fixes[*earlier].time > limit) {
+      if (places != nullptr) places->unplaced.push_back(t);
+      inRun = false;
+      continue;
+    }
+    if (places != nullptr) {
+      ++places->placed;
+      // A run goes on while the depths find pairs one after the other, in rising time.
+      if (inRun && t >= places->runs.back().second) {
+        places->runs.back().second = t;
+      } else {
+        places->runs.emplace_back(t, t);
+      }
+      inRun = true;
+    }
     const GgaFix& before = fixes[*earlier];
     const GgaFix& after = fixes[*later];
-    if (after.time - before.time > limit || !before.usable || !after.usable) continue;
+    if (!before.usable || !after.usable) continue;
 
     double depth = 0;
     if (ScanTemplate(line, depthTemplate, {&depth}) != 1) continue;
@@ -363,6 +391,46 @@ std::vector<MergeState> PieceStarts(const MergeContext& context, bool byDate, lo
 
 }  // namespace
 
+namespace {
+
+constexpr long double kDayMs = 86400000.0L;
+
+// The depths that found no GGA pair within the limit where they stand, but
+// would at the same time of day a day earlier or later, at a pair that no run
+// of depths found: depths put a day off the GGA lines logged with them, which
+// is as far as one misreading of the day rule moves a log. A time that depths
+// of that other day found already (a GNSS outage on one day of a log of
+// several) does not count.
+long OffByDays(const std::vector<GgaFix>& fixes, long double limit, const std::vector<DepthPlaces>& places) {
+  if (std::all_of(places.begin(), places.end(), [](const DepthPlaces& piece) { return piece.unplaced.empty(); })) {
+    return 0;
+  }
+  TimeRuns pairs, depths;
+  for (std::size_t g = 0; g + 1 < fixes.size(); ++g) {
+    const long double gap = fixes[g + 1].time - fixes[g].time;
+    if (gap > 0 && gap <= limit) pairs.Add(fixes[g].time, fixes[g + 1].time);
+  }
+  for (const DepthPlaces& piece : places) {
+    for (const auto& [first, last] : piece.runs) depths.Add(first, last);
+  }
+  pairs.Close();
+  depths.Close();
+  long off = 0;
+  for (const DepthPlaces& piece : places) {
+    for (const long double t : piece.unplaced) {
+      for (const long double moved : {t - kDayMs, t + kDayMs}) {
+        if (pairs.Holds(moved) && !depths.Holds(moved)) {
+          ++off;
+          break;
+        }
+      }
+    }
+  }
+  return off;
+}
+
+}  // namespace
+
 MergeNumbers ReadMergeNumbers(const MergeSettings& settings) {
   MergeNumbers numbers;
   numbers.limit = 3.0L * StrToInt(settings.interval);
@@ -448,6 +516,8 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
     placedChanged.notify_all();
   };
   std::vector<long> records(pieces);
+  // Where only times of day compare, where each piece's depths found pairs.
+  std::vector<DepthPlaces> places(byDate ? 0 : pieces);
   const std::size_t step = sensor.size() / 100 + 1;
   merged.written = MakePiecesInOrder(
       pieces, Threads(),
@@ -465,7 +535,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
           text.reserve(pieceBytes);
           MergeState from = starts[p];
           records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), from,
-                                  &text);
+                                  &text, byDate ? nullptr : &places[p]);
         } catch (...) {
           if (writeAt) stopPlacing();
           throw;
@@ -485,6 +555,11 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
         spare.push_back(std::move(text));
         return written;
       });
+  if (!byDate && merged.written) {
+    for (const DepthPlaces& piece : places) merged.placed += piece.placed;
+    merged.offByDays = OffByDays(context.fixes, numbers.limit, places);
+    merged.oneTimeScale = merged.offByDays == 0 || merged.offByDays < merged.placed;
+  }
   return merged;
 }
 

@@ -44,11 +44,22 @@ struct MergeOutcome {
   long records = 0;
   bool knownTelegram = true;  // false: the sensor search text names no depth telegram
   bool written = true;        // false: `write` refused a piece, and the merge stopped there
+  // Where only times of day can be compared (a log without dates): the depth
+  // telegrams that found a GGA pair within the limit, and those that found
+  // none, but would at the same time of day a day earlier or later, where
+  // the GGA log has a pair that no depth found.
+  long placed = 0, offByDays = 0;
+  // False when at least as many depths lie a day off as found a pair:
+  // the two logs could not be put on one time scale (a stop of a day or
+  // more, a clock set back, or logs begun on different days), and the
+  // records would lack at least half of what the logs hold together.
+  bool oneTimeScale = true;
 };
 
 // Reads the settings (a setting that is not a number throws ConversionError
 // before anything is merged), then merges: times compare with their dates
-// when both logs carry dates, else as times of day (LogClock); longitudes
+// when both logs carry dates, else as times of day (LogClock), and then the
+// outcome tells whether the logs stood on one time scale; longitudes
 // interpolate the short way round, across the 180° meridian too. Hands the
 // header lines and the records (each line ending in CR LF) to `write` in
 // order, in pieces of about a megabyte; the records are made on several

@@ -6,7 +6,8 @@
 // agree to 1e-9 degrees and the other fields as text, on one to eight cores:
 // dated logs, and undated logs with stray stamps alone and in runs (on their
 // first lines, right after midnight, at and beside the cuts of the parallel
-// merge), a pause of hours and midnight crossings.
+// merge), a pause of hours, midnight crossings and a stop overnight in one
+// log or both.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -63,7 +64,11 @@ void AgreesWithTheModel(const std::string& folder, const std::vector<std::string
   settings.draft = "0.6";
   settings.soundVelocity = "1487.5";
   std::string text;
-  OnCores(1, [&] { text = MergeSoundingLogs(gga, sensor, {}, settings).text; });
+  OnCores(1, [&] {
+    const MergedSoundings merged = MergeSoundingLogs(gga, sensor, {}, settings);
+    EXPECT_TRUE(merged.oneTimeScale) << merged.offByDays << " depths a day off";
+    text = merged.text;
+  });
   for (int cores = 2; cores <= 8; ++cores) {
     OnCores(cores, [&] { EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, settings).text, text) << cores << " cores"; });
   }
@@ -110,6 +115,12 @@ TEST(SoundingMergeOracle, RecordsAgreeWithThePynmea2AndNumpyModel) {
       {"first-lines", 21589},   // 21,590 depths; the first fix stamped 21:00, the first depth 23:30
       {"midnight", 21596},      // the second fix and depth past midnight stamped 22:00
       {"pause", 21598},         // both logs pause from midnight to 03:00
+      // From 17:00 an hour of fixes a second and depths every 250 ms, then a
+      // stop until 07:00 the next morning and another hour: each hour gives
+      // 14,394 records, from the depth at :00:00.5 to that at :59:58.75.
+      {"overnight", 28788},
+      {"overnight-depths", 28794},  // the fixes run on through the night: the evening's last 6 depths find pairs
+      {"overnight-ggas", 28790},    // the depths run on: those from 07:00:00.0 find pairs
       {"cuts", std::nullopt},   // strays alone and in runs at and beside the cuts, across midnight
   };
   // The model runs of all scenarios at once, each in a folder of its own.

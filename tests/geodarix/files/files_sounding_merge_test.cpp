@@ -107,13 +107,14 @@ TEST(LogTime, ReadsBothStampFormsAsMillisecondsOfTheDayAndTheDateApart) {
 }
 
 
-// `count` times of day a second apart from hh:nn:ss, as "hh:nn:ss.zzz".
-std::vector<std::string> Seconds(int hours, int minutes, int seconds, int count) {
+// `count` times of day a second apart from hh:nn:ss and `ms` milliseconds,
+// as "hh:nn:ss.zzz".
+std::vector<std::string> Seconds(int hours, int minutes, int seconds, int count, int ms = 0) {
   std::vector<std::string> times;
   for (int i = 0; i < count; ++i) {
     const int of = (hours * 60 + minutes) * 60 + seconds + i;
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.000", of / 3600 % 24, of / 60 % 60, of % 60);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", of / 3600 % 24, of / 60 % 60, of % 60, ms);
     times.push_back(text);
   }
   return times;
@@ -127,10 +128,12 @@ std::vector<T> Joined(std::initializer_list<std::vector<T>> parts) {
 }
 
 // Undated stamps, one log: the day each stamp goes on, counted from the day
-// the clock starts on. A log runs on over midnight and through a pause; a run
-// of a few stamps out of line (01:00 among 14:00 lines, or 21:00), at the
-// log's start too, goes behind the log on its own and the next stamps carry on
-// where the log was, whichever day the strays would be nearest on.
+// the clock starts on. A log runs on over midnight and through a pause or a
+// stop of any length short of a day, and steps back only as a clock set back
+// by at most a minute does; a run of a few stamps out of line (01:00 among
+// 14:00 lines, or 21:00), at the log's start too, goes behind the log on its
+// own and the next stamps carry on where the log was, whichever day the
+// strays would be nearest on.
 TEST(LogTime, AnUndatedLogCrossesMidnightAndAFewStraysMoveNoDay) {
   struct Case {
     const char* name;
@@ -168,6 +171,19 @@ TEST(LogTime, AnUndatedLogCrossesMidnightAndAFewStraysMoveNoDay) {
       {"a pause of hours", Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(14, 0, 0, 9)}),
        Joined<int>({{0, 0, 0, 0}, zeros})},
       {"a pause of hours over midnight", Joined<std::string>({Seconds(20, 0, 0, 4), Seconds(3, 0, 0, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+      {"a stop overnight, 13 h on", Joined<std::string>({Seconds(17, 59, 56, 4), Seconds(7, 0, 0, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+      {"a stop of 23 h", Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(9, 0, 0, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+      {"a stop of 13 h, later in the day", Joined<std::string>({Seconds(1, 0, 0, 4), Seconds(14, 0, 3, 9)}),
+       Joined<int>({{0, 0, 0, 0}, zeros})},
+      {"a clock set back 30 s", Joined<std::string>({Seconds(10, 0, 30, 4), Seconds(10, 0, 3, 9)}),
+       Joined<int>({{0, 0, 0, 0}, zeros})},
+      {"a clock set back 30 s over midnight", Joined<std::string>({Seconds(0, 0, 10, 4), Seconds(23, 59, 43, 9)}),
+       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, -1)})},
+      {"a clock set back 10 min goes on to the next day",
+       Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(9, 50, 4, 9)}),
        Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
   };
   for (const Case& c : cases) {
@@ -353,6 +369,68 @@ TEST(SoundingMerge, LogsCrossMidnightWithAndWithoutDates) {
       heads.push_back(Head(record));
     }
     EXPECT_EQ(heads, c.heads);
+  }
+}
+
+// Undated logs, "COM1" fixes a second and "COM2" depths half a second after
+// each: each log runs on through a stop overnight, in one log or both. Where
+// at least as many depths find positions at their time of day a day earlier or
+// later in the GGA log (where no depth found one) as find them on their own day,
+// the logs could not be put on one time scale, and the merge says so.
+TEST(SoundingMerge, UndatedLogsStandOnOneTimeScaleOrTheMergeSaysSo) {
+  // `count` lines a second from hh:nn:ss, depths half a second later.
+  const auto fixes = [](int hours, int minutes, int seconds, int count) {
+    Lines lines;
+    for (const std::string& time : Seconds(hours, minutes, seconds, count)) {
+      lines.push_back(Gga("COM1 " + time, "4000.000", "N", "02900.000", "E"));
+    }
+    return lines;
+  };
+  const auto depths = [](int hours, int minutes, int seconds, int count) {
+    Lines lines;
+    for (const std::string& time : Seconds(hours, minutes, seconds, count, 500)) {
+      lines.push_back(Dpt("COM2 " + time, "10"));
+    }
+    return lines;
+  };
+  const Lines overnight = Joined<std::string>({fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)});
+  struct Case {
+    const char* name;
+    Lines gga;
+    Lines sensor;
+    long records;
+    long offByDays;
+    bool oneTimeScale;
+  };
+  const Case cases[] = {
+      {"a stop overnight in both logs", overnight, Joined<std::string>({depths(17, 0, 0, 40), depths(7, 0, 0, 40)}),
+       78, 0, true},
+      {"a stop overnight in the GGA log, depths on through the night", overnight, depths(17, 0, 0, 14 * 3600 + 40),
+       78, 0, true},
+      {"a stop of 23 h in both logs", Joined<std::string>({fixes(10, 0, 0, 40), fixes(9, 0, 0, 40)}),
+       Joined<std::string>({depths(10, 0, 0, 40), depths(9, 0, 0, 40)}), 78, 0, true},
+      // Taken to start on the first day, within half a day of the fixes' start.
+      {"the depth log begun the next morning", overnight, depths(7, 0, 0, 40), 0, 39, false},
+      // Fixes from 09:00 to 09:02 and on the next day only to 09:00:09; the
+      // depths after that find positions on the first day, which depths found.
+      {"a GNSS outage on the second day", Joined<std::string>({fixes(9, 0, 0, 121), fixes(9, 0, 0, 10)}),
+       Joined<std::string>({depths(9, 0, 0, 120), depths(9, 0, 0, 240)}), 129, 0, true},
+      // The GGA log stops at 07:00 until 17:00, and again until the next
+      // morning; the depth log runs on past 07:00 on the first day.
+      {"fewer depths a day off than on their day",
+       Joined<std::string>({fixes(6, 59, 0, 61), fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)}), depths(6, 59, 0, 100),
+       60, 39, true},
+      {"as many depths a day off as on their day",
+       Joined<std::string>({fixes(6, 59, 21, 40), fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)}), depths(6, 59, 21, 79),
+       39, 39, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MergedSoundings merged = MergeSoundingLogs(c.gga, c.sensor, {}, Dpts());
+    EXPECT_EQ(merged.records, c.records);
+    EXPECT_EQ(merged.offByDays, c.offByDays);
+    EXPECT_EQ(merged.oneTimeScale, c.oneTimeScale);
+    EXPECT_EQ(merged.placed, c.records);
   }
 }
 

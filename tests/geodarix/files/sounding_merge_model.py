@@ -8,13 +8,16 @@ latitude, longitude (decimal degrees), then elevation, depth, sound velocity
 and fix as text.
 
 Undated logs are put on one scale of time by the day rule, read line by line
-from their stamps: a stamp goes on the day nearest the log's time, unless most
-of the next eight stamps lie nearer the log's time than to it (before the log
-has a time: most of the first half of them nearer the last of them), leaving
-out those farther from both than the two lie apart; such a stamp is out of
-line, moves nothing and goes to the latest time with its time of day not after
-that time. The model checks that the rule puts every line that is no stray at
-the moment it wrote it, both logs on one scale.
+from their stamps: a log's time never goes back, so a stamp goes on to the
+first moment at or after the log's time with its time of day (a stop
+overnight is 13 h on, not 11 h back), unless it lies at most a minute before
+the log's time (a clock set back a little), where it stays; but when most of
+the next eight stamps lie nearer the log's time than to it (before the log has
+a time: most of the first half of them nearer the last of them), leaving out
+those farther from both than the two lie apart, the stamp is out of line,
+moves nothing and goes to the latest time with its time of day not after that
+time. The model checks that the rule puts every line that is no stray at the
+moment it wrote it, both logs on one scale.
 
 Scenarios (second argument):
   dated          tracks in dated logs across the equator, the prime meridian,
@@ -31,6 +34,12 @@ Scenarios (second argument):
   midnight       from 22:00 across midnight, the line after the first fix and
                  the first depth past midnight stamped 22:00;
   pause          from 20:00, both logs pause for 3 h at midnight;
+  overnight      from 17:00, 3,600 fixes a second and 14,400 depths every
+                 250 ms in each log, then both stop for 13 h and run on from
+                 07:00 the next morning as long;
+  overnight-depths, overnight-ggas
+                 the same with the stop in one log only: the fixes, or the
+                 depths, run on through the night until 08:00;
   cuts           undated logs across midnight, with stray stamps, alone and in
                  runs, in both logs at and beside the places where the merge
                  cuts the depth log into pieces of 4096 lines."""
@@ -106,12 +115,13 @@ def undated(port, when, colon, day):
 
 
 def write_undated_logs(start, fixes, depths, depth_offset, gga_strays, sensor_strays, unreadable,
-                       gga_pause=(None, None), sensor_pause=(None, None)):
-    """Fixes a second from `start`, depths every 250 ms from `depth_offset` ms
-    after it; the strays map a line's index to the time of day it is given;
-    a pause (index, timedelta) moves the lines from that index on. Each line
-    comes with the moment it was written (None for an unreadable stamp) and
-    whether it is a stray."""
+                       gga_pause=(None, None), sensor_pause=(None, None), step=None):
+    """Fixes a second from `start`, depths every `step` ms (250 when there are
+    more depths than fixes, else 1000) from `depth_offset` ms after it; the
+    strays map a line's index to the time of day it is given; a pause (index,
+    timedelta) moves the lines from that index on. Each line comes with the
+    moment it was written (None for an unreadable stamp) and whether it is a
+    stray."""
     rnd = random.Random(20240507)
     gga, sensor = [], []
     lat, lon = 40.5, 29.25
@@ -126,7 +136,7 @@ def write_undated_logs(start, fixes, depths, depth_offset, gga_strays, sensor_st
         gga.append((line + " " + gga_sentence(when, lat, lon, rnd.choice((1, 2, 4, 5))), ms, i in gga_strays))
         lat += rnd.uniform(-0.00002, 0.00002)
         lon += rnd.uniform(-0.00002, 0.00002) + 0.00001
-    step = 250 if depths > fixes else 1000
+    step = step or (250 if depths > fixes else 1000)
     for i in range(depths):
         when = start + datetime.timedelta(milliseconds=depth_offset + step * i)
         if sensor_pause[0] is not None and i >= sensor_pause[0]:
@@ -175,6 +185,14 @@ def write_logs(folder, scenario):
         gga, sensor = write_undated_logs(datetime.datetime(2024, 5, 6, 20), 21600, 21598, 500, {}, {}, set(),
                                          (14400, datetime.timedelta(hours=3)),
                                          (14399, datetime.timedelta(hours=3, seconds=1)))
+    elif scenario.startswith("overnight"):
+        # The first line after the stop in each log is the first at 07:00 the next morning.
+        fixes = 54000 if scenario == "overnight-depths" else 7200
+        depths = 216000 if scenario == "overnight-ggas" else 28800
+        stop = datetime.timedelta(hours=13)
+        gga, sensor = write_undated_logs(datetime.datetime(2024, 5, 6, 17), fixes, depths, 500, {}, {}, set(),
+                                         (3600, stop) if fixes == 7200 else (None, None),
+                                         (14400, stop) if depths == 28800 else (None, None), 250)
     elif scenario == "cuts":
         # Depth line 16384, the first of a piece, is the first after midnight.
         start = datetime.datetime(2024, 5, 7) - datetime.timedelta(milliseconds=16384 * 250 - 125 + 1000)
@@ -200,6 +218,7 @@ def write_logs(folder, scenario):
 
 DAY = 86400000
 AHEAD = 8
+SET_BACK = 60000
 
 
 def time_of_day(line):
@@ -253,10 +272,9 @@ def by_day_rule(stamps, first_day):
             last = log = first_day * DAY + ms
             first = ms
         else:
-            day = log // DAY
-            # The nearest day; at exactly half a day, the log's own.
-            last = log = min(((d * DAY + ms) for d in (day - 1, day, day + 1)),
-                             key=lambda t: (abs(t - log), t // DAY != day))
+            behind = (log - ms) % DAY
+            # A clock set back a little stays behind; else the log runs on.
+            last = log = log - behind if behind <= SET_BACK else log + (ms - log) % DAY
         times.append(last)
     return times, first
 
