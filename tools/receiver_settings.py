@@ -42,6 +42,9 @@ def port(text):
     name = name.strip().upper()
     if not name.startswith("COM") or not name[3:].isdigit() or not device:
         raise argparse.ArgumentTypeError("expected COMn=DEVICE, e.g. COM3=/dev/ttyUSB0: %r" % text)
+    # Sondarix opens COM1 to COM20; a higher number would open COM20.
+    if not 1 <= int(name[3:]) <= 20:
+        raise argparse.ArgumentTypeError("the port must be one of COM1 to COM20: %r" % text)
     return name, device
 
 
