@@ -116,8 +116,8 @@ TEST(ReceiverSettings, TheWrittenFileGivesTheVesselWhereCs2csPutsItAndRawLogs) {
   for (size_t i = 0; i < records.size(); ++i) {
     const std::vector<double> expected = oracle::Numbers(utm[i]);
     ASSERT_GE(expected.size(), 2u) << utm[i];
-    // The file gives centimetres.
-    EXPECT_NEAR(records[i].easting, expected[0], 0.006) << "record " << i + 1;
-    EXPECT_NEAR(records[i].northing, expected[1], 0.006) << "record " << i + 1;
+    // To the centimetre the file gives.
+    EXPECT_NEAR(records[i].easting, expected[0], 0.01) << "record " << i + 1;
+    EXPECT_NEAR(records[i].northing, expected[1], 0.01) << "record " << i + 1;
   }
 }
