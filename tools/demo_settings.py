@@ -74,6 +74,14 @@ def complete(lines, keys):
     lines[:] = kept + ["%s=%s" % kv for kv in wanted.values()]
 
 
+def write_sections(ini, sections):
+    """Writes the file whole, through a temporary file: never half a settings file."""
+    text = "".join("[%s]\r\n" % name + "".join(line + "\r\n" for line in lines) for name, lines in sections)
+    with open(ini + ".tmp", "w", newline="", encoding="cp1254") as f:
+        f.write(text)
+    os.replace(ini + ".tmp", ini)
+
+
 def main(ini, ports_path, caster_port=None):
     ports = json.load(open(ports_path))
     replaced = {"SERIAL_DEVICES"} | ({"NTRIP"} if caster_port else set())
@@ -84,10 +92,7 @@ def main(ini, ports_path, caster_port=None):
     if caster_port:
         sections.append(("NTRIP", ["Server=127.0.0.1", "Port=" + caster_port, "Username=demo",
                                    "Password=demo", "MountPoint=DEMO", "AutoConnect=1"]))
-    text = "".join("[%s]\r\n" % name + "".join(line + "\r\n" for line in lines) for name, lines in sections)
-    with open(ini + ".tmp", "w", newline="", encoding="cp1254") as f:
-        f.write(text)
-    os.replace(ini + ".tmp", ini)
+    write_sections(ini, sections)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,123 @@
+// A surveyor's own receiver and echosounder, set up as the README's short path
+// says: tools/receiver_settings.py maps COM3 and COM4 to two pseudo-terminals
+// (the device simulator standing in for USB serial adapters) and writes the
+// port and geodetic settings. Started on that file, Sondarix shows them saved
+// and locked; the offsets window's "Realtime" opens both ports, the vessel
+// appears, every record's grid position is where PROJ's cs2cs puts its
+// latitude and longitude, and the raw logs hold what the devices sent.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "SondarixTestEnv.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/survey/SessionPaths.h"
+#include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TOffsets.h"
+#include "tests/geodesy/OracleTool.h"
+#include "tests/sondarix/gnss/GnssTestSupport.h"
+
+using sondarix_test::Sandbox;
+using sondarix_test::SetTexts;
+using sondarix_test::ShapesOnLayer;
+
+namespace {
+
+struct Record {
+  std::string latitude, longitude;  // as written, for cs2cs
+  double easting = 0, northing = 0;
+};
+
+// The records of the session's coordinates file (after its header).
+std::vector<Record> Records(const std::string& csv) {
+  std::vector<Record> records;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> cells(5);
+    for (std::string& cell : cells) std::getline(fields, cell, ',');
+    const std::vector<double> grid = oracle::Numbers(cells[3] + " " + cells[4]);
+    if (grid.size() == 2) records.push_back({cells[1], cells[2], grid[0], grid[1]});
+  }
+  return records;
+}
+
+}  // namespace
+
+TEST(ReceiverSettings, TheWrittenFileGivesTheVesselWhereCs2csPutsItAndRawLogs) {
+  REQUIRE_ORACLE("cs2cs");
+  Sandbox box;
+  QTemporaryDir work;
+  const std::string script = work.filePath("survey.vxsim").toStdString();
+  const std::string survey = gnsstest::RunTool(
+      {"generate", "survey", "--duration", "20", "--rate", "5", "--echo-format", "Tavmor SMT", "--echo-rate", "5"});
+  ASSERT_FALSE(survey.empty());
+  ASSERT_TRUE(std::ofstream(script, std::ios::binary) << survey);
+  gnsstest::Simulator simulator({"--speed", "1", "--linger", "0.3"}, script);
+  const std::string gnss = simulator.Port("gnss"), echo = simulator.Port("echo");
+  ASSERT_FALSE(gnss.empty());
+
+  // The command as the README gives it, with the simulator's devices for the adapters'.
+  ASSERT_EQ(QProcess::execute("python3", {QString::fromStdString(gnsstest::SourceDir() + "/tools/receiver_settings.py"),
+                                          QString::fromStdString(box.IniPath()), "--gnss",
+                                          QString::fromStdString("COM3=" + gnss), "--baud", "115200", "--echo",
+                                          QString::fromStdString("COM4=" + echo), "--tm", "27 0 0.9996 500000 0"}),
+            0);
+
+  ProgramWindows windows;
+  FNav->show();
+  EXPECT_TRUE(FGPS->LockStateCheck1->isChecked());
+  EXPECT_EQ(FGPS->Port->currentText().toStdString(), "COM3");
+  EXPECT_EQ(FGPS->SPort->currentText().toStdString(), "COM4");
+  EXPECT_EQ(FGPS->NMEALog->currentText().toStdString(), "True");
+  EXPECT_EQ(FGPS->edIF->text().toStdString(), "0.0033528106647474");
+
+  ASSERT_TRUE(Offsets->isVisible());
+  SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->OffsetB, "2.8"}, {Offsets->OffsetC, "2.3"}, {Offsets->SV, "1500"},
+            {Offsets->TideHt, "0"}, {Offsets->Location, "Harbour"}, {Offsets->SurveyBoat, "Boat"},
+            {Offsets->Surveyor, "Surveyor"}});
+  Offsets->BitBtn1->click();  // "Realtime"
+  ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
+
+  simulator.Start();
+  ASSERT_TRUE(gnsstest::RunUntil([&] { return simulator.Finished(); })) << "the replay did not end";
+  EXPECT_EQ(simulator.ExitCode(), 0) << "the simulator closed a device with bytes the program had not read";
+  EXPECT_GT(ShapesOnLayer("~~Tavmor Vessel"), 0);
+  FNav->Realtime->click();  // "Stop" closes the ports and their raw logs
+  EXPECT_TRUE(box.Dialogs().shown.empty()) << box.Dialogs().shown.front().toStdString();
+
+  const auto events = sondarix_test::EventTexts(Sandbox::Read(SessionLogDir + "/" + TodayString() + " Events.log"));
+  EXPECT_NE(std::find(events.begin(), events.end(), "Connected to GPS on COM3"), events.end());
+  for (const auto& [channel, name] : {std::pair{"gnss", " VXB_GNSS_V3.log"}, std::pair{"echo", " VXB_SBES_V3.log"}}) {
+    const std::string expected = gnsstest::RunTool({"expect-log", QString::fromStdString(script), "--channel", channel});
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(gnsstest::LogDifference(Sandbox::Read(SessionLogDir + "/" + TodayString() + name), expected), "")
+        << channel;
+  }
+
+  const std::vector<Record> records = Records(Sandbox::Read(CoordinatesCsvPath));
+  ASSERT_GE(records.size(), 40u);  // five telegrams a second for most of 20 s
+  std::string input;
+  for (const Record& record : records) input += record.longitude + " " + record.latitude + "\n";
+  const std::vector<std::string> utm =
+      oracle::Run("cs2cs -f %.4f +proj=longlat +datum=WGS84 +to +proj=utm +zone=35 +datum=WGS84", input);
+  ASSERT_EQ(utm.size(), records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::vector<double> expected = oracle::Numbers(utm[i]);
+    ASSERT_GE(expected.size(), 2u) << utm[i];
+    // To the centimetre the file gives.
+    EXPECT_NEAR(records[i].easting, expected[0], 0.01) << "record " << i + 1;
+    EXPECT_NEAR(records[i].northing, expected[1], 0.01) << "record " << i + 1;
+  }
+}

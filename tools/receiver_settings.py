@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes the settings Sondarix needs for a GNSS receiver (and an echosounder)
+on serial devices into its settings file, saved and locked, as the settings
+window's "SAVE & LOCK SETTINGS" leaves them.
+
+    receiver_settings.py INI --gnss COM3=/dev/ttyUSB0 [--baud 115200]
+                             [--echo COM4=/dev/ttyUSB1] [--echo-baud 9600]
+                             --tm "CM LAT0 K0 FE FN"
+
+[SERIAL_DEVICES] maps each port to its device; the port settings are those of
+the demo (8 data bits, 1 stop bit, no parity, DTR and RTS off, 50 ms poll) with
+the raw NMEA log on; the local datum is WGS 84 with the Transverse Mercator
+projection of --tm, e.g. "27 0 0.9996 500000 0" for UTM zone 35 north.
+Without --echo the echosounder is switched off. What the options set replaces
+the file's values; its other keys keep theirs, the echosounder format and the
+gyro switch included (missing ones become "Tavmor SMT" and off). Sondarix
+reads the file at start-up: run this while it is closed.
+"""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from demo_settings import DEMO, SERIAL, complete, pairs, read_sections, section_lines, write_sections  # noqa: E402
+
+GPS_SECTION = "GPS1 COMUNICATION SETTINGS"
+SENSOR_SECTION = "SENSOR COMUNICATION SETTINGS"
+WGS84 = pairs("SemiMajorAxis=6378137,InverseFlattening=0.0033528106647474,X_Rotation=0,Y_Rotation=0,"
+              "Z_Rotation=0,X_Shift=0,Y_Shift=0,Z_Shift=0,Scale_PPM=0,Use DTP=1,Name of Datum=WGS84")
+TM_KEYS = ("Central_Meridian", "Reference_Latitude", "Scale_Factor", "False_Easting", "False_Northing")
+
+
+def replace(lines, keys):
+    """Sets the keys, whatever values the file held for them."""
+    names = {key.upper() for key, _ in keys}
+    lines[:] = [line for line in lines if line.partition("=")[0].strip().upper() not in names]
+    complete(lines, keys)
+
+
+def port(text):
+    name, _, device = text.partition("=")
+    name = name.strip().upper()
+    if not name.startswith("COM") or not name[3:].isdigit() or not device:
+        raise argparse.ArgumentTypeError("expected COMn=DEVICE, e.g. COM3=/dev/ttyUSB0: %r" % text)
+    # Sondarix opens COM1 to COM20; a higher number would open COM20.
+    if not 1 <= int(name[3:]) <= 20:
+        raise argparse.ArgumentTypeError("the port must be one of COM1 to COM20: %r" % text)
+    return name, device
+
+
+def tm(text):
+    values = text.split()
+    try:
+        [float(value) for value in values]
+    except ValueError:
+        values = []
+    if len(values) != 5:
+        raise argparse.ArgumentTypeError("expected five numbers \"CM LAT0 K0 FE FN\": %r" % text)
+    return list(zip(TM_KEYS, values))
+
+
+def main(argv=None):
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("ini", help="Sondarix's settings file, e.g. build/sondarix/sondarix.INI")
+    p.add_argument("--gnss", type=port, required=True, help="the receiver's port and device, COMn=DEVICE")
+    p.add_argument("--baud", type=int, default=9600, help="the receiver's baud rate (default 9600)")
+    p.add_argument("--echo", type=port, help="the echosounder's port and device, COMn=DEVICE")
+    p.add_argument("--echo-baud", type=int, default=9600, help="the echosounder's baud rate (default 9600)")
+    p.add_argument("--tm", type=tm, required=True, help="Transverse Mercator: central meridian, latitude of "
+                   "origin, scale factor, false easting, false northing")
+    args = p.parse_args(argv)
+    if args.echo and args.echo[0] == args.gnss[0]:
+        p.error("the receiver and the echosounder need ports of their own")
+
+    sections = read_sections(args.ini)
+    line_settings = [kv for kv in SERIAL if kv[0] != "Baud Rate"]
+    devices = [args.gnss] + ([args.echo] if args.echo else [])
+    replace(section_lines(sections, "SERIAL_DEVICES"), devices)
+    replace(section_lines(sections, GPS_SECTION),
+            [("Port No", args.gnss[0]), ("Baud Rate", str(args.baud))] + line_settings)
+    sensor = section_lines(sections, SENSOR_SECTION)
+    if args.echo:
+        replace(sensor, [("Port No", args.echo[0]), ("Baud Rate", str(args.echo_baud))] + line_settings)
+    replace(sensor, [("Sensor Enabled", "1" if args.echo else "0")])
+    complete(sensor, [kv for kv in DEMO[SENSOR_SECTION] if kv[0] in ("cSBESMessage", "eSBESFormat")])
+    complete(section_lines(sections, "GYRO"), [("Gyro Enabled", "0")])
+    geodetic = section_lines(sections, "GEODETIC_PARAMETERS")
+    replace(geodetic, WGS84 + args.tm + [("Use Projection", "1"), ("cbUseLCCProjection", "0"), ("cLambert1", "0")])
+    replace(section_lines(sections, "LOCK SETTINGS"), [("Lock Settings", "1")])
+    write_sections(args.ini, sections)
+
+
+if __name__ == "__main__":
+    main()
