@@ -11,8 +11,8 @@ CaptionStrip::CaptionStrip(QWidget* window) : QLabel(window) {
   setFont(font);
   setContentsMargins(4, 2, 4, 2);
   setAutoFillBackground(true);
-  setBackgroundRole(QPalette::Highlight);
-  setForegroundRole(QPalette::HighlightedText);
+  setBackgroundRole(QPalette::Button);
+  setForegroundRole(QPalette::ButtonText);
   setText(window->windowTitle());
   window->installEventFilter(this);
 }
