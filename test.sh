@@ -61,6 +61,9 @@ tsan_tests+=(nav_screenshot_writer_gui_test)
 # A layout save runs the event loop while its workers make the text, and a box
 # or a close that comes meanwhile is let through or put off.
 tsan_tests+=(nav_layout_save_gui_test platform_widgets_user_input_block_gui_test)
+# A close from the window system during a save or an import waits for their
+# workers; the progress window's runner hands each work back on the window thread.
+tsan_tests+=(nav_close_during_work_gui_test platform_widgets_background_work_gui_test)
 # The canary: races planted on purpose, each of which the suppressions file
 # must leave reported, or this whole run could never fail.
 tsan_tests+=(tsan_canary_test)

@@ -21,6 +21,7 @@
 #include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -194,9 +195,11 @@ class HeldDrawing {
   std::thread writer_;
 };
 
-QProgressDialog* VisibleProgress() {
+// A progress window on screen: mapped by the X server, and so managed by the
+// window manager when there is one.
+QProgressDialog* ShownProgress() {
   for (QProgressDialog* progress : FNav->findChildren<QProgressDialog*>())
-    if (progress->isVisible()) return progress;
+    if (progress->isVisible() && progress->windowHandle() && progress->windowHandle()->isExposed()) return progress;
   return nullptr;
 }
 
@@ -259,7 +262,7 @@ void CloseWhileTheProgressShows(const Case& c) {
   bool progressInFront = false;
   QTimer hand;
   QObject::connect(&hand, &QTimer::timeout, [&] {
-    QProgressDialog* progress = VisibleProgress();
+    QProgressDialog* progress = ShownProgress();
     if (step == Step::kWaiting && progress && saves.load() >= heldSave) {
       if (c.close == Close::kAltF4) {
         // The surveyor brings the main window to the front first.

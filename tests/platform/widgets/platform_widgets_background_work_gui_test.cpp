@@ -190,8 +190,9 @@ TEST(RunInBackground, WhileItsWindowShowsOnlyTheProgressWindowTakesInput) {
     bool tried = false;
     QTimer hand;
     QObject::connect(&hand, &QTimer::timeout, [&] {
+      // The keys go to the active window, which the progress window becomes as it shows.
       QProgressDialog* shown = ProgressWindow(window);
-      if (tried || !shown || !shown->isVisible()) return;
+      if (tried || !shown || !shown->isVisible() || QApplication::activeWindow() != shown) return;
       tried = true;
       QTest::keyClicks(edit, "abc");
       QTest::mouseClick(button, Qt::LeftButton);
