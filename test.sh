@@ -61,6 +61,14 @@ tsan_tests+=(nav_screenshot_writer_gui_test)
 # A layout save runs the event loop while its workers make the text, and a box
 # or a close that comes meanwhile is let through or put off.
 tsan_tests+=(nav_layout_save_gui_test platform_widgets_user_input_block_gui_test)
+# The progress window's runner hands each work back on the window thread, and
+# while its window shows the user's input and the window system's closes wait
+# for the work. (The same with the close delivered through an X server,
+# nav_close_during_work_gui_test, cannot run here: on X the toolkit starts an
+# accessibility thread on the session bus whose hand-overs the sanitizer
+# cannot see; the save and import workers it waits for are checked by the
+# layout save and import tests above.)
+tsan_tests+=(platform_widgets_background_work_gui_test)
 # The canary: races planted on purpose, each of which the suppressions file
 # must leave reported, or this whole run could never fail.
 tsan_tests+=(tsan_canary_test)

@@ -1,6 +1,7 @@
 #include "platform/widgets/ProgressDialogDisplay.h"
 
 #include <QCloseEvent>
+#include <utility>
 
 #include "platform/widgets/WorkProgress.h"
 
@@ -11,11 +12,18 @@ namespace {
 // command, while the work goes on for many seconds.
 class HeldProgressDialog : public QProgressDialog {
  public:
-  HeldProgressDialog(QWidget* parent, bool cancellable) : QProgressDialog(parent), cancellable_(cancellable) {}
+  HeldProgressDialog(QWidget* parent, bool cancellable, std::function<void()> showing)
+      : QProgressDialog(parent), cancellable_(cancellable), showing_(std::move(showing)) {}
 
   // Escape.
   void reject() override {
     if (cancellable_) QProgressDialog::reject();
+  }
+
+  // The dialog also shows itself once its own wait has passed.
+  void setVisible(bool visible) override {
+    if (visible) showing_();
+    QProgressDialog::setVisible(visible);
   }
 
  protected:
@@ -28,14 +36,18 @@ class HeldProgressDialog : public QProgressDialog {
 
  private:
   const bool cancellable_;
+  const std::function<void()> showing_;
 };
 
 }  // namespace
 
 ProgressDialogDisplay::ProgressDialogDisplay(QWidget* parent, const QString& title, bool cancellable)
-    : window_(std::make_unique<HeldProgressDialog>(parent, cancellable)), cancellable_(cancellable) {
+    : window_(std::make_unique<HeldProgressDialog>(parent, cancellable,
+                                                   [this] {
+                                                     if (!noInput_) noInput_.emplace(window_.get());
+                                                   })),
+      cancellable_(cancellable) {
   window_->setWindowTitle(title);
-  window_->setWindowModality(Qt::WindowModal);
   window_->setRange(0, 1000);
   window_->setAutoClose(false);
   window_->setAutoReset(false);
@@ -65,6 +77,9 @@ void ProgressDialogDisplay::Hide() {
   // Also ends the window's own wait to show itself.
   window_->reset();
   window_->hide();
+  // Then the closes put off meanwhile are carried out, once the caller is
+  // back in its event loop.
+  noInput_.reset();
 }
 
 // An unchanged value is not set again, which would restart the window's

@@ -1,12 +1,17 @@
 #pragma once
-// A window-modal progress window over the caller's window, for one work the
-// caller waits for: it appears once the work has taken half a second, so
-// short work shows nothing, and goes once the work has ended.
+// A progress window in front of the caller's window, for one work the caller
+// waits for: it appears once the work has taken half a second, so short work
+// shows nothing, and goes once the work has ended. From its showing until
+// then, the program's other windows take no input, and a window closed from
+// its title bar meanwhile closes once the work is through.
 #include <QProgressDialog>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/widgets/ProgressDisplay.h"
+#include "platform/widgets/UserInputBlock.h"
 
 class ProgressDialogDisplay : public ProgressDisplay {
  public:
@@ -20,6 +25,16 @@ class ProgressDialogDisplay : public ProgressDisplay {
 
  private:
   std::unique_ptr<QProgressDialog> window_;
+  // From the window's first showing until the work has ended, also when a
+  // Cancel has hidden the window before the work could stop: the user's mouse
+  // and keys reach no other window of the program, as under a modal window,
+  // and a close that the window system asks for (a title bar, Alt+F4) waits
+  // for the work and is then carried out. A modal window would not do: the
+  // toolkit drops a window system's close for a window that a modal window
+  // blocks before the program could learn of it, so a surveyor who closed the
+  // main window during a long save would find the program still running
+  // after it.
+  std::optional<UserInputBlock> noInput_;
   QTimer showAfter_;
   const bool cancellable_;
 };

@@ -6,17 +6,22 @@
 //
 // A box that asks the user something meanwhile (a modal window shown while
 // the block lives: an error of a timer, a question) takes its answer, and so
-// do its own popups and windows; a progress window takes none. A window
-// manager's request to close a window is put off until the block has ended
-// (so the program does not end inside the work), and then carried out.
+// do its own popups and windows, and the block's own window when it has one
+// (the progress window of the work, with its Cancel). A window system's
+// request to close a window (its title bar, the window manager) is put off
+// until the block has ended, so the program does not end inside the work,
+// and then carried out.
+//
+// Blocks may live inside one another (a save's, and its progress window's):
+// they act as one, and the closes put off meanwhile are carried out only once
+// the last of them has ended, never while an outer work still runs.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <vector>
 
 class UserInputBlock : public QObject {
  public:
-  UserInputBlock();
+  explicit UserInputBlock(QWidget* ownWindow = nullptr);
   ~UserInputBlock() override;
   UserInputBlock(const UserInputBlock&) = delete;
   UserInputBlock& operator=(const UserInputBlock&) = delete;
@@ -25,9 +30,5 @@ class UserInputBlock : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The target is one of the boxes shown meanwhile, or lies in one of them.
-  bool Answerable(QObject* target) const;
-
-  std::vector<QPointer<QWidget>> boxes_;         // modal windows shown while the block lives
-  std::vector<QPointer<QWidget>> closesAsked_;   // windows the window manager asked to close
+  const QPointer<QWidget> ownWindow_;
 };

@@ -1,8 +1,9 @@
 // Saving a large map from the main window (Save, Save As, and Exit, which
 // saves twice): the window's event loop goes on, the window says that the map
 // is being saved, the file holds the bytes the writer has always written, a
-// command given meanwhile does not run inside the save, a box that comes up
-// meanwhile takes its answer, and a close from the title bar follows the save.
+// command given meanwhile does not run inside the save, and a box that comes
+// up meanwhile takes its answer. A close from the title bar during a save is
+// delivered through the X server in nav_close_during_work_gui_test.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -37,7 +38,6 @@
 #include "tests/support/WaitLimit.h"
 
 using box_answers::BoxAnswerer;
-using box_answers::CloseFromTitleBar;
 using sondarix_test::Sandbox;
 
 namespace {
@@ -293,25 +293,4 @@ TEST_F(InterruptedSaveTest, AnErrorBoxRaisedDuringASaveTakesItsAnswerAndTheSaveE
     FNav->ZGPS1->Close();
     FNav->ZSENSOR->Close();
   }
-}
-
-// A close from the main window's title bar while the map is being saved:
-// once the save has ended, the window closes as always, closing the ports and
-// saving once more.
-TEST_F(InterruptedSaveTest, ATitleBarCloseDuringASaveIsCarriedOutOnceTheSaveEnds) {
-  OpenPorts();
-  SaveHold hold;
-  bool openAfterTheSave = false;
-  WatchWindow(
-      hold,
-      [&] {
-        FNav->Save1->trigger();
-        openAfterTheSave = FNav->isVisible();
-        EXPECT_TRUE(QTest::qWaitFor([] { return FNav->isHidden(); }, kWaitLimitMs)) << "not closed after the save";
-      },
-      [] { CloseFromTitleBar(*FNav); });
-  EXPECT_TRUE(openAfterTheSave) << "closed inside the save";
-  EXPECT_EQ(hold.Saves(), 2);
-  EXPECT_FALSE(PortsOpen());
-  EXPECT_EQ(LastFileSaved(), autoSaved);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Runs some tests of the running test program again in a child process with
 // an environment of their own: a screen layout of the offscreen platform, or
-// an Xvfb display of their own under a real window manager (openbox). The
+// an Xvfb display of their own, under a real window manager (openbox) or
+// none. The
 // inner tests skip themselves unless kInnerTestRun is set; the calling test
 // fails when they fail.
 #include <gtest/gtest.h>
@@ -38,12 +39,13 @@ inline void RunInnerTests(const QString& filter, QProcessEnvironment environment
   ASSERT_NE(log.find("[  PASSED  ] " + std::to_string(count) + " test"), std::string::npos) << log;
 }
 
-// The same on an Xvfb display of 1280 x 800 under openbox, with a home and
-// configuration folders of their own. Without Xvfb or openbox the calling
-// test is skipped, or fails when CI=true.
-inline void RunInnerTestsUnderWindowManager(const QString& filter, int count) {
+// The same on an Xvfb display of 1280 x 800 of their own, under openbox when
+// `windowManager`, with a home and configuration folders of their own.
+// Without Xvfb (or openbox, when asked for) the calling test is skipped, or
+// fails when CI=true.
+inline void RunInnerTestsOnDisplay(const QString& filter, int count, bool windowManager) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  const QString openbox = QStandardPaths::findExecutable("openbox");
+  const QString openbox = windowManager ? QStandardPaths::findExecutable("openbox") : QString("none");
   if (xvfb.isEmpty() || openbox.isEmpty()) {
     const char* ci = std::getenv("CI");
     if (ci && std::string(ci) == "true") FAIL() << "Xvfb and openbox are needed";
@@ -62,21 +64,28 @@ inline void RunInnerTestsUnderWindowManager(const QString& filter, int count) {
   environment.insert("HOME", home.path());
   environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
   environment.insert("XDG_CACHE_HOME", home.path() + "/cache");
-  // openbox runs its start-up command once it manages the screen.
-  const QString ready = home.path() + "/wm-ready";
+  environment.insert("QT_QPA_PLATFORM", "xcb");
   QProcess manager;
-  manager.setProcessEnvironment(environment);
-  manager.setProcessChannelMode(QProcess::MergedChannels);
-  manager.start(openbox, {"--startup", "touch " + ready});
-  ASSERT_TRUE(manager.waitForStarted(kWaitLimitMs));
-  const bool managing = QTest::qWaitFor([&] { return QFile::exists(ready); }, kWaitLimitMs);
-  if (managing) {
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    RunInnerTests(filter, environment, count);
+  bool managing = true;
+  if (windowManager) {
+    // openbox runs its start-up command once it manages the screen.
+    const QString ready = home.path() + "/wm-ready";
+    manager.setProcessEnvironment(environment);
+    manager.setProcessChannelMode(QProcess::MergedChannels);
+    manager.start(openbox, {"--startup", "touch " + ready});
+    ASSERT_TRUE(manager.waitForStarted(kWaitLimitMs));
+    managing = QTest::qWaitFor([&] { return QFile::exists(ready); }, kWaitLimitMs);
   }
-  manager.terminate();
-  manager.waitForFinished(5000);
+  if (managing) RunInnerTests(filter, environment, count);
+  if (windowManager) {
+    manager.terminate();
+    manager.waitForFinished(5000);
+  }
   display.terminate();
   display.waitForFinished(5000);
   ASSERT_TRUE(managing) << "openbox did not start: " << manager.readAll().toStdString();
+}
+
+inline void RunInnerTestsUnderWindowManager(const QString& filter, int count) {
+  RunInnerTestsOnDisplay(filter, count, true);
 }

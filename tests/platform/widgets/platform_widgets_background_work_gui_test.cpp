@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@
 
 #include "platform/widgets/BackgroundWork.h"
 #include "platform/widgets/InlineProgressDisplay.h"
+#include "tests/support/BoxAnswers.h"
 #include "tests/support/WaitLimit.h"
 
 namespace {
@@ -33,6 +36,18 @@ bool WaitFor(const std::atomic<bool>& flag) {
 }
 
 QProgressDialog* ProgressWindow(QWidget& parent) { return parent.findChild<QProgressDialog*>(); }
+
+// Tells when it closes.
+class ClosingWindow : public QWidget {
+ public:
+  std::function<void()> closing;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (closing) closing();
+    QWidget::closeEvent(event);
+  }
+};
 
 TEST(RunInBackground, TheWindowThreadKeepsHandlingEventsWhileTheWorkRuns) {
   QWidget window;
@@ -145,6 +160,61 @@ TEST(RunInBackground, WorkThatCannotStopKeepsItsWindowThroughEscapeAndClose) {
   EXPECT_EQ(attempts, 3);
   EXPECT_FALSE(hiddenWhileRunning) << "Escape or the close button hid the window of work that goes on";
   EXPECT_EQ(ProgressWindow(window), nullptr) << "the window goes when the work ends";
+}
+
+// While the progress window shows, the caller's window takes no key and no
+// click, as under a modal window, and the progress window's Cancel takes its
+// answer. A close from the caller's title bar meanwhile closes that window
+// once the work is through, not while it runs.
+TEST(RunInBackground, WhileItsWindowShowsOnlyTheProgressWindowTakesInput) {
+  const struct {
+    const char* answer;
+    std::function<void(QProgressDialog&)> cancel;
+  } cases[] = {
+      {"Escape", [](QProgressDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); }},
+      {"click on Cancel",
+       [](QProgressDialog& shown) { QTest::mouseClick(shown.findChild<QPushButton*>(), Qt::LeftButton); }},
+  };
+  for (const auto& c : cases) {
+    ClosingWindow window;
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton("Save", &window);
+    button->move(0, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitLimitMs)) << c.answer;
+    std::atomic<bool> running{true}, cancelled{false};
+    bool closedWhileRunning = false;
+    window.closing = [&] { closedWhileRunning = running.load(); };
+    bool tried = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      // The keys go to the active window, which the progress window becomes as it shows.
+      QProgressDialog* shown = ProgressWindow(window);
+      if (tried || !shown || !shown->isVisible() || QApplication::activeWindow() != shown) return;
+      tried = true;
+      QTest::keyClicks(edit, "abc");
+      QTest::mouseClick(button, Qt::LeftButton);
+      box_answers::CloseFromTitleBar(window);
+      c.cancel(*shown);
+    });
+    hand.start(20);
+    RunInBackground(
+        &window, "Work",
+        [&](WorkProgress& progress) {
+          cancelled = PollUntil([&] { return progress.CancelRequested(); });
+          running = false;
+        },
+        true);
+    hand.stop();
+    EXPECT_TRUE(tried) << c.answer;
+    EXPECT_TRUE(cancelled) << c.answer << ": the progress window did not take its answer";
+    EXPECT_EQ(edit->text(), "") << c.answer;
+    EXPECT_EQ(clicks, 0) << c.answer;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kWaitLimitMs)) << c.answer << ": not closed";
+    EXPECT_FALSE(closedWhileRunning) << c.answer << ": closed while the work ran";
+  }
 }
 
 TEST(RunInBackground, WindowSlicesRunOnTheWindowThreadWithEventsBetweenThem) {

@@ -1,6 +1,8 @@
 // While work blocks the user's input, the program's windows take no key and
-// no click, but a box that comes up meanwhile takes its answer, and a window
-// closed from its title bar closes once the block ends.
+// no click, but a box that comes up meanwhile takes its answer, and so does
+// the block's own window; a window closed from its title bar closes once the
+// block ends, and once the outermost has ended when blocks live inside one
+// another.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -112,6 +114,39 @@ TEST(UserInputBlock, AWindowClosedFromItsTitleBarClosesOnceTheBlockEnds) {
   EXPECT_EQ(closedByUser.closes, 1);
   QCoreApplication::processEvents();
   EXPECT_EQ(closedByProgramToo.closes, 1) << "closed once, not again when the block ended";
+}
+
+// A block inside another (a save's, and that of the save's progress window)
+// acts with it as one: the inner block's own window takes what is typed and
+// clicked into it, the other windows take nothing, and a close from a title
+// bar waits for the outer block too. Carried out as the inner block ended, it
+// would come while the outer work still runs.
+TEST(UserInputBlock, BlocksInsideOneAnotherActAsOne) {
+  ProgramWindow program, progress;
+  CountingWindow closedByUser;
+  closedByUser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closedByUser, kWaitLimitMs));
+  {
+    const UserInputBlock outer;
+    {
+      const UserInputBlock inner(&progress.window);
+      program.Use();
+      progress.Use();
+      EXPECT_EQ(program.edit->text(), "");
+      EXPECT_EQ(program.clicks, 0);
+      EXPECT_EQ(progress.edit->text(), "abc");
+      EXPECT_EQ(progress.clicks, 1);
+      CloseFromTitleBar(closedByUser);
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(closedByUser.isHidden()) << "closed before the outer block ended";
+    EXPECT_EQ(closedByUser.closes, 0);
+    progress.Use();
+    EXPECT_EQ(progress.clicks, 1) << "the inner block's window still took a click after that block ended";
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closedByUser.isHidden(); }, kWaitLimitMs));
+  EXPECT_EQ(closedByUser.closes, 1);
 }
 
 }  // namespace
