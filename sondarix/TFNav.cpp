@@ -299,6 +299,9 @@ void TFNav::FormCloseQuery() {
     ZSENSOR->Close();
   } catch (const std::exception&) {
   }
+  // The save below keeps the timers running for as long as it takes: the
+  // echosounder's silence is the program's own doing now, no alarm.
+  tEchogram->stop();
   QThread::msleep(50);
   // Every track point and shape since the last save goes into the layout the
   // next start reloads.

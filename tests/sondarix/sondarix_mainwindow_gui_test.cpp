@@ -580,6 +580,31 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
   }
 }
 
+// Closing the program closes the ports before the closing save, which can
+// take many seconds: the echosounder's silence watchdog stops with them, or
+// it would log a "Sensor TimeOut." of a port the program closed itself.
+TEST(MainWindow, ClosingStopsTheSounderWatchdogWithThePorts) {
+  Sandbox box;
+  PseudoTerminal gnss, sounder;
+  const std::string sensorBoxes =
+      "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
+      "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=0\r\nLog Time=0\r\n"
+      "Enable DTR=0\r\nEnable RTS=0\r\ncSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
+  box.WriteIni(std::string(kGpsPortBoxes) + kGeodesy + sensorBoxes + "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() +
+               "\r\nCOM4=" + sounder.Path() + "\r\n");
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  FNav->show();
+  ConfirmedOffsets("0");
+  FNav->Realtime->click();
+  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  ASSERT_TRUE(FNav->tEchogram->isActive());
+
+  FNav->FormCloseQuery();
+  EXPECT_FALSE(FNav->ZSENSOR->Connected());
+  EXPECT_FALSE(FNav->tEchogram->isActive());
+}
+
 // The devices hang up during acquisition (the simulator ends, an adapter is
 // pulled out): the GNSS port's closing is reported as any disconnect, the
 // echosounder's port closes as well, the window thread stays idle, and Stop
