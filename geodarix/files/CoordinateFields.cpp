@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/NumberParsing.h"
 #include "platform/TemplateScanner.h"
 
 namespace {
@@ -82,4 +83,75 @@ bool HasRefusedNumber(std::string_view line, int fields) {
     at = end;
   }
   return false;
+}
+
+namespace {
+
+// Bytes the scanner takes for white space, besides the blank.
+bool IsOtherSpace(char c) { return c >= '\t' && c <= '\r'; }
+
+// A plain decimal number, read as the scanner reads it ("%lf"); false for
+// any other field. Without an exponent and below 300 characters it never
+// overflows, so the program never refuses it.
+bool ReadPlainNumber(std::string_view field, double& value) {
+  if (field.size() >= 300) return false;
+  DecimalParts parts;
+  size_t i = 0;
+  if (field[0] == '-' || field[0] == '+') parts.negative = field[i++] == '-';
+  int significant = 0;
+  const size_t integerStart = i;
+  i = AddMantissaDigits(parts, field, i, false, significant);
+  bool digit = i > integerStart;
+  if (i < field.size() && field[i] == '.') {
+    const size_t fractionStart = ++i;
+    i = AddMantissaDigits(parts, field, i, true, significant);
+    digit = digit || i > fractionStart;
+  }
+  return digit && i == field.size() && ConvertDecimal(field, parts, value);
+}
+
+}  // namespace
+
+int LineFields::NamedCount(int n) const {
+  if (count == 0) return 0;
+  int read = 1;
+  while (read <= n && read < count && plain[static_cast<size_t>(read)]) ++read;
+  return read;
+}
+
+int LineFields::NumberCount(int n) const {
+  int read = 0;
+  while (read < n && read < count && plain[static_cast<size_t>(read)]) ++read;
+  return read;
+}
+
+bool SplitLineFields(std::string_view line, int numbers, LineFields& fields) {
+  numbers = std::clamp(numbers, 0, kMaxLayoutNumbers);
+  fields.count = 0;
+  size_t at = 0;
+  const size_t size = line.size();
+  while (fields.count <= numbers) {
+    while (at < size && line[at] == ' ') ++at;
+    if (at >= size) break;
+    size_t end = at;
+    while (end < size && line[end] != ' ') {
+      if (IsOtherSpace(line[end])) return false;
+      ++end;
+    }
+    const std::string_view field = line.substr(at, end - at);
+    const auto index = static_cast<size_t>(fields.count);
+    if (index == 0) fields.first = field;
+    fields.plain[index] = ReadPlainNumber(field, fields.values[index]);
+    if (!fields.plain[index]) {
+      // A word: the scanner's "%lf" takes none of it. After the name it must
+      // not be one the check for refused numbers would look into.
+      const char c = field[0];
+      const bool mayBeNumber = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+      const bool mayBeRefused = c == 'n' || c == 'N' || c == 'i' || c == 'I';
+      if (mayBeNumber || (index > 0 && mayBeRefused)) return false;
+    }
+    ++fields.count;
+    at = end;
+  }
+  return true;
 }
