@@ -125,8 +125,20 @@ bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionP
   return true;
 }
 
+PreparedParams::PreparedParams(const ConversionParams& params)
+    : datums(geodesy_detail::ReadDatumPairNumbers(params.datums)) {
+  geodesy_detail::TmSetting setting;
+  if (geodesy_detail::ReadTmSetting(params.tm, params.ellipsoids, "%Lf%Lf", setting)) tm = setting;
+}
+
 std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
                                         int distDecimals, int degDecimals, std::string* out) {
+  return ConvertPointNumbers(call, coordinates, PreparedParams(params), distDecimals, degDecimals, out);
+}
+
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const PreparedParams& params,
+                                        int distDecimals, int degDecimals, std::string* out) {
+  const geodesy_detail::TmSetting* tm = params.tm ? &*params.tm : nullptr;
   // The input numbers as the core reads them from their fixed texts: "%lf"
   // for geographic ones, "%Lf" for grid ones.
   double geographic[3] = {0, 0, 0};
@@ -148,8 +160,7 @@ std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates
     case CoreCall::GeographicToGrid: {
       if (!readGeographic(2)) return std::nullopt;
       std::array<long double, 2> grid{};
-      converted = geodesy_detail::GeographicToGridValues(geographic[0], geographic[1], params.datums, params.tm,
-                                                         params.ellipsoids, grid);
+      converted = geodesy_detail::GeographicToGridValues(geographic[0], geographic[1], params.datums, tm, grid);
       values = {grid[0], grid[1], 0};
       break;
     }
@@ -158,8 +169,7 @@ std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates
       for (int k = 0; k < 2; ++k)
         if (!FloatToStrFReadBack(coordinates[k], 18, distDecimals, grid[k])) return std::nullopt;
       std::array<long double, 2> degrees{};
-      converted = geodesy_detail::GridToGeographicValues(grid[0], grid[1], params.datums, params.tm,
-                                                         params.ellipsoids, degrees);
+      converted = geodesy_detail::GridToGeographicValues(grid[0], grid[1], params.datums, tm, degrees);
       values = {degrees[0], degrees[1], 0};
       break;
     }

@@ -1,7 +1,9 @@
 // Datum 1 -> WGS 84 -> datum 2 (and back) through ECEF and two seven-parameter
 // steps. Between the steps every number is taken as it reads back from its
 // 15-digit general text.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "geodesy/PipelineSteps.h"
@@ -57,6 +59,15 @@ bool ReadBackSeven(const Number* seven, std::array<double, 7>& out) {
   return true;
 }
 
+geodesy_detail::DatumPairNumbers NumbersOf(const DatumPair<double>& pair) {
+  geodesy_detail::DatumPairNumbers numbers;
+  numbers.valid = pair.valid && pair.sevenValid;
+  std::copy(std::begin(pair.p), std::end(pair.p), numbers.p.begin());
+  numbers.seven1 = pair.seven1;
+  numbers.seven2 = pair.seven2;
+  return numbers;
+}
+
 template <typename Number>
 const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* templ) {
   thread_local DatumPair<Number> last;
@@ -97,10 +108,20 @@ std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(const std
   return ShiftToEcef(lat, lon, h, params);
 }
 
+geodesy_detail::DatumPairNumbers geodesy_detail::ReadDatumPairNumbers(const std::string& params) {
+  return NumbersOf(ReadDatumPair<double>(params, kEighteenDoubles));
+}
+
 std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(double lat, double lon, double h,
                                                                       const std::string& params) {
   const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
   if (!pair.valid || !pair.sevenValid) return std::nullopt;
+  return ShiftToEcef(lat, lon, h, NumbersOf(pair));
+}
+
+std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(double lat, double lon, double h,
+                                                                      const DatumPairNumbers& pair) {
+  if (!pair.valid) return std::nullopt;
 
   // The numbers each step would read from the text of the one before, with
   // no text in between: GeographicToEcef, then SevenParameterTransform twice.
@@ -130,7 +151,12 @@ std::string TransformGeographic(std::string mode, std::string coordinates, std::
 
 bool geodesy_detail::TransformGeographicValues(double lat, double lon, double h, const std::string& params,
                                                std::array<long double, 3>& out) {
-  const auto shifted = ShiftToEcef(lat, lon, h, params);
+  return TransformGeographicValues(lat, lon, h, ReadDatumPairNumbers(params), out);
+}
+
+bool geodesy_detail::TransformGeographicValues(double lat, double lon, double h, const DatumPairNumbers& pair,
+                                               std::array<long double, 3>& out) {
+  const auto shifted = ShiftToEcef(lat, lon, h, pair);
   if (!shifted) return false;
   Ecef read;
   if (!ReadBackEcef(shifted->ecef, read)) return false;

@@ -15,8 +15,8 @@ geodesy_detail::Ecef geodesy_detail::GeographicToEcefPoint(long double lat, long
                                                            long double h, long double a,
                                                            long double f) {
   const long double e2 = EccentricitySquared(f);
-  lat = ConvertAngle(lat, "R");
-  lon = ConvertAngle(lon, "R");
+  lat = geodesy_detail::DegreesToRadians(lat);
+  lon = geodesy_detail::DegreesToRadians(lon);
   const long double sinLat = std::sin(lat);
   const long double cosLat = std::cos(lat);
   const long double n = a / std::sqrt(1 - e2 * sinLat * sinLat);
@@ -74,8 +74,8 @@ bool geodesy_detail::EcefToGeographicValues(long double x, long double y, long d
   if (!point) return false;
   const int degreeDecimals = CurrentPrecision().UDeg();
   const int distanceDecimals = CurrentPrecision().UDist();
-  return FloatToStrFReadBack(ConvertAngle(point->latitude, "D"), 20, degreeDecimals, out[0]) &&
-         FloatToStrFReadBack(ConvertAngle(point->longitude, "D"), 20, degreeDecimals, out[1]) &&
+  return FloatToStrFReadBack(geodesy_detail::RadiansToDegrees(point->latitude), 20, degreeDecimals, out[0]) &&
+         FloatToStrFReadBack(geodesy_detail::RadiansToDegrees(point->longitude), 20, degreeDecimals, out[1]) &&
          FloatToStrFReadBack(point->height, 20, distanceDecimals, out[2]);
 }
 
@@ -85,7 +85,7 @@ std::string EcefToGeographic(long double x, long double y, long double z, long d
   if (!point) return "";
   const int degreeDecimals = CurrentPrecision().UDeg();
   const int distanceDecimals = CurrentPrecision().UDist();
-  return FloatToStrF(ConvertAngle(point->latitude, "D"), ffFixed, 20, degreeDecimals) + "\t" +
-         FloatToStrF(ConvertAngle(point->longitude, "D"), ffFixed, 20, degreeDecimals) + "\t" +
+  return FloatToStrF(geodesy_detail::RadiansToDegrees(point->latitude), ffFixed, 20, degreeDecimals) + "\t" +
+         FloatToStrF(geodesy_detail::RadiansToDegrees(point->longitude), ffFixed, 20, degreeDecimals) + "\t" +
          FloatToStrF(point->height, ffFixed, 20, distanceDecimals);
 }

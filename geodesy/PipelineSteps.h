@@ -23,6 +23,17 @@ bool SevenParameterPoint(bool toWgs, const std::array<double, 3>& point,
 // false where that step's scan would fail.
 bool ReadBackEcef(const Ecef& ecef, Ecef& out);
 
+// A DatumPairParams text as TransformGeographic reads it ("%lf"), with the
+// seven parameters of each datum as the seven-parameter step reads them back
+// from their texts. Read once by a caller that converts many points with the
+// same text.
+struct DatumPairNumbers {
+  bool valid = false;  // eighteen numbers whose parameters read back
+  std::array<double, 18> p{};
+  std::array<double, 7> seven1{}, seven2{};  // datum 1's and datum 2's ds rx ry rz tx ty tz
+};
+DatumPairNumbers ReadDatumPairNumbers(const std::string& params);
+
 // TransformGeographic up to its final step: the target datum's X, Y, Z as
 // computed (not read back) and that datum's a and f. Empty where
 // TransformGeographic gives "0".
@@ -33,6 +44,7 @@ struct ShiftedEcef {
 std::optional<ShiftedEcef> ShiftToEcef(const std::string& coordinates, const std::string& params);
 // The same for the three numbers as the coordinate text reads.
 std::optional<ShiftedEcef> ShiftToEcef(double lat, double lon, double h, const std::string& params);
+std::optional<ShiftedEcef> ShiftToEcef(double lat, double lon, double h, const DatumPairNumbers& pair);
 
 // The numbers the text of EcefToGeographic reads back as ("%Lf"); false
 // where that text is empty or no number.
@@ -42,6 +54,8 @@ bool EcefToGeographicValues(long double x, long double y, long double z, long do
 // TransformGeographic in mode "BLH" of the three numbers its coordinate text
 // reads, as its result text reads back; false where that text is "0" or empty.
 bool TransformGeographicValues(double lat, double lon, double h, const std::string& params,
+                               std::array<long double, 3>& out);
+bool TransformGeographicValues(double lat, double lon, double h, const DatumPairNumbers& pair,
                                std::array<long double, 3>& out);
 
 // GeographicToGrid of the latitude and longitude its point text reads, and
@@ -53,15 +67,23 @@ bool GridToGeographicValues(long double easting, long double northing, const std
                             const std::string& tm, const std::string& ellipsoids,
                             std::array<long double, 2>& out);
 
+// The same with the texts read once: the datum pair, and the projection's
+// setting as ReadTmSetting reads it ("%Lf" for both ellipsoid numbers), or
+// nullptr where those texts do not hold their numbers.
+struct TmSetting;
+bool GeographicToGridValues(double lat, double lon, const DatumPairNumbers& datums, const TmSetting* tm,
+                            std::array<long double, 2>& out);
+bool GridToGeographicValues(long double easting, long double northing, const DatumPairNumbers& datums,
+                            const TmSetting* tm, std::array<long double, 2>& out);
+
 // GeographicToTm of a latitude and longitude read from its point text.
 std::string GeographicToTmDegrees(long double lat, long double lon, const std::string& tm,
                                   const std::string& ellipsoids);
-// The same as numbers before their text: easting, northing; false where it gives "0".
-bool GeographicToTmValues(long double lat, long double lon, const std::string& tm, const std::string& ellipsoids,
-                          std::array<long double, 2>& out);
 // TmToGeographic of the two numbers its text reads: latitude and longitude in
 // degrees before their text; false where it gives "0".
 bool TmToGeographicValues(long double easting, long double northing, const std::string& tm,
                           const std::string& ellipsoids, std::array<long double, 2>& out);
+// The same from the setting ReadTmSetting read.
+std::array<long double, 2> TmToGeographicPoint(long double easting, long double northing, const TmSetting& tm);
 
 }  // namespace geodesy_detail

@@ -2,6 +2,7 @@
 // convention) between a local datum and WGS 84, on ECEF coordinates.
 #include <cmath>
 
+#include "geodesy/Constants.h"
 #include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
@@ -22,9 +23,9 @@ struct ScaledRotation {
 
 ScaledRotation Build(double ds, double rxSeconds, double rySeconds, double rzSeconds, bool inverse) {
   ScaledRotation built{ds, rxSeconds, rySeconds, rzSeconds, inverse, true};
-  const long double rx = ConvertAngle(static_cast<long double>(rxSeconds) / 3600, "R");
-  const long double ry = ConvertAngle(static_cast<long double>(rySeconds) / 3600, "R");
-  const long double rz = ConvertAngle(static_cast<long double>(rzSeconds) / 3600, "R");
+  const long double rx = geodesy_detail::DegreesToRadians(static_cast<long double>(rxSeconds) / 3600);
+  const long double ry = geodesy_detail::DegreesToRadians(static_cast<long double>(rySeconds) / 3600);
+  const long double rz = geodesy_detail::DegreesToRadians(static_cast<long double>(rzSeconds) / 3600);
   built.s = 1 + ds * 1e-6L;
   const long double cx = std::cos(rx), sx = std::sin(rx);
   const long double cy = std::cos(ry), sy = std::sin(ry);

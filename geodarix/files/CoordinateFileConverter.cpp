@@ -167,7 +167,7 @@ CoordinateLayouts InputLayouts(FileConversion conversion) {
 }
 
 CoordinateLineConverter::CoordinateLineConverter(const FileConversionJob& job)
-    : job_(job), layouts_(InputLayouts(job.conversion)), call_(CallOf(job.conversion)) {}
+    : job_(job), layouts_(InputLayouts(job.conversion)), call_(CallOf(job.conversion)), params_(job.params) {}
 
 bool CoordinateLineConverter::Convert(std::string& line, std::string& out) {
   BlankSeparators(line);
@@ -198,7 +198,7 @@ bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
   for (int k = 0; k < coordinates; ++k) values[k] = point_.Coordinate(k);
   // The numeric chain where the core has one: the same result without the texts.
   const std::optional<bool> numbers =
-      ConvertPointNumbers(call_, values, job_.params, decimals.dist, decimals.deg, result_);
+      ConvertPointNumbers(call_, values, params_, decimals.dist, decimals.deg, result_);
   if (numbers.has_value() && !*numbers) return false;
   if (!numbers.has_value()) {
     input_.clear();

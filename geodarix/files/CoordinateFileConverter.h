@@ -98,6 +98,7 @@ class CoordinateLineConverter {
   const FileConversionJob& job_;
   CoordinateLayouts layouts_;
   CoreCall call_;
+  PreparedParams params_;
   CoordinatePoint point_;
   std::string input_;
   std::string result_[3];
