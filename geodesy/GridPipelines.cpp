@@ -1,5 +1,6 @@
 // Datum step joined to the Transverse Mercator projection.
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -43,11 +44,13 @@ bool CoreGeographicToGrid(const std::optional<geodesy_detail::ShiftedEcef>& shif
   const auto radians =
       geodesy_detail::EcefToGeographicRadians(ecef[0], ecef[1], ecef[2], shifted->a, shifted->f);
   if (!radians) return false;
-  // Read from EcefToGeographicUnrounded's text, then from the projection's point text.
+  // Read from EcefToGeographicUnrounded's text, then from the projection's
+  // point text, which a normal number read back gives back unchanged.
   long double lat = 0, lon = 0;
   if (!FloatToStrReadBack(geodesy_detail::RadiansToDegrees(radians->latitude), lat) ||
       !FloatToStrReadBack(geodesy_detail::RadiansToDegrees(radians->longitude), lon) ||
-      !FloatToStrReadBack(lat, lat) || !FloatToStrReadBack(lon, lon))
+      (!std::isnormal(lat) && !FloatToStrReadBack(lat, lat)) ||
+      (!std::isnormal(lon) && !FloatToStrReadBack(lon, lon)))
     return false;
   out = geodesy_detail::TmForwardPoint(lat, lon, *tm);
   return true;

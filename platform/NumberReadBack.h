@@ -34,6 +34,24 @@ inline X87Fields Fields(long double value) {
   return {significand, signAndExponent & 0x7FFF, (signAndExponent & 0x8000) != 0};
 }
 
+// The same fields of a double, from its own bits: a double handed over as
+// such need not pass through the x87 unit and memory to be taken apart.
+inline X87Fields Fields(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const bool negative = (bits >> 63) != 0;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) return {std::uint64_t{1} << 63 | fraction << 11, 0x7FFF, negative};
+  if (biased == 0) {
+    if (fraction == 0) return {0, 0, negative};
+    // Subnormal: fraction x 2^-1074, normal in the x87 format.
+    const int lead = __builtin_clzll(fraction);
+    return {fraction << lead, 16383 + 63 - 1074 - lead, negative};
+  }
+  return {(fraction | std::uint64_t{1} << 52) << 11, biased - 1023 + 16383, negative};
+}
+
 // Exact powers of ten: 10^22 is the last a double holds, 10^27 the last a
 // 64-bit significand holds.
 template <typename Number>

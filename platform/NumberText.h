@@ -30,8 +30,13 @@ std::string FloatToStrJoined(std::initializer_list<long double> values, char sep
 // without a new string per number: false where that text is no number
 // ("NAN", "INF") or overflows the target. Pipelines that pass numbers between steps
 // as text use it to get the same values at a fraction of the cost.
+// A normal long double read back so reads back as itself: it lies within
+// 2^-64 of its text's value, far inside half a unit of the 15th digit.
 inline bool FloatToStrReadBack(long double value, double& out);
 inline bool FloatToStrReadBack(long double value, long double& out);
+// The same for a double, taken apart without the x87 unit.
+inline bool FloatToStrReadBack(double value, double& out);
+inline bool FloatToStrReadBack(double value, long double& out);
 
 // ffFixed: exactly `digits` decimals (0..18), half away from zero on the exact
 // decimal expansion, at most `precision` significant digits (1..18); a result
@@ -47,6 +52,8 @@ void AppendFloatToStrFixed(std::string& text, long double value, int precision, 
 // mostly without the text; false where that text is no number.
 inline bool FloatToStrFReadBack(long double value, int precision, int digits, double& out);
 inline bool FloatToStrFReadBack(long double value, int precision, int digits, long double& out);
+inline bool FloatToStrFReadBack(double value, int precision, int digits, double& out);
+inline bool FloatToStrFReadBack(double value, int precision, int digits, long double& out);
 
 // Picture formats "0.#", "0.##", "0.###" ... (optional decimals) and "0.000"
 // (fixed decimals), 15 significant digits at most (the general form beyond
@@ -77,8 +84,8 @@ bool GeneralReadBack(long double value, long double& out);
 bool FixedReadBack(long double value, int precision, int digits, double& out);
 bool FixedReadBack(long double value, int precision, int digits, long double& out);
 
-template <typename Number>
-inline bool ReadBack(long double value, Number& out) {
+template <typename Value, typename Number>
+inline bool ReadBack(Value value, Number& out) {
   const X87Fields fields = Fields(value);
   std::uint64_t kept = 0;
   int exponent10 = 0;
@@ -89,8 +96,8 @@ inline bool ReadBack(long double value, Number& out) {
   return GeneralReadBack(value, out);
 }
 
-template <typename Number>
-inline bool FixedFormReadBack(long double value, int precision, int digits, Number& out) {
+template <typename Value, typename Number>
+inline bool FixedFormReadBack(Value value, int precision, int digits, Number& out) {
   const X87Fields fields = Fields(value);
   precision = std::clamp(precision, 1, 18);
   digits = std::clamp(digits, 0, 18);
@@ -110,9 +117,17 @@ inline bool FloatToStrReadBack(long double value, double& out) { return number_t
 inline bool FloatToStrReadBack(long double value, long double& out) {
   return number_text_detail::ReadBack(value, out);
 }
+inline bool FloatToStrReadBack(double value, double& out) { return number_text_detail::ReadBack(value, out); }
+inline bool FloatToStrReadBack(double value, long double& out) { return number_text_detail::ReadBack(value, out); }
 inline bool FloatToStrFReadBack(long double value, int precision, int digits, double& out) {
   return number_text_detail::FixedFormReadBack(value, precision, digits, out);
 }
 inline bool FloatToStrFReadBack(long double value, int precision, int digits, long double& out) {
+  return number_text_detail::FixedFormReadBack(value, precision, digits, out);
+}
+inline bool FloatToStrFReadBack(double value, int precision, int digits, double& out) {
+  return number_text_detail::FixedFormReadBack(value, precision, digits, out);
+}
+inline bool FloatToStrFReadBack(double value, int precision, int digits, long double& out) {
   return number_text_detail::FixedFormReadBack(value, precision, digits, out);
 }
