@@ -131,13 +131,11 @@ PreparedParams::PreparedParams(const ConversionParams& params)
   if (geodesy_detail::ReadTmSetting(params.tm, params.ellipsoids, "%Lf%Lf", setting)) tm = setting;
 }
 
-std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
-                                        int distDecimals, int degDecimals, std::string* out) {
-  return ConvertPointNumbers(call, coordinates, PreparedParams(params), distDecimals, degDecimals, out);
-}
+namespace {
 
-std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const PreparedParams& params,
-                                        int distDecimals, int degDecimals, std::string* out) {
+// The numbers of ConvertPointNumbers before their texts.
+std::optional<bool> PointNumbers(CoreCall call, const double* coordinates, const PreparedParams& params,
+                                 int distDecimals, int degDecimals, std::array<long double, 3>& values) {
   const geodesy_detail::TmSetting* tm = params.tm ? &*params.tm : nullptr;
   // The input numbers as the core reads them from their fixed texts: "%lf"
   // for geographic ones, "%Lf" for grid ones.
@@ -149,7 +147,6 @@ std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates
     }
     return true;
   };
-  std::array<long double, 3> values{};
   bool converted = false;
   switch (call) {
     case CoreCall::GeographicToGeographic:
@@ -175,12 +172,37 @@ std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates
     }
     default: return std::nullopt;
   }
-  if (!converted) return false;
-  // Into the texts' own buffers: a file conversion reuses them point after point.
+  return converted;
+}
+
+int ResultDecimals(CoreCall call, int index, int distDecimals, int degDecimals) {
+  return WritesDegrees(call) && index < 2 ? degDecimals : distDecimals;
+}
+
+}  // namespace
+
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
+                                        int distDecimals, int degDecimals, std::string* out) {
+  std::array<long double, 3> values{};
+  const std::optional<bool> converted =
+      PointNumbers(call, coordinates, PreparedParams(params), distDecimals, degDecimals, values);
+  if (!converted.value_or(false)) return converted;
   for (int i = 0; i < ResultCount(call); ++i) {
     out[i].clear();
-    AppendFloatToStrFixed(out[i], values[static_cast<size_t>(i)], 18,
-                          WritesDegrees(call) && i < 2 ? degDecimals : distDecimals);
+    AppendFloatToStrFixed(out[i], values[static_cast<size_t>(i)], 18, ResultDecimals(call, i, distDecimals, degDecimals));
+  }
+  return true;
+}
+
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const PreparedParams& params,
+                                        int distDecimals, int degDecimals, char separator, std::string& line) {
+  std::array<long double, 3> values{};
+  const std::optional<bool> converted =
+      PointNumbers(call, coordinates, params, distDecimals, degDecimals, values);
+  if (!converted.value_or(false)) return converted;
+  for (int i = 0; i < ResultCount(call); ++i) {
+    if (i > 0) line += separator;
+    AppendFloatToStrFixed(line, values[static_cast<size_t>(i)], 18, ResultDecimals(call, i, distDecimals, degDecimals));
   }
   return true;
 }

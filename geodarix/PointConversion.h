@@ -65,8 +65,10 @@ struct PreparedParams {
 // for the calls that have no such chain (the caller then uses the text).
 std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
                                         int distDecimals, int degDecimals, std::string* out);
+// The same with the texts read once, the result's numbers appended to `line`
+// joined by `separator` (`line` unchanged unless the result is true).
 std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const PreparedParams& params,
-                                        int distDecimals, int degDecimals, std::string* out);
+                                        int distDecimals, int degDecimals, char separator, std::string& line);
 
 // The first cell of a batch that held more than one number (its row was left
 // empty rather than have its values shifted).

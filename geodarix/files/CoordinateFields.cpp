@@ -60,7 +60,9 @@ bool IsRefusedNumber(std::string_view field) {
 
 }  // namespace
 
-void BlankSeparators(std::string& line) {
+void BlankSeparators(std::string& line) { BlankSeparators(std::span<char>(line.data(), line.size())); }
+
+void BlankSeparators(std::span<char> line) {
   std::replace_if(line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
 }
 
@@ -90,24 +92,26 @@ namespace {
 // Bytes the scanner takes for white space, besides the blank.
 bool IsOtherSpace(char c) { return c >= '\t' && c <= '\r'; }
 
-// A plain decimal number, read as the scanner reads it ("%lf"); false for
-// any other field. Without an exponent and below 300 characters it never
-// overflows, so the program never refuses it.
-bool ReadPlainNumber(std::string_view field, double& value) {
-  if (field.size() >= 300) return false;
+// Reads the field that starts at `at` as a plain decimal number, as the
+// scanner reads it ("%lf"), in one walk: true with `end` just past it when
+// the field is one. Without an exponent and below 300 characters such a
+// number never overflows, so the program never refuses it.
+bool ReadPlainNumber(std::string_view line, size_t at, size_t& end, double& value) {
   DecimalParts parts;
-  size_t i = 0;
-  if (field[0] == '-' || field[0] == '+') parts.negative = field[i++] == '-';
+  size_t i = at;
+  if (line[i] == '-' || line[i] == '+') parts.negative = line[i++] == '-';
   int significant = 0;
   const size_t integerStart = i;
-  i = AddMantissaDigits(parts, field, i, false, significant);
+  i = AddMantissaDigits(parts, line, i, false, significant);
   bool digit = i > integerStart;
-  if (i < field.size() && field[i] == '.') {
+  if (i < line.size() && line[i] == '.') {
     const size_t fractionStart = ++i;
-    i = AddMantissaDigits(parts, field, i, true, significant);
+    i = AddMantissaDigits(parts, line, i, true, significant);
     digit = digit || i > fractionStart;
   }
-  return digit && i == field.size() && ConvertDecimal(field, parts, value);
+  if (!digit || (i < line.size() && line[i] != ' ') || i - at >= 300) return false;
+  end = i;
+  return ConvertDecimal(line.substr(at, i - at), parts, value);
 }
 
 }  // namespace
@@ -133,23 +137,21 @@ bool SplitLineFields(std::string_view line, int numbers, LineFields& fields) {
   while (fields.count <= numbers) {
     while (at < size && line[at] == ' ') ++at;
     if (at >= size) break;
-    size_t end = at;
-    while (end < size && line[end] != ' ') {
-      if (IsOtherSpace(line[end])) return false;
-      ++end;
-    }
-    const std::string_view field = line.substr(at, end - at);
     const auto index = static_cast<size_t>(fields.count);
-    if (index == 0) fields.first = field;
-    fields.plain[index] = ReadPlainNumber(field, fields.values[index]);
+    size_t end = at;
+    fields.plain[index] = ReadPlainNumber(line, at, end, fields.values[index]);
     if (!fields.plain[index]) {
       // A word: the scanner's "%lf" takes none of it. After the name it must
       // not be one the check for refused numbers would look into.
-      const char c = field[0];
+      const char c = line[at];
       const bool mayBeNumber = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
       const bool mayBeRefused = c == 'n' || c == 'N' || c == 'i' || c == 'I';
       if (mayBeNumber || (index > 0 && mayBeRefused)) return false;
+      for (end = at; end < size && line[end] != ' '; ++end) {
+        if (IsOtherSpace(line[end])) return false;
+      }
     }
+    if (index == 0) fields.first = line.substr(at, end - at);
     ++fields.count;
     at = end;
   }

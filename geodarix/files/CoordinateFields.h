@@ -5,6 +5,7 @@
 // of fields read picks the layout. Reading stops at the first field that does
 // not begin with a number.
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@ constexpr int kMaxLayoutNumbers = 7;
 
 // Replaces every comma and TAB of the line by a blank, in place.
 void BlankSeparators(std::string& line);
+void BlankSeparators(std::span<char> line);
 
 // The first reading: the first field as the name, then up to `numbers` numbers
 // (at most kMaxLayoutNumbers) into `values`. Returns the count of fields read,

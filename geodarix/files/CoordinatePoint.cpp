@@ -137,14 +137,14 @@ double CoordinatePoint::Coordinate(int index) const {
   return values[index];
 }
 
-bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+bool ReadCoordinatePoint(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
   return ReadCoordinateLayout(line, layouts, point) && IsPosition(point);
 }
 
-bool ReadCoordinateLayout(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+bool ReadCoordinateLayout(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
   // A CR inside a line (a file with CR-only line ends is one long line) hides
   // where the points end: such a line is no point rather than a wrong one.
-  if (line.find('\r') != std::string::npos) return false;
+  if (line.find('\r') != std::string_view::npos) return false;
   const int numbers = layouts.kind == CoordinateKind::kGeographic ? kMaxLayoutNumbers : 3;
   // Nearly every line of a large file is plain numbers and names: one pass
   // over its fields answers both readings. Only the others are scanned.

@@ -8,6 +8,7 @@
 // line to a second read of numbers only. A line holding a number the program
 // refuses ("nan", "inf", hexadecimal, out of range) or a CR fits no layout.
 #include <string>
+#include <string_view>
 
 #include "geodarix/files/CoordinateFields.h"
 
@@ -48,11 +49,11 @@ struct CoordinatePoint {
 // Reads a line whose separators are already blanks (BlankSeparators). False
 // when the line fits none of the layouts, or when a geographic line is no
 // position (IsPosition); `point` is then unspecified.
-bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point);
+bool ReadCoordinatePoint(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point);
 
 // The layout alone: a geographic line that fits one is taken whatever its
 // latitude (the readers' check for files that are not geographic looks at it).
-bool ReadCoordinateLayout(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point);
+bool ReadCoordinateLayout(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point);
 
 // A latitude and longitude in decimal degrees are a position only with the
 // latitude within +-90 degrees (91 would come out past the pole as if it were
