@@ -48,6 +48,17 @@ void WriteDigitChars(std::uint64_t v, char* end, int width) {
   if (width == 1) *--end = static_cast<char>('0' + v % 10);
 }
 
+// The eight decimal digits of v < 10^8, leading zeros included: four pairs
+// with no chain of divisions between them.
+void WriteEightDigits(std::uint32_t v, char* out) {
+  const std::uint32_t high = v / 10000;
+  const std::uint32_t low = v % 10000;
+  std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
+  std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
+  std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
+}
+
 // The rounding below done on the digits as one integer, for the magnitudes
 // TruncatedDigitsInteger covers (nearly every coordinate and measurement);
 // false for the others. Same rule: the first dropped digit alone decides.
@@ -399,15 +410,15 @@ bool AppendScaledFixed(std::string& text, long double value, int precision, int 
     width = estimate + (scaled >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
   }
   width = std::max(width, digits + 1);
-  std::array<char, 24> buffer{};
+  // 24 digits, leading zeros included, in three independent groups of eight;
+  // the text takes the last `width` of them, with room before for the
+  // point's shift and the sign.
+  std::array<char, 26> buffer{};
   char* const end = buffer.data() + buffer.size();
-  // Two independent halves, so the chains of divisions by a hundred run side by side.
-  if (width > 8) {
-    WriteDigitChars(scaled % 100000000, end, 8);
-    WriteDigitChars(scaled / 100000000, end - 8, width - 8);
-  } else {
-    WriteDigitChars(scaled, end, width);
-  }
+  constexpr std::uint64_t kGroup = 100000000;
+  WriteEightDigits(static_cast<std::uint32_t>(scaled / (kGroup * kGroup)), end - 24);
+  WriteEightDigits(static_cast<std::uint32_t>(scaled / kGroup % kGroup), end - 16);
+  WriteEightDigits(static_cast<std::uint32_t>(scaled % kGroup), end - 8);
   char* start = end - width;
   if (digits > 0) {
     std::memmove(start - 1, start, static_cast<std::size_t>(width - digits));

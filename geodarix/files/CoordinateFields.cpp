@@ -89,8 +89,10 @@ bool HasRefusedNumber(std::string_view line, int fields) {
 
 namespace {
 
-// Bytes the scanner takes for white space, besides the blank.
-bool IsOtherSpace(char c) { return c >= '\t' && c <= '\r'; }
+// The separators of a line: blanks, and the commas and TABs BlankSeparators turns into blanks.
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+// Bytes the scanner takes for white space, besides those.
+bool IsOtherSpace(char c) { return c >= '\n' && c <= '\r'; }
 
 // Reads the field that starts at `at` as a plain decimal number, as the
 // scanner reads it ("%lf"), in one walk: true with `end` just past it when
@@ -109,7 +111,7 @@ bool ReadPlainNumber(std::string_view line, size_t at, size_t& end, double& valu
     i = AddMantissaDigits(parts, line, i, true, significant);
     digit = digit || i > fractionStart;
   }
-  if (!digit || (i < line.size() && line[i] != ' ') || i - at >= 300) return false;
+  if (!digit || (i < line.size() && !IsSeparator(line[i])) || i - at >= 300) return false;
   end = i;
   return ConvertDecimal(line.substr(at, i - at), parts, value);
 }
@@ -135,7 +137,7 @@ bool SplitLineFields(std::string_view line, int numbers, LineFields& fields) {
   size_t at = 0;
   const size_t size = line.size();
   while (fields.count <= numbers) {
-    while (at < size && line[at] == ' ') ++at;
+    while (at < size && IsSeparator(line[at])) ++at;
     if (at >= size) break;
     const auto index = static_cast<size_t>(fields.count);
     size_t end = at;
@@ -147,7 +149,7 @@ bool SplitLineFields(std::string_view line, int numbers, LineFields& fields) {
       const bool mayBeNumber = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
       const bool mayBeRefused = c == 'n' || c == 'N' || c == 'i' || c == 'I';
       if (mayBeNumber || (index > 0 && mayBeRefused)) return false;
-      for (end = at; end < size && line[end] != ' '; ++end) {
+      for (end = at; end < size && !IsSeparator(line[end]); ++end) {
         if (IsOtherSpace(line[end])) return false;
       }
     }

@@ -48,7 +48,8 @@ struct LineFields {
   int NumberCount(int n) const;
 };
 
+// Commas and TABs count as blanks, so the line need not be blanked first.
 // False when one of those fields might read otherwise ("1e5", "0x1", "12a",
-// "-nan"), or when the line holds white space other than blanks: then only
-// the readings above tell what the line holds.
+// "-nan"), or when the line holds other white space: then only the readings
+// above tell what the (blanked) line holds.
 bool SplitLineFields(std::string_view line, int numbers, LineFields& fields);

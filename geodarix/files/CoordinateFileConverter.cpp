@@ -171,8 +171,14 @@ CoordinateLineConverter::CoordinateLineConverter(const FileConversionJob& job)
     : job_(job), layouts_(InputLayouts(job.conversion)), call_(CallOf(job.conversion)), params_(job.params) {}
 
 bool CoordinateLineConverter::Convert(std::span<char> line, std::string& out) {
-  BlankSeparators(line);
-  if (!ReadCoordinatePoint(std::string_view(line.data(), line.size()), layouts_, point_)) return false;
+  // Most lines read as their blanked form reads without being blanked.
+  const std::string_view text(line.data(), line.size());
+  std::optional<bool> read = ReadPlainCoordinatePoint(text, layouts_, point_);
+  if (!read) {
+    BlankSeparators(line);
+    read = ReadCoordinatePoint(text, layouts_, point_);
+  }
+  if (!*read) return false;
   const size_t start = out.size();
   if (!point_.name.empty()) {
     out += point_.name;

@@ -141,17 +141,38 @@ bool ReadCoordinatePoint(std::string_view line, const CoordinateLayouts& layouts
   return ReadCoordinateLayout(line, layouts, point) && IsPosition(point);
 }
 
-bool ReadCoordinateLayout(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+namespace {
+
+int LayoutNumbers(const CoordinateLayouts& layouts) {
+  return layouts.kind == CoordinateKind::kGeographic ? kMaxLayoutNumbers : 3;
+}
+
+// ReadCoordinateLayout from the fields of one pass, where they tell.
+std::optional<bool> ReadPlainLayout(std::string_view line, const CoordinateLayouts& layouts,
+                                    CoordinatePoint& point) {
   // A CR inside a line (a file with CR-only line ends is one long line) hides
   // where the points end: such a line is no point rather than a wrong one.
   if (line.find('\r') != std::string_view::npos) return false;
-  const int numbers = layouts.kind == CoordinateKind::kGeographic ? kMaxLayoutNumbers : 3;
+  LineFields fields;
+  if (!SplitLineFields(line, LayoutNumbers(layouts), fields)) return std::nullopt;
+  return ReadLayout(SplitLine(fields), layouts, point);
+}
+
+}  // namespace
+
+bool ReadCoordinateLayout(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
   // Nearly every line of a large file is plain numbers and names: one pass
   // over its fields answers both readings. Only the others are scanned.
-  LineFields fields;
-  if (SplitLineFields(line, numbers, fields)) return ReadLayout(SplitLine(fields), layouts, point);
-  if (HasRefusedNumber(line, numbers)) return false;
+  if (const std::optional<bool> read = ReadPlainLayout(line, layouts, point)) return *read;
+  if (HasRefusedNumber(line, LayoutNumbers(layouts))) return false;
   return ReadLayout(ScannedLine(line), layouts, point);
+}
+
+std::optional<bool> ReadPlainCoordinatePoint(std::string_view line, const CoordinateLayouts& layouts,
+                                             CoordinatePoint& point) {
+  const std::optional<bool> read = ReadPlainLayout(line, layouts, point);
+  if (read && *read) return IsPosition(point);
+  return read;
 }
 
 bool IsGeographicPosition(long double latitude, long double longitude) {
