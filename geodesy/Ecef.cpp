@@ -11,10 +11,20 @@ using geodesy_detail::EccentricitySquared;
 using geodesy_detail::GeographicRadians;
 using geodesy_detail::kPi;
 
+geodesy_detail::EllipsoidShape geodesy_detail::ShapeOf(long double a, long double f) {
+  return {a, f, EccentricitySquared(f)};
+}
+
 geodesy_detail::Ecef geodesy_detail::GeographicToEcefPoint(long double lat, long double lon,
                                                            long double h, long double a,
                                                            long double f) {
-  const long double e2 = EccentricitySquared(f);
+  return GeographicToEcefPoint(lat, lon, h, ShapeOf(a, f));
+}
+
+geodesy_detail::Ecef geodesy_detail::GeographicToEcefPoint(long double lat, long double lon, long double h,
+                                                           const EllipsoidShape& shape) {
+  const long double a = shape.a;
+  const long double e2 = shape.e2;
   lat = geodesy_detail::DegreesToRadians(lat);
   lon = geodesy_detail::DegreesToRadians(lon);
   const long double sinLat = std::sin(lat);
@@ -37,7 +47,14 @@ namespace geodesy_detail {
 std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long double y,
                                                          long double z, long double a,
                                                          long double f) {
-  const long double e2 = EccentricitySquared(f);
+  return EcefToGeographicRadians(x, y, z, ShapeOf(a, f));
+}
+
+std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long double y, long double z,
+                                                         const EllipsoidShape& shape) {
+  const long double a = shape.a;
+  const long double f = shape.f;
+  const long double e2 = shape.e2;
   // p and the longitude do not change between iterations, and the radius of
   // curvature that ends one iteration starts the next: computed once each.
   const long double p = std::sqrt(x * x + y * y);
@@ -70,7 +87,12 @@ std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long dou
 
 bool geodesy_detail::EcefToGeographicValues(long double x, long double y, long double z, long double a,
                                             long double f, std::array<long double, 3>& out) {
-  const auto point = EcefToGeographicRadians(x, y, z, a, f);
+  return EcefToGeographicValues(x, y, z, ShapeOf(a, f), out);
+}
+
+bool geodesy_detail::EcefToGeographicValues(long double x, long double y, long double z, const EllipsoidShape& shape,
+                                            std::array<long double, 3>& out) {
+  const auto point = EcefToGeographicRadians(x, y, z, shape);
   if (!point) return false;
   const int degreeDecimals = CurrentPrecision().UDeg();
   const int distanceDecimals = CurrentPrecision().UDist();

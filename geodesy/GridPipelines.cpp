@@ -37,12 +37,12 @@ namespace {
 // GeographicToGrid with the core steps, each number passed on as the next
 // step would read it from the text of the one before; false where it gives "0".
 bool CoreGeographicToGrid(const std::optional<geodesy_detail::ShiftedEcef>& shifted,
-                          const geodesy_detail::TmSetting* tm, std::array<long double, 2>& out) {
+                          const geodesy_detail::EllipsoidShape& target, const geodesy_detail::TmSetting* tm,
+                          std::array<long double, 2>& out) {
   if (!shifted || tm == nullptr) return false;
   geodesy_detail::Ecef ecef;
   if (!geodesy_detail::ReadBackEcef(shifted->ecef, ecef)) return false;
-  const auto radians =
-      geodesy_detail::EcefToGeographicRadians(ecef[0], ecef[1], ecef[2], shifted->a, shifted->f);
+  const auto radians = geodesy_detail::EcefToGeographicRadians(ecef[0], ecef[1], ecef[2], target);
   if (!radians) return false;
   // Read from EcefToGeographicUnrounded's text, then from the projection's
   // point text, which a normal number read back gives back unchanged.
@@ -66,8 +66,9 @@ std::string CoreGeographicToGrid(const std::string& point, const std::string& da
                                  const std::string& tm, const std::string& ellipsoids) {
   std::array<long double, 2> grid{};
   geodesy_detail::TmSetting setting;
-  if (!CoreGeographicToGrid(geodesy_detail::ShiftToEcef(point + " 0", datums),
-                            CoreTmSetting(tm, ellipsoids, setting), grid))
+  const auto shifted = geodesy_detail::ShiftToEcef(point + " 0", datums);
+  if (!shifted || !CoreGeographicToGrid(shifted, geodesy_detail::ShapeOf(shifted->a, shifted->f),
+                                        CoreTmSetting(tm, ellipsoids, setting), grid))
     return IntegerText(0);
   return FloatToStrJoined({grid[0], grid[1]}, ' ');
 }
@@ -84,8 +85,8 @@ bool geodesy_detail::GeographicToGridValues(double lat, double lon, const std::s
 bool geodesy_detail::GeographicToGridValues(double lat, double lon, const DatumPairNumbers& datums,
                                             const TmSetting* tm, std::array<long double, 2>& out) {
   std::array<long double, 2> grid{};
-  return CoreGeographicToGrid(ShiftToEcef(lat, lon, 0, datums), tm, grid) && FloatToStrReadBack(grid[0], out[0]) &&
-         FloatToStrReadBack(grid[1], out[1]);
+  return CoreGeographicToGrid(ShiftToEcef(lat, lon, 0, datums), datums.shape2, tm, grid) &&
+         FloatToStrReadBack(grid[0], out[0]) && FloatToStrReadBack(grid[1], out[1]);
 }
 
 bool geodesy_detail::GridToGeographicValues(long double easting, long double northing, const std::string& datums,
