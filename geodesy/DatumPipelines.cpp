@@ -153,12 +153,12 @@ bool geodesy_detail::TransformGeographicValues(double lat, double lon, double h,
 }
 
 bool geodesy_detail::TransformGeographicValues(double lat, double lon, double h, const DatumPairNumbers& pair,
-                                               std::array<long double, 3>& out) {
+                                               std::array<long double, 3>& out, int numbers) {
   const auto shifted = ShiftToEcef(lat, lon, h, pair);
   if (!shifted) return false;
   Ecef read;
   if (!ReadBackEcef(shifted->ecef, read)) return false;
-  return EcefToGeographicValues(read[0], read[1], read[2], pair.shape2, out);
+  return EcefToGeographicValues(read[0], read[1], read[2], pair.shape2, out, numbers);
 }
 
 std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {

@@ -91,14 +91,14 @@ bool geodesy_detail::EcefToGeographicValues(long double x, long double y, long d
 }
 
 bool geodesy_detail::EcefToGeographicValues(long double x, long double y, long double z, const EllipsoidShape& shape,
-                                            std::array<long double, 3>& out) {
+                                            std::array<long double, 3>& out, int numbers) {
   const auto point = EcefToGeographicRadians(x, y, z, shape);
   if (!point) return false;
   const int degreeDecimals = CurrentPrecision().UDeg();
   const int distanceDecimals = CurrentPrecision().UDist();
-  return FloatToStrFReadBack(geodesy_detail::RadiansToDegrees(point->latitude), 20, degreeDecimals, out[0]) &&
-         FloatToStrFReadBack(geodesy_detail::RadiansToDegrees(point->longitude), 20, degreeDecimals, out[1]) &&
-         FloatToStrFReadBack(point->height, 20, distanceDecimals, out[2]);
+  return FloatToStrFReadBack(RadiansToDegrees(point->latitude), 20, degreeDecimals, out[0]) &&
+         FloatToStrFReadBack(RadiansToDegrees(point->longitude), 20, degreeDecimals, out[1]) &&
+         (numbers < 3 || FloatToStrFReadBack(point->height, 20, distanceDecimals, out[2]));
 }
 
 std::string EcefToGeographic(long double x, long double y, long double z, long double a,

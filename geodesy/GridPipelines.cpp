@@ -101,14 +101,14 @@ bool geodesy_detail::GridToGeographicValues(long double easting, long double nor
                                             const DatumPairNumbers& datums, const TmSetting* tm,
                                             std::array<long double, 2>& out) {
   // Each number as the next step reads it from the text of the one before:
-  // the projection's degrees ("%lf"), the datum step's fixed decimals ("%Lf"),
-  // then this routine's own general-form text.
+  // the projection's degrees ("%lf"), the datum step's fixed decimals ("%Lf";
+  // its height is never read), then this routine's own general-form text.
   if (tm == nullptr) return false;
   const std::array<long double, 2> degrees = TmToGeographicPoint(easting, northing, *tm);
   double lat = 0, lon = 0;
   std::array<long double, 3> shifted{};
   return FloatToStrReadBack(degrees[0], lat) && FloatToStrReadBack(degrees[1], lon) &&
-         TransformGeographicValues(lat, lon, 0, datums, shifted) && FloatToStrReadBack(shifted[0], out[0]) &&
+         TransformGeographicValues(lat, lon, 0, datums, shifted, 2) && FloatToStrReadBack(shifted[0], out[0]) &&
          FloatToStrReadBack(shifted[1], out[1]);
 }
 

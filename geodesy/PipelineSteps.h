@@ -79,15 +79,17 @@ std::optional<ShiftedEcef> ShiftToEcef(double lat, double lon, double h, const D
 // where that text is empty or no number.
 bool EcefToGeographicValues(long double x, long double y, long double z, long double a, long double f,
                             std::array<long double, 3>& out);
+// `numbers`: 3, or 2 for latitude and longitude alone (the height's text
+// then is not read).
 bool EcefToGeographicValues(long double x, long double y, long double z, const EllipsoidShape& shape,
-                            std::array<long double, 3>& out);
+                            std::array<long double, 3>& out, int numbers = 3);
 
 // TransformGeographic in mode "BLH" of the three numbers its coordinate text
 // reads, as its result text reads back; false where that text is "0" or empty.
 bool TransformGeographicValues(double lat, double lon, double h, const std::string& params,
                                std::array<long double, 3>& out);
 bool TransformGeographicValues(double lat, double lon, double h, const DatumPairNumbers& pair,
-                               std::array<long double, 3>& out);
+                               std::array<long double, 3>& out, int numbers = 3);
 
 // GeographicToGrid of the latitude and longitude its point text reads, and
 // GridToGeographic of the easting and northing its grid text reads ("%Lf"),

@@ -84,8 +84,10 @@ bool GeneralReadBack(long double value, long double& out);
 bool FixedReadBack(long double value, int precision, int digits, double& out);
 bool FixedReadBack(long double value, int precision, int digits, long double& out);
 
+// Always inline: in the callers' own code the value's fields are read where
+// the value already lies, and the pipelines call these for every number.
 template <typename Value, typename Number>
-inline bool ReadBack(Value value, Number& out) {
+[[gnu::always_inline]] inline bool ReadBack(Value value, Number& out) {
   const X87Fields fields = Fields(value);
   std::uint64_t kept = 0;
   int exponent10 = 0;
@@ -97,7 +99,7 @@ inline bool ReadBack(Value value, Number& out) {
 }
 
 template <typename Value, typename Number>
-inline bool FixedFormReadBack(Value value, int precision, int digits, Number& out) {
+[[gnu::always_inline]] inline bool FixedFormReadBack(Value value, int precision, int digits, Number& out) {
   const X87Fields fields = Fields(value);
   precision = std::clamp(precision, 1, 18);
   digits = std::clamp(digits, 0, 18);
