@@ -11,16 +11,25 @@
 #   taskset -c 0,1 bench/geodarix_convert_bench.sh ...: the same on two cores
 #     (the converter's "all cores" and the count of cct processes both follow
 #     the affinity mask).
+#   REFERENCE=<another geodarix-convert> bench/geodarix_convert_bench.sh ...:
+#     also converts every file once with that build (one of an earlier commit,
+#     say) and checks that the outputs on one thread and on all cores are
+#     byte for byte its output; the exit status is 1 when one is not.
+# The load average is printed before and after each size: other work on the
+# machine slows the runs of both tools alike, but not by the same amount.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"
 sizes="${2:-2000000 10000000}"
 runs="${3:-3}"
 tool="$build/tools/geodarix-convert"
+reference="${REFERENCE:-}"
 [ -x "$tool" ] || { echo "missing $tool: build the target geodarix-convert first" >&2; exit 1; }
+[ -z "$reference" ] || [ -x "$reference" ] || { echo "missing reference build $reference" >&2; exit 1; }
 command -v cct >/dev/null || { echo "missing cct (proj-bin)" >&2; exit 1; }
 export LC_ALL=C
 cores=$(nproc)
+differences=0
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -80,7 +89,7 @@ with open(work + "/geo.txt", "w") as ours, open(work + "/lonlat.txt", "w") as cc
         cct.write("%.8f %.8f %.3f 0\n" % (lon, lat, h))
 PY
   echo
-  echo "== $n lines"
+  echo "== $n lines (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   printf "%-30s %10s %12s %10s %12s %10s %8s %8s\n" variant "1 thread/s" "rows/s" "all/s" "rows/s" "peak KB" "cct/s" \
     "cct N/s"
 
@@ -88,18 +97,20 @@ PY
   cct -d 4 $forwardPipeline < "$work/lonlat.txt" > "$work/cct_grid.txt"
   awk '{print $1, $2, $3, 0}' "$work/cct_grid.txt" > "$work/cct_grid_in.txt"
 
-  # run_variant <label> <cct input> <geodarix-convert arguments...>, with the
-  # cct arguments in cct_args. The runs of the four commands take turns, so
-  # that a change in the machine's load falls on all of them alike.
+  # run_variant <label> <cct input> <conversion> <input> <output> <options...>,
+  # with the cct arguments in cct_args. The runs of the four commands take
+  # turns, so that a change in the machine's load falls on all of them alike.
+  # The converter writes <output> on all cores and <output>.1 on one thread.
   run_variant() {
-    local label="$1" cctIn="$2"; shift 2
+    local label="$1" cctIn="$2" conversion="$3" input="$4" output="$5"; shift 5
     local c1=() cp=() one=() all=() kb=()
     split_parts "$cctIn"
     for _ in $(seq "$runs"); do
       one_run "$cctIn" /dev/null cct "${cct_args[@]}"; c1+=("$one_s")
-      one_run - /dev/null "$tool" "$@" --threads 1; one+=("$one_s")
+      one_run - /dev/null "$tool" "$conversion" "$input" "$output.1" "$@" --threads 1; one+=("$one_s")
       parts_run "${cct_args[@]}"; cp+=("$one_s")
-      one_run - /dev/null "$tool" "$@" --threads 0; all+=("$one_s"); kb+=("$one_kb")
+      one_run - /dev/null "$tool" "$conversion" "$input" "$output" "$@" --threads 0; all+=("$one_s")
+      kb+=("$one_kb")
     done
     local mc1 mcp mone mall peak
     mc1=$(median "${c1[@]}"); mcp=$(median "${cp[@]}"); mone=$(median "${one[@]}"); mall=$(median "${all[@]}")
@@ -110,6 +121,17 @@ PY
       "$(ratio "$mone" "$mc1")" "$cores" "$(python3 -c "print('%.2f' % ($mc1 / $mall / $cores))")" "$cores" \
       "$(ratio "$mall" "$mcp")"
     echo "$label: $peak KB" >> "$work/peaks_$n.txt"
+    if [ -n "$reference" ]; then
+      "$reference" "$conversion" "$input" "$output.reference" "$@" --threads 0 > /dev/null 2>&1
+      if cmp -s "$output.reference" "$output" && cmp -s "$output.reference" "$output.1"; then
+        echo "   output: the same bytes as the reference build's, on one thread and on all cores"
+      else
+        echo "   output: NOT the reference build's bytes"
+        differences=1
+      fi
+      rm -f "$output.reference"
+    fi
+    rm -f "$output.1"
   }
   cct_args=(-d 4 $forwardPipeline)
   run_variant "TM forward" "$work/lonlat.txt" geographic-to-grid "$work/geo.txt" "$work/grid.txt" \
@@ -121,8 +143,10 @@ PY
   run_variant "datum shift" "$work/lonlat.txt" geographic-to-geographic "$work/geo.txt" "$work/shift.txt" \
     --datums "$datums" --decimals 4,10
   rm -f "$work/grid.txt" "$work/back.txt" "$work/shift.txt" "$work"/part.*
+  echo "   (load average after $(cut -d' ' -f1-3 /proc/loadavg))"
 done
 
 echo
 echo "peak memory by size (all cores):"
 for n in $sizes; do echo "  $n lines: $(paste -sd';' "$work/peaks_$n.txt")"; done
+exit "$differences"

@@ -125,8 +125,18 @@ bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionP
   return true;
 }
 
-std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
-                                        int distDecimals, int degDecimals, std::string* out) {
+PreparedParams::PreparedParams(const ConversionParams& params)
+    : datums(geodesy_detail::ReadDatumPairNumbers(params.datums)) {
+  geodesy_detail::TmSetting setting;
+  if (geodesy_detail::ReadTmSetting(params.tm, params.ellipsoids, "%Lf%Lf", setting)) tm = setting;
+}
+
+namespace {
+
+// The numbers of ConvertPointNumbers before their texts.
+std::optional<bool> PointNumbers(CoreCall call, const double* coordinates, const PreparedParams& params,
+                                 int distDecimals, int degDecimals, std::array<long double, 3>& values) {
+  const geodesy_detail::TmSetting* tm = params.tm ? &*params.tm : nullptr;
   // The input numbers as the core reads them from their fixed texts: "%lf"
   // for geographic ones, "%Lf" for grid ones.
   double geographic[3] = {0, 0, 0};
@@ -137,7 +147,6 @@ std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates
     }
     return true;
   };
-  std::array<long double, 3> values{};
   bool converted = false;
   switch (call) {
     case CoreCall::GeographicToGeographic:
@@ -148,8 +157,7 @@ std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates
     case CoreCall::GeographicToGrid: {
       if (!readGeographic(2)) return std::nullopt;
       std::array<long double, 2> grid{};
-      converted = geodesy_detail::GeographicToGridValues(geographic[0], geographic[1], params.datums, params.tm,
-                                                         params.ellipsoids, grid);
+      converted = geodesy_detail::GeographicToGridValues(geographic[0], geographic[1], params.datums, tm, grid);
       values = {grid[0], grid[1], 0};
       break;
     }
@@ -158,19 +166,43 @@ std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates
       for (int k = 0; k < 2; ++k)
         if (!FloatToStrFReadBack(coordinates[k], 18, distDecimals, grid[k])) return std::nullopt;
       std::array<long double, 2> degrees{};
-      converted = geodesy_detail::GridToGeographicValues(grid[0], grid[1], params.datums, params.tm,
-                                                         params.ellipsoids, degrees);
+      converted = geodesy_detail::GridToGeographicValues(grid[0], grid[1], params.datums, tm, degrees);
       values = {degrees[0], degrees[1], 0};
       break;
     }
     default: return std::nullopt;
   }
-  if (!converted) return false;
-  // Into the texts' own buffers: a file conversion reuses them point after point.
+  return converted;
+}
+
+int ResultDecimals(CoreCall call, int index, int distDecimals, int degDecimals) {
+  return WritesDegrees(call) && index < 2 ? degDecimals : distDecimals;
+}
+
+}  // namespace
+
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
+                                        int distDecimals, int degDecimals, std::string* out) {
+  std::array<long double, 3> values{};
+  const std::optional<bool> converted =
+      PointNumbers(call, coordinates, PreparedParams(params), distDecimals, degDecimals, values);
+  if (!converted.value_or(false)) return converted;
   for (int i = 0; i < ResultCount(call); ++i) {
     out[i].clear();
-    AppendFloatToStrFixed(out[i], values[static_cast<size_t>(i)], 18,
-                          WritesDegrees(call) && i < 2 ? degDecimals : distDecimals);
+    AppendFloatToStrFixed(out[i], values[static_cast<size_t>(i)], 18, ResultDecimals(call, i, distDecimals, degDecimals));
+  }
+  return true;
+}
+
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const PreparedParams& params,
+                                        int distDecimals, int degDecimals, char separator, std::string& line) {
+  std::array<long double, 3> values{};
+  const std::optional<bool> converted =
+      PointNumbers(call, coordinates, params, distDecimals, degDecimals, values);
+  if (!converted.value_or(false)) return converted;
+  for (int i = 0; i < ResultCount(call); ++i) {
+    if (i > 0) line += separator;
+    AppendFloatToStrFixed(line, values[static_cast<size_t>(i)], 18, ResultDecimals(call, i, distDecimals, degDecimals));
   }
   return true;
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "geodarix/files/GridColumns.h"
+#include "geodesy/PipelineSteps.h"
+#include "geodesy/TransverseMercatorSeries.h"
 
 enum class CoreCall {
   GeographicToEcef,        // TransformGeographic "XYZ"
@@ -48,6 +50,14 @@ std::optional<std::vector<std::string>> ConvertPointText(CoreCall call, const st
 bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionParams& params,
                       int distDecimals, int degDecimals, std::string* out);
 
+// The parameter texts as the core reads them on every call, read once for a
+// converter that applies them to every point of a file.
+struct PreparedParams {
+  explicit PreparedParams(const ConversionParams& params);
+  geodesy_detail::DatumPairNumbers datums;
+  std::optional<geodesy_detail::TmSetting> tm;  // empty where the texts lack their numbers
+};
+
 // ConvertPointInto of the input text that `coordinates` give with the input
 // decimals (angles with `degDecimals`, the rest with `distDecimals`), each
 // number passed on between the steps as the next would read it from the text
@@ -55,6 +65,10 @@ bool ConvertPointInto(CoreCall call, const std::string& input, const ConversionP
 // for the calls that have no such chain (the caller then uses the text).
 std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const ConversionParams& params,
                                         int distDecimals, int degDecimals, std::string* out);
+// The same with the texts read once, the result's numbers appended to `line`
+// joined by `separator` (`line` unchanged unless the result is true).
+std::optional<bool> ConvertPointNumbers(CoreCall call, const double* coordinates, const PreparedParams& params,
+                                        int distDecimals, int degDecimals, char separator, std::string& line);
 
 // The first cell of a batch that held more than one number (its row was left
 // empty rather than have its values shifted).

@@ -3,11 +3,9 @@
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 
-using geodesy_detail::kPi;
-
 long double ConvertAngle(long double value, std::string unit) {
-  if (unit == "r" || unit == "R") return value * kPi / 180;
-  if (unit == "d" || unit == "D") return value * 180 / kPi;
+  if (unit == "r" || unit == "R") return geodesy_detail::DegreesToRadians(value);
+  if (unit == "d" || unit == "D") return geodesy_detail::RadiansToDegrees(value);
   return 0;
 }
 

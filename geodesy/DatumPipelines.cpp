@@ -1,7 +1,10 @@
 // Datum 1 -> WGS 84 -> datum 2 (and back) through ECEF and two seven-parameter
 // steps. Between the steps every number is taken as it reads back from its
 // 15-digit general text.
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "geodesy/PipelineSteps.h"
@@ -34,21 +37,6 @@ int ScanEighteen(const std::string& text, const char* templ, Number (&p)[18]) {
                        &p[10], &p[11], &p[12], &p[13], &p[14], &p[15], &p[16], &p[17]});
 }
 
-// A DatumPairParams text as scanned, with the parameter tails that follow the
-// coordinates in the two seven-parameter texts. File conversions pass the same
-// text for every row, so each thread keeps the last one it read.
-template <typename Number>
-struct DatumPair {
-  std::string text;
-  bool valid = false;
-  Number p[18] = {};
-  std::string tail1, tail2;  // datum 1's and datum 2's seven parameters
-  // The tails as the seven-parameter step reads them back; false when one
-  // of them does not read back (that step then fails on every point).
-  bool sevenValid = false;
-  std::array<double, 7> seven1{}, seven2{};
-};
-
 template <typename Number>
 bool ReadBackSeven(const Number* seven, std::array<double, 7>& out) {
   for (int i = 0; i < 7; ++i) {
@@ -56,6 +44,35 @@ bool ReadBackSeven(const Number* seven, std::array<double, 7>& out) {
   }
   return true;
 }
+
+// The eighteen numbers as the steps without texts use them: the tails as the
+// seven-parameter step reads them back (when one of them does not, that step
+// fails on every point), the ellipsoids and the rotations.
+geodesy_detail::DatumPairNumbers NumbersOf(const double (&p)[18]) {
+  geodesy_detail::DatumPairNumbers numbers;
+  numbers.valid = ReadBackSeven(&p[2], numbers.seven1) && ReadBackSeven(&p[11], numbers.seven2);
+  if (!numbers.valid) return numbers;
+  std::copy(std::begin(p), std::end(p), numbers.p.begin());
+  numbers.shape1 = geodesy_detail::ShapeOf(p[0], p[1]);
+  numbers.shape2 = geodesy_detail::ShapeOf(p[9], p[10]);
+  numbers.toWgs1 = geodesy_detail::BuildScaledRotation(numbers.seven1, true);
+  numbers.fromWgs2 = geodesy_detail::BuildScaledRotation(numbers.seven2, false);
+  return numbers;
+}
+
+// A DatumPairParams text as scanned, with the parameter tails that follow the
+// coordinates in the two seven-parameter texts, and for the "%lf" reading the
+// numbers of the steps without texts. File conversions and the survey
+// program's map pass the same text for every point, so each thread keeps the
+// last one it read.
+template <typename Number>
+struct DatumPair {
+  std::string text;
+  bool valid = false;
+  Number p[18] = {};
+  std::string tail1, tail2;  // datum 1's and datum 2's seven parameters
+  geodesy_detail::DatumPairNumbers numbers;
+};
 
 template <typename Number>
 const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* templ) {
@@ -68,7 +85,7 @@ const DatumPair<Number>& ReadDatumPair(const std::string& params, const char* te
     if (read.valid) {
       read.tail1 = ParameterTail(&read.p[2]);
       read.tail2 = ParameterTail(&read.p[11]);
-      read.sevenValid = ReadBackSeven(&read.p[2], read.seven1) && ReadBackSeven(&read.p[11], read.seven2);
+      if constexpr (std::is_same_v<Number, double>) read.numbers = NumbersOf(read.p);
     }
     last = std::move(read);
     filled = true;
@@ -85,11 +102,6 @@ std::string GeographicResult(const std::string& ecef, long double a, long double
 
 }  // namespace
 
-bool geodesy_detail::ReadBackEcef(const Ecef& ecef, Ecef& out) {
-  return FloatToStrReadBack(ecef[0], out[0]) && FloatToStrReadBack(ecef[1], out[1]) &&
-         FloatToStrReadBack(ecef[2], out[2]);
-}
-
 std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(const std::string& coordinates,
                                                                       const std::string& params) {
   double lat = 0, lon = 0, h = 0;
@@ -97,11 +109,18 @@ std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(const std
   return ShiftToEcef(lat, lon, h, params);
 }
 
+geodesy_detail::DatumPairNumbers geodesy_detail::ReadDatumPairNumbers(const std::string& params) {
+  return ReadDatumPair<double>(params, kEighteenDoubles).numbers;
+}
+
 std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(double lat, double lon, double h,
                                                                       const std::string& params) {
-  const DatumPair<double>& pair = ReadDatumPair<double>(params, kEighteenDoubles);
-  if (!pair.valid || !pair.sevenValid) return std::nullopt;
+  return ShiftToEcef(lat, lon, h, ReadDatumPair<double>(params, kEighteenDoubles).numbers);
+}
 
+std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(double lat, double lon, double h,
+                                                                      const DatumPairNumbers& pair) {
+  if (!pair.valid) return std::nullopt;
   // The numbers each step would read from the text of the one before, with
   // no text in between: GeographicToEcef, then SevenParameterTransform twice.
   std::array<double, 3> point{};
@@ -110,9 +129,9 @@ std::optional<geodesy_detail::ShiftedEcef> geodesy_detail::ShiftToEcef(double la
            FloatToStrReadBack(ecef[2], point[2]);
   };
   Ecef wgs, local;
-  if (!readBack(GeographicToEcefPoint(lat, lon, h, pair.p[0], pair.p[1])) ||
-      !SevenParameterPoint(true, point, pair.seven1, wgs) || !readBack(wgs) ||
-      !SevenParameterPoint(false, point, pair.seven2, local))
+  if (!readBack(GeographicToEcefPoint(lat, lon, h, pair.shape1)) ||
+      !SevenParameterPoint(true, pair.toWgs1, point, pair.seven1, wgs) || !readBack(wgs) ||
+      !SevenParameterPoint(false, pair.fromWgs2, point, pair.seven2, local))
     return std::nullopt;
   return ShiftedEcef{local, pair.p[9], pair.p[10]};
 }
@@ -130,11 +149,16 @@ std::string TransformGeographic(std::string mode, std::string coordinates, std::
 
 bool geodesy_detail::TransformGeographicValues(double lat, double lon, double h, const std::string& params,
                                                std::array<long double, 3>& out) {
-  const auto shifted = ShiftToEcef(lat, lon, h, params);
+  return TransformGeographicValues(lat, lon, h, ReadDatumPairNumbers(params), out);
+}
+
+bool geodesy_detail::TransformGeographicValues(double lat, double lon, double h, const DatumPairNumbers& pair,
+                                               std::array<long double, 3>& out, int numbers) {
+  const auto shifted = ShiftToEcef(lat, lon, h, pair);
   if (!shifted) return false;
   Ecef read;
   if (!ReadBackEcef(shifted->ecef, read)) return false;
-  return EcefToGeographicValues(read[0], read[1], read[2], shifted->a, shifted->f, out);
+  return EcefToGeographicValues(read[0], read[1], read[2], pair.shape2, out, numbers);
 }
 
 std::string TransformEcef(std::string mode, std::string coordinates, std::string params) {

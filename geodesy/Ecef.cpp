@@ -11,12 +11,22 @@ using geodesy_detail::EccentricitySquared;
 using geodesy_detail::GeographicRadians;
 using geodesy_detail::kPi;
 
+geodesy_detail::EllipsoidShape geodesy_detail::ShapeOf(long double a, long double f) {
+  return {a, f, EccentricitySquared(f)};
+}
+
 geodesy_detail::Ecef geodesy_detail::GeographicToEcefPoint(long double lat, long double lon,
                                                            long double h, long double a,
                                                            long double f) {
-  const long double e2 = EccentricitySquared(f);
-  lat = ConvertAngle(lat, "R");
-  lon = ConvertAngle(lon, "R");
+  return GeographicToEcefPoint(lat, lon, h, ShapeOf(a, f));
+}
+
+geodesy_detail::Ecef geodesy_detail::GeographicToEcefPoint(long double lat, long double lon, long double h,
+                                                           const EllipsoidShape& shape) {
+  const long double a = shape.a;
+  const long double e2 = shape.e2;
+  lat = geodesy_detail::DegreesToRadians(lat);
+  lon = geodesy_detail::DegreesToRadians(lon);
   const long double sinLat = std::sin(lat);
   const long double cosLat = std::cos(lat);
   const long double n = a / std::sqrt(1 - e2 * sinLat * sinLat);
@@ -37,7 +47,14 @@ namespace geodesy_detail {
 std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long double y,
                                                          long double z, long double a,
                                                          long double f) {
-  const long double e2 = EccentricitySquared(f);
+  return EcefToGeographicRadians(x, y, z, ShapeOf(a, f));
+}
+
+std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long double y, long double z,
+                                                         const EllipsoidShape& shape) {
+  const long double a = shape.a;
+  const long double f = shape.f;
+  const long double e2 = shape.e2;
   // p and the longitude do not change between iterations, and the radius of
   // curvature that ends one iteration starts the next: computed once each.
   const long double p = std::sqrt(x * x + y * y);
@@ -70,13 +87,18 @@ std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long dou
 
 bool geodesy_detail::EcefToGeographicValues(long double x, long double y, long double z, long double a,
                                             long double f, std::array<long double, 3>& out) {
-  const auto point = EcefToGeographicRadians(x, y, z, a, f);
+  return EcefToGeographicValues(x, y, z, ShapeOf(a, f), out);
+}
+
+bool geodesy_detail::EcefToGeographicValues(long double x, long double y, long double z, const EllipsoidShape& shape,
+                                            std::array<long double, 3>& out, int numbers) {
+  const auto point = EcefToGeographicRadians(x, y, z, shape);
   if (!point) return false;
   const int degreeDecimals = CurrentPrecision().UDeg();
   const int distanceDecimals = CurrentPrecision().UDist();
-  return FloatToStrFReadBack(ConvertAngle(point->latitude, "D"), 20, degreeDecimals, out[0]) &&
-         FloatToStrFReadBack(ConvertAngle(point->longitude, "D"), 20, degreeDecimals, out[1]) &&
-         FloatToStrFReadBack(point->height, 20, distanceDecimals, out[2]);
+  return FloatToStrFReadBack(RadiansToDegrees(point->latitude), 20, degreeDecimals, out[0]) &&
+         FloatToStrFReadBack(RadiansToDegrees(point->longitude), 20, degreeDecimals, out[1]) &&
+         (numbers < 3 || FloatToStrFReadBack(point->height, 20, distanceDecimals, out[2]));
 }
 
 std::string EcefToGeographic(long double x, long double y, long double z, long double a,
@@ -85,7 +107,7 @@ std::string EcefToGeographic(long double x, long double y, long double z, long d
   if (!point) return "";
   const int degreeDecimals = CurrentPrecision().UDeg();
   const int distanceDecimals = CurrentPrecision().UDist();
-  return FloatToStrF(ConvertAngle(point->latitude, "D"), ffFixed, 20, degreeDecimals) + "\t" +
-         FloatToStrF(ConvertAngle(point->longitude, "D"), ffFixed, 20, degreeDecimals) + "\t" +
+  return FloatToStrF(geodesy_detail::RadiansToDegrees(point->latitude), ffFixed, 20, degreeDecimals) + "\t" +
+         FloatToStrF(geodesy_detail::RadiansToDegrees(point->longitude), ffFixed, 20, degreeDecimals) + "\t" +
          FloatToStrF(point->height, ffFixed, 20, distanceDecimals);
 }

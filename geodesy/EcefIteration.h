@@ -16,5 +16,8 @@ struct GeographicRadians {
 std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long double y,
                                                          long double z, long double a,
                                                          long double f);
+struct EllipsoidShape;
+std::optional<GeographicRadians> EcefToGeographicRadians(long double x, long double y, long double z,
+                                                         const EllipsoidShape& shape);
 
 }  // namespace geodesy_detail

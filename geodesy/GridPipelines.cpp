@@ -1,10 +1,13 @@
 // Datum step joined to the Transverse Mercator projection.
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "geodesy/EcefIteration.h"
+#include "geodesy/Constants.h"
 #include "geodesy/PipelineSteps.h"
+#include "geodesy/TransverseMercatorSeries.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
@@ -19,7 +22,7 @@ std::string EcefToGeographicUnrounded(long double x, long double y, long double 
   const auto point = geodesy_detail::EcefToGeographicRadians(x, y, z, a, f);
   if (!point) return "";
   return FloatToStrJoined(
-      {ConvertAngle(point->latitude, "D"), ConvertAngle(point->longitude, "D"), point->height}, '\t');
+      {geodesy_detail::RadiansToDegrees(point->latitude), geodesy_detail::RadiansToDegrees(point->longitude), point->height}, '\t');
 }
 
 }  // namespace
@@ -33,27 +36,39 @@ namespace {
 
 // GeographicToGrid with the core steps, each number passed on as the next
 // step would read it from the text of the one before; false where it gives "0".
-bool CoreGeographicToGrid(const std::optional<geodesy_detail::ShiftedEcef>& shifted, const std::string& tm,
-                          const std::string& ellipsoids, std::array<long double, 2>& out) {
-  if (!shifted) return false;
+bool CoreGeographicToGrid(const std::optional<geodesy_detail::ShiftedEcef>& shifted,
+                          const geodesy_detail::EllipsoidShape& target, const geodesy_detail::TmSetting* tm,
+                          std::array<long double, 2>& out) {
+  if (!shifted || tm == nullptr) return false;
   geodesy_detail::Ecef ecef;
   if (!geodesy_detail::ReadBackEcef(shifted->ecef, ecef)) return false;
-  const auto radians =
-      geodesy_detail::EcefToGeographicRadians(ecef[0], ecef[1], ecef[2], shifted->a, shifted->f);
+  const auto radians = geodesy_detail::EcefToGeographicRadians(ecef[0], ecef[1], ecef[2], target);
   if (!radians) return false;
-  // Read from EcefToGeographicUnrounded's text, then from the projection's point text.
+  // Read from EcefToGeographicUnrounded's text, then from the projection's
+  // point text, which a normal number read back gives back unchanged.
   long double lat = 0, lon = 0;
-  if (!FloatToStrReadBack(ConvertAngle(radians->latitude, "D"), lat) ||
-      !FloatToStrReadBack(ConvertAngle(radians->longitude, "D"), lon) ||
-      !FloatToStrReadBack(lat, lat) || !FloatToStrReadBack(lon, lon))
+  if (!FloatToStrReadBack(geodesy_detail::RadiansToDegrees(radians->latitude), lat) ||
+      !FloatToStrReadBack(geodesy_detail::RadiansToDegrees(radians->longitude), lon) ||
+      (!std::isnormal(lat) && !FloatToStrReadBack(lat, lat)) ||
+      (!std::isnormal(lon) && !FloatToStrReadBack(lon, lon)))
     return false;
-  return geodesy_detail::GeographicToTmValues(lat, lon, tm, ellipsoids, out);
+  out = geodesy_detail::TmForwardPoint(lat, lon, *tm);
+  return true;
+}
+
+// The projection's setting as GeographicToTm reads it, or nullptr.
+const geodesy_detail::TmSetting* CoreTmSetting(const std::string& tm, const std::string& ellipsoids,
+                                               geodesy_detail::TmSetting& setting) {
+  return geodesy_detail::ReadTmSetting(tm, ellipsoids, "%Lf%Lf", setting) ? &setting : nullptr;
 }
 
 std::string CoreGeographicToGrid(const std::string& point, const std::string& datums,
                                  const std::string& tm, const std::string& ellipsoids) {
   std::array<long double, 2> grid{};
-  if (!CoreGeographicToGrid(geodesy_detail::ShiftToEcef(point + " 0", datums), tm, ellipsoids, grid))
+  geodesy_detail::TmSetting setting;
+  const auto shifted = geodesy_detail::ShiftToEcef(point + " 0", datums);
+  if (!shifted || !CoreGeographicToGrid(shifted, geodesy_detail::ShapeOf(shifted->a, shifted->f),
+                                        CoreTmSetting(tm, ellipsoids, setting), grid))
     return IntegerText(0);
   return FloatToStrJoined({grid[0], grid[1]}, ' ');
 }
@@ -63,23 +78,37 @@ std::string CoreGeographicToGrid(const std::string& point, const std::string& da
 bool geodesy_detail::GeographicToGridValues(double lat, double lon, const std::string& datums,
                                             const std::string& tm, const std::string& ellipsoids,
                                             std::array<long double, 2>& out) {
+  TmSetting setting;
+  return GeographicToGridValues(lat, lon, ReadDatumPairNumbers(datums), CoreTmSetting(tm, ellipsoids, setting), out);
+}
+
+bool geodesy_detail::GeographicToGridValues(double lat, double lon, const DatumPairNumbers& datums,
+                                            const TmSetting* tm, std::array<long double, 2>& out) {
   std::array<long double, 2> grid{};
-  return CoreGeographicToGrid(ShiftToEcef(lat, lon, 0, datums), tm, ellipsoids, grid) &&
+  return CoreGeographicToGrid(ShiftToEcef(lat, lon, 0, datums), datums.shape2, tm, grid) &&
          FloatToStrReadBack(grid[0], out[0]) && FloatToStrReadBack(grid[1], out[1]);
 }
 
 bool geodesy_detail::GridToGeographicValues(long double easting, long double northing, const std::string& datums,
                                             const std::string& tm, const std::string& ellipsoids,
                                             std::array<long double, 2>& out) {
+  TmSetting setting;
+  return GridToGeographicValues(easting, northing, ReadDatumPairNumbers(datums),
+                                CoreTmSetting(tm, ellipsoids, setting), out);
+}
+
+bool geodesy_detail::GridToGeographicValues(long double easting, long double northing,
+                                            const DatumPairNumbers& datums, const TmSetting* tm,
+                                            std::array<long double, 2>& out) {
   // Each number as the next step reads it from the text of the one before:
-  // the projection's degrees ("%lf"), the datum step's fixed decimals ("%Lf"),
-  // then this routine's own general-form text.
-  std::array<long double, 2> degrees{};
+  // the projection's degrees ("%lf"), the datum step's fixed decimals ("%Lf";
+  // its height is never read), then this routine's own general-form text.
+  if (tm == nullptr) return false;
+  const std::array<long double, 2> degrees = TmToGeographicPoint(easting, northing, *tm);
   double lat = 0, lon = 0;
   std::array<long double, 3> shifted{};
-  return TmToGeographicValues(easting, northing, tm, ellipsoids, degrees) &&
-         FloatToStrReadBack(degrees[0], lat) && FloatToStrReadBack(degrees[1], lon) &&
-         TransformGeographicValues(lat, lon, 0, datums, shifted) && FloatToStrReadBack(shifted[0], out[0]) &&
+  return FloatToStrReadBack(degrees[0], lat) && FloatToStrReadBack(degrees[1], lon) &&
+         TransformGeographicValues(lat, lon, 0, datums, shifted, 2) && FloatToStrReadBack(shifted[0], out[0]) &&
          FloatToStrReadBack(shifted[1], out[1]);
 }
 

@@ -2,6 +2,7 @@
 // convention) between a local datum and WGS 84, on ECEF coordinates.
 #include <cmath>
 
+#include "geodesy/Constants.h"
 #include "geodesy/PipelineSteps.h"
 #include "geodesy/geodesy.h"
 #include "platform/NumberText.h"
@@ -9,22 +10,35 @@
 
 namespace {
 
-// s R, or its inverse for the reverse direction, for one set of scale and
-// rotations. A file conversion uses one set for every row, so each thread
-// keeps the last matrices it built (the numbers are the same either way).
-struct ScaledRotation {
+// A file conversion uses one set of scale and rotations for every row, so
+// each thread keeps the last matrices it built (the numbers are the same
+// either way).
+struct CachedRotation {
   double ds = 0, rx = 0, ry = 0, rz = 0;
-  bool inverse = false;
-  bool valid = false;  // false when the inverse met a zero pivot
-  long double s = 0;
-  long double m[3][3] = {};
+  geodesy_detail::ScaledRotation rotation;
 };
 
-ScaledRotation Build(double ds, double rxSeconds, double rySeconds, double rzSeconds, bool inverse) {
-  ScaledRotation built{ds, rxSeconds, rySeconds, rzSeconds, inverse, true};
-  const long double rx = ConvertAngle(static_cast<long double>(rxSeconds) / 3600, "R");
-  const long double ry = ConvertAngle(static_cast<long double>(rySeconds) / 3600, "R");
-  const long double rz = ConvertAngle(static_cast<long double>(rzSeconds) / 3600, "R");
+const geodesy_detail::ScaledRotation& Rotation(const std::array<double, 7>& seven, bool toWgs) {
+  thread_local CachedRotation last[2];
+  thread_local bool filled[2] = {false, false};
+  CachedRotation& slot = last[toWgs ? 0 : 1];
+  bool& slotFilled = filled[toWgs ? 0 : 1];
+  if (!slotFilled || slot.ds != seven[0] || slot.rx != seven[1] || slot.ry != seven[2] || slot.rz != seven[3]) {
+    slot = {seven[0], seven[1], seven[2], seven[3], geodesy_detail::BuildScaledRotation(seven, toWgs)};
+    slotFilled = true;
+  }
+  return slot.rotation;
+}
+
+}  // namespace
+
+geodesy_detail::ScaledRotation geodesy_detail::BuildScaledRotation(const std::array<double, 7>& seven, bool toWgs) {
+  const double ds = seven[0], rxSeconds = seven[1], rySeconds = seven[2], rzSeconds = seven[3];
+  ScaledRotation built;
+  built.valid = true;
+  const long double rx = DegreesToRadians(static_cast<long double>(rxSeconds) / 3600);
+  const long double ry = DegreesToRadians(static_cast<long double>(rySeconds) / 3600);
+  const long double rz = DegreesToRadians(static_cast<long double>(rzSeconds) / 3600);
   built.s = 1 + ds * 1e-6L;
   const long double cx = std::cos(rx), sx = std::sin(rx);
   const long double cy = std::cos(ry), sy = std::sin(ry);
@@ -35,7 +49,7 @@ ScaledRotation Build(double ds, double rxSeconds, double rySeconds, double rzSec
       {-cy * sz, cx * cz - sx * sy * sz, sx * cz + cx * sy * sz},
       {sy, -sx * cy, cx * cy},
   };
-  if (!inverse) {
+  if (toWgs) {
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) built.m[i][j] = r[i][j];
     return built;
@@ -53,32 +67,23 @@ ScaledRotation Build(double ds, double rxSeconds, double rySeconds, double rzSec
   return built;
 }
 
-const ScaledRotation& Rotation(double ds, double rx, double ry, double rz, bool inverse) {
-  thread_local ScaledRotation last[2];
-  thread_local bool filled[2] = {false, false};
-  ScaledRotation& slot = last[inverse ? 1 : 0];
-  if (!filled[inverse ? 1 : 0] || slot.ds != ds || slot.rx != rx || slot.ry != ry || slot.rz != rz) {
-    slot = Build(ds, rx, ry, rz, inverse);
-    filled[inverse ? 1 : 0] = true;
-  }
-  return slot;
-}
-
-}  // namespace
-
 bool geodesy_detail::SevenParameterPoint(bool toWgs, const std::array<double, 3>& point,
                                          const std::array<double, 7>& seven, Ecef& out) {
+  return SevenParameterPoint(toWgs, Rotation(seven, toWgs), point, seven, out);
+}
+
+bool geodesy_detail::SevenParameterPoint(bool toWgs, const ScaledRotation& rotation,
+                                         const std::array<double, 3>& point, const std::array<double, 7>& seven,
+                                         Ecef& out) {
   const auto [x, y, z] = point;
-  const auto [ds, rx, ry, rz, tx, ty, tz] = seven;
+  const double tx = seven[4], ty = seven[5], tz = seven[6];
   if (toWgs) {
-    const ScaledRotation& rotation = Rotation(ds, rx, ry, rz, false);
     const auto& r = rotation.m;
     const long double t[3] = {tx, ty, tz};
     for (int i = 0; i < 3; ++i)
       out[i] = rotation.s * (r[i][0] * x + r[i][1] * y + r[i][2] * z) + t[i];
     return true;
   }
-  const ScaledRotation& rotation = Rotation(ds, rx, ry, rz, true);
   if (!rotation.valid) return false;
   // (s R)^-1 times the shifted point, summed as MatrixMultiply sums.
   const long double d[3] = {x - static_cast<long double>(tx), y - static_cast<long double>(ty),

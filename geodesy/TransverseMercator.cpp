@@ -63,8 +63,8 @@ bool ReadTmParams(const std::string& tm, TmSetting& s) {
   long double cm = 0, rl = 0;
   if (ScanTemplate(tm, "%Lf%Lf%Lf%Lf%Lf", {&cm, &rl, &s.k0, &s.falseEasting, &s.falseNorthing}) < 5)
     return false;
-  s.centralMeridian = ConvertAngle(cm, "R");
-  s.referenceLatitude = ConvertAngle(rl, "R");
+  s.centralMeridian = geodesy_detail::DegreesToRadians(cm);
+  s.referenceLatitude = geodesy_detail::DegreesToRadians(rl);
   return true;
 }
 
@@ -110,14 +110,6 @@ std::string geodesy_detail::GeographicToTmDegrees(long double lat, long double l
   return TmForwardText(lat, lon, s);
 }
 
-bool geodesy_detail::GeographicToTmValues(long double lat, long double lon, const std::string& tm,
-                                          const std::string& ellipsoids, std::array<long double, 2>& out) {
-  TmSetting s;
-  if (!ReadSetting(tm, ellipsoids, s)) return false;
-  out = TmForwardPoint(lat, lon, s);
-  return true;
-}
-
 std::string GeographicToTm(std::string point, std::string tm, std::string ellipsoids) {
   long double lat = 0, lon = 0;
   if (ScanTemplate(point, "%Lf %Lf", {&lat, &lon}) < 2) return IntegerText(0);
@@ -130,8 +122,8 @@ std::string geodesy_detail::TmForwardText(long double lat, long double lon, cons
 }
 
 std::array<long double, 2> geodesy_detail::TmForwardPoint(long double lat, long double lon, const TmSetting& s) {
-  lat = ConvertAngle(lat, "R");
-  lon = ConvertAngle(lon, "R");
+  lat = geodesy_detail::DegreesToRadians(lat);
+  lon = geodesy_detail::DegreesToRadians(lon);
 
   const long double e2 = s.e2;
   const long double ep2 = e2 / (1 - e2);
@@ -224,10 +216,14 @@ bool geodesy_detail::TmToGeographicValues(long double e, long double nGrid, cons
                                           const std::string& ellipsoids, std::array<long double, 2>& out) {
   TmSetting s;
   if (!ReadSetting(tm, ellipsoids, s)) return false;
+  out = TmToGeographicPoint(e, nGrid, s);
+  return true;
+}
+
+std::array<long double, 2> geodesy_detail::TmToGeographicPoint(long double e, long double nGrid,
+                                                               const TmSetting& s) {
   TmInverse inverse = TmInverseRadians(e, nGrid, s, true);
   // Outside the zone the library's sin and pow keep the digits they always gave.
   if (!inverse.settled) inverse = TmInverseRadians(e, nGrid, s, false);
-  const long double lat = inverse.lat, lon = inverse.lon;
-  out = {ConvertAngle(lat, "D"), ConvertAngle(lon, "D")};
-  return true;
+  return {RadiansToDegrees(inverse.lat), RadiansToDegrees(inverse.lon)};
 }

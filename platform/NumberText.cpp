@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -45,6 +46,17 @@ void WriteDigitChars(std::uint64_t v, char* end, int width) {
     *--end = kDigitPairs[pair];
   }
   if (width == 1) *--end = static_cast<char>('0' + v % 10);
+}
+
+// The eight decimal digits of v < 10^8, leading zeros included: four pairs
+// with no chain of divisions between them.
+void WriteEightDigits(std::uint32_t v, char* out) {
+  const std::uint32_t high = v / 10000;
+  const std::uint32_t low = v % 10000;
+  std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
+  std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
+  std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
 }
 
 // The rounding below done on the digits as one integer, for the magnitudes
@@ -271,7 +283,7 @@ std::string FloatToStrJoined(std::initializer_list<long double> values, char sep
 namespace {
 
 template <typename Number>
-bool ReadBack(long double value, Number& out) {
+bool ReadBackViaDigits(long double value, Number& out) {
   if (!std::isfinite(value)) return false;
   // The common case straight from the rounded integer, without its digit characters.
   std::uint64_t kept = 0;
@@ -319,7 +331,7 @@ constexpr int MaxExactPower(double) { return 22; }
 constexpr int MaxExactPower(long double) { return 27; }
 
 template <typename Number>
-bool FixedReadBack(long double value, int precision, int digits, Number& out) {
+bool FixedReadBackViaDigits(long double value, int precision, int digits, Number& out) {
   if (!std::isfinite(value)) return false;
   precision = std::clamp(precision, 1, kMaxPrecision);
   digits = std::clamp(digits, 0, kMaxPrecision);
@@ -352,14 +364,14 @@ bool FixedReadBack(long double value, int precision, int digits, Number& out) {
 
 }  // namespace
 
-bool FloatToStrReadBack(long double value, double& out) { return ReadBack(value, out); }
-bool FloatToStrReadBack(long double value, long double& out) { return ReadBack(value, out); }
+bool number_text_detail::GeneralReadBack(long double value, double& out) { return ReadBackViaDigits(value, out); }
+bool number_text_detail::GeneralReadBack(long double value, long double& out) { return ReadBackViaDigits(value, out); }
 
-bool FloatToStrFReadBack(long double value, int precision, int digits, double& out) {
-  return FixedReadBack(value, precision, digits, out);
+bool number_text_detail::FixedReadBack(long double value, int precision, int digits, double& out) {
+  return FixedReadBackViaDigits(value, precision, digits, out);
 }
-bool FloatToStrFReadBack(long double value, int precision, int digits, long double& out) {
-  return FixedReadBack(value, precision, digits, out);
+bool number_text_detail::FixedReadBack(long double value, int precision, int digits, long double& out) {
+  return FixedReadBackViaDigits(value, precision, digits, out);
 }
 
 namespace {
@@ -386,42 +398,35 @@ void AppendRoundedFixed(std::string& text, long double value, int precision, int
 // product gives the same digits as the rounding of the decimal expansion.
 // False outside that range (and for NaN), with `text` untouched.
 bool AppendScaledFixed(std::string& text, long double value, int precision, int digits) {
-  using u128 = unsigned __int128;
-  static constexpr auto kPowers = [] {
-    std::array<long double, 19> powers{};
-    for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = static_cast<long double>(kPowersOfTen[i]);
-    return powers;
-  }();
-  const int integerRoom = precision - digits - 1;
-  const long double magnitude = std::fabs(value);
-  if (integerRoom < 0 || !(magnitude < kPowers[static_cast<std::size_t>(integerRoom)])) return false;
-  std::uint64_t scaled = 0;  // round(magnitude x 10^digits), halves up
-  if (magnitude != 0) {
-    const number_digits_detail::BinaryParts parts = number_digits_detail::Decompose(magnitude);
-    // Below 2^124 (mantissa below 2^64, 10^digits below 2^60), so the half
-    // added for the rounding cannot overflow.
-    const u128 product = u128{parts.mantissa} * kPowersOfTen[static_cast<std::size_t>(digits)];
-    if (parts.exponent >= 0) {
-      scaled = static_cast<std::uint64_t>(product << parts.exponent);
-    } else if (parts.exponent > -126) {
-      const int shift = -parts.exponent;
-      scaled = static_cast<std::uint64_t>((product + (u128{1} << (shift - 1))) >> shift);
-    }
+  const number_text_detail::X87Fields fields = number_text_detail::Fields(value);
+  std::uint64_t scaled = 0;  // round(|value| x 10^digits), halves up; below 10^17
+  if (!number_text_detail::FixedDigits(fields, precision, digits, scaled)) return false;
+  // All the digits, a leading "0" before the point included, then the
+  // integer ones moved one place to the left to make room for the point.
+  int width = 1;
+  if (scaled != 0) {
+    // floor(log10) from the bit length, corrected by one comparison.
+    const int estimate = ((64 - __builtin_clzll(scaled)) * 1233) >> 12;
+    width = estimate + (scaled >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
   }
-  // Written from the last decimal back: sign, up to 20 integer digits, the
-  // point and up to 18 decimals.
-  std::array<char, 48> buffer{};
+  width = std::max(width, digits + 1);
+  // 24 digits, leading zeros included, in three independent groups of eight;
+  // the text takes the last `width` of them, with room before for the
+  // point's shift and the sign.
+  std::array<char, 26> buffer{};
   char* const end = buffer.data() + buffer.size();
-  char* out = end;
-  std::uint64_t rest = scaled;
-  for (int i = 0; i < digits; ++i, rest /= 10) *--out = static_cast<char>('0' + rest % 10);
-  if (digits > 0) *--out = '.';
-  do {
-    *--out = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (scaled != 0 && value < 0) *--out = '-';
-  text.append(out, end);
+  constexpr std::uint64_t kGroup = 100000000;
+  WriteEightDigits(static_cast<std::uint32_t>(scaled / (kGroup * kGroup)), end - 24);
+  WriteEightDigits(static_cast<std::uint32_t>(scaled / kGroup % kGroup), end - 16);
+  WriteEightDigits(static_cast<std::uint32_t>(scaled % kGroup), end - 8);
+  char* start = end - width;
+  if (digits > 0) {
+    std::memmove(start - 1, start, static_cast<std::size_t>(width - digits));
+    --start;
+    end[-digits - 1] = '.';
+  }
+  if (scaled != 0 && fields.negative) *--start = '-';
+  text.append(start, end);
   return true;
 }
 

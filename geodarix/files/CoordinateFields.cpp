@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/NumberParsing.h"
 #include "platform/TemplateScanner.h"
 
 namespace {
@@ -59,7 +60,9 @@ bool IsRefusedNumber(std::string_view field) {
 
 }  // namespace
 
-void BlankSeparators(std::string& line) {
+void BlankSeparators(std::string& line) { BlankSeparators(std::span<char>(line.data(), line.size())); }
+
+void BlankSeparators(std::span<char> line) {
   std::replace_if(line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
 }
 
@@ -82,4 +85,77 @@ bool HasRefusedNumber(std::string_view line, int fields) {
     at = end;
   }
   return false;
+}
+
+namespace {
+
+// The separators of a line: blanks, and the commas and TABs BlankSeparators turns into blanks.
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+// Bytes the scanner takes for white space, besides those.
+bool IsOtherSpace(char c) { return c >= '\n' && c <= '\r'; }
+
+// Reads the field that starts at `at` as a plain decimal number, as the
+// scanner reads it ("%lf"), in one walk: true with `end` just past it when
+// the field is one. Without an exponent and below 300 characters such a
+// number never overflows, so the program never refuses it.
+bool ReadPlainNumber(std::string_view line, size_t at, size_t& end, double& value) {
+  DecimalParts parts;
+  size_t i = at;
+  if (line[i] == '-' || line[i] == '+') parts.negative = line[i++] == '-';
+  int significant = 0;
+  const size_t integerStart = i;
+  i = AddMantissaDigits(parts, line, i, false, significant);
+  bool digit = i > integerStart;
+  if (i < line.size() && line[i] == '.') {
+    const size_t fractionStart = ++i;
+    i = AddMantissaDigits(parts, line, i, true, significant);
+    digit = digit || i > fractionStart;
+  }
+  if (!digit || (i < line.size() && !IsSeparator(line[i])) || i - at >= 300) return false;
+  end = i;
+  return ConvertDecimal(line.substr(at, i - at), parts, value);
+}
+
+}  // namespace
+
+int LineFields::NamedCount(int n) const {
+  if (count == 0) return 0;
+  int read = 1;
+  while (read <= n && read < count && plain[static_cast<size_t>(read)]) ++read;
+  return read;
+}
+
+int LineFields::NumberCount(int n) const {
+  int read = 0;
+  while (read < n && read < count && plain[static_cast<size_t>(read)]) ++read;
+  return read;
+}
+
+bool SplitLineFields(std::string_view line, int numbers, LineFields& fields) {
+  numbers = std::clamp(numbers, 0, kMaxLayoutNumbers);
+  fields.count = 0;
+  size_t at = 0;
+  const size_t size = line.size();
+  while (fields.count <= numbers) {
+    while (at < size && IsSeparator(line[at])) ++at;
+    if (at >= size) break;
+    const auto index = static_cast<size_t>(fields.count);
+    size_t end = at;
+    fields.plain[index] = ReadPlainNumber(line, at, end, fields.values[index]);
+    if (!fields.plain[index]) {
+      // A word: the scanner's "%lf" takes none of it. After the name it must
+      // not be one the check for refused numbers would look into.
+      const char c = line[at];
+      const bool mayBeNumber = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+      const bool mayBeRefused = c == 'n' || c == 'N' || c == 'i' || c == 'I';
+      if (mayBeNumber || (index > 0 && mayBeRefused)) return false;
+      for (end = at; end < size && !IsSeparator(line[end]); ++end) {
+        if (IsOtherSpace(line[end])) return false;
+      }
+    }
+    if (index == 0) fields.first = line.substr(at, end - at);
+    ++fields.count;
+    at = end;
+  }
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -61,28 +62,29 @@ struct Batch {
   bool done = false;  // guarded by the workers' mutex
 };
 
-bool FillBatch(CoordinateLineReader& reader, Batch& batch, std::string& line) {
+bool FillBatch(CoordinateLineReader& reader, Batch& batch) {
   batch.text.clear();
   batch.out.clear();
   batch.lines = batch.points = 0;
   batch.error = nullptr;
   batch.done = false;
   while (batch.lines < kBatchLines && batch.text.size() < kBatchBytes) {
-    const CoordinateLineReader::Line kind = reader.Next(line);
-    if (kind == CoordinateLineReader::Line::kEnd) break;
+    if (reader.AppendNext(batch.text) == CoordinateLineReader::Line::kEnd) break;
     ++batch.lines;
-    if (kind == CoordinateLineReader::Line::kText) batch.text += line;
     batch.text += '\n';
   }
   return batch.lines > 0;
 }
 
-void ConvertBatch(CoordinateLineConverter& converter, Batch& batch, std::string& line) {
+// Each line converted where it stands in the batch's text.
+void ConvertBatch(CoordinateLineConverter& converter, Batch& batch) {
+  char* const text = batch.text.data();
+  const size_t size = batch.text.size();
   size_t start = 0;
-  while (start < batch.text.size()) {
-    const size_t end = batch.text.find('\n', start);
-    line.assign(batch.text, start, end - start);
-    if (converter.Convert(line, batch.out)) ++batch.points;
+  while (start < size) {
+    const auto* lineFeed = static_cast<const char*>(std::memchr(text + start, '\n', size - start));
+    const auto end = static_cast<size_t>(lineFeed - text);
+    if (converter.Convert(std::span<char>(text + start, end - start), batch.out)) ++batch.points;
     start = end + 1;
   }
 }
@@ -120,7 +122,6 @@ class BatchWorkers {
  private:
   void Run(const FileConversionJob& job) {
     CoordinateLineConverter converter(job);
-    std::string line;
     for (;;) {
       Batch* batch = nullptr;
       {
@@ -131,7 +132,7 @@ class BatchWorkers {
         queue_.pop_front();
       }
       try {
-        ConvertBatch(converter, *batch, line);
+        ConvertBatch(converter, *batch);
       } catch (...) {
         batch->error = std::current_exception();
       }
@@ -167,11 +168,17 @@ CoordinateLayouts InputLayouts(FileConversion conversion) {
 }
 
 CoordinateLineConverter::CoordinateLineConverter(const FileConversionJob& job)
-    : job_(job), layouts_(InputLayouts(job.conversion)), call_(CallOf(job.conversion)) {}
+    : job_(job), layouts_(InputLayouts(job.conversion)), call_(CallOf(job.conversion)), params_(job.params) {}
 
-bool CoordinateLineConverter::Convert(std::string& line, std::string& out) {
-  BlankSeparators(line);
-  if (!ReadCoordinatePoint(line, layouts_, point_)) return false;
+bool CoordinateLineConverter::Convert(std::span<char> line, std::string& out) {
+  // Most lines read as their blanked form reads without being blanked.
+  const std::string_view text(line.data(), line.size());
+  std::optional<bool> read = ReadPlainCoordinatePoint(text, layouts_, point_);
+  if (!read) {
+    BlankSeparators(line);
+    read = ReadCoordinatePoint(text, layouts_, point_);
+  }
+  if (!*read) return false;
   const size_t start = out.size();
   if (!point_.name.empty()) {
     out += point_.name;
@@ -198,7 +205,7 @@ bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
   for (int k = 0; k < coordinates; ++k) values[k] = point_.Coordinate(k);
   // The numeric chain where the core has one: the same result without the texts.
   const std::optional<bool> numbers =
-      ConvertPointNumbers(call_, values, job_.params, decimals.dist, decimals.deg, result_);
+      ConvertPointNumbers(call_, values, params_, decimals.dist, decimals.deg, job_.separator, out);
   if (numbers.has_value() && !*numbers) return false;
   if (!numbers.has_value()) {
     input_.clear();
@@ -207,14 +214,12 @@ bool CoordinateLineConverter::ConvertGeodetic(std::string& out) {
       AppendFixed(input_, values[k], geographic && k < 2 ? decimals.deg : decimals.dist);
     }
     if (!ConvertPointInto(call_, input_, job_.params, decimals.dist, decimals.deg, result_)) return false;
+    for (int k = 0; k < ResultCount(call_); ++k) {
+      if (k > 0) out += job_.separator;
+      out += result_[k];
+    }
   }
-  out += result_[0];
-  out += job_.separator;
-  out += result_[1];
-  if (!tmTab) {
-    out += job_.separator;
-    out += result_[2];
-  } else if (point_.Coordinates() == 3) {
+  if (tmTab && point_.Coordinates() == 3) {
     out += job_.separator;
     AppendFixed(out, point_.Coordinate(2), call_ == CoreCall::GridToGeographic ? decimals.deg : decimals.dist);
   }
@@ -255,7 +260,6 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
   if (threads > 1) workers.emplace(job, threads);
   CoordinateLineConverter converter(job);  // the calling thread's, with one thread
   std::deque<Batch*> inFlight;
-  std::string line;
   int64_t reported = 0;
 
   // Waits for the batch, writes its output and tells the progress.
@@ -286,12 +290,12 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
       inFlight.pop_front();
       if (!(written = finish(*batch))) break;
     }
-    if (!FillBatch(reader, *batch, line)) break;
+    if (!FillBatch(reader, *batch)) break;
     if (workers) {
       workers->Submit(batch);
       inFlight.push_back(batch);
     } else {
-      ConvertBatch(converter, *batch, line);
+      ConvertBatch(converter, *batch);
       inFlight.push_back(batch);
     }
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "geodarix/PointConversion.h"
@@ -83,13 +84,14 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
 // the TM/UTM/GK tab, never a line without height), grid or ECEF.
 CoordinateLayouts InputLayouts(FileConversion conversion);
 
-// The output line of one input line (separators not yet blanked) appended to
-// `out` with its CR LF; false, `out` unchanged, when the line gives no point.
-// One converter per thread: it keeps its scratch texts.
+// The output line of one input line appended to `out` with its CR LF; false,
+// `out` unchanged, when the line gives no point. The line's separators are
+// turned into blanks in place. One converter per thread: it keeps its
+// scratch texts.
 class CoordinateLineConverter {
  public:
   explicit CoordinateLineConverter(const FileConversionJob& job);
-  bool Convert(std::string& line, std::string& out);
+  bool Convert(std::span<char> line, std::string& out);
 
  private:
   bool ConvertGeodetic(std::string& out);
@@ -98,6 +100,7 @@ class CoordinateLineConverter {
   const FileConversionJob& job_;
   CoordinateLayouts layouts_;
   CoreCall call_;
+  PreparedParams params_;
   CoordinatePoint point_;
   std::string input_;
   std::string result_[3];

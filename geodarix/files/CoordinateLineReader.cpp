@@ -45,7 +45,12 @@ std::string CoordinateLineReader::ErrorText() const {
 
 CoordinateLineReader::Line CoordinateLineReader::Next(std::string& text) {
   text.clear();
+  return AppendNext(text);
+}
+
+CoordinateLineReader::Line CoordinateLineReader::AppendNext(std::string& text) {
   if (!file_) return Line::kEnd;
+  const size_t base = text.size();
   bool any = false;
   bool tooLong = false;
   for (;;) {
@@ -56,9 +61,9 @@ CoordinateLineReader::Line CoordinateLineReader::Next(std::string& text) {
     const void* lineFeed = std::memchr(start, '\n', available);
     const size_t piece = lineFeed ? static_cast<size_t>(static_cast<const char*>(lineFeed) - start) : available;
     if (!tooLong) {
-      if (text.size() + piece > kMaxLineLength + 1) {  // + 1: a CR before the LF is not part of the line
+      if (text.size() - base + piece > kMaxLineLength + 1) {  // + 1: a CR before the LF is not part of the line
         tooLong = true;
-        text.clear();
+        text.resize(base);
         text.shrink_to_fit();
       } else {
         text.append(start, piece);
@@ -71,12 +76,12 @@ CoordinateLineReader::Line CoordinateLineReader::Next(std::string& text) {
     }
   }
   if (!any) return Line::kEnd;
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  if (tooLong || text.size() > kMaxLineLength) {
-    text.clear();
+  if (text.size() > base && text.back() == '\r') text.pop_back();
+  if (tooLong || text.size() - base > kMaxLineLength) {
+    text.resize(base);
     return Line::kTooLong;
   }
-  text.resize(strnlen(text.data(), text.size()));
+  text.resize(base + strnlen(text.data() + base, text.size() - base));
   return Line::kText;
 }
 

@@ -28,6 +28,9 @@ class CoordinateLineReader {
   // longer than kMaxLineLength and `text` is empty. A read error ends the
   // file and is kept: callers check Failed() at the end.
   Line Next(std::string& text);
+  // The same line appended to `text` after what it holds (kTooLong: nothing
+  // appended), for readers that gather many lines in one text.
+  Line AppendNext(std::string& text);
 
   // True once a read has failed (a disk or network error): what was read is
   // not the whole file. The failure stays, a rewind included.

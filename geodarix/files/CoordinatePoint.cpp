@@ -14,13 +14,47 @@ double Angle(double degrees, double minutes, double seconds) {
   return std::signbit(degrees) ? -magnitude : magnitude;
 }
 
-bool ReadGeographic(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
-  const int named = ReadNamedFields(line, kMaxLayoutNumbers, point.name, point.values);
+// The two readings of a line by the scanner.
+class ScannedLine {
+ public:
+  explicit ScannedLine(std::string_view line) : line_(line) {}
+  int Named(int numbers, std::string& name, double* values) const {
+    return ReadNamedFields(line_, numbers, name, values);
+  }
+  int Numbers(int numbers, double* values) const { return ReadNumberFields(line_, numbers, values); }
+
+ private:
+  std::string_view line_;
+};
+
+// The same readings answered from the fields of one pass.
+class SplitLine {
+ public:
+  explicit SplitLine(const LineFields& fields) : fields_(fields) {}
+  int Named(int numbers, std::string& name, double* values) const {
+    const int read = fields_.NamedCount(numbers);
+    if (read > 0) name.assign(fields_.first);
+    std::copy_n(fields_.values.begin() + 1, std::max(read - 1, 0), values);
+    return read;
+  }
+  int Numbers(int numbers, double* values) const {
+    const int read = fields_.NumberCount(numbers);
+    std::copy_n(fields_.values.begin(), read, values);
+    return read;
+  }
+
+ private:
+  const LineFields& fields_;
+};
+
+template <typename Line>
+bool ReadGeographic(const Line& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+  const int named = line.Named(kMaxLayoutNumbers, point.name, point.values);
   if (named == 8 || named == 4 || (named == 6 && layouts.degreeMinutes)) {
     point.numbers = named - 1;
   } else {
     point.name.clear();
-    point.numbers = ReadNumberFields(line, kMaxLayoutNumbers, point.values);
+    point.numbers = line.Numbers(kMaxLayoutNumbers, point.values);
     const int n = point.numbers;
     if (!(n == 7 || n == 3 || (n == 5 && layouts.degreeMinutes) || (n == 2 && layouts.withoutHeight)))
       return false;
@@ -31,13 +65,14 @@ bool ReadGeographic(const std::string& line, const CoordinateLayouts& layouts, C
   return true;
 }
 
-bool ReadGrid(const std::string& line, CoordinatePoint& point) {
-  const int named = ReadNamedFields(line, 3, point.name, point.values);
+template <typename Line>
+bool ReadGrid(const Line& line, CoordinatePoint& point) {
+  const int named = line.Named(3, point.name, point.values);
   if (named == 4) {
     point.numbers = 3;
   } else if (named == 3) {
     double all[3] = {};
-    if (ReadNumberFields(line, 3, all) == 3) {
+    if (line.Numbers(3, all) == 3) {
       point.name.clear();
       std::copy(all, all + 3, point.values);
       point.numbers = 3;
@@ -46,7 +81,7 @@ bool ReadGrid(const std::string& line, CoordinatePoint& point) {
     }
   } else if (named == 2) {
     // A name with one number gives no point: only a line of two numbers does.
-    if (ReadNumberFields(line, 2, point.values) != 2) return false;
+    if (line.Numbers(2, point.values) != 2) return false;
     point.name.clear();
     point.numbers = 2;
   } else {
@@ -55,17 +90,30 @@ bool ReadGrid(const std::string& line, CoordinatePoint& point) {
   return true;
 }
 
-bool ReadEcef(const std::string& line, CoordinatePoint& point) {
-  const int named = ReadNamedFields(line, 3, point.name, point.values);
+template <typename Line>
+bool ReadEcef(const Line& line, CoordinatePoint& point) {
+  const int named = line.Named(3, point.name, point.values);
   if (named == 3) {
     // A name with two numbers gives no point: only a line of three numbers does.
-    if (ReadNumberFields(line, 3, point.values) != 3) return false;
+    if (line.Numbers(3, point.values) != 3) return false;
     point.name.clear();
   } else if (named != 4) {
     return false;
   }
   point.numbers = 3;
   return true;
+}
+
+template <typename Line>
+bool ReadLayout(const Line& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+  point.kind = layouts.kind;
+  point.form = AngleForm::kDegrees;
+  switch (layouts.kind) {
+    case CoordinateKind::kGeographic: return ReadGeographic(line, layouts, point);
+    case CoordinateKind::kGrid: return ReadGrid(line, point);
+    case CoordinateKind::kEcef: return ReadEcef(line, point);
+  }
+  return false;
 }
 
 }  // namespace
@@ -89,24 +137,42 @@ double CoordinatePoint::Coordinate(int index) const {
   return values[index];
 }
 
-bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+bool ReadCoordinatePoint(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
   return ReadCoordinateLayout(line, layouts, point) && IsPosition(point);
 }
 
-bool ReadCoordinateLayout(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+namespace {
+
+int LayoutNumbers(const CoordinateLayouts& layouts) {
+  return layouts.kind == CoordinateKind::kGeographic ? kMaxLayoutNumbers : 3;
+}
+
+// ReadCoordinateLayout from the fields of one pass, where they tell.
+std::optional<bool> ReadPlainLayout(std::string_view line, const CoordinateLayouts& layouts,
+                                    CoordinatePoint& point) {
   // A CR inside a line (a file with CR-only line ends is one long line) hides
   // where the points end: such a line is no point rather than a wrong one.
-  if (line.find('\r') != std::string::npos) return false;
-  const bool geographic = layouts.kind == CoordinateKind::kGeographic;
-  if (HasRefusedNumber(line, geographic ? kMaxLayoutNumbers : 3)) return false;
-  point.kind = layouts.kind;
-  point.form = AngleForm::kDegrees;
-  switch (layouts.kind) {
-    case CoordinateKind::kGeographic: return ReadGeographic(line, layouts, point);
-    case CoordinateKind::kGrid: return ReadGrid(line, point);
-    case CoordinateKind::kEcef: return ReadEcef(line, point);
-  }
-  return false;
+  if (line.find('\r') != std::string_view::npos) return false;
+  LineFields fields;
+  if (!SplitLineFields(line, LayoutNumbers(layouts), fields)) return std::nullopt;
+  return ReadLayout(SplitLine(fields), layouts, point);
+}
+
+}  // namespace
+
+bool ReadCoordinateLayout(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point) {
+  // Nearly every line of a large file is plain numbers and names: one pass
+  // over its fields answers both readings. Only the others are scanned.
+  if (const std::optional<bool> read = ReadPlainLayout(line, layouts, point)) return *read;
+  if (HasRefusedNumber(line, LayoutNumbers(layouts))) return false;
+  return ReadLayout(ScannedLine(line), layouts, point);
+}
+
+std::optional<bool> ReadPlainCoordinatePoint(std::string_view line, const CoordinateLayouts& layouts,
+                                             CoordinatePoint& point) {
+  const std::optional<bool> read = ReadPlainLayout(line, layouts, point);
+  if (read && *read) return IsPosition(point);
+  return read;
 }
 
 bool IsGeographicPosition(long double latitude, long double longitude) {

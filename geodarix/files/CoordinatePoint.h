@@ -7,7 +7,9 @@
 // fields read, the token included, picks the layout, and some counts send the
 // line to a second read of numbers only. A line holding a number the program
 // refuses ("nan", "inf", hexadecimal, out of range) or a CR fits no layout.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "geodarix/files/CoordinateFields.h"
 
@@ -48,11 +50,17 @@ struct CoordinatePoint {
 // Reads a line whose separators are already blanks (BlankSeparators). False
 // when the line fits none of the layouts, or when a geographic line is no
 // position (IsPosition); `point` is then unspecified.
-bool ReadCoordinatePoint(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point);
+bool ReadCoordinatePoint(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point);
 
 // The layout alone: a geographic line that fits one is taken whatever its
 // latitude (the readers' check for files that are not geographic looks at it).
-bool ReadCoordinateLayout(const std::string& line, const CoordinateLayouts& layouts, CoordinatePoint& point);
+bool ReadCoordinateLayout(std::string_view line, const CoordinateLayouts& layouts, CoordinatePoint& point);
+
+// ReadCoordinatePoint of the line its separators would make, for the common
+// line of names and plain numbers (SplitLineFields), without blanking it
+// first; nullopt for any other line, which must be blanked and read in full.
+std::optional<bool> ReadPlainCoordinatePoint(std::string_view line, const CoordinateLayouts& layouts,
+                                             CoordinatePoint& point);
 
 // A latitude and longitude in decimal degrees are a position only with the
 // latitude within +-90 degrees (91 would come out past the pole as if it were
