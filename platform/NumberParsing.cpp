@@ -1,12 +1,13 @@
 #include "platform/NumberParsing.h"
 
-#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
+
+#include "platform/NumberReadBack.h"
 
 namespace {
 
@@ -50,19 +51,6 @@ locale_t CLocale() {
   return locale;
 }
 
-// Powers of ten exactly representable in the given type (10^27 fits the
-// 64-bit mantissa of long double; double needs 10^22 at most).
-template <typename T>
-constexpr std::array<T, 28> kPowersOfTen = [] {
-  std::array<T, 28> powers{};
-  T p = 1;
-  for (auto& entry : powers) {
-    entry = p;
-    p *= 10;
-  }
-  return powers;
-}();
-
 // Exact when the mantissa and the power of ten are both exact in T: then one
 // multiplication or division rounds once, correctly.
 template <typename T>
@@ -71,8 +59,8 @@ bool FastPath(const DecimalParts& s, std::uint64_t maxMantissa, long maxPower, T
     return false;
   }
   const T m = static_cast<T>(s.mantissa);
-  value = s.exponent10 >= 0 ? m * kPowersOfTen<T>[static_cast<std::size_t>(s.exponent10)]
-                            : m / kPowersOfTen<T>[static_cast<std::size_t>(-s.exponent10)];
+  value = s.exponent10 >= 0 ? m * number_text_detail::kExactPowersOfTen<T>[static_cast<std::size_t>(s.exponent10)]
+                            : m / number_text_detail::kExactPowersOfTen<T>[static_cast<std::size_t>(-s.exponent10)];
   if (s.negative) value = -value;
   return true;
 }
