@@ -580,18 +580,28 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
   }
 }
 
-// Closing the program closes the ports before the closing save, which can
-// take many seconds: the echosounder's silence watchdog stops with them, or
-// it would log a "Sensor TimeOut." of a port the program closed itself.
-TEST(MainWindow, ClosingStopsTheSounderWatchdogWithThePorts) {
-  Sandbox box;
-  PseudoTerminal gnss, sounder;
+namespace {
+
+// Settings with the receiver on COM3 and an NMEA DPT echosounder on COM4,
+// mapped to the two pseudo-terminals.
+void WriteReceiverAndSounderSettings(Sandbox& box, PseudoTerminal& gnss, PseudoTerminal& sounder) {
   const std::string sensorBoxes =
       "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
       "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=0\r\nLog Time=0\r\n"
       "Enable DTR=0\r\nEnable RTS=0\r\ncSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
   box.WriteIni(std::string(kGpsPortBoxes) + kGeodesy + sensorBoxes + "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() +
                "\r\nCOM4=" + sounder.Path() + "\r\n");
+}
+
+}  // namespace
+
+// Closing the program closes the ports before the closing save, which can
+// take many seconds: the echosounder's silence watchdog stops with them, or
+// it would log a "Sensor TimeOut." of a port the program closed itself.
+TEST(MainWindow, ClosingStopsTheSounderWatchdogWithThePorts) {
+  Sandbox box;
+  PseudoTerminal gnss, sounder;
+  WriteReceiverAndSounderSettings(box, gnss, sounder);
   ASSERT_TRUE(CreateStartDateFolders());
   ProgramWindows windows;
   FNav->show();
@@ -612,12 +622,7 @@ TEST(MainWindow, ClosingStopsTheSounderWatchdogWithThePorts) {
 TEST(MainWindow, DevicesThatHangUpDuringAcquisitionCloseTheirPorts) {
   Sandbox box;
   PseudoTerminal gnss, sounder;
-  const std::string sensorBoxes =
-      "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
-      "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=0\r\nLog Time=0\r\n"
-      "Enable DTR=0\r\nEnable RTS=0\r\ncSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
-  box.WriteIni(std::string(kGpsPortBoxes) + kGeodesy + sensorBoxes + "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() +
-               "\r\nCOM4=" + sounder.Path() + "\r\n");
+  WriteReceiverAndSounderSettings(box, gnss, sounder);
   ASSERT_TRUE(CreateStartDateFolders());
   ProgramWindows windows;
   FNav->show();
