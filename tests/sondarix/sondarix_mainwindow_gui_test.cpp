@@ -637,15 +637,22 @@ TEST(MainWindow, StartRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
 
 namespace {
 
-// Settings with the receiver on COM3 and an NMEA DPT echosounder on COM4,
-// mapped to the two pseudo-terminals.
-void WriteReceiverAndSounderSettings(Sandbox& box, PseudoTerminal& gnss, PseudoTerminal& sounder) {
+// The program started on settings with the receiver on COM3 and an NMEA DPT
+// echosounder on COM4, mapped to the two pseudo-terminals, and a survey
+// begun with the offsets confirmed; the windows live as long as the result.
+std::unique_ptr<ProgramWindows> StartedSurvey(Sandbox& box, PseudoTerminal& gnss, PseudoTerminal& sounder) {
   const std::string sensorBoxes =
       "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
       "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=0\r\nLog Time=0\r\n"
       "Enable DTR=0\r\nEnable RTS=0\r\ncSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
   box.WriteIni(std::string(kGpsPortBoxes) + kGeodesy + sensorBoxes + "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() +
                "\r\nCOM4=" + sounder.Path() + "\r\n");
+  EXPECT_TRUE(CreateStartDateFolders());
+  auto windows = std::make_unique<ProgramWindows>();
+  FNav->show();
+  ConfirmedOffsets("0");
+  FNav->Realtime->click();
+  return windows;
 }
 
 }  // namespace
@@ -656,12 +663,7 @@ void WriteReceiverAndSounderSettings(Sandbox& box, PseudoTerminal& gnss, PseudoT
 TEST(MainWindow, ClosingStopsTheSounderWatchdogWithThePorts) {
   Sandbox box;
   PseudoTerminal gnss, sounder;
-  WriteReceiverAndSounderSettings(box, gnss, sounder);
-  ASSERT_TRUE(CreateStartDateFolders());
-  ProgramWindows windows;
-  FNav->show();
-  ConfirmedOffsets("0");
-  FNav->Realtime->click();
+  const auto windows = StartedSurvey(box, gnss, sounder);
   ASSERT_TRUE(FNav->ZSENSOR->Connected());
   ASSERT_TRUE(FNav->tEchogram->isActive());
 
@@ -680,12 +682,7 @@ TEST(MainWindow, TelegramsWaitingAtThePortAfterAHeldWindowThreadAreNoSilence) {
   auto ticks = std::make_shared<sondarix_test::FakeTicks>();
   const sondarix_test::TickSourceScope tickScope(ticks);
   PseudoTerminal gnss, sounder;
-  WriteReceiverAndSounderSettings(box, gnss, sounder);
-  ASSERT_TRUE(CreateStartDateFolders());
-  ProgramWindows windows;
-  FNav->show();
-  ConfirmedOffsets("0");
-  FNav->Realtime->click();
+  const auto windows = StartedSurvey(box, gnss, sounder);
   ASSERT_TRUE(FNav->ZSENSOR->Connected());
   gnss.Write(FixedGga("00.0000"));  // brings the offsets' sound velocity
   ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive(); }));
@@ -718,12 +715,7 @@ TEST(MainWindow, TelegramsWaitingAtThePortAfterAHeldWindowThreadAreNoSilence) {
 TEST(MainWindow, DevicesThatHangUpDuringAcquisitionCloseTheirPorts) {
   Sandbox box;
   PseudoTerminal gnss, sounder;
-  WriteReceiverAndSounderSettings(box, gnss, sounder);
-  ASSERT_TRUE(CreateStartDateFolders());
-  ProgramWindows windows;
-  FNav->show();
-  ConfirmedOffsets("0");
-  FNav->Realtime->click();
+  const auto windows = StartedSurvey(box, gnss, sounder);
   ASSERT_TRUE(FNav->ZGPS1->Connected());
   ASSERT_TRUE(FNav->ZSENSOR->Connected());
   gnss.Write(FixedGga("00.0000"));
