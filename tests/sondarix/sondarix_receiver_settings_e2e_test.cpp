@@ -59,6 +59,15 @@ std::vector<Record> Records(const std::string& csv) {
   return records;
 }
 
+// The offsets typed into the offsets window and confirmed with its
+// "Realtime", which starts the survey.
+void ConfirmOffsetsAndStart() {
+  SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->OffsetB, "2.8"}, {Offsets->OffsetC, "2.3"}, {Offsets->SV, "1500"},
+            {Offsets->TideHt, "0"}, {Offsets->Location, "Harbour"}, {Offsets->SurveyBoat, "Boat"},
+            {Offsets->Surveyor, "Surveyor"}});
+  Offsets->BitBtn1->click();
+}
+
 }  // namespace
 
 TEST(ReceiverSettings, TheWrittenFileGivesTheVesselWhereCs2csPutsItAndRawLogs) {
@@ -90,10 +99,7 @@ TEST(ReceiverSettings, TheWrittenFileGivesTheVesselWhereCs2csPutsItAndRawLogs) {
   EXPECT_EQ(FGPS->edIF->text().toStdString(), "0.0033528106647474");
 
   ASSERT_TRUE(Offsets->isVisible());
-  SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->OffsetB, "2.8"}, {Offsets->OffsetC, "2.3"}, {Offsets->SV, "1500"},
-            {Offsets->TideHt, "0"}, {Offsets->Location, "Harbour"}, {Offsets->SurveyBoat, "Boat"},
-            {Offsets->Surveyor, "Surveyor"}});
-  Offsets->BitBtn1->click();  // "Realtime"
+  ConfirmOffsetsAndStart();
   ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
 
   simulator.Start();
@@ -153,10 +159,7 @@ TEST(ReceiverSettings, WithoutAnEchosounderStartShowsNoError) {
     ProgramWindows windows;
     FNav->show();
     ASSERT_FALSE(FGPS->SensorEnabled->isChecked());
-    SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->OffsetB, "2.8"}, {Offsets->OffsetC, "2.3"}, {Offsets->SV, "1500"},
-              {Offsets->TideHt, "0"}, {Offsets->Location, "Harbour"}, {Offsets->SurveyBoat, "Boat"},
-              {Offsets->Surveyor, "Surveyor"}});
-    Offsets->BitBtn1->click();  // "Realtime"
+    ConfirmOffsetsAndStart();
     ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
     EXPECT_TRUE(FNav->ZGPS1->Connected());
     EXPECT_FALSE(FNav->ZSENSOR->Connected());
