@@ -21,7 +21,10 @@ void TFNav::tEchogramTimer() {
   if (!Nav.SensorTimeoutShown && Nav.SensorStartTick != 0) {
     const uint32_t since = Nav.LastSensorTick != 0 ? Nav.LastSensorTick : Nav.SensorStartTick;
     const uint32_t elapsed = GetTickCount() - since;
-    if (elapsed > 5000) {
+    // The silence is the sounder's only when nothing waits at its port: a
+    // window thread held for seconds (a long save) reads its telegrams late,
+    // and this tick may come before the port's poll.
+    if (elapsed > 5000 && !(ZSENSOR && ZSENSOR->DataWaiting())) {
       Nav.SensorTimeoutShown = true;
       if (fWaterfal) fWaterfal->hide();
       Nav.SensorDataSeen = false;

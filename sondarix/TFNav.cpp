@@ -28,6 +28,7 @@
 #include "platform/widgets/WindowShowing.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/FormPosition.h"
+#include "sondarix/NavWindowControls.h"
 #include "sondarix/ScreenshotWriter.h"
 #include "sondarix/ShrinkingStatusPanel.h"
 #include "sondarix/windows/TTavmorKeyboard.h"
@@ -367,7 +368,11 @@ void TFNav::SetRealtimeButtonLook(bool running) {
 
 void TFNav::RealtimeClick() {
   if (Nav.RealtimeRunning == 0) {
+    const bool sounderEnabled = FGPS && FGPS->SensorEnabled->isChecked();
     try {
+      // An ellipsoid the map cannot work with would record nothing, without
+      // a word: refused before anything of the run is written.
+      if (FGPS) CheckLocalEllipsoid(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true));
       WriteGeodesySessionHeader();
     } catch (...) {
       // Start ends here, before any port is opened; the button stays up.
@@ -375,10 +380,11 @@ void TFNav::RealtimeClick() {
       throw;
     }
     // The handlers themselves: the lock disables the pages these buttons sit
-    // on, and a click on a disabled button does nothing.
+    // on, and a click on a disabled button does nothing. A sounder that is
+    // switched off is not set up: its boxes may well be empty.
     if (FGPS) {
       FGPS->GPSSetClick();
-      FGPS->SensorSetClick();
+      if (sounderEnabled) FGPS->SensorSetClick();
     }
     bool openRaised = false;
     try {
@@ -388,13 +394,14 @@ void TFNav::RealtimeClick() {
       ShowMessageLine("GPS Open failed: " + std::string(error.what()));
     }
     if (!openRaised) Nav.GpsStartTick = GetTickCount();
-    // Acquisition runs even when the port did not open; say so instead of
+    // Acquisition runs even when the port did not open; say so, in the
+    // message window and in Events.log beside the success line, instead of
     // looking successful with no data coming.
     if (!openRaised && !ZGPS1->Connected())
-      ShowMessageLine("GPS port " + TTavmorSerialGPS::PortName(ZGPS1->Port) +
-                      " could not be opened: " + ZGPS1->OpenError());
+      Report("GPS port " + TTavmorSerialGPS::PortName(ZGPS1->Port) + " could not be opened: " + ZGPS1->OpenError(),
+             true);
 
-    if (FGPS && FGPS->SensorEnabled->isChecked()) {
+    if (sounderEnabled) {
       bool sensorOpenRaised = false;
       try {
         ZSENSOR->Open();
@@ -411,8 +418,9 @@ void TFNav::RealtimeClick() {
       // As for the GPS port: a sounder port that did not open would otherwise
       // show only as a sensor time-out long after Start.
       if (!sensorOpenRaised && !ZSENSOR->Connected())
-        ShowMessageLine("Echosounder port " + TTavmorSerialGPS::PortName(ZSENSOR->Port) +
-                        " could not be opened: " + ZSENSOR->OpenError());
+        Report("Echosounder port " + TTavmorSerialGPS::PortName(ZSENSOR->Port) +
+                   " could not be opened: " + ZSENSOR->OpenError(),
+               true);
       tEchogram->start();
       Nav.SensorStartTick = GetTickCount();
       Nav.SensorTimeoutShown = false;

@@ -71,6 +71,8 @@ class TTavmorSerialGPS {
   static int ValidBaudRate(int rate);
 
   bool Connected() const { return connected_; }
+  // Bytes have arrived at the open port that no poll has read yet. Never waits.
+  bool DataWaiting();
   // Why the last Open left the port closed (device and reason); empty after a success.
   const std::string& OpenError() const { return openError_; }
   // The port's write path, shared with the NTRIP worker; valid while connected.

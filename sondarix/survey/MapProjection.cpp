@@ -10,6 +10,21 @@
 
 namespace {
 constexpr double kPi = 3.141592653589793;
+// The semi-major axes of the Earth ellipsoids in use lie well inside this.
+constexpr long double kSmallestSemiMajorAxis = 6350000;
+constexpr long double kLargestSemiMajorAxis = 6400000;
+}  // namespace
+
+void CheckLocalEllipsoid(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions) {
+  long double a = 0;
+  if (TryStrToFloat(edits.semiMajorAxis, a) && !(a >= kSmallestSemiMajorAxis && a <= kLargestSemiMajorAxis))
+    throw ConversionError(captions.semiMajorAxis + ": '" + edits.semiMajorAxis +
+                          "' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m).");
+  long double f = 0;
+  if (TryStrToFloat(edits.flattening, f) && !(f >= 0 && f < 1))
+    throw ConversionError(captions.flattening + ": '" + edits.flattening +
+                          "' cannot be a flattening. The box takes the flattening f itself "
+                          "(0.0033528106647474 for WGS 84), not its inverse 1/f (298.257223563).");
 }
 
 bool MapProjection::Built(GridProjection projection) const {
@@ -24,6 +39,7 @@ void MapProjection::Build(const GeodeticEditTexts& e, const GeodeticEditTexts& c
   // neither read nor checked.
   const long double a = number(&GeodeticEditTexts::semiMajorAxis);
   const long double f = number(&GeodeticEditTexts::flattening);
+  CheckLocalEllipsoid(e, captions);
   const bool lambert = projection == GridProjection::Lambert;
   const std::vector<Field> fields =
       lambert ? std::vector<Field>{&GeodeticEditTexts::lccParallel1,   &GeodeticEditTexts::lccParallel2,

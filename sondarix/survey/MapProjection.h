@@ -26,6 +26,14 @@ struct GeodeticEditTexts {
 
 enum class GridProjection { TransverseMercator, Lambert };
 
+// Refuses a local ellipsoid that no Earth ellipsoid can be: a semi-major axis
+// outside 6350000 to 6400000 m, or a flattening below 0 or of 1 or more (the
+// inverse flattening typed in its place, say), with which the map would
+// place no fix and write no record, without a word. Throws ConversionError
+// naming the edit by its caption (captions holds the captions in the same
+// fields). A text that is no number is left to the conversion that reads it.
+void CheckLocalEllipsoid(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions);
+
 struct GridFix {
   double easting = 0;
   double northing = 0;
@@ -40,7 +48,7 @@ class MapProjection {
   // then the projection's own. The texts come from the first build of the
   // run. A text that is no number raises ConversionError naming the edit by
   // its caption (captions holds the captions in the same fields) and leaves
-  // the projection unbuilt.
+  // the projection unbuilt, and so does an ellipsoid CheckLocalEllipsoid refuses.
   void Build(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
              GridProjection projection);
 

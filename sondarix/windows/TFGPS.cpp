@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "platform/widgets/WindowShowing.h"
 #include "sondarix/survey/AutoEvent.h"
 #include "sondarix/survey/SessionPaths.h"
+#include "sondarix/NavWindowControls.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/canvas/DisplaySettings.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
@@ -471,6 +473,19 @@ void TFGPS::SetSettingPagesEnabled(bool enabled) {
 }
 
 void TFGPS::LockStateCheck1Click() {
+  if (LockStateCheck1->isChecked()) {
+    // An ellipsoid no Earth ellipsoid can be is not saved: the box stays
+    // unticked and says why once the event loop is back (the lock may be
+    // ticked while the window is being made).
+    try {
+      CheckLocalEllipsoid(GeodeticEdits(*this), GeodeticEdits(*this, true));
+    } catch (const ConversionError& error) {
+      const QSignalBlocker unticking(LockStateCheck1);
+      LockStateCheck1->setChecked(false);
+      VxApplication::ShowExceptionLater(error);
+      return;
+    }
+  }
   IniFile ini(Paths::IniPath());
   ini.WriteBool(kLockSection, "Lock Settings", LockStateCheck1->isChecked());
   if (!LockStateCheck1->isChecked()) {

@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 #include "sondarix/windows/CaptionStrip.h"
@@ -90,6 +93,12 @@ TfJoystick::TfJoystick(QWidget* parent)
   connect(Timer1, &QTimer::timeout, this, &TfJoystick::Timer1Timer);
   Timer1->start();
 
+  // Back where the last run left it. Shown here, before the main window is
+  // on the screen, it would otherwise go wherever the window manager finds
+  // room among the windows shown so far: over the main window's tool bars,
+  // once the other windows have been moved. The first run leaves it to the
+  // window manager.
+  if (IniFile(Paths::IniPath()).ValueExists(objectName().toStdString(), "Left")) RestoreFormPosition(this, 0);
   show();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sandbox for Sondarix tests: a temporary program folder (<exe>.INI) and
 // session root, a settable wall clock, and a dialog seam that records what
-// would have been shown instead of blocking.
+// would have been shown instead of blocking; a settable millisecond tick.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QDir>
@@ -26,6 +26,22 @@
 #include "sondarix/survey/SessionPaths.h"
 
 namespace sondarix_test {
+
+class FakeTicks : public TickSource {
+ public:
+  uint32_t now = 1000;
+  uint32_t GetTickCount() override { return now; }
+};
+
+// Puts a tick source in place for one test; the system tick comes back
+// however the test ends, so a failed assertion leaves no fake behind.
+class TickSourceScope {
+ public:
+  explicit TickSourceScope(std::shared_ptr<TickSource> source) { SetTickSource(std::move(source)); }
+  ~TickSourceScope() { SetTickSource(nullptr); }
+  TickSourceScope(const TickSourceScope&) = delete;
+  TickSourceScope& operator=(const TickSourceScope&) = delete;
+};
 
 class SettableClock : public WallClock {
  public:

@@ -32,28 +32,14 @@
 #include "sondarix/windows/TfSVP.h"
 #include "sondarix/windows/TfWaterfal.h"
 
+using sondarix_test::FakeTicks;
 using sondarix_test::Sandbox;
 using sondarix_test::SetTexts;
+using sondarix_test::TickSourceScope;
 using sondarix_test::WgsTmSettings;
 using sondarix_test::ShapesOnLayer;
 
 namespace {
-
-class FakeTicks : public TickSource {
- public:
-  uint32_t now = 1000;
-  uint32_t GetTickCount() override { return now; }
-};
-
-// Puts a tick source in place for one test; the system tick comes back
-// however the test ends, so a failed assertion leaves no fake behind.
-class TickSourceScope {
- public:
-  explicit TickSourceScope(std::shared_ptr<TickSource> source) { SetTickSource(std::move(source)); }
-  ~TickSourceScope() { SetTickSource(nullptr); }
-  TickSourceScope(const TickSourceScope&) = delete;
-  TickSourceScope& operator=(const TickSourceScope&) = delete;
-};
 
 // Makes every atomic write of files whose name ends with `suffix` fail, for
 // every user (root writes through permissions), until the scope ends.

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -64,6 +65,13 @@ class PseudoTerminal {
   }
   const std::string& Path() const { return path_; }
   void Write(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // Waits until at least `bytes` the device wrote wait at the port for its reader.
+  bool WaitQueued(int bytes) const {
+    return PollUntil([&] {
+      int queued = 0;
+      return ::ioctl(slave_, FIONREAD, &queued) == 0 && queued >= bytes;
+    });
+  }
   // The device hangs up, as the simulator does when it ends.
   void CloseDevice() {
     close(master_);
@@ -128,12 +136,16 @@ QColor GroupColor(QGroupBox* box) { return box->palette().color(QPalette::Window
   "Enable RTS=False\r\n"
 const char* const kGpsPortBoxes = GPS_PORT_BOXES;
 const char* const kPortBoxes = GPS_PORT_BOXES "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=0\r\n";
-// WGS 84 on a Transverse Mercator zone with its central meridian at 29 degrees.
-const char* const kGeodesy =
-    "[GEODETIC_PARAMETERS]\r\nSemiMajorAxis=6378137\r\nInverseFlattening=0.0033528106647474\r\n"
-    "X_Rotation=0\r\nY_Rotation=0\r\nZ_Rotation=0\r\nX_Shift=0\r\nY_Shift=0\r\nZ_Shift=0\r\n"
-    "Scale_PPM=0\r\nCentral_Meridian=29\r\nReference_Latitude=0\r\nScale_Factor=1\r\n"
-    "False_Easting=500000\r\nFalse_Northing=0\r\n";
+// A Transverse Mercator zone with its central meridian at 29 degrees on the
+// ellipsoid given, WGS 84 by default.
+std::string Geodesy(const char* semiMajorAxis = "6378137", const char* flattening = "0.0033528106647474") {
+  return std::string("[GEODETIC_PARAMETERS]\r\nSemiMajorAxis=") + semiMajorAxis + "\r\nInverseFlattening=" +
+         flattening +
+         "\r\nX_Rotation=0\r\nY_Rotation=0\r\nZ_Rotation=0\r\nX_Shift=0\r\nY_Shift=0\r\nZ_Shift=0\r\n"
+         "Scale_PPM=0\r\nCentral_Meridian=29\r\nReference_Latitude=0\r\nScale_Factor=1\r\n"
+         "False_Easting=500000\r\nFalse_Northing=0\r\n";
+}
+const std::string kGeodesy = Geodesy();
 
 // An RTK fixed GGA sentence at 29 E with its checksum; minutes north of 41 N as written.
 std::string FixedGga(const char* minutesNorth) {
@@ -310,6 +322,8 @@ TEST(MainWindow, StartWithPortThatCannotOpenSaysSo) {
   // No settings file: the copy stops at the empty baud rate, and the port does not open.
   EXPECT_TRUE(messages.contains("GPS Set stopped at BaudRate: '' is not a valid integer value")) << messages.toStdString();
   EXPECT_TRUE(messages.contains("GPS port COM1 could not be opened")) << messages.toStdString();
+  // The sounder is switched off: its empty boxes are not applied.
+  EXPECT_FALSE(messages.contains("SBES Set")) << messages.toStdString();
   EXPECT_TRUE(FMsg->isVisible());
   EXPECT_TRUE(fRealtime->DepthFrameHi->isHidden());
   EXPECT_TRUE(fRealtime->DepthFrameLo->isHidden());
@@ -320,8 +334,10 @@ TEST(MainWindow, StartWithPortThatCannotOpenSaysSo) {
   EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
   EXPECT_EQ(FNav->Nav.GpsStartTick, 0u);
   EXPECT_EQ(FNav->Realtime->text(), "Start");
+  // The reason stays in the day's Events.log, where the success line would be.
   EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
-            (std::vector<std::string>{"Realtime STARTED", "Realtime STOPPED"}));
+            (std::vector<std::string>{"GPS port COM1 could not be opened: COM1 (/nonexistent/tty): No such file or directory",
+                                      "Realtime STARTED", "Realtime STOPPED"}));
 }
 
 TEST(MainWindow, StartWithASounderPortThatCannotOpenSaysSo) {
@@ -341,6 +357,11 @@ TEST(MainWindow, StartWithASounderPortThatCannotOpenSaysSo) {
       << messages.toStdString();
   FNav->RealtimeClick();
   EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+  EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())),
+            (std::vector<std::string>{
+                "GPS port COM1 could not be opened: COM1 (/nonexistent/tty): No such file or directory",
+                "Echosounder port COM2 could not be opened: COM2 (/nonexistent/tty2): No such file or directory",
+                "Realtime STARTED", "Realtime STOPPED"}));
 }
 
 TEST(MainWindow, StartEndsBeforeThePortsWhenGeodesyLogCannotBeWritten) {
@@ -372,10 +393,8 @@ TEST(MainWindow, ReceiverSessionThroughAPseudoTerminal) {
   EXPECT_TRUE(FNav->Realtime->isChecked());
   EXPECT_EQ(FNav->Nav.NavMessageText, "Connected to GPS on COM3");
   EXPECT_EQ(FNav->ZGPS1->BaudRate, 115200);
-  // The echosounder boxes are empty in this file: their copy is reported beside the connection.
-  EXPECT_EQ(FMsg->Msg->toPlainText().toStdString(),
-            "SBES Set stopped at BaudRate: '' is not a valid integer value; "
-            "the settings after it were not applied\nConnected to GPS on COM3");
+  // The echosounder is switched off, its boxes empty in this file: they are not applied.
+  EXPECT_EQ(FMsg->Msg->toPlainText().toStdString(), "Connected to GPS on COM3");
 
   pty.Write("$GPGGA,101530.00,4100.0000,N,02900.0000,E,4,12,0.8,2.3,M,36.5,M,1.0,0001*45\r\n");
   ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive(); }));
@@ -580,17 +599,60 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
   }
 }
 
+// An ellipsoid no Earth ellipsoid can be, its flattening typed as 1/f or its
+// semi-major axis in kilometres, is refused at Start with the error dialog
+// naming the box: acquisition does not start, no port opens, the button stays
+// up, and neither Geodesy.txt nor Events.log gets a line.
+TEST(MainWindow, StartRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
+  const struct {
+    const char* semiMajorAxis;
+    const char* flattening;
+    const char* message;
+  } cases[] = {
+      {"6378137", "298.257223563",
+       "Flattening: '298.257223563' cannot be a flattening. The box takes the flattening f itself "
+       "(0.0033528106647474 for WGS 84), not its inverse 1/f (298.257223563)."},
+      {"6378.137", "0.0033528106647474",
+       "Semi Major Axis: '6378.137' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Sandbox box;
+    PseudoTerminal gnss;
+    box.WriteIni(std::string(kPortBoxes) + Geodesy(c.semiMajorAxis, c.flattening) + "[SERIAL_DEVICES]\r\nCOM3=" +
+                 gnss.Path() + "\r\n");
+    ASSERT_TRUE(CreateStartDateFolders());
+    ProgramWindows windows;
+    ShowAndPaintTheMap();
+    QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
+    EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{c.message});
+    EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+    EXPECT_FALSE(FNav->Realtime->isChecked());
+    EXPECT_EQ(FNav->Realtime->text(), "Realtime");
+    EXPECT_FALSE(FNav->ZGPS1->Connected());
+    EXPECT_FALSE(Paths::FileExists(Paths::Join({SessionLogDir, "2024-05-06 Geodesy.txt"})));
+    EXPECT_EQ(Sandbox::Read(EventsLogPath()), "");
+  }
+}
+
 namespace {
 
-// Settings with the receiver on COM3 and an NMEA DPT echosounder on COM4,
-// mapped to the two pseudo-terminals.
-void WriteReceiverAndSounderSettings(Sandbox& box, PseudoTerminal& gnss, PseudoTerminal& sounder) {
+// The program started on settings with the receiver on COM3 and an NMEA DPT
+// echosounder on COM4, mapped to the two pseudo-terminals, and a survey
+// begun with the offsets confirmed; the windows live as long as the result.
+std::unique_ptr<ProgramWindows> StartedSurvey(Sandbox& box, PseudoTerminal& gnss, PseudoTerminal& sounder) {
   const std::string sensorBoxes =
       "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
       "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=0\r\nLog Time=0\r\n"
       "Enable DTR=0\r\nEnable RTS=0\r\ncSBESMessage=NMEA DPT\r\neSBESFormat=%*6s,%lf\r\n";
   box.WriteIni(std::string(kGpsPortBoxes) + kGeodesy + sensorBoxes + "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() +
                "\r\nCOM4=" + sounder.Path() + "\r\n");
+  EXPECT_TRUE(CreateStartDateFolders());
+  auto windows = std::make_unique<ProgramWindows>();
+  FNav->show();
+  ConfirmedOffsets("0");
+  FNav->Realtime->click();
+  return windows;
 }
 
 }  // namespace
@@ -601,18 +663,49 @@ void WriteReceiverAndSounderSettings(Sandbox& box, PseudoTerminal& gnss, PseudoT
 TEST(MainWindow, ClosingStopsTheSounderWatchdogWithThePorts) {
   Sandbox box;
   PseudoTerminal gnss, sounder;
-  WriteReceiverAndSounderSettings(box, gnss, sounder);
-  ASSERT_TRUE(CreateStartDateFolders());
-  ProgramWindows windows;
-  FNav->show();
-  ConfirmedOffsets("0");
-  FNav->Realtime->click();
+  const auto windows = StartedSurvey(box, gnss, sounder);
   ASSERT_TRUE(FNav->ZSENSOR->Connected());
   ASSERT_TRUE(FNav->tEchogram->isActive());
 
   FNav->FormCloseQuery();
   EXPECT_FALSE(FNav->ZSENSOR->Connected());
   EXPECT_FALSE(FNav->tEchogram->isActive());
+}
+
+// The window thread is held for seconds (a long map save's layout snapshot)
+// while the sounder goes on sending: its telegrams wait at the port, and the
+// echogram timer may come before the port's poll when the thread is free
+// again. The sounder was not silent, so nothing reports a time-out; a sounder
+// that really falls silent still is reported.
+TEST(MainWindow, TelegramsWaitingAtThePortAfterAHeldWindowThreadAreNoSilence) {
+  Sandbox box;
+  auto ticks = std::make_shared<sondarix_test::FakeTicks>();
+  const sondarix_test::TickSourceScope tickScope(ticks);
+  PseudoTerminal gnss, sounder;
+  const auto windows = StartedSurvey(box, gnss, sounder);
+  ASSERT_TRUE(FNav->ZSENSOR->Connected());
+  gnss.Write(FixedGga("00.0000"));  // brings the offsets' sound velocity
+  ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive(); }));
+  sounder.Write("$SDDPT,10.0,0.5\r\n");
+  ASSERT_TRUE(WaitFor([] { return FNav->Nav.SensorDataSeen; }));
+
+  // Held: no event runs while the time goes on and a telegram arrives.
+  ticks->now += 5600;
+  const std::string telegram = "$SDDPT,10.1,0.5\r\n";
+  sounder.Write(telegram);
+  ASSERT_TRUE(sounder.WaitQueued(static_cast<int>(telegram.size())));
+  FNav->tEchogramTimer();
+  EXPECT_FALSE(FNav->Nav.SensorTimeoutShown);
+  EXPECT_TRUE(FMsg->isHidden()) << FMsg->Msg->toPlainText().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return FNav->Nav.LastSensorTick == ticks->now; }));  // the poll delivers it
+
+  ticks->now += 5001;
+  FNav->tEchogramTimer();
+  EXPECT_TRUE(FNav->Nav.SensorTimeoutShown);
+  EXPECT_TRUE(FMsg->isVisible());
+  const auto events = EventTexts(Sandbox::Read(EventsLogPath()));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Sensor TimeOut."), 1);
+  FNav->Realtime->click();
 }
 
 // The devices hang up during acquisition (the simulator ends, an adapter is
@@ -622,12 +715,7 @@ TEST(MainWindow, ClosingStopsTheSounderWatchdogWithThePorts) {
 TEST(MainWindow, DevicesThatHangUpDuringAcquisitionCloseTheirPorts) {
   Sandbox box;
   PseudoTerminal gnss, sounder;
-  WriteReceiverAndSounderSettings(box, gnss, sounder);
-  ASSERT_TRUE(CreateStartDateFolders());
-  ProgramWindows windows;
-  FNav->show();
-  ConfirmedOffsets("0");
-  FNav->Realtime->click();
+  const auto windows = StartedSurvey(box, gnss, sounder);
   ASSERT_TRUE(FNav->ZGPS1->Connected());
   ASSERT_TRUE(FNav->ZSENSOR->Connected());
   gnss.Write(FixedGga("00.0000"));

@@ -4,12 +4,14 @@
 // port and geodetic settings. Started on that file, Sondarix shows them saved
 // and locked; the offsets window's "Realtime" opens both ports, the vessel
 // appears, every record's grid position is where PROJ's cs2cs puts its
-// latitude and longitude, and the raw logs hold what the devices sent. The
-// tool writes both port pages whole, with or without an echosounder, and
-// keeps the values of a file that Sondarix wrote.
+// latitude and longitude, and the raw logs hold what the devices sent.
+// Without an echosounder, Start opens the receiver alone and says nothing of
+// the sounder. The tool writes both port pages whole, with or without an
+// echosounder, and keeps the values of a file that Sondarix wrote.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,11 +24,13 @@
 #include <sstream>
 
 #include "SondarixTestEnv.h"
+#include "platform/IniFile.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "sondarix/windows/TFGPS.h"
+#include "sondarix/windows/TFMsg.h"
 #include "sondarix/windows/TOffsets.h"
 #include "tests/geodesy/OracleTool.h"
 #include "tests/sondarix/gnss/GnssTestSupport.h"
@@ -81,13 +85,23 @@ void ExpectTexts(const std::array<QComboBox*, 11>& boxes, const PortTexts& texts
     EXPECT_EQ(boxes[i]->currentText().toStdString(), texts[i]) << boxes[i]->objectName().toStdString();
 }
 
+// The offsets typed into the offsets window and confirmed with its
+// "Realtime", which starts the survey.
+void ConfirmOffsetsAndStart() {
+  SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->OffsetB, "2.8"}, {Offsets->OffsetC, "2.3"}, {Offsets->SV, "1500"},
+            {Offsets->TideHt, "0"}, {Offsets->Location, "Harbour"}, {Offsets->SurveyBoat, "Boat"},
+            {Offsets->Surveyor, "Surveyor"}});
+  Offsets->BitBtn1->click();
+}
+
 }  // namespace
 
 // Both port pages are whole after the tool, the page of a switched-off
-// echosounder included: "SBES Set" (which Start presses too) sets every
-// member of the echosounder's component, where an empty baud box would stop
-// it at the baud rate. Values a file that Sondarix wrote holds are kept; the
-// README's recommendations fill only what a file does not have.
+// echosounder included: "SBES Set" (pressed by the user, or by Start once the
+// echosounder is switched on) sets every member of the echosounder's
+// component, where an empty baud box would stop it at the baud rate. Values a
+// file that Sondarix wrote holds are kept; the README's recommendations fill
+// only what a file does not have.
 TEST(ReceiverSettings, BothPortPagesAreWholeAndKeepTheFilesValues) {
   const char* const tm = "27 0 0.9996 500000 0";
   struct Case {
@@ -178,10 +192,7 @@ TEST(ReceiverSettings, TheWrittenFileGivesTheVesselWhereCs2csPutsItAndRawLogs) {
   EXPECT_EQ(FGPS->edIF->text().toStdString(), "0.0033528106647474");
 
   ASSERT_TRUE(Offsets->isVisible());
-  SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->OffsetB, "2.8"}, {Offsets->OffsetC, "2.3"}, {Offsets->SV, "1500"},
-            {Offsets->TideHt, "0"}, {Offsets->Location, "Harbour"}, {Offsets->SurveyBoat, "Boat"},
-            {Offsets->Surveyor, "Surveyor"}});
-  Offsets->BitBtn1->click();  // "Realtime"
+  ConfirmOffsetsAndStart();
   ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
 
   simulator.Start();
@@ -213,5 +224,44 @@ TEST(ReceiverSettings, TheWrittenFileGivesTheVesselWhereCs2csPutsItAndRawLogs) {
     // To the centimetre the file gives.
     EXPECT_NEAR(records[i].easting, expected[0], 0.01) << "record " << i + 1;
     EXPECT_NEAR(records[i].northing, expected[1], 0.01) << "record " << i + 1;
+  }
+}
+
+// Without an echosounder the command is run without --echo: the sounder is
+// switched off, and its page may hold no port settings at all (a file written
+// by hand, say). Start opens the receiver's port and leaves the sounder
+// alone: it is neither set up nor opened, and nothing comes up to say so.
+TEST(ReceiverSettings, WithoutAnEchosounderStartShowsNoError) {
+  for (const bool sounderPortKeys : {true, false}) {
+    SCOPED_TRACE(sounderPortKeys ? "the sounder's page as the command writes it" : "no port settings for the sounder");
+    Sandbox box;
+    gnsstest::PtyPair gnss;
+    ASSERT_TRUE(gnss.ok());
+    ASSERT_EQ(RunReceiverSettings(box.IniPath(), {"--gnss", QString::fromStdString("COM3=" + gnss.path()), "--baud",
+                                                   "115200", "--tm", "27 0 0.9996 500000 0"}),
+              0);
+    if (!sounderPortKeys) {
+      IniFile ini(box.IniPath());
+      for (const std::string& key : ini.ReadSection("SENSOR COMUNICATION SETTINGS"))
+        if (key.rfind("Sensor Enabled", 0) != 0 && key != "cSBESMessage" && key != "eSBESFormat")
+          ini.DeleteKey("SENSOR COMUNICATION SETTINGS", key);
+    }
+
+    ProgramWindows windows;
+    FNav->show();
+    ASSERT_FALSE(FGPS->SensorEnabled->isChecked());
+    ConfirmOffsetsAndStart();
+    ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
+    EXPECT_TRUE(FNav->ZGPS1->Connected());
+    EXPECT_FALSE(FNav->ZSENSOR->Connected());
+    EXPECT_TRUE(FMsg->isHidden());
+    EXPECT_EQ(FMsg->Msg->toPlainText().toStdString(), "Connected to GPS on COM3");
+    EXPECT_TRUE(box.Dialogs().shown.empty()) << box.Dialogs().shown.front().toStdString();
+    const auto events = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath()));
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
+              (std::vector<std::string>{"Connected to GPS on COM3", "Realtime STARTED"}));
+    for (const std::string& event : events) EXPECT_EQ(event.find("SBES"), std::string::npos) << event;
+    FNav->Realtime->click();  // "Stop"
   }
 }

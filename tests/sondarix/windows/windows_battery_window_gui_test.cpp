@@ -1,15 +1,20 @@
 // The battery window shows its whole title on a caption of its own, inside a
 // single border and without the window manager's frame and buttons; dragging
-// the caption moves the window, with a window manager and without one.
+// the caption moves the window, with a window manager and without one; and
+// the window comes up where it was at the last exit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include "../SondarixTestEnv.h"
+#include "sondarix/ProgramWindows.h"
+#include "sondarix/TFNav.h"
 #include "sondarix/windows/CaptionStrip.h"
+#include "sondarix/windows/TNavset.h"
 #include "sondarix/windows/TfJoystick.h"
 #include "tests/support/InnerTestRun.h"
 #include "tests/support/WaitLimit.h"
@@ -41,6 +46,13 @@ void ExpectWholeTitleAndBatteryPanel(const ShownBattery& battery) {
 
 bool Xdotool(const QStringList& arguments) { return QProcess::execute("xdotool", arguments) == 0; }
 
+}  // namespace
+
+// Positions in failure messages.
+void PrintTo(const QPoint& point, std::ostream* out) { *out << "(" << point.x() << ", " << point.y() << ")"; }
+
+namespace {
+
 // Where the X server has the window, whatever the program has been told.
 QPoint ServerPosition(WId window) {
   QProcess xwininfo;
@@ -53,6 +65,18 @@ QPoint ServerPosition(WId window) {
   };
   return {number("Absolute upper-left X:"), number("Absolute upper-left Y:")};
 }
+
+// The extents of the frame the window manager drew around the window, as
+// xprop tells them ("... = left, right, top, bottom"); without " = " before
+// the window manager has framed the window.
+QString FrameExtents(WId window) {
+  QProcess xprop;
+  xprop.start("xprop", {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
+  xprop.waitForFinished(kWaitLimitMs);
+  return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+bool Managed(WId window) { return FrameExtents(window).contains(" = "); }
 
 // Counts the presses that reach a widget.
 struct PressCounter : QObject {
@@ -83,6 +107,31 @@ TEST(BatteryWindow, CaptionShowsTheTitleAndMovesTheWindowWithoutAWindowManager) 
   EXPECT_EQ(battery.window.pos(), before + QPoint(50, 20));
 }
 
+// Dragged aside by its caption, the battery window comes up there at the
+// next start.
+TEST(BatteryWindow, KeepsTheDraggedPlaceAtTheNextStart) {
+  Sandbox box;
+  QPoint dragged;
+  {
+    ProgramWindows windows;
+    FNav->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fJoystick, kWaitLimitMs));
+    auto* caption = fJoystick->findChild<CaptionStrip*>();
+    ASSERT_NE(caption, nullptr);
+    const QPoint before = fJoystick->frameGeometry().topLeft();
+    QTest::mousePress(caption, Qt::LeftButton, {}, {10, 5});
+    QTest::mouseMove(caption, {210, 125});
+    QTest::mouseRelease(caption, Qt::LeftButton, {}, {210, 125});
+    dragged = fJoystick->frameGeometry().topLeft();
+    ASSERT_EQ(dragged, before + QPoint(200, 120));
+    FNav->close();
+  }
+  ProgramWindows windows;
+  FNav->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fJoystick, kWaitLimitMs));
+  EXPECT_EQ(fJoystick->frameGeometry().topLeft(), dragged);
+}
+
 // Run by UnderWindowManager below, on its own display under openbox.
 TEST(BatteryWindowUnderWindowManagerInner, NoFrameOfTheWindowManagerAndTheCaptionMovesIt) {
   if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
@@ -93,16 +142,8 @@ TEST(BatteryWindowUnderWindowManagerInner, NoFrameOfTheWindowManagerAndTheCaptio
 
   // The window manager says how wide a frame it drew once it manages the
   // window: none, so no title bar and none of its buttons.
-  const QString id = QString::number(battery.window.winId());
-  QString extents;
-  const bool managed = QTest::qWaitFor([&] {
-    QProcess xprop;
-    xprop.start("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
-    xprop.waitForFinished(kWaitLimitMs);
-    extents = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
-    return extents.contains(" = ");
-  });
-  ASSERT_TRUE(managed) << extents.toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Managed(battery.window.winId()); }));
+  const QString extents = FrameExtents(battery.window.winId());
   EXPECT_TRUE(extents.endsWith("= 0, 0, 0, 0")) << extents.toStdString();
 
   // Dragged by its caption as a user drags a title bar: the window manager
@@ -133,7 +174,40 @@ TEST(BatteryWindowUnderWindowManagerInner, NoFrameOfTheWindowManagerAndTheCaptio
       << battery.window.pos().x() << ", " << battery.window.pos().y();
 }
 
+// Run by UnderWindowManager below. The program is started, the surveyor puts
+// the navigation settings aside and ends the program with Alt+F4, and starts
+// it again: the battery window, never touched, comes up where it was, not
+// wherever the window manager finds room among the windows on screen before
+// the main window.
+TEST(BatteryWindowUnderWindowManagerInner, KeepsItsPlaceFromOneStartToTheNext) {
+  if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
+  Sandbox box;
+  const auto started = [] {
+    FNav->show();
+    return QTest::qWaitForWindowExposed(FNav, kWaitLimitMs) && QTest::qWaitForWindowExposed(fJoystick, kWaitLimitMs) &&
+           QTest::qWaitFor([] { return Managed(fJoystick->winId()); }, kWaitLimitMs);
+  };
+  QPoint where;
+  {
+    ProgramWindows windows;
+    ASSERT_TRUE(started());
+    where = ServerPosition(fJoystick->winId());
+    const QPoint aside(900, 250);
+    ASSERT_TRUE(Xdotool({"windowmove", "--sync", QString::number(Navset->winId()), QString::number(aside.x()),
+                         QString::number(aside.y())}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Navset->frameGeometry().topLeft() == aside; }, kWaitLimitMs));
+    ASSERT_TRUE(Xdotool({"windowactivate", "--sync", QString::number(FNav->winId())}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == FNav; }, kWaitLimitMs));
+    ASSERT_TRUE(Xdotool({"key", "alt+F4"}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FNav->isHidden(); }, kWaitLimitMs));
+    EXPECT_EQ(ServerPosition(fJoystick->winId()), where);  // never touched
+  }
+  ProgramWindows windows;
+  ASSERT_TRUE(started());
+  EXPECT_EQ(ServerPosition(fJoystick->winId()), where);
+}
+
 TEST(BatteryWindow, UnderWindowManager) {
   if (IsInnerTestRun()) GTEST_SKIP() << "the outer run";
-  RunInnerTestsUnderWindowManager("BatteryWindowUnderWindowManagerInner.*", 1);
+  RunInnerTestsUnderWindowManager("BatteryWindowUnderWindowManagerInner.*", 2);
 }

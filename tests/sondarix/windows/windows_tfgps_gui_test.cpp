@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "../SondarixTestEnv.h"
 #include "platform/IniFile.h"
@@ -21,6 +22,7 @@
 #include "sondarix/windows/TColorBox.h"
 #include "sondarix/windows/TFGPS.h"
 #include "sondarix/windows/TfRealtime.h"
+#include "tests/support/WaitLimit.h"
 
 using sondarix_test::EventTexts;
 using sondarix_test::Sandbox;
@@ -373,4 +375,71 @@ TEST(SettingsWindow, SettingsLockedOneTicksTheBoxAtTheFirstShowing) {
   EXPECT_FALSE(g.tGlobalSetting->isEnabled());
   EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())).size(), 7u);
   EXPECT_NE(Sandbox::Read(box.IniPath()).find("Lock Settings=1"), std::string::npos);
+}
+
+// "SAVE & LOCK SETTINGS" refuses an ellipsoid that no Earth ellipsoid can be:
+// a flattening typed as its inverse 1/f, one of 1 or more or below 0, a
+// semi-major axis in kilometres. The error dialog names the box; nothing is
+// written to the settings file or logged, and the lock box stays unticked
+// with the pages editable. A file stored locked with such a value comes up
+// unlocked the same way. Once the box holds f, the lock saves.
+TEST(SettingsWindow, LockRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
+  const std::string flatteningMessage =
+      "' cannot be a flattening. The box takes the flattening f itself (0.0033528106647474 for WGS 84), not its "
+      "inverse 1/f (298.257223563).";
+  const struct {
+    const char* semiMajorAxis;
+    const char* flattening;
+    std::string message;
+  } cases[] = {
+      {"6378137", "298.257223563", "Flattening: '298.257223563" + flatteningMessage},
+      {"6378137", "1", "Flattening: '1" + flatteningMessage},
+      {"6378137", "-0.0033528106647474", "Flattening: '-0.0033528106647474" + flatteningMessage},
+      {"6378.137", "0.0033528106647474",
+       "Semi Major Axis: '6378.137' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m)."},
+      {"6378137000", "0.0033528106647474",
+       "Semi Major Axis: '6378137000' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m)."},
+  };
+  for (const auto& c : cases) {
+    for (const bool storedLocked : {false, true}) {
+      SCOPED_TRACE(c.message + (storedLocked ? " (stored locked)" : " (typed)"));
+      Sandbox box;
+      ASSERT_TRUE(CreateStartDateFolders());
+      if (storedLocked)
+        box.WriteIni(std::string("[LOCK SETTINGS]\r\nLock Settings=1\r\n[GEODETIC_PARAMETERS]\r\nSemiMajorAxis=") +
+                     c.semiMajorAxis + "\r\nInverseFlattening=" + c.flattening + "\r\n");
+      const std::string before = Sandbox::Read(box.IniPath());
+      Windows w;
+      TFGPS& g = *w.gps;
+      if (!storedLocked) {
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g, kWaitLimitMs));
+        g.PageControl1->setCurrentWidget(g.ParametersTabSheet);
+        for (const auto& [edit, text] : {std::pair{g.edSMA, c.semiMajorAxis}, std::pair{g.edIF, c.flattening}}) {
+          edit->selectAll();
+          QTest::keyClicks(edit, text);
+        }
+        ASSERT_EQ(T(g.edIF), c.flattening);
+        QTest::mouseClick(g.LockStateCheck1, Qt::LeftButton);
+      }
+      // Shown once the event loop is back, also when the window is being made.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !box.Dialogs().shown.empty(); }, kWaitLimitMs));
+      EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{QString::fromStdString(c.message)});
+      EXPECT_FALSE(g.LockStateCheck1->isChecked());
+      for (QWidget* page : {g.GPSTabSheet, g.SensorTabSheet, g.ParametersTabSheet, g.tGlobalSetting})
+        EXPECT_TRUE(page->isEnabled());
+      EXPECT_EQ(Sandbox::Read(box.IniPath()), before);
+      EXPECT_EQ(Sandbox::Read(EventsLogPath()), "");
+      if (storedLocked) continue;
+
+      g.edSMA->setText("6378137");
+      g.edIF->setText("0.0033528106647474");
+      QTest::mouseClick(g.LockStateCheck1, Qt::LeftButton);
+      EXPECT_TRUE(g.LockStateCheck1->isChecked());
+      const IniFile ini(box.IniPath());
+      EXPECT_EQ(ini.ReadString("GEODETIC_PARAMETERS", "InverseFlattening", ""), "0.0033528106647474");
+      EXPECT_EQ(EventTexts(Sandbox::Read(EventsLogPath())).size(), 7u);
+      EXPECT_EQ(box.Dialogs().shown.size(), 1u);
+    }
+  }
 }
