@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and starts a program:
+# Installs what is missing, builds into build/ the one program it starts, and starts it:
 #   ./run.sh            Sondarix
 #   ./run.sh demo       Sondarix on a simulated GNSS receiver and echosounder
 #   ./run.sh geodarix   Geodarix
+# Tests, benchmarks and the command-line tools are built by ./test.sh.
+# CMAKE_BUILD_PARALLEL_LEVEL caps the compiler jobs (CMAKE_BUILD_PARALLEL_LEVEL=2 ./run.sh demo);
+# without it the build runs one job per core and two more.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+case "${1:-sondarix}" in
+  demo | sondarix) program=sondarix ;;
+  geodarix) program=geodarix ;;
+  *) echo "usage: ./run.sh [sondarix|demo|geodarix]" >&2; exit 2 ;;
+esac
+
 tools/install-packages.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel
+# No --parallel here: given without a number it would override CMAKE_BUILD_PARALLEL_LEVEL.
+cmake --build build --target "$program"
 
 # The demo: tools/vxsim.py replays a generated survey into two pseudo-terminals,
 # and Sondarix runs with its own program folder and session root under

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 start=$(date +%s)
 tools/install-packages.sh
-jobs=$(nproc)
+# CMAKE_BUILD_PARALLEL_LEVEL caps the build and test jobs, as for ./run.sh.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # ccache keys on paths relative to the checkout, so a fresh clone in another
 # folder reuses what an earlier build of the same sources compiled.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1

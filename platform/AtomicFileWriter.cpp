@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,13 +69,80 @@ int CreateTemporary(const std::string& target, std::string& temporary, Temporary
   return -1;
 }
 
+// The file at `path`, links followed, opened for writing when it is there and
+// not a regular file; -1 with `error` 0 when it is a regular file or missing,
+// -1 with the errno when it cannot be opened.
+int OpenExistingNonRegular(const std::string& path, int& error) {
+  error = 0;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return -1;
+  constexpr int kFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags | O_NONBLOCK);
+  // A named pipe without a reader yet: waited on. (A program's own pipe, as
+  // /dev/stdout reaches it, opens at once; without a reader its first write fails.)
+  if (fd < 0 && errno == ENXIO && S_ISFIFO(info.st_mode)) fd = ::open(path.c_str(), kFlags);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  FileDescriptor opened(fd);
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) {
+    error = errno;
+    return -1;
+  }
+  // Made a regular file since the look: replaced through a temporary file after all.
+  if (S_ISREG(now.st_mode)) return -1;
+  // Opened without waiting; written with it, as any writer of a pipe or device.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = errno;
+    return -1;
+  }
+  opened.Release();
+  return fd;
+}
+
+// A write into a pipe whose reader has gone fails with EPIPE and ends nothing:
+// SIGPIPE is held back for this thread during the write, and the one that
+// write raised is taken back.
+bool WriteAllWithoutSigpipe(int fd, std::string_view bytes) {
+  sigset_t sigpipe {}, old {}, pending {};
+  sigemptyset(&sigpipe);
+  sigaddset(&sigpipe, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &sigpipe, &old);
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  const bool written = WriteAll(fd, bytes);
+  const int error = errno;
+  if (!written && error == EPIPE && !alreadyPending) {
+    const timespec none {};
+    while (::sigtimedwait(&sigpipe, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return written;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : target_(ResolveTarget(path)),
-      file_(CreateTemporary(target_, temporary_, registration_)),
-      created_(file_.valid()) {
-  if (!created_) Fail(errno);
+    : target_(path), file_(Open(path)), created_(file_.valid() && !inPlace_) {
+  if (!file_.valid()) Fail(openError_);
+}
+
+int AtomicFileWriter::Open(const std::string& path) {
+  const int device = OpenExistingNonRegular(path, openError_);
+  if (device >= 0) {
+    inPlace_ = true;
+    return device;
+  }
+  if (openError_ != 0) return -1;
+  target_ = ResolveTarget(path);
+  const int fd = CreateTemporary(target_, temporary_, registration_);
+  if (fd < 0) openError_ = errno;
+  return fd;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -86,9 +154,10 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
   if (!file_.valid() || failed_) return false;
   if (!RunCheck(bytes)) {
     Fail(ENOSPC);
-  } else if (!WriteAll(file_.get(), bytes)) {
+  } else if (!(inPlace_ ? WriteAllWithoutSigpipe(file_.get(), bytes) : WriteAll(file_.get(), bytes))) {
     Fail(errno);
   }
+  if (inPlace_) return !failed_;
   written_ += bytes.size();
   // A large file goes to the disk while the rest is still being made, a few
   // megabytes at a time, so Commit's flush waits only for the last of it.
@@ -115,7 +184,7 @@ bool AtomicFileWriter::WriteAt(std::size_t offset, std::string_view bytes) {
   // the file whose end this write reaches (a hint; other threads may still
   // be writing into that step).
   const std::size_t end = offset, start = offset - bytes.size();
-  if (end / kHandOnBytes > start / kHandOnBytes) {
+  if (!inPlace_ && end / kHandOnBytes > start / kHandOnBytes) {
     const std::size_t done = end / kHandOnBytes * kHandOnBytes;
     ::sync_file_range(file_.get(), static_cast<off64_t>(done - kHandOnBytes), static_cast<off64_t>(kHandOnBytes),
                       SYNC_FILE_RANGE_WRITE);
@@ -125,6 +194,13 @@ bool AtomicFileWriter::WriteAt(std::size_t offset, std::string_view bytes) {
 
 bool AtomicFileWriter::Commit() {
   if (!file_.valid() || failed_) return false;
+  if (inPlace_) {
+    // A disk device is flushed; a pipe or a terminal has nothing to flush.
+    if (::fsync(file_.get()) != 0 && errno != EINVAL && errno != EROFS) return Fail(errno);
+    if (!file_.Close()) return Fail(errno);
+    committed_ = true;
+    return true;
+  }
   struct stat old {};
   if (::stat(target_.c_str(), &old) == 0 && ::fchmod(file_.get(), old.st_mode & 07777) != 0) return Fail(errno);
   if (::fsync(file_.get()) != 0) return Fail(errno);

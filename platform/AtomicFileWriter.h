@@ -7,6 +7,14 @@
 // Commit removes its temporary file, and so does a signal that ends the
 // program (see ProgramSignals.h). A long file is handed to the disk every
 // few megabytes as it is written, so that Commit does not wait for all of it.
+//
+// That is for a regular file, or a name that is not taken yet. A device, a
+// pipe or a socket, named directly or through a link (/dev/full, a named
+// pipe, /dev/stdout), is written in place instead: a rename would put a
+// regular file where the device node or the link was. Its bytes go out as
+// they are written, so a full device or a pipe whose reader has gone fails
+// that write, with the system's text, and never ends the program by SIGPIPE.
+// Opening a named pipe waits for its reader, as a shell's redirection does.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -24,7 +32,7 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   // False when the temporary file could not be created (no such folder, no
-  // permission); nothing else then works.
+  // permission), or the device or pipe could not be opened; nothing else then works.
   bool IsOpen() const { return file_.valid(); }
 
   // Appends the bytes; false once any write has failed (a full disk).
@@ -37,7 +45,8 @@ class AtomicFileWriter {
 
   // Flushes to the disk, closes and renames over the target, keeping the
   // permissions of the file replaced. False (temporary file removed, target
-  // untouched) on any failure, an earlier failed write included.
+  // untouched) on any failure, an earlier failed write included. Written in
+  // place, it only flushes and closes.
   bool Commit();
 
   // The system's text of the first failure ("No space left on device"); empty
@@ -46,10 +55,14 @@ class AtomicFileWriter {
 
  private:
   bool Fail(int error);
+  // The descriptor to write: the device or pipe itself, or a new temporary file.
+  int Open(const std::string& path);
 
   std::string target_;
   std::string temporary_;
   TemporaryFileRegistration registration_;  // removed by an ending signal until committed or removed
+  bool inPlace_ = false;  // a device, pipe or socket, written directly
+  int openError_ = 0;     // errno of a failed open
   FileDescriptor file_;
   bool created_;
   std::atomic<bool> failed_{false};
@@ -58,7 +71,6 @@ class AtomicFileWriter {
   static constexpr std::size_t kHandOnBytes = std::size_t{8} << 20;
   std::size_t written_ = 0;  // bytes written so far
   std::size_t handed_ = 0;   // of them, bytes handed on to the disk before Commit
-
 };
 
 // Test seam for a full disk: called with the bytes of every write before they

@@ -22,6 +22,12 @@ class FileDescriptor {
     fd_ = -1;
     return fd < 0 || ::close(fd) == 0;
   }
+  // Hands the descriptor on without closing it.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;

@@ -644,5 +644,12 @@ void TFNav::ShowSimpleKeyboard(QWidget* edit) {
   SimpleKeyboard->raise();
 }
 
+void TFNav::HideOnScreenInputOf(const QWidget* window) {
+  for (TTavmorKeyPanel* panel : {static_cast<TTavmorKeyPanel*>(NumericKeypad.get()),
+                                 static_cast<TTavmorKeyPanel*>(SimpleKeyboard.get())}) {
+    if (panel && panel->Target && panel->Target->window() == window) panel->hide();
+  }
+}
+
 void TFNav::FreeNumericKeypad() { NumericKeypad.reset(); }
 void TFNav::FreeSimpleKeyboard() { SimpleKeyboard.reset(); }

@@ -288,6 +288,10 @@ class TFNav : public QMainWindow, public NavigationSource {
   void StatusBarClick(int x);
   void ShowNumericKeypad(QWidget* edit);
   void ShowSimpleKeyboard(QWidget* edit);
+  // Hides the keypad and the keyboard while they type into an edit of
+  // `window`, which is closing: they would stay over the map with nothing to
+  // type into. (Their own "Enter" hides them too.)
+  void HideOnScreenInputOf(const QWidget* window);
   void FreeNumericKeypad();
   void FreeSimpleKeyboard();
 

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   switch (result.status) {
     case FileConversionStatus::kCannotOpenInput: std::fputs("Cannot open input file\n", stderr); return 1;
     case FileConversionStatus::kCannotReadInput: std::fprintf(stderr, "%s\n", result.readError.c_str()); return 1;
-    case FileConversionStatus::kCannotCreateOutput: std::fputs("Cannot create output file\n", stderr); return 1;
+    case FileConversionStatus::kCannotCreateOutput: std::fprintf(stderr, "%s\n", result.writeError.c_str()); return 1;
     case FileConversionStatus::kCannotWriteOutput: std::fprintf(stderr, "%s\n", result.writeError.c_str()); return 1;
     case FileConversionStatus::kCancelled: return 1;  // not asked for: no stop request is given
     case FileConversionStatus::kConverted: break;

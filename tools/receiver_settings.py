@@ -7,24 +7,36 @@ window's "SAVE & LOCK SETTINGS" leaves them.
                              [--echo COM4=/dev/ttyUSB1] [--echo-baud 9600]
                              --tm "CM LAT0 K0 FE FN"
 
-[SERIAL_DEVICES] maps each port to its device; the port settings are those of
-the demo (8 data bits, 1 stop bit, no parity, DTR and RTS off, 50 ms poll) with
-the raw NMEA log on; the local datum is WGS 84 with the Transverse Mercator
-projection of --tm, e.g. "27 0 0.9996 500000 0" for UTM zone 35 north.
-Without --echo the echosounder is switched off. What the options set replaces
-the file's values; its other keys keep theirs, the echosounder format and the
-gyro switch included (missing ones become "Tavmor SMT" and off). Sondarix
-reads the file at start-up: run this while it is closed.
+It sets:
+- [SERIAL_DEVICES]: each port given to its device;
+- the receiver's port ("Port No"), its baud rate when --baud is given, and its
+  raw NMEA log on;
+- with --echo the same for the echosounder, switched on; without it the
+  echosounder is switched off;
+- the local datum WGS 84 with the Transverse Mercator projection of --tm, e.g.
+  "27 0 0.9996 500000 0" for UTM zone 35 north;
+- the settings saved and locked.
+Every other key keeps the file's value. Where the file has none, both port
+pages are completed with the values the README's table recommends (9600 baud,
+8 data bits, 1 stop bit, no parity, priority Normal, delay 10 ms, raw log on,
+no time stamps, DTR and RTS on; an echosounder without a port gets the first
+port the receiver does not use), so that no box of either page starts empty,
+the page of a switched-off echosounder included; the echosounder format
+becomes "Tavmor SMT" and the gyro off. Sondarix reads the file at start-up:
+run this while it is closed.
 """
 import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from demo_settings import DEMO, SERIAL, complete, pairs, read_sections, section_lines, write_sections  # noqa: E402
+from demo_settings import DEMO, complete, pairs, read_sections, section_lines, write_sections  # noqa: E402
 
 GPS_SECTION = "GPS1 COMUNICATION SETTINGS"
 SENSOR_SECTION = "SENSOR COMUNICATION SETTINGS"
+# The README's recommended port settings, for the keys a file does not have.
+PORT_DEFAULTS = pairs("Baud Rate=9600,Data Width=8,Stop Bits=1,Parity=None,Priority=Normal,Delay=10,"
+                      "NMEA LOG=True,Log Time=False,Enable DTR=True,Enable RTS=True")
 WGS84 = pairs("SemiMajorAxis=6378137,InverseFlattening=0.0033528106647474,X_Rotation=0,Y_Rotation=0,"
               "Z_Rotation=0,X_Shift=0,Y_Shift=0,Z_Shift=0,Scale_PPM=0,Use DTP=1,Name of Datum=WGS84")
 TM_KEYS = ("Central_Meridian", "Reference_Latitude", "Scale_Factor", "False_Easting", "False_Northing")
@@ -59,28 +71,42 @@ def tm(text):
     return list(zip(TM_KEYS, values))
 
 
+def set_port_page(lines, port_name, baud):
+    """The port and what the command says; the page's other boxes keep the
+    file's values or get the recommended ones."""
+    settings = [("Port No", port_name), ("NMEA LOG", "True")]
+    if baud is not None:
+        settings.append(("Baud Rate", str(baud)))
+    replace(lines, settings)
+    complete(lines, PORT_DEFAULTS)
+
+
 def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("ini", help="Sondarix's settings file, e.g. build/sondarix/sondarix.INI")
     p.add_argument("--gnss", type=port, required=True, help="the receiver's port and device, COMn=DEVICE")
-    p.add_argument("--baud", type=int, default=9600, help="the receiver's baud rate (default 9600)")
+    p.add_argument("--baud", type=int, help="the receiver's baud rate (else the file's, or 9600)")
     p.add_argument("--echo", type=port, help="the echosounder's port and device, COMn=DEVICE")
-    p.add_argument("--echo-baud", type=int, default=9600, help="the echosounder's baud rate (default 9600)")
+    p.add_argument("--echo-baud", type=int, help="the echosounder's baud rate (else the file's, or 9600)")
     p.add_argument("--tm", type=tm, required=True, help="Transverse Mercator: central meridian, latitude of "
                    "origin, scale factor, false easting, false northing")
     args = p.parse_args(argv)
     if args.echo and args.echo[0] == args.gnss[0]:
         p.error("the receiver and the echosounder need ports of their own")
+    if args.echo_baud is not None and not args.echo:
+        p.error("--echo-baud needs --echo")
 
     sections = read_sections(args.ini)
-    line_settings = [kv for kv in SERIAL if kv[0] != "Baud Rate"]
     devices = [args.gnss] + ([args.echo] if args.echo else [])
     replace(section_lines(sections, "SERIAL_DEVICES"), devices)
-    replace(section_lines(sections, GPS_SECTION),
-            [("Port No", args.gnss[0]), ("Baud Rate", str(args.baud))] + line_settings)
+    set_port_page(section_lines(sections, GPS_SECTION), args.gnss[0], args.baud)
     sensor = section_lines(sections, SENSOR_SECTION)
     if args.echo:
-        replace(sensor, [("Port No", args.echo[0]), ("Baud Rate", str(args.echo_baud))] + line_settings)
+        set_port_page(sensor, args.echo[0], args.echo_baud)
+    else:
+        # Switched off, yet a whole page: Start and "SBES Set" find no empty box.
+        free = next("COM%d" % n for n in range(1, 21) if "COM%d" % n != args.gnss[0])
+        complete(sensor, [("Port No", free)] + PORT_DEFAULTS)
     replace(sensor, [("Sensor Enabled", "1" if args.echo else "0")])
     complete(sensor, [kv for kv in DEMO[SENSOR_SECTION] if kv[0] in ("cSBESMessage", "eSBESFormat")])
     complete(section_lines(sections, "GYRO"), [("Gyro Enabled", "0")])

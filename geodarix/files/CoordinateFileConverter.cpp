@@ -248,6 +248,7 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
   AtomicFileWriter output(job.outputPath);
   if (!output.IsOpen()) {
     result.status = FileConversionStatus::kCannotCreateOutput;
+    result.writeError = "Cannot create output file " + job.outputPath + ": " + output.ErrorText();
     return result;
   }
   const SnapshotPrecision precision(job.decimals);

@@ -57,7 +57,8 @@ struct FileConversionJob {
 };
 
 // kCannotReadInput: a read failed part way, kCancelled: stopped on request
-// (either way the old output stays untouched and no partial file is left).
+// (either way the old output stays untouched and no partial file is left;
+// a device or pipe as the output has been given the points converted so far).
 enum class FileConversionStatus {
   kConverted,
   kCancelled,
@@ -70,7 +71,7 @@ enum class FileConversionStatus {
 struct FileConversionResult {
   FileConversionStatus status = FileConversionStatus::kConverted;
   std::string readError;   // kCannotReadInput: the path and the system's text
-  std::string writeError;  // kCannotWriteOutput: the same
+  std::string writeError;  // kCannotCreateOutput, kCannotWriteOutput: the same
   int64_t linesRead = 0;      // every line of the input, those that give no point included
   int64_t pointsWritten = 0;
 };

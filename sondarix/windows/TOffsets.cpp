@@ -264,6 +264,7 @@ void TOffsets::closeEvent(QCloseEvent* event) {
 void TOffsets::FormCloseQuery() {
   SaveFormPosition(this);
   if (!confirming_) ReadConfirmedValues();
+  if (FNav) FNav->HideOnScreenInputOf(this);
 }
 
 void TOffsets::mouseDoubleClickEvent(QMouseEvent*) { FormDblClick(); }

@@ -1,18 +1,26 @@
-// Text files: record appends, atomic rewrites, string lists and the
-// Windows-1254 code page.
+// Text files: record appends, atomic rewrites (and writes in place where the
+// output is a pipe or a device), string lists and the Windows-1254 code page.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/FileAppend.h"
+#include "platform/FileDescriptor.h"
 #include "platform/TextFiles.h"
 
 namespace {
@@ -117,6 +125,121 @@ TEST_F(TextFilesTest, RewriteThroughASymbolicLinkKeepsTheLink) {
   ASSERT_TRUE(WriteFileAtomic(link, "new"));
   EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
   EXPECT_EQ(Read(target), "new");
+}
+
+// The kind of file at a path (links followed), and its device number.
+mode_t KindAt(const std::string& path, dev_t* device = nullptr) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  if (device != nullptr) *device = info.st_rdev;
+  return info.st_mode & S_IFMT;
+}
+
+// What a reader of the pipe finds, without waiting: the bytes written, then
+// the writer's close.
+std::string Drain(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  return bytes;
+}
+
+// A pipe, a link to one or a device node is written in place: a rename would
+// have put a regular file where the node was. A named pipe and a program's
+// own pipe (reached as /proc/self/fd/N, as /dev/stdout is) get the bytes with
+// a reader waiting; a node made like the system's null device takes them.
+TEST_F(TextFilesTest, PipesAndDevicesAreWrittenInPlace) {
+  const std::string fifo = In("named.pipe"), link = In("link.pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+  int unnamed[2];
+  ASSERT_EQ(::pipe(unnamed), 0);
+  const FileDescriptor unnamedRead(unnamed[0]), unnamedWrite(unnamed[1]);
+  const bool root = ::geteuid() == 0;
+  const std::string null = In("null.device");
+  if (root) {
+    ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  }
+
+  // What a reader there finds: the bytes through a pipe, nothing from the null device.
+  const std::string bytes = "P1\t1.000\r\nP2\t2.000\r\n";
+  struct Case {
+    std::string name, path, read;
+  };
+  const Case cases[] = {{"named pipe", fifo, bytes},
+                        {"link to a named pipe", link, bytes},
+                        {"a program's pipe", "/proc/self/fd/" + std::to_string(unnamed[1]), bytes},
+                        {"null device node", null, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.path == null && !root) {
+      std::cout << "a device node needs root to be made: not tried\n";
+      continue;
+    }
+    dev_t before = 0, after = 0;
+    const mode_t kind = KindAt(c.path, &before);
+    // A reader there, not waited on: after a faulty rename it finds nothing.
+    const bool unnamedPipe = c.path.rfind("/proc/self/fd/", 0) == 0;
+    const FileDescriptor reader(unnamedPipe ? ::dup(unnamed[0])
+                                            : ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.valid());
+    ASSERT_EQ(::fcntl(reader.get(), F_SETFL, O_NONBLOCK), 0);
+    AtomicFileWriter writer(c.path);
+    ASSERT_TRUE(writer.IsOpen()) << writer.ErrorText();
+    EXPECT_TRUE(writer.Write(bytes.substr(0, 10)));
+    EXPECT_TRUE(writer.Write(bytes.substr(10)));
+    EXPECT_TRUE(writer.Commit()) << writer.ErrorText();
+    EXPECT_EQ(Drain(reader.get()), c.read);
+    EXPECT_EQ(KindAt(c.path, &after), kind);
+    EXPECT_EQ(after, before);
+  }
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+  QStringList made{"link.pipe", "named.pipe"};
+  if (root) {
+    made.append("null.device");
+  }
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            made);
+}
+
+// A pipe whose reader has gone, before the opening (a program's pipe, as
+// /dev/stdout reaches it) or after it (a named pipe), fails the write with the
+// system's "Broken pipe". SIGPIPE, left as it ends a program, ends nothing.
+TEST_F(TextFilesTest, APipeWhoseReaderHasGoneFailsWithoutEndingTheProgram) {
+  const auto pipeSignal = ::signal(SIGPIPE, SIG_DFL);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  FileDescriptor unnamedRead(ends[0]);
+  const FileDescriptor unnamedWrite(ends[1]);
+  const std::string fifo = In("named.pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FileDescriptor namedRead(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(namedRead.valid());
+
+  const auto expectBrokenPipe = [](AtomicFileWriter& writer, const std::string& path) {
+    EXPECT_FALSE(writer.Write("P1\t1.000\r\n"));
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(writer.ErrorText(), std::strerror(EPIPE));
+    EXPECT_EQ(KindAt(path), S_IFIFO);
+  };
+  {
+    unnamedRead.Close();
+    const std::string path = "/proc/self/fd/" + std::to_string(ends[1]);
+    AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.IsOpen()) << writer.ErrorText();
+    expectBrokenPipe(writer, path);
+  }
+  {
+    AtomicFileWriter writer(fifo);
+    ASSERT_TRUE(writer.IsOpen()) << writer.ErrorText();
+    namedRead.Close();
+    expectBrokenPipe(writer, fifo);
+  }
+  sigset_t pending {};
+  ::sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0) << "a SIGPIPE was left waiting";
+  ::signal(SIGPIPE, pipeSignal);
 }
 
 TEST_F(TextFilesTest, ReadWholeFileFailsForMissingFilesAndFolders) {

@@ -12,12 +12,15 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QShortcutEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
+#include <functional>
 
 #include "ProgramWindowsTest.h"
 #include "platform/IniFile.h"
@@ -698,6 +701,49 @@ TEST_F(CommandsTest, OffsetsEditsBringTheKeypadOrTheKeyboardAndTakeTheirKeys) {
   EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->OffsetA);
   press(FNav->NumericKeypad->Keys, "Back");
   EXPECT_EQ(Offsets->OffsetA->text(), "");
+}
+
+// The keypad and the keyboard that the offsets window's edits bring up go
+// with that window however it closes, "Realtime" included: left open they
+// cover the map and type into a window that is gone. A panel typing into
+// another window's edit stays.
+TEST_F(CommandsTest, TheOffsetsWindowsKeypadAndKeyboardCloseWithIt) {
+  const std::pair<const char*, std::function<void()>> closes[] = {
+      {"Realtime", [] { QTest::mouseClick(Offsets->BitBtn1, Qt::LeftButton); }},
+      {"Cancel", [] { QTest::mouseClick(Offsets->BitBtn3, Qt::LeftButton); }},
+      {"Escape",
+       [] {
+         Offsets->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(Offsets, kWaitLimitMs));
+         QTest::keyClick(Offsets, Qt::Key_Escape);
+       }},
+      {"the title bar's close", [] { Offsets->windowHandle()->close(); }},
+  };
+  for (const auto& [name, close] : closes) {
+    SCOPED_TRACE(name);
+    Offsets->show();
+    sondarix_test::SetTexts({{Offsets->OffsetA, "0.5"}, {Offsets->OffsetB, "2.8"}, {Offsets->OffsetC, "2.3"},
+                             {Offsets->SV, "1500"}, {Offsets->TideHt, "0"}, {Offsets->Location, "Bay"},
+                             {Offsets->SurveyBoat, "Boat"}, {Offsets->Surveyor, "Me"}});
+    QTest::mouseClick(Offsets->OffsetA, Qt::LeftButton);
+    QTest::mouseClick(Offsets->Location, Qt::LeftButton);
+    ASSERT_TRUE(FNav->NumericKeypad && FNav->SimpleKeyboard);
+    ASSERT_FALSE(FNav->NumericKeypad->isHidden());
+    ASSERT_FALSE(FNav->SimpleKeyboard->isHidden());
+    close();
+    ASSERT_TRUE(Offsets->isHidden());
+    EXPECT_TRUE(FNav->NumericKeypad->isHidden());
+    EXPECT_TRUE(FNav->SimpleKeyboard->isHidden());
+  }
+  if (FNav->Nav.RealtimeRunning) FNav->RealtimeClick();
+
+  QLineEdit elsewhere(FNav);
+  Offsets->show();
+  QTest::mouseClick(Offsets->Location, Qt::LeftButton);
+  FNav->ShowNumericKeypad(&elsewhere);
+  QTest::mouseClick(Offsets->BitBtn3, Qt::LeftButton);
+  EXPECT_FALSE(FNav->NumericKeypad->isHidden());
+  EXPECT_TRUE(FNav->SimpleKeyboard->isHidden());
 }
 
 namespace {

@@ -6,7 +6,8 @@
 // appears, every record's grid position is where PROJ's cs2cs puts its
 // latitude and longitude, and the raw logs hold what the devices sent.
 // Without an echosounder, Start opens the receiver alone and says nothing of
-// the sounder.
+// the sounder. The tool writes both port pages whole, with or without an
+// echosounder, and keeps the values of a file that Sondarix wrote.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,7 +18,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "SondarixTestEnv.h"
@@ -59,6 +62,29 @@ std::vector<Record> Records(const std::string& csv) {
   return records;
 }
 
+int RunReceiverSettings(const std::string& ini, const QStringList& options) {
+  return QProcess::execute("python3", QStringList{QString::fromStdString(gnsstest::SourceDir() +
+                                                                         "/tools/receiver_settings.py"),
+                                                  QString::fromStdString(ini)} +
+                                          options);
+}
+
+// The eleven boxes of a port page, in the order of their rows.
+using PortTexts = std::array<const char*, 11>;
+std::array<QComboBox*, 11> GpsBoxes() {
+  return {FGPS->Port,     FGPS->BaudRate, FGPS->DataWidth, FGPS->StopBits,  FGPS->Parity,   FGPS->Priority,
+          FGPS->Delay,    FGPS->NMEALog,  FGPS->LogTime,   FGPS->EnableDTR, FGPS->EnableRTS};
+}
+std::array<QComboBox*, 11> SensorBoxes() {
+  return {FGPS->SPort,  FGPS->SBaudRate, FGPS->SDataWidth, FGPS->SStopBits,  FGPS->SParity,   FGPS->SPriority,
+          FGPS->SDelay, FGPS->SNMEALog,  FGPS->SLogTime,   FGPS->SEnableDTR, FGPS->SEnableRTS};
+}
+
+void ExpectTexts(const std::array<QComboBox*, 11>& boxes, const PortTexts& texts) {
+  for (size_t i = 0; i < boxes.size(); ++i)
+    EXPECT_EQ(boxes[i]->currentText().toStdString(), texts[i]) << boxes[i]->objectName().toStdString();
+}
+
 // The offsets typed into the offsets window and confirmed with its
 // "Realtime", which starts the survey.
 void ConfirmOffsetsAndStart() {
@@ -69,6 +95,74 @@ void ConfirmOffsetsAndStart() {
 }
 
 }  // namespace
+
+// Both port pages are whole after the tool, the page of a switched-off
+// echosounder included: "SBES Set" (pressed by the user, or by Start once the
+// echosounder is switched on) sets every member of the echosounder's
+// component, where an empty baud box would stop it at the baud rate. Values a
+// file that Sondarix wrote holds are kept; the README's recommendations fill
+// only what a file does not have.
+TEST(ReceiverSettings, BothPortPagesAreWholeAndKeepTheFilesValues) {
+  const char* const tm = "27 0 0.9996 500000 0";
+  struct Case {
+    const char* name;
+    std::function<void()> written;  // the settings file before the tool
+    QStringList options;
+    PortTexts gps, sensor;
+    bool sensorEnabled;
+  };
+  const auto fill = [](const std::array<QComboBox*, 11>& boxes, const PortTexts& texts) {
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setCurrentText(texts[i]);
+  };
+  const Case cases[] = {
+      {"no file, no echosounder", [] {}, {"--gnss", "COM3=/dev/ttyUSB0", "--tm", tm},
+       {"COM3", "9600", "8", "1", "None", "Normal", "10", "True", "False", "True", "True"},
+       {"COM1", "9600", "8", "1", "None", "Normal", "10", "True", "False", "True", "True"},
+       false},
+      {"no file, the receiver on COM1, no echosounder", [] {}, {"--gnss", "COM1=/dev/ttyUSB0", "--tm", tm},
+       {"COM1", "9600", "8", "1", "None", "Normal", "10", "True", "False", "True", "True"},
+       {"COM2", "9600", "8", "1", "None", "Normal", "10", "True", "False", "True", "True"},
+       false},
+      {"a file Sondarix wrote, and an echosounder",
+       [&] {
+         // The surveyor's own choices, saved and locked in the settings window.
+         ProgramWindows windows;
+         fill(GpsBoxes(), {"COM5", "4800", "7", "2", "Even", "Higher", "100", "False", "True", "False", "True"});
+         fill(SensorBoxes(), {"COM6", "19200", "8", "1", "None", "Normal", "200", "False", "False", "True", "False"});
+         FGPS->LockStateCheck1->setChecked(true);
+       },
+       {"--gnss", "COM3=/dev/ttyUSB0", "--baud", "115200", "--echo", "COM4=/dev/ttyUSB1", "--tm", tm},
+       {"COM3", "115200", "7", "2", "Even", "Higher", "100", "True", "True", "False", "True"},
+       {"COM4", "19200", "8", "1", "None", "Normal", "200", "True", "False", "True", "False"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    c.written();
+    ASSERT_EQ(RunReceiverSettings(box.IniPath(), c.options), 0);
+
+    ProgramWindows windows;
+    EXPECT_TRUE(FGPS->LockStateCheck1->isChecked());
+    ExpectTexts(GpsBoxes(), c.gps);
+    ExpectTexts(SensorBoxes(), c.sensor);
+    EXPECT_EQ(FGPS->SensorEnabled->isChecked(), c.sensorEnabled);
+
+    // Pressed once more after a component starting from other values: each
+    // member takes its box's value.
+    TTavmorSerialGPS& sounder = *FNav->ZSENSOR;
+    sounder.BaudRate = 1;
+    sounder.Delay = 1;
+    sounder.LogFileName.clear();
+    sounder.EnableRTS = !(std::string(c.sensor[10]) == "True");
+    FGPS->SensorSetClick();
+    EXPECT_EQ(sounder.BaudRate, TTavmorSerialGPS::ValidBaudRate(std::stoi(c.sensor[1])));
+    EXPECT_EQ(sounder.Delay, std::stoi(c.sensor[6]));
+    EXPECT_EQ(sounder.EnableRTS, std::string(c.sensor[10]) == "True");
+    EXPECT_FALSE(sounder.LogFileName.empty());
+    EXPECT_TRUE(box.Dialogs().shown.empty()) << box.Dialogs().shown.front().toStdString();
+  }
+}
 
 TEST(ReceiverSettings, TheWrittenFileGivesTheVesselWhereCs2csPutsItAndRawLogs) {
   REQUIRE_ORACLE("cs2cs");
@@ -84,10 +178,9 @@ TEST(ReceiverSettings, TheWrittenFileGivesTheVesselWhereCs2csPutsItAndRawLogs) {
   ASSERT_FALSE(gnss.empty());
 
   // The command as the README gives it, with the simulator's devices for the adapters'.
-  ASSERT_EQ(QProcess::execute("python3", {QString::fromStdString(gnsstest::SourceDir() + "/tools/receiver_settings.py"),
-                                          QString::fromStdString(box.IniPath()), "--gnss",
-                                          QString::fromStdString("COM3=" + gnss), "--baud", "115200", "--echo",
-                                          QString::fromStdString("COM4=" + echo), "--tm", "27 0 0.9996 500000 0"}),
+  ASSERT_EQ(RunReceiverSettings(box.IniPath(), {"--gnss", QString::fromStdString("COM3=" + gnss), "--baud", "115200",
+                                                 "--echo", QString::fromStdString("COM4=" + echo), "--tm",
+                                                 "27 0 0.9996 500000 0"}),
             0);
 
   ProgramWindows windows;
@@ -144,10 +237,8 @@ TEST(ReceiverSettings, WithoutAnEchosounderStartShowsNoError) {
     Sandbox box;
     gnsstest::PtyPair gnss;
     ASSERT_TRUE(gnss.ok());
-    ASSERT_EQ(QProcess::execute("python3", {QString::fromStdString(gnsstest::SourceDir() + "/tools/receiver_settings.py"),
-                                            QString::fromStdString(box.IniPath()), "--gnss",
-                                            QString::fromStdString("COM3=" + gnss.path()), "--baud", "115200", "--tm",
-                                            "27 0 0.9996 500000 0"}),
+    ASSERT_EQ(RunReceiverSettings(box.IniPath(), {"--gnss", QString::fromStdString("COM3=" + gnss.path()), "--baud",
+                                                   "115200", "--tm", "27 0 0.9996 500000 0"}),
               0);
     if (!sounderPortKeys) {
       IniFile ini(box.IniPath());

@@ -3,15 +3,19 @@
 // the old 499-character buffer, "-0" degrees, 0,0 on the TM/UTM/GK tab against
 // the datum tab), bad input that must give no point, the output written only
 // when complete (a failing write or read, the command-line tool under a
-// file-size limit or ended by SIGTERM, the input chosen as output), the process
+// file-size limit or ended by SIGTERM, the input chosen as output), a pipe or
+// a device as the output (written in place, failures told), the process
 // locale, and the same bytes from one thread and from many.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <clocale>
@@ -22,11 +26,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "geodarix/files/CoordinateFileConverter.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/FileDescriptor.h"
 #include "platform/TextFiles.h"
 #include "tests/support/CommaDecimalLocale.h"
 #include "tests/support/TestFolderFiles.h"
@@ -452,6 +458,136 @@ TEST_F(Converter, TheToolEndedBySigtermLeavesNoTemporaryFile) {
   ::signal(SIGPIPE, pipeSignal);
   EXPECT_EQ(Read(output), "old contents\r\n");
   EXPECT_EQ(FilesInFolder(), files);
+}
+
+// The kind of file at a path (links followed) and its device number.
+std::pair<mode_t, dev_t> NodeAt(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {0, 0};
+  return {info.st_mode & S_IFMT, info.st_rdev};
+}
+
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Waits for the child and gives its wait status.
+int ExitOf(pid_t pid) {
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid ? status : -1;
+}
+
+// A named pipe, or a link to one, as the output: the points go through the
+// pipe to its reader, and the pipe and the link stay as they were.
+TEST_F(Converter, TheToolWritesIntoAPipeOrALinkToOne) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string in = Write("in.txt", "P1 41.5 29.25 10\nP2 41.6 29.3 11\n");
+  ASSERT_EQ(ConvertCoordinateFile(Job(FileConversion::kGeographicToGeographic, in, Path("file.txt"))).status,
+            FileConversionStatus::kConverted);
+  const std::string expected = Read(Path("file.txt"));
+  const std::string fifo = Path("out.pipe"), link = Path("link.pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+  for (const std::string& output : {fifo, link}) {
+    SCOPED_TRACE(output);
+    // A reader that does not wait: two points fit into the pipe.
+    const FileDescriptor reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.valid());
+    const int status = ExitOf(
+        StartTool({tool, "geographic-to-geographic", in, output, "--datums", kSameDatums}, Path("stderr.txt"), [] {}));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read(Path("stderr.txt")), "2 lines read, 2 points written\n");
+    std::string received(4096, '\0');
+    const ssize_t n = ::read(reader.get(), received.data(), received.size());
+    received.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(NodeAt(fifo).first, S_IFIFO);
+  }
+  EXPECT_TRUE(IsLink(link));
+}
+
+// The reader of the output pipe leaves after the first points: the tool says
+// why it stopped and ends with status 1, not silently by SIGPIPE and never
+// with its count of points written.
+TEST_F(Converter, TheToolReportsAPipeWhoseReaderHasGone) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  std::string input;
+  // Megabytes of output, far beyond what a pipe holds.
+  for (int i = 0; i < 100000; ++i) input += "P" + std::to_string(i) + " 41.5 29.25 10\n";
+  const std::string in = Write("in.txt", input), fifo = Path("out.pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FileDescriptor reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(reader.valid());
+  const pid_t pid =
+      StartTool({tool, "geographic-to-geographic", in, fifo, "--datums", kSameDatums}, Path("stderr.txt"), [] {});
+  int status = -1;
+  const auto pointsOrEnd = [&] {
+    pollfd data{reader.get(), POLLIN, 0};
+    return ::poll(&data, 1, 0) == 1 || ::waitpid(pid, &status, WNOHANG) == pid;
+  };
+  ASSERT_TRUE(PollUntil(pointsOrEnd)) << "the tool neither wrote nor ended";
+  reader.Close();
+  if (status == -1) status = ExitOf(pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(Read(Path("stderr.txt")), "Cannot write output file " + fifo + ": " + std::strerror(EPIPE) + "\n");
+  EXPECT_EQ(NodeAt(fifo).first, S_IFIFO);
+}
+
+// A full device as the output: the tool says that it is full and ends with
+// status 1, and the device stays a device. The system's own /dev/full is
+// reached only through a link here and only by a user who may create nothing
+// in /dev (root's run of the tool takes the unprivileged user's ids), so even
+// a tool that wrongly replaced the device could not touch it.
+TEST_F(Converter, TheToolReportsAFullDeviceAndLeavesItADevice) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const bool root = ::geteuid() == 0;
+  // The unprivileged user reaches the input through the test's folder.
+  ASSERT_EQ(::chmod(dir_.path().toStdString().c_str(), 0755), 0);
+  const std::string in = Write("in.txt", "P1 41.5 29.25 10\nP2 41.6 29.3 11\n");
+  const std::string made = Path("full.device"), link = Path("full.link");
+  ASSERT_EQ(::symlink("/dev/full", link.c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string output, node;
+  };
+  const Case cases[] = {{"a full device made here", made, made}, {"/dev/full through a link", link, "/dev/full"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.output == made) {
+      if (!root) {
+        std::cout << "a device node needs root to be made: not tried\n";
+        continue;
+      }
+      ASSERT_EQ(::mknod(made.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+    }
+    const std::pair<mode_t, dev_t> before = NodeAt(c.node);
+    if (before.first != S_IFCHR) {
+      std::cout << c.node << " is no character device here: not tried\n";
+      continue;
+    }
+    const bool dropRoot = root && c.node == "/dev/full";
+    const int status = ExitOf(StartTool({tool, "geographic-to-geographic", in, c.output, "--datums", kSameDatums},
+                                        Path("stderr.txt"), [dropRoot] {
+                                          if (!dropRoot) return;
+                                          const gid_t none = 65534;
+                                          if (::setgroups(0, nullptr) != 0 || ::setgid(none) != 0 ||
+                                              ::setuid(none) != 0)
+                                            ::_exit(125);
+                                        }));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 125) {
+      std::cout << "cannot run the tool as an unprivileged user: not tried\n";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(Read(Path("stderr.txt")),
+              "Cannot write output file " + c.output + ": " + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(NodeAt(c.node), before);
+  }
+  EXPECT_TRUE(IsLink(link));
 }
 
 TEST_F(Converter, MissingInputAndUncreatableOutput) {
