@@ -66,7 +66,7 @@ void AgreesWithTheModel(const std::string& folder, const std::vector<std::string
   std::string text;
   OnCores(1, [&] {
     const MergedSoundings merged = MergeSoundingLogs(gga, sensor, {}, settings);
-    EXPECT_TRUE(merged.oneTimeScale) << merged.offByDays << " depths a day off";
+    EXPECT_TRUE(merged.oneTimeScale) << merged.doubtFirst << " to " << merged.doubtLast;
     text = merged.text;
   });
   for (int cores = 2; cores <= 8; ++cores) {
