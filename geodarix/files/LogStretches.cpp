@@ -136,8 +136,24 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
 
   std::size_t path = 0;          // the run the log has reached
   double pathDuration = runs[0].duration;
+  // Whether runs [from, to) are strays the log leaves for run `back`, which
+  // goes on from where it was: off the way from there to `back` and short.
+  const auto straysBefore = [&](std::size_t from, std::size_t to, std::size_t back, double duration) {
+    const bool soon = closeAfter(path, back);
+    if (!soon && setBackBy(path, back) > 0) return false;
+    for (std::size_t x = from; x < to; ++x) {
+      if (!OffTheWay(runs[path].last, runs[back].first, runs[x])) return false;
+    }
+    return duration <= kStrayMs || (soon && duration <= std::min(pathDuration, onwardFrom[back]) / 4);
+  };
   for (std::size_t i = 1; i < count;) {
     if (closeAfter(path, i)) {
+      // A run a short way ahead that the log leaves at once to come back.
+      if (i + 1 < count && !closeAfter(i, i + 1) && closeAfter(path, i + 1) &&
+          straysBefore(i, i + 1, i + 1, runs[i].duration)) {
+        strays[i++] = true;
+        continue;
+      }
       pathDuration += std::max(0.0, SignedStep(runs[path].last, runs[i].first)) + runs[i].duration;
       path = i++;
       continue;
@@ -151,14 +167,8 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
       if (strayDuration > std::max(kStrayMs, pathDuration / 4)) break;
       const std::size_t next = j + 1;
       if (next >= count) break;
-      const bool soon = closeAfter(path, next);
-      if (!soon && closeAfter(j, next)) continue;  // the log goes on from these runs
-      if (!soon && setBackBy(path, next) > 0) continue;
-      bool off = true;
-      for (std::size_t x = i; x <= j && off; ++x) off = OffTheWay(runs[path].last, runs[next].first, runs[x]);
-      if (!off) continue;
-      if (strayDuration <= kStrayMs ||
-          (soon && strayDuration <= std::min(pathDuration, onwardFrom[next]) / 4)) {
+      if (!closeAfter(path, next) && closeAfter(j, next)) continue;  // the log goes on from these runs
+      if (straysBefore(i, next, next, strayDuration)) {
         back = next;
         break;
       }

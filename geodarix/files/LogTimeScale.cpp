@@ -56,18 +56,29 @@ double Placed(double running, const Offset& offset) {
   return running + static_cast<double>(offset.days) * kDay + offset.shift;
 }
 
-// How well sensor stretches are placed: first the depths that find GGA
-// positions; then the fewer stretches placed by their own log's clock set
-// back rather than beside a GGA stretch's clock; then the later GGA clocks.
+// How well sensor stretches are placed. First the depths that find GGA
+// positions, less, for a stretch on another clock than the GGA log's last,
+// those within the clocks' difference of the stretch's ends: as many as a
+// clock that far off can win or lose there, where the GGA log begins or ends
+// beside the stretch, and so no sign of the right clock. Then the depths that
+// find positions; then the fewer stretches placed by their own log's clock
+// set back rather than beside a GGA stretch's clock; then the later GGA
+// clocks, the ones a clock set back set right.
 struct Score {
+  long telling = 0;
   long cover = 0;
   long ownClock = 0;
   long later = 0;
-  Score operator+(const Score& o) const { return {cover + o.cover, ownClock + o.ownClock, later + o.later}; }
-  Score operator-(const Score& o) const { return {cover - o.cover, ownClock - o.ownClock, later - o.later}; }
+  Score operator+(const Score& o) const {
+    return {telling + o.telling, cover + o.cover, ownClock + o.ownClock, later + o.later};
+  }
+  Score operator-(const Score& o) const {
+    return {telling - o.telling, cover - o.cover, ownClock - o.ownClock, later - o.later};
+  }
 };
 
 bool Better(const Score& a, const Score& b) {
+  if (a.telling != b.telling) return a.telling > b.telling;
   if (a.cover != b.cover) return a.cover > b.cover;
   if (a.ownClock != b.ownClock) return a.ownClock < b.ownClock;
   return a.later > b.later;
@@ -83,7 +94,8 @@ struct Clock {
 
 struct Candidate {
   Offset offset;
-  Score score;  // cover once counted
+  double apart = 0;  // ms from the GGA log's last clock
+  Score score;       // cover and telling once counted
 };
 
 // The GGA stretches placed one after the other as the log's clock reads them:
@@ -247,7 +259,8 @@ class SensorPlacing {
           continue;
         }
         for (long days = from; days <= to; ++days) {
-          candidates[i].push_back(Candidate{Offset{days, clock.shift}, Score{0, clock.own ? 1 : 0, clock.later}});
+          candidates[i].push_back(Candidate{Offset{days, clock.shift}, std::fabs(clock.shift - offsets.back().shift),
+                                            Score{0, 0, clock.own ? 1 : 0, clock.later}});
         }
       }
     }
@@ -278,24 +291,33 @@ class SensorPlacing {
         }
       }
     }
-    std::vector<std::vector<long>> counts(pieces.size());
+    // Per piece and candidate: the depths that find positions, and those of
+    // them near the stretch's ends.
+    std::vector<std::vector<std::pair<long, long>>> counts(pieces.size());
     ForEachPiece(pieces.size(), Threads(), [&](std::size_t p) {
       const Piece& piece = pieces[p];
       const std::vector<Candidate>& mine = candidates[piece.stretch];
-      std::vector<long>& found = counts[p];
-      found.assign(mine.size(), 0);
+      const LogStretches::Stretch& stretch = sensor_.Stretches()[piece.stretch];
+      std::vector<std::pair<long, long>>& found = counts[p];
+      found.assign(mine.size(), {0, 0});
       std::vector<std::size_t> hints(mine.size(), 0);
       const long days = segments[piece.segment].days;
       for (std::size_t line = piece.from; line < piece.to; ++line) {
         if (!sensor_.HasStamp(line)) continue;
         const double running = sensor_.RunningTime(line, days);
         for (std::size_t c = 0; c < mine.size(); ++c) {
-          if (covered.Holds(Placed(running, mine[c].offset), hints[c])) ++found[c];
+          if (!covered.Holds(Placed(running, mine[c].offset), hints[c])) continue;
+          ++found[c].first;
+          if (running < stretch.start + mine[c].apart || running > stretch.finish - mine[c].apart) ++found[c].second;
         }
       }
     });
     for (std::size_t p = 0; p < pieces.size(); ++p) {
-      for (std::size_t c = 0; c < counts[p].size(); ++c) candidates[pieces[p].stretch][c].score.cover += counts[p][c];
+      for (std::size_t c = 0; c < counts[p].size(); ++c) {
+        Score& score = candidates[pieces[p].stretch][c].score;
+        score.cover += counts[p][c].first;
+        score.telling += counts[p][c].first - counts[p][c].second;
+      }
     }
   }
 
@@ -407,7 +429,7 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     other[i] = !other[i];
     std::vector<Offset> otherOffsets = GgaOffsets(ggaStretches, other);
     Solution tried = placing.Solve(otherOffsets, true);
-    if (tried.total.cover > solution.total.cover) {
+    if (tried.total.telling > solution.total.telling) {
       setBack = std::move(other);
       offsets = std::move(otherOffsets);
       solution = std::move(tried);
