@@ -1,6 +1,7 @@
 #include "geodarix/files/LogStretches.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -27,15 +28,17 @@ LogStretches::LogStretches(const LogText& lines, bool byDate) : byDate_(byDate) 
 void LogStretches::ReadStamps(const LogText& lines) {
   times_.assign(lines.size(), std::numeric_limits<double>::quiet_NaN());
   dated_.assign(lines.size(), 0);
+  std::atomic<bool> withoutDate{false};
   ForEachPiece((lines.size() + kPieceLines - 1) / kPieceLines, std::clamp(UsableCores(), 1u, 8u), [&](std::size_t p) {
     for (std::size_t i = p * kPieceLines; i < std::min(lines.size(), (p + 1) * kPieceLines); ++i) {
       const std::optional<LogStamp> stamp = ReadLogStamp(lines[i]);
       if (!stamp) continue;
       dated_[i] = byDate_ && stamp->day ? 1 : 0;
+      if (byDate_ && !stamp->day) withoutDate = true;
       times_[i] = static_cast<double>(dated_[i] != 0 ? *stamp->day * kDayMs + stamp->ms : stamp->ms);
     }
   });
-  if (byDate_) {
+  if (withoutDate) {
     // A stamp without a date goes on from the date before it, past midnight too.
     std::optional<double> last;
     for (double& time : times_) {
@@ -51,14 +54,10 @@ void LogStretches::ReadStamps(const LogText& lines) {
   // of the log.
   std::vector<double> steps;
   const std::size_t stride = std::max<std::size_t>(1, times_.size() / 100000);
-  std::optional<std::size_t> previous;
-  for (std::size_t i = 0; i < times_.size(); ++i) {
-    if (std::isnan(times_[i])) continue;
-    if (previous && i % stride == 0) {
-      const double step = Onward(*previous, i);
-      if (step > 0 && step <= 60000) steps.push_back(step);
-    }
-    previous = i;
+  for (std::size_t i = 1; i < times_.size(); i += stride) {
+    if (std::isnan(times_[i]) || std::isnan(times_[i - 1])) continue;
+    const double step = Onward(i - 1, i);
+    if (step > 0 && step <= 60000) steps.push_back(step);
   }
   if (!steps.empty()) {
     std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
@@ -96,21 +95,69 @@ bool LogStretches::OffTheWay(std::size_t p, std::size_t q, const Run& x) const {
   return !(from <= way + kJitterMs && to <= way + kJitterMs && from <= to + kJitterMs);
 }
 
-std::vector<LogStretches::Run> LogStretches::SplitIntoRuns() const {
-  std::vector<Run> runs;
+long LogStretches::DaysOnward(std::size_t p, std::size_t q) const {
+  if (byDate_) return 0;
+  const double step = SignedStep(p, q);
+  if (step > 0 && times_[q] < times_[p]) return 1;  // on past midnight
+  if (step < 0 && times_[q] > times_[p]) return -1;  // a little back, before midnight
+  return 0;
+}
+
+long LogStretches::DatedDays(std::size_t i) const {
+  return dated_[i] != 0 ? 0 : static_cast<long>(std::floor(times_[i] / kDay));
+}
+
+std::vector<LogStretches::Run> LogStretches::SplitIntoRuns() {
+  // Each piece of lines is read on its own: where a run begins, and where
+  // the days change within a run, from the last stamp before the piece on.
+  struct Found {
+    std::vector<std::size_t> starts;
+    std::vector<DayChange> changes;
+  };
+  const std::size_t pieces = (times_.size() + kPieceLines - 1) / kPieceLines;
+  std::vector<Found> found(pieces);
   const double most = cadence_ + kJitterMs;
-  long days = 0;  // days crossed since the run's first stamp
-  for (std::size_t i = 0; i < times_.size(); ++i) {
-    if (std::isnan(times_[i])) continue;
-    if (runs.empty() || !GoesOn(runs.back().last, i, most)) {
-      runs.push_back(Run{i, i, 0});
-      days = 0;
-      continue;
+  ForEachPiece(pieces, std::clamp(UsableCores(), 1u, 8u), [&](std::size_t p) {
+    const std::size_t from = p * kPieceLines, to = std::min(times_.size(), from + kPieceLines);
+    std::optional<std::size_t> before;
+    for (std::size_t i = from; i-- > 0;) {
+      if (!std::isnan(times_[i])) {
+        before = i;
+        break;
+      }
     }
-    Run& run = runs.back();
-    days += std::lround((times_[run.last] + SignedStep(run.last, i) - times_[i]) / kDay);
-    run.last = i;
-    run.duration = std::max(0.0, times_[i] + static_cast<double>(days) * kDay - times_[run.first]);
+    Found& mine = found[p];
+    for (std::size_t i = from; i < to; ++i) {
+      if (std::isnan(times_[i])) continue;
+      if (!before || !GoesOn(*before, i, most)) {
+        mine.starts.push_back(i);
+      } else if (byDate_ ? DatedDays(i) != DatedDays(*before) : DaysOnward(*before, i) != 0) {
+        mine.changes.push_back(DayChange{i, byDate_ ? DatedDays(i) : DaysOnward(*before, i)});
+      }
+      before = i;
+    }
+  });
+  std::vector<std::size_t> starts;
+  for (Found& piece : found) {
+    starts.insert(starts.end(), piece.starts.begin(), piece.starts.end());
+    changes_.insert(changes_.end(), piece.changes.begin(), piece.changes.end());
+  }
+  std::vector<Run> runs;
+  std::size_t change = 0;
+  for (std::size_t r = 0; r < starts.size(); ++r) {
+    Run run{starts[r], starts[r], 0};
+    for (std::size_t i = r + 1 < starts.size() ? starts[r + 1] : times_.size(); i-- > starts[r];) {
+      if (!std::isnan(times_[i])) {
+        run.last = i;
+        break;
+      }
+    }
+    long days = 0;
+    for (; change < changes_.size() && changes_[change].line <= run.last; ++change) {
+      days = byDate_ ? 0 : days + changes_[change].days;
+    }
+    run.duration = std::max(0.0, times_[run.last] + static_cast<double>(days) * kDay - times_[run.first]);
+    runs.push_back(run);
   }
   return runs;
 }
@@ -214,36 +261,44 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
 }
 
 void LogStretches::MakeStretches(const std::vector<Run>& runs, const std::vector<bool>& strays) {
-  // The stretch and running days of every line with a stamp.
-  std::vector<int> stretchOf(times_.size(), -1);
-  std::vector<long> daysOf(times_.size(), 0);
+  // Where each segment begins, in order.
+  std::vector<Segment> begins;
+  const auto begin = [&](std::size_t line, int stretch, long days) {
+    if (!begins.empty() && begins.back().stretch == stretch && begins.back().days == days) return;
+    begins.push_back(Segment{line, stretch, days});
+  };
   std::optional<std::size_t> last;  // the last line in a stretch
-  long days = 0;
+  long days = 0;                    // its running days
+  std::size_t change = 0;
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    if (strays[r]) continue;
-    const bool onward = last && GoesOn(*last, runs[r].first, kPauseMs);
-    if (!onward) {
+    const Run& run = runs[r];
+    if (strays[r]) {
+      begin(run.first, -1, 0);
+      while (change < changes_.size() && changes_[change].line <= run.last) ++change;
+      continue;
+    }
+    const bool onward = last && GoesOn(*last, run.first, kPauseMs);
+    if (onward) {
+      days = byDate_ ? DatedDays(run.first) : days + DaysOnward(*last, run.first);
+    } else {
       if (last) {
-        Stretch& before = stretches_.back();
-        before.lastLine = *last;
-        before.finish = times_[*last] + static_cast<double>(days) * kDay;
+        stretches_.back().lastLine = *last;
+        stretches_.back().finish = times_[*last] + static_cast<double>(byDate_ ? 0 : days) * kDay;
       }
-      stretches_.push_back(Stretch{runs[r].first, runs[r].first, times_[runs[r].first], 0, 0, 0});
-      days = 0;
+      stretches_.push_back(Stretch{run.first, run.first, times_[run.first], 0, 0, 0});
+      days = byDate_ ? DatedDays(run.first) : 0;
     }
-    for (std::size_t i = runs[r].first; i <= runs[r].last; ++i) {
-      if (std::isnan(times_[i])) continue;
-      if (last && (onward || i != runs[r].first)) {
-        if (!byDate_) days += std::lround((times_[*last] + SignedStep(*last, i) - times_[i]) / kDay);
-      }
-      stretchOf[i] = static_cast<int>(stretches_.size() - 1);
-      daysOf[i] = byDate_ ? (dated_[i] != 0 ? 0 : std::lround(std::floor(times_[i] / kDay))) : days;
-      last = i;
+    const int stretch = static_cast<int>(stretches_.size() - 1);
+    begin(run.first, stretch, days);
+    for (; change < changes_.size() && changes_[change].line <= run.last; ++change) {
+      days = byDate_ ? changes_[change].days : days + changes_[change].days;
+      begin(changes_[change].line, stretch, days);
     }
+    last = run.last;
   }
   if (last) {
     stretches_.back().lastLine = *last;
-    stretches_.back().finish = times_[*last] + static_cast<double>(days) * kDay;
+    stretches_.back().finish = times_[*last] + static_cast<double>(byDate_ ? 0 : days) * kDay;
   }
   for (std::size_t s = 0; s + 1 < stretches_.size(); ++s) {
     Stretch& stretch = stretches_[s];
@@ -252,18 +307,13 @@ void LogStretches::MakeStretches(const std::vector<Run>& runs, const std::vector
     const double back = SetBack(stretch.lastLine, next);
     stretch.step = back > 0 ? -back : Onward(stretch.lastLine, next);
   }
-  // Segments: a line without a stamp goes with the line before it.
-  int stretch = -1;
-  long day = 0;
-  for (std::size_t i = 0; i < times_.size(); ++i) {
-    if (!std::isnan(times_[i])) {
-      stretch = stretchOf[i];
-      day = stretch < 0 ? 0 : daysOf[i];
-    }
-    if (segments_.empty() || segments_.back().stretch != stretch || segments_.back().days != day) {
-      segments_.push_back(Segment{i + 1, stretch, day});
-    } else {
-      segments_.back().end = i + 1;
-    }
+  // A segment ends where the next begins; the lines before the first stamp
+  // have no stretch.
+  if (begins.empty() || begins.front().end > 0) begins.insert(begins.begin(), Segment{0, -1, 0});
+  for (std::size_t k = 0; k < begins.size(); ++k) {
+    segments_.push_back(Segment{k + 1 < begins.size() ? begins[k + 1].end : times_.size(), begins[k].stretch,
+                                begins[k].days});
   }
+  changes_.clear();
+  changes_.shrink_to_fit();
 }

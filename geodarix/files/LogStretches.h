@@ -102,8 +102,15 @@ class LogStretches {
   // Whether run x lies off the way from line p on to line q.
   bool OffTheWay(std::size_t p, std::size_t q, const Run& x) const;
 
+  // Whole days the running time gains from line p to line q, which goes on
+  // from it: 1 past midnight, -1 a little back before it.
+  long DaysOnward(std::size_t p, std::size_t q) const;
+  // Line i's days to add where stamps count from dates: none for a stamp
+  // with its own date, the date gone on from for one without.
+  long DatedDays(std::size_t i) const;
+
   void ReadStamps(const LogText& lines);
-  std::vector<Run> SplitIntoRuns() const;
+  std::vector<Run> SplitIntoRuns();
   std::vector<bool> FindStrays(const std::vector<Run>& runs) const;
   void MakeStretches(const std::vector<Run>& runs, const std::vector<bool>& strays);
 
@@ -114,6 +121,13 @@ class LogStretches {
   std::vector<double> times_;
   std::vector<char> dated_;  // the stamp carried its own date (stamps counting from dates)
   double cadence_ = 1000;
+  // Where the days of a run change, while it is split into stretches: by
+  // a whole day, or, when stamps count from dates, to these days.
+  struct DayChange {
+    std::size_t line = 0;
+    long days = 0;
+  };
+  std::vector<DayChange> changes_;
   std::vector<Stretch> stretches_;
   std::vector<Segment> segments_;
 };

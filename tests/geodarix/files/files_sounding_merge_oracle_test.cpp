@@ -175,6 +175,11 @@ TEST(SoundingMergeOracle, RecordsAreThoseTheTrueTimesGive) {
       // logs, where no record pairs fixes from either side of the step.
       {"gga-set-back-2-min-depths-later", 14400},
       {"depths-set-back-2-min-gga-later", 7202},
+      // A clock set back 5 min in one log only, the other logging across the
+      // step on the right clock: without dates, and dated.
+      {"gga-set-back-5-min-depths-across", 14396},
+      {"dated-gga-set-back-5-min-depths-across", 14396},
+      {"depths-set-back-5-min-fixes-across", 14396},
       {"evening-fixes-morning-depths", 14394},
       {"night-depths", 86400},
       {"set-back-30-s-both", 71996},

@@ -460,6 +460,24 @@ TEST(SoundingMerge, UndatedLogsStandOnOneTimeScaleOrTheMergeSaysSo) {
   }
 }
 
+// A stop of exactly a day in both logs: with times of day only it cannot be
+// seen, and the depth just before it takes its position from the fixes on
+// either side; with dates no record pairs fixes from either side of it.
+TEST(SoundingMerge, AStopOfExactlyADayIsSeenOnlyInDates) {
+  for (const bool dated : {false, true}) {
+    SCOPED_TRACE(dated ? "dated" : "undated");
+    Lines gga, sensor;
+    for (int day = 0; day < 2; ++day) {
+      const std::string first = dated ? "2024-05-0" + std::to_string(6 + day) : std::string("COM1");
+      for (const std::string& time : Seconds(10, 0, 40 * day, 40)) {
+        gga.push_back(Gga(first + " " + time, "4000.000", "N", "02900.000", "E"));
+      }
+      for (const std::string& time : Seconds(10, 0, 40 * day, 40, 500)) sensor.push_back(Dpt(first + " " + time, "10"));
+    }
+    EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, Dpts()).records, dated ? 78 : 79);
+  }
+}
+
 TEST(SoundingMerge, WritesTheHeaderAndTheWholeRecord) {
   MergeSettings settings = Dpts();
   settings.tide = "1.2";

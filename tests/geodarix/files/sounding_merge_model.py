@@ -269,6 +269,18 @@ def scenario(name):
         gga = Log([(10 * HOUR + 30 * MINUTE, 3600, SECOND)])
         sensor = Log([(9 * HOUR + 500, 2 * 3600 * 4, 250)], steps=[(0, 2 * MINUTE), (10 * HOUR, 0)], port="COM2")
         return gga, sensor, 1000
+    if name in ("gga-set-back-5-min-depths-across", "dated-gga-set-back-5-min-depths-across"):
+        # The GNSS logger's clock is set back 5 min at 10:00; the sounder
+        # logger, on the right clock, logs from 09:30 to 10:30 across it.
+        dated = name.startswith("dated-")
+        gga = Log([(9 * HOUR, 2 * 3600, SECOND)], steps=[(0, 5 * MINUTE), (10 * HOUR + 500, 0)], dated=dated)
+        sensor = Log([(9 * HOUR + 30 * MINUTE + 500, 3600 * 4, 250)], dated=dated, port="COM2")
+        return gga, sensor, 1000
+    if name == "depths-set-back-5-min-fixes-across":
+        # The same with the sounder logger's clock set back, the GNSS logger on the right clock.
+        gga = Log([(9 * HOUR + 30 * MINUTE, 3600, SECOND)])
+        sensor = Log([(9 * HOUR + 500, 2 * 3600 * 4, 250)], steps=[(0, 5 * MINUTE), (10 * HOUR, 0)], port="COM2")
+        return gga, sensor, 1000
     if name == "evening-fixes-morning-depths":
         # Depths 07:00 to 08:00 beside fixes 17:00 to 18:00 and 07:00 to 08:00 the next morning.
         gga = Log([(17 * HOUR, 3600, SECOND), (day2, 3600, SECOND)])
@@ -372,7 +384,9 @@ SCENARIOS = ["dated", "stray", "two-depths", "three-depths", "depths-01-21", "tw
              "gga-stray-after-stop", "gga-strays-after-stop", "gga-10-min-late-after-stop",
              "depth-stray-after-stop", "boot-sync-after-stop", "boot-sync-morning", "depths-behind-3-min",
              "depths-behind-90-s", "depths-behind-3-min-at-11", "strays-13-h-behind",
-             "gga-set-back-2-min-depths-later", "depths-set-back-2-min-gga-later", "evening-fixes-morning-depths",
+             "gga-set-back-2-min-depths-later", "depths-set-back-2-min-gga-later",
+             "gga-set-back-5-min-depths-across", "dated-gga-set-back-5-min-depths-across",
+             "depths-set-back-5-min-fixes-across", "evening-fixes-morning-depths",
              "night-depths", "set-back-30-s-both", "fixes-through-the-night", "sounder-day-off",
              "sounder-pause-over-a-day", "dated-set-back-1-h", "dated-set-back-2-min", "dated-depth-3-h-ahead",
              "dated-fix-3-h-ahead", "dated-depth-5-min-ahead", "dated-a-day-stop"]
