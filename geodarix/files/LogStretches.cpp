@@ -88,11 +88,17 @@ double LogStretches::SignedStep(std::size_t p, std::size_t q) const {
   return !byDate_ && step >= kDay - kJitterMs ? step - kDay : step;
 }
 
-bool LogStretches::OffTheWay(std::size_t p, std::size_t q, const Run& x) const {
-  if (byDate_) return !(times_[x.first] >= times_[p] - kJitterMs && times_[x.last] <= times_[q] + kJitterMs);
-  const double way = std::max(0.0, SignedStep(p, q));
+double LogStretches::Way(std::size_t p, std::size_t q) const {
+  return byDate_ ? times_[q] - times_[p] : std::max(0.0, SignedStep(p, q));
+}
+
+double LogStretches::WayReach(std::size_t p, const Run& x) const {
+  constexpr double kNowhere = std::numeric_limits<double>::infinity();
+  if (byDate_) {
+    return times_[x.first] < times_[p] - kJitterMs ? kNowhere : std::max(times_[x.first], times_[x.last]) - times_[p];
+  }
   const double from = Onward(p, x.first), to = Onward(p, x.last);
-  return !(from <= way + kJitterMs && to <= way + kJitterMs && from <= to + kJitterMs);
+  return from > to + kJitterMs ? kNowhere : std::max(from, to);
 }
 
 long LogStretches::DaysOnward(std::size_t p, std::size_t q) const {
@@ -183,21 +189,21 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
 
   std::size_t path = 0;          // the run the log has reached
   double pathDuration = runs[0].duration;
-  // Whether runs [from, to) are strays the log leaves for run `back`, which
-  // goes on from where it was: off the way from there to `back` and short.
-  const auto straysBefore = [&](std::size_t from, std::size_t to, std::size_t back, double duration) {
+  // Whether runs that reach `reach` along the way on from where the log was
+  // (the least WayReach of them) and last `duration` are strays the log
+  // leaves for run `back`, which goes on from where it was: off the way from
+  // there to `back`, and short.
+  const auto straysBefore = [&](double reach, double duration, std::size_t back) {
     const bool soon = closeAfter(path, back);
     if (!soon && setBackBy(path, back) > 0) return false;
-    for (std::size_t x = from; x < to; ++x) {
-      if (!OffTheWay(runs[path].last, runs[back].first, runs[x])) return false;
-    }
+    if (reach <= Way(runs[path].last, runs[back].first) + kJitterMs) return false;
     return duration <= kStrayMs || (soon && duration <= std::min(pathDuration, onwardFrom[back]) / 4);
   };
   for (std::size_t i = 1; i < count;) {
     if (closeAfter(path, i)) {
       // A run a short way ahead that the log leaves at once to come back.
       if (i + 1 < count && !closeAfter(i, i + 1) && closeAfter(path, i + 1) &&
-          straysBefore(i, i + 1, i + 1, runs[i].duration)) {
+          straysBefore(WayReach(runs[path].last, runs[i]), runs[i].duration, i + 1)) {
         strays[i++] = true;
         continue;
       }
@@ -208,14 +214,15 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
     // The log jumps away: strays when it soon comes back to, or goes on
     // from, where it was, their stamps off the way between.
     std::optional<std::size_t> back;
-    double strayDuration = 0;
+    double strayDuration = 0, reach = std::numeric_limits<double>::infinity();
     for (std::size_t j = i; j < count && j < i + kRunsAhead; ++j) {
       strayDuration += runs[j].duration;
+      reach = std::min(reach, WayReach(runs[path].last, runs[j]));
       if (strayDuration > std::max(kStrayMs, pathDuration / 4)) break;
       const std::size_t next = j + 1;
       if (next >= count) break;
       if (!closeAfter(path, next) && closeAfter(j, next)) continue;  // the log goes on from these runs
-      if (straysBefore(i, next, next, strayDuration)) {
+      if (straysBefore(reach, strayDuration, next)) {
         back = next;
         break;
       }

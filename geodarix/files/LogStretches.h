@@ -99,8 +99,12 @@ class LogStretches {
   double SetBack(std::size_t p, std::size_t q) const;
   // The signed step from p to q when it goes on: small steps back are negative.
   double SignedStep(std::size_t p, std::size_t q) const;
-  // Whether run x lies off the way from line p on to line q.
-  bool OffTheWay(std::size_t p, std::size_t q, const Run& x) const;
+  // How far the way on from line p to line q goes, ms.
+  double Way(std::size_t p, std::size_t q) const;
+  // How far along a way on from line p run x reaches, ms: infinite when it
+  // lies on none (behind p). The run lies off the way to q when it reaches
+  // further than Way(p, q) and the jitter.
+  double WayReach(std::size_t p, const Run& x) const;
 
   // Whole days the running time gains from line p to line q, which goes on
   // from it: 1 past midnight, -1 a little back before it.

@@ -173,7 +173,8 @@ class SensorPlacing {
     Solution solution;
     const auto& stretches = sensor_.Stretches();
     const std::size_t m = stretches.size();
-    solution.candidates = Candidates(offsets);
+    const TimeRuns covered = CoveredTimes(gga_, offsets, limit_);
+    solution.candidates = Candidates(offsets, covered);
     bool choice = count;
     for (std::size_t i = 0; i < m && !choice; ++i) {
       choice = solution.candidates[i].size() > 1 ||
@@ -187,7 +188,7 @@ class SensorPlacing {
       }
       return solution;
     }
-    Count(CoveredTimes(gga_, offsets, limit_), solution.candidates);
+    Count(covered, solution.candidates);
     Choose(solution);
     return solution;
   }
@@ -196,70 +197,80 @@ class SensorPlacing {
   // The clocks each sensor stretch may follow, from its last stretch back:
   // every GGA clock, those its next stretch may follow (on through a pause),
   // and where its own clock was set back before the next stretch, those with
-  // this stretch right before the next.
-  std::vector<std::vector<Clock>> Clocks(const std::vector<Offset>& offsets) const {
-    std::vector<Clock> ggaClocks;
+  // this stretch right before the next. Stretches share their list of clocks
+  // until such a set back: `lists`, and each stretch's in `listOf`.
+  void Clocks(const std::vector<Offset>& offsets, std::vector<std::vector<Clock>>& lists,
+              std::vector<std::size_t>& listOf) const {
+    std::vector<Clock>& ggaClocks = lists.emplace_back();
     for (std::size_t j = 0; j < offsets.size(); ++j) {
       const auto same = std::find_if(ggaClocks.begin(), ggaClocks.end(),
                                      [&](const Clock& c) { return c.shift == offsets[j].shift; });
       if (same == ggaClocks.end()) {
-        ggaClocks.push_back(Clock{offsets[j].shift, false, static_cast<long>(j)});
+        if (ggaClocks.size() < kMostClocks) ggaClocks.push_back(Clock{offsets[j].shift, false, static_cast<long>(j)});
       } else {
         same->later = static_cast<long>(j);
       }
     }
     const auto& stretches = sensor_.Stretches();
-    std::vector<std::vector<Clock>> clocks(stretches.size());
-    for (std::size_t i = stretches.size(); i-- > 0;) {
-      std::vector<Clock>& mine = clocks[i];
-      const auto add = [&](const Clock& clock) {
+    listOf.assign(stretches.size(), 0);
+    for (std::size_t i = stretches.size(); i-- > 1;) {
+      const LogStretches::Stretch& s = stretches[i - 1];
+      listOf[i - 1] = listOf[i];
+      if (s.step >= 0 || s.Duration() <= LogStretches::kStrayMs || stretches[i].Duration() <= LogStretches::kStrayMs) {
+        continue;
+      }
+      std::vector<Clock> mine = lists[listOf[i]];
+      for (const Clock& clock : lists[listOf[i]]) {
+        const Clock shifted{clock.shift + s.step - sensor_.Cadence(), true, clock.later};
         if (mine.size() < kMostClocks &&
-            std::none_of(mine.begin(), mine.end(), [&](const Clock& c) { return c.shift == clock.shift; })) {
-          mine.push_back(clock);
-        }
-      };
-      for (const Clock& clock : ggaClocks) add(clock);
-      if (i + 1 == stretches.size()) continue;
-      for (const Clock& clock : clocks[i + 1]) add(clock);
-      const LogStretches::Stretch& s = stretches[i];
-      if (s.step < 0 && s.Duration() > LogStretches::kStrayMs &&
-          stretches[i + 1].Duration() > LogStretches::kStrayMs) {
-        for (const Clock& clock : clocks[i + 1]) {
-          add(Clock{clock.shift + s.step - sensor_.Cadence(), true, clock.later});
+            std::none_of(mine.begin(), mine.end(), [&](const Clock& c) { return c.shift == shifted.shift; })) {
+          mine.push_back(shifted);
         }
       }
+      listOf[i - 1] = lists.size();
+      lists.push_back(std::move(mine));
     }
-    return clocks;
   }
 
   // The places each sensor stretch may take: a clock on each day on which
-  // the stretch meets the GGA log's time (with dates, on its own day only).
-  std::vector<std::vector<Candidate>> Candidates(const std::vector<Offset>& offsets) const {
-    const auto& ggaStretches = gga_.Stretches();
-    double first = 0, last = 0;
-    for (std::size_t j = 0; j < ggaStretches.size(); ++j) {
-      const double start = Placed(ggaStretches[j].start, offsets[j]), finish = Placed(ggaStretches[j].finish, offsets[j]);
-      first = j == 0 ? start : std::min(first, start);
-      last = j == 0 ? finish : std::max(last, finish);
-    }
-    first -= limit_;
-    last += limit_;
+  // the stretch meets times where the GGA log holds positions (with dates,
+  // on its own day only).
+  std::vector<std::vector<Candidate>> Candidates(const std::vector<Offset>& offsets, const TimeRuns& covered) const {
     const auto& stretches = sensor_.Stretches();
-    const std::vector<std::vector<Clock>> clocks = Clocks(offsets);
     std::vector<std::vector<Candidate>> candidates(stretches.size());
-    if (ggaStretches.empty()) return candidates;
+    if (offsets.empty() || covered.Empty()) return candidates;
+    // The days on which the GGA log holds positions.
+    std::vector<long> days;
+    for (const auto& [from, to] : covered.Runs()) {
+      for (long day = std::lround(std::floor(from / kDay)); day <= std::lround(std::floor(to / kDay)); ++day) {
+        if (days.size() == static_cast<std::size_t>(kMostDays)) break;
+        if (days.empty() || days.back() < day) days.push_back(day);
+      }
+    }
+    std::vector<std::vector<Clock>> lists;
+    std::vector<std::size_t> listOf;
+    Clocks(offsets, lists, listOf);
+    std::vector<long> moves;
     for (std::size_t i = 0; i < stretches.size(); ++i) {
-      for (const Clock& clock : clocks[i]) {
+      for (const Clock& clock : lists[listOf[i]]) {
         const double start = stretches[i].start + clock.shift, finish = stretches[i].finish + clock.shift;
-        long from = 0, to = 0;
-        if (!sensor_.ByDate()) {
-          from = std::lround(std::ceil((first - finish) / kDay));
-          to = std::min(std::lround(std::floor((last - start) / kDay)), from + kMostDays - 1);
-        } else if (finish < first || start > last) {
-          continue;
+        // The whole days that move the stretch onto a day with positions.
+        moves.clear();
+        if (sensor_.ByDate()) {
+          moves.push_back(0);
+        } else {
+          for (const long day : days) {
+            const long first = std::lround(std::ceil((static_cast<double>(day) * kDay - finish) / kDay));
+            const long last = std::lround(std::floor((static_cast<double>(day + 1) * kDay - start) / kDay));
+            for (long move = first; move <= last; ++move) {
+              if (moves.empty() || moves.back() < move) moves.push_back(move);
+            }
+          }
         }
-        for (long days = from; days <= to; ++days) {
-          candidates[i].push_back(Candidate{Offset{days, clock.shift}, std::fabs(clock.shift - offsets.back().shift),
+        for (const long move : moves) {
+          const double shift = static_cast<double>(move) * kDay;
+          if (!covered.Meets(start + shift, finish + shift)) continue;
+          candidates[i].push_back(Candidate{Offset{move, clock.shift}, std::fabs(clock.shift - offsets.back().shift),
                                             Score{0, 0, clock.own ? 1 : 0, clock.later}});
         }
       }

@@ -45,3 +45,10 @@ bool TimeRuns::Holds(double t, std::size_t& hint) const {
   }
   return hint < runs_.size() && runs_[hint].first <= t;
 }
+
+bool TimeRuns::Meets(double from, double to) const {
+  // The first run that ends after `from`.
+  const auto after = std::upper_bound(runs_.begin(), runs_.end(), from,
+                                      [](double time, const auto& run) { return time < run.second; });
+  return after != runs_.end() && after->first <= to;
+}

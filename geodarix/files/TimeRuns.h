@@ -16,7 +16,12 @@ class TimeRuns {
   // Call once all runs are added and before Holds.
   void Close();
 
+  bool Empty() const { return runs_.empty(); }
+  const std::vector<std::pair<double, double>>& Runs() const { return runs_; }
+
   bool Holds(double t) const;
+  // Whether a run holds a time from `from` to `to`, both held.
+  bool Meets(double from, double to) const;
   // The same, quicker for times asked in rising order: `hint` (0 at first)
   // keeps where the last time was found.
   bool Holds(double t, std::size_t& hint) const;
