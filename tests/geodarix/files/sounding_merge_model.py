@@ -49,6 +49,7 @@ class Line:
     def __init__(self, true, stamp, stray=False, garbled=False):
         self.true, self.stamp, self.stray, self.garbled = true, stamp, stray, garbled
         self.text = None
+        self.depth = None  # a depth line's depth as written
 
 
 class Log:
@@ -116,10 +117,12 @@ def gga_sentence(true, lat, lon, fix):
 
 
 def stamp_text(log, stamp, colon):
-    when = EPOCH + datetime.timedelta(milliseconds=stamp)
-    time = when.strftime("%H:%M:%S.") if colon else when.strftime("%H%M%S")
-    time += "%03d" % (when.microsecond // 1000)
-    return (when.strftime("%Y-%m-%d") if log.dated else log.port) + " " + time
+    day, of_day = divmod(stamp, DAY)
+    hours, rest = divmod(of_day, HOUR)
+    minutes, rest = divmod(rest, MINUTE)
+    seconds, ms = divmod(rest, SECOND)
+    time = ("%02d:%02d:%02d.%03d" if colon else "%02d%02d%02d%03d") % (hours, minutes, seconds, ms)
+    return ((EPOCH + datetime.timedelta(days=day)).strftime("%Y-%m-%d") if log.dated else log.port) + " " + time
 
 
 def write_texts(gga, sensor, rnd, track=position):
@@ -133,7 +136,8 @@ def write_texts(gga, sensor, rnd, track=position):
                 lat, lon = track(line.true)
                 body = "$GPGGA,garbled" if line.garbled else gga_sentence(line.true, lat, lon, rnd.choice((1, 2, 4, 5)))
             else:
-                body = "$SDDPT,%.2f,0.5*00" % rnd.uniform(0.5, 40)
+                line.depth = "%.2f" % rnd.uniform(0.5, 40)
+                body = "$SDDPT," + line.depth + ",0.5*00"
             line.text = stamp + " " + body
 
 
@@ -403,13 +407,17 @@ class Truth:
     def __init__(self, gga, sensor, limit):
         self.gga, self.sensor, self.limit = gga, sensor, limit
         self.times = [line.true for line in gga.lines]
-        self.fixes = []
-        for line in gga.lines:
+        self.fixes = {}
+
+    def fix(self, g):
+        """GGA line g read back by pynmea2: latitude, longitude, fix; None when it does not read."""
+        if g not in self.fixes:
             try:
-                msg = pynmea2.parse(line.text.split(None, 2)[2])
-                self.fixes.append((msg.latitude, msg.longitude, int(msg.gps_qual)))
+                msg = pynmea2.parse(self.gga.lines[g].text.split(None, 2)[2])
+                self.fixes[g] = (msg.latitude, msg.longitude, int(msg.gps_qual))
             except (pynmea2.ParseError, AttributeError, TypeError, ValueError):
-                self.fixes.append(None)
+                self.fixes[g] = None
+        return self.fixes[g]
 
     def pair(self, true):
         """The index of the earlier GGA line of the pair around a true time, or None."""
@@ -437,26 +445,26 @@ def records(truth):
         if true is None:
             continue
         g = truth.pair(true)
-        if g is None or truth.fixes[g] is None or truth.fixes[g + 1] is None:
+        if g is None or truth.fix(g) is None or truth.fix(g + 1) is None:
             continue
-        rows.append((s, g, true))
+        rows.append((s, g, true, truth.fix(g), truth.fix(g + 1)))
     if not rows:
         return []
-    s, g, true = (numpy.array(column) for column in zip(*rows))
-    fixes = numpy.array([fix if fix is not None else (0, 0, 0) for fix in truth.fixes], dtype=float)
+    s, g, true, before, after = zip(*rows)
+    true, before, after = numpy.array(true, dtype=float), numpy.array(before), numpy.array(after)
     times = numpy.array(truth.times, dtype=float)
-    f = (true - times[g]) / (times[g + 1] - times[g])
-    lat = fixes[g, 0] + f * (fixes[g + 1, 0] - fixes[g, 0])
+    f = (true - times[list(g)]) / (times[[k + 1 for k in g]] - times[list(g)])
+    lat = before[:, 0] + f * (after[:, 0] - before[:, 0])
     # Longitudes the short way round: unwrapped, interpolated, then back into (-180, 180].
-    lon0 = fixes[g, 1]
-    lon1 = numpy.unwrap(numpy.stack([lon0, fixes[g + 1, 1]]), period=360, axis=0)[1]
-    lon = 180 - (180 - (lon0 + f * (lon1 - lon0))) % 360
+    lon1 = numpy.unwrap(numpy.stack([before[:, 1], after[:, 1]]), period=360, axis=0)[1]
+    lon = 180 - (180 - (before[:, 1] + f * (lon1 - before[:, 1]))) % 360
+    velocity = fixed(SV, 3)
     out = []
     for k in range(len(s)):
-        depth = float(truth.sensor.lines[s[k]].text.split("$SDDPT,")[1].split(",")[0])
-        elevation = float(TIDE) - float(DRAFT) - depth * float(SV) / 1500
+        depth = truth.sensor.lines[s[k]].depth
+        elevation = float(TIDE) - float(DRAFT) - float(depth) * float(SV) / 1500
         out.append("%d %d %.12f %.12f %s %s %s %d" % (s[k], g[k], lat[k], lon[k], fixed(elevation, 3),
-                                                      fixed(depth, 3), fixed(SV, 3), fixes[g[k], 2]))
+                                                      fixed(float(depth), 3), velocity, before[k, 2]))
     return out
 
 
@@ -486,7 +494,12 @@ def refused(truth):
         return None
     parts = stretches(truth.sensor)
 
+    first_fix, last_fix = truth.times[0], truth.times[-1]
+
     def covered(part, days):
+        if truth.sensor.lines[part[-1]].true + days * DAY < first_fix or \
+                truth.sensor.lines[part[0]].true + days * DAY > last_fix:
+            return 0
         return sum(truth.pair(truth.sensor.lines[i].true + days * DAY) is not None for i in part)
 
     for n, part in enumerate(parts):
