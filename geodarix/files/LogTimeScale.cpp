@@ -43,6 +43,8 @@ constexpr long kMostDays = 64;
 // Stretches without a place in a row across which the line order still holds.
 constexpr std::size_t kOrderAcross = 16;
 constexpr std::size_t kCountLines = 65536;
+// The GGA log's steps back read the other way round, at most.
+constexpr std::size_t kMostTries = 16;
 
 unsigned Threads() { return std::clamp(UsableCores(), 1u, 8u); }
 
@@ -429,6 +431,9 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     setBack[i] = -stretches[i].step <= LogStretches::kSetBackMs;
     tryOther[i] = stretches[i].Duration() > LogStretches::kStrayMs &&
                   stretches[i + 1].Duration() > LogStretches::kStrayMs;
+  }
+  for (std::size_t i = 0, tries = 0; i < tryOther.size(); ++i) {
+    if (tryOther[i] && ++tries > kMostTries) tryOther[i] = false;
   }
   const bool anyOther = std::find(tryOther.begin(), tryOther.end(), true) != tryOther.end();
   const SensorPlacing placing(ggaStretches, sensorStretches, static_cast<double>(limit));
