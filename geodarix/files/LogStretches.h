@@ -14,17 +14,19 @@
 // Strays are runs the log leaves by going back to, or on from, where it was
 // before them, their stamps off the way between: runs much shorter than the
 // lines around them when the log comes back within ten minutes, however many
-// lines they hold; runs of at most ten seconds when the log goes on from a
-// stop (the first line after an overnight stop stamped an hour late); and a
-// run of at most ten seconds at the very start or end of a log that a clock
-// set back by at most a minute parts from the rest. A short first stretch that
-// a larger set back parts from the rest (a clock that ran fast until it was
-// synced) is real and keeps its place before the rest.
+// lines they hold (five depths stamped 3 min behind, twenty fixes 13 h
+// behind, one line 5 min ahead); runs of at most ten seconds when the log
+// goes on from a stop (the first line after an overnight stop stamped an hour
+// late); and a first or last stretch of at most ten seconds that a clock set
+// back by at most a minute parts from the rest of the log. A short first
+// stretch that a larger set back parts from the rest (a clock that ran fast
+// until it was synced) is real and keeps its place before the rest.
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "geodarix/files/LogText.h"
+#include "geodarix/files/LogTime.h"
 
 class LogStretches {
  public:
@@ -76,7 +78,7 @@ class LogStretches {
   bool HasStamp(std::size_t i) const { return !std::isnan(times_[i]); }
   // The running time of line i, which has a stamp, in a segment of `days`.
   double RunningTime(std::size_t i, long days) const {
-    return byDate_ ? times_[i] : times_[i] + static_cast<double>(days) * 86400000.0;
+    return byDate_ ? times_[i] : times_[i] + static_cast<double>(days) * static_cast<double>(kDayMs);
   }
   // The log's usual step between two stamps, ms.
   double Cadence() const { return cadence_; }

@@ -33,6 +33,7 @@
 // stretch cannot be placed, and the merge names it instead of guessing.
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "geodarix/files/LogText.h"
