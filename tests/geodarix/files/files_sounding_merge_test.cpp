@@ -137,7 +137,7 @@ std::vector<T> Joined(std::initializer_list<std::vector<T>> parts) {
 // lines, or 21:00), or a run of a few seconds at the log's start or end that
 // a clock set back by at most a minute parts from the rest, is strays. Line
 // order is the truth: the places never go back by more than a clock's jitter.
-TEST(LogTime, AnUndatedLogCrossesMidnightAndStraysHaveNoPlace) {
+TEST(LogTimeScale, AnUndatedLogCrossesMidnightAndStraysHaveNoPlace) {
   const std::optional<int> S;  // a stray
   struct Case {
     const char* name;
