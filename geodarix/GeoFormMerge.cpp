@@ -340,12 +340,12 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
   }
   if (!run.outcome.oneTimeScale) {
     MessageDlg("The GGA log and the sensor log cannot be put on one time scale.\n"
-               "Without dates in both logs only times of day can be matched, and the days could not be told: " +
-                   QString::number(run.outcome.offByDays) +
-                   " depth telegrams fall on a day without GGA positions, while the GGA log has positions at "
-                   "their time of day a day earlier or later; " +
-                   QString::number(run.outcome.placed) +
-                   " found positions.\nMerge the logs one day at a time, or log with dates.\nNothing was written.",
+               "The sensor lines stamped from " + FromBytes(run.outcome.doubtFirst) + " to " +
+                   FromBytes(run.outcome.doubtLast) +
+                   " find GGA positions at their times of day on two different days, and times of day alone "
+                   "cannot tell which day is theirs.\n"
+                   "Merge that part of the sensor log on its own with the GGA lines of its day, or log with "
+                   "dates.\nNothing was written.",
                TMsgDlgType::mtInformation, mbOK);
     return;
   }

@@ -1,14 +1,11 @@
 #include "geodarix/files/LogTime.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "platform/NumberParsing.h"
 
 namespace {
-
-constexpr long double kDayMs = 86400000.0L;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -116,152 +113,18 @@ bool LogIsDated(const LogText& lines) {
   return first && first->day;
 }
 
-namespace {
-
-// The whole days to add to a time of day `ms` that follows the log's time of
-// day `logMs`: a log is written in order, so its time goes on to the next
-// moment with that time of day (13 h on after a stop overnight, not 11 h
-// back), unless the stamp lies at most kClockSetBackMs before the log's time,
-// a clock set back a little: then it stays just before, over midnight too.
-int DaysOnward(long double logMs, long double ms) {
-  const long double behind = ms <= logMs ? logMs - ms : logMs + kDayMs - ms;
-  if (behind <= kClockSetBackMs) return ms <= logMs ? 0 : -1;
-  return ms < logMs ? 1 : 0;
-}
-
-// How far two times of day lie apart, the short way round midnight.
-long double DayDistance(long double a, long double b) {
-  const long double apart = std::fabs(a - b);
-  return std::min(apart, kDayMs - apart);
-}
-
-}  // namespace
-
-namespace {
-
-// Whether most of `voters` lie nearer `reference` than `ms`, times of day all.
-// A voter farther from both than they lie apart tells nothing (a stray among
-// the next stamps) and is not counted.
-bool MostNearer(long double reference, long double ms, std::span<const LogStamp> voters) {
-  const long double apart = DayDistance(reference, ms);
-  std::size_t nearer = 0, counted = 0;
-  for (const LogStamp& voter : voters) {
-    const long double toReference = DayDistance(voter.ms, reference), toStamp = DayDistance(voter.ms, ms);
-    if (std::min(toReference, toStamp) > apart) continue;
-    ++counted;
-    if (toReference < toStamp) ++nearer;
-  }
-  return 2 * nearer > counted;
-}
-
-}  // namespace
-
-long double LogClock::Time(const LogStamp& stamp, std::span<const LogStamp> ahead) {
-  if (byDate_ && stamp.day) {
-    day_ = *stamp.day;
-  } else {
-    // The log's time, or what stands in for it before the log has one, and
-    // the stamps that judge against it.
-    const std::optional<long double> reference =
-        logMs_ ? logMs_ : ahead.empty() ? std::nullopt : std::optional(ahead.back().ms);
-    const std::span<const LogStamp> voters = logMs_ ? ahead : ahead.first(ahead.size() / 2);
-    if (reference && MostNearer(*reference, stamp.ms, voters)) {
-      // Out of line: on its own, not after the log's time.
-      lastDay_ = day_ - (stamp.ms > *reference ? 1 : 0);
-      lastMs_ = stamp.ms;
-      return lastDay_ * kDayMs + stamp.ms;
-    }
-    if (logMs_) day_ += DaysOnward(*logMs_, stamp.ms);
-  }
-  logMs_ = lastMs_ = stamp.ms;
-  lastDay_ = day_;
-  return day_ * kDayMs + stamp.ms;
-}
-
-std::optional<long double> LogClock::LastTime() const {
-  if (!lastMs_) return std::nullopt;
-  return lastDay_ * kDayMs + *lastMs_;
-}
-
-std::optional<long double> LogClock::DaysAheadOf(const LogClock& other) const {
-  if (!logMs_ || logMs_ != other.logMs_ || lastMs_ != other.lastMs_ || lastDay_ - day_ != other.lastDay_ - other.day_) {
-    return std::nullopt;
-  }
-  return day_ - other.day_;
-}
-
-void LogClock::MoveDays(long double days) {
-  day_ += days;
-  lastDay_ += days;
-}
-
-LogStamps::LogStamps(const LogText& lines)
-    : LogStamps(lines.size(), [&lines](std::size_t i) { return ReadLogStamp(lines[i]); }) {}
-
-LogStamps::LogStamps(std::size_t lines, std::function<std::optional<LogStamp>(std::size_t)> read)
-    : lines_(lines), read_(std::move(read)) {}
-
-std::optional<LogStamp> LogStamps::At(std::size_t i) {
-  if (i >= scanned_) return read_(i);
-  while (first_ < end_ && lineOf_[first_] < i) ++first_;
-  if (first_ < end_ && lineOf_[first_] == i) return stamps_[first_];
-  return std::nullopt;
-}
-
-std::span<const LogStamp> LogStamps::After(std::size_t i) {
-  while (first_ < end_ && lineOf_[first_] <= i) ++first_;
-  if (scanned_ <= i) {
-    first_ = end_ = 0;
-    scanned_ = i + 1;
-  }
-  while (end_ - first_ < kStampsAhead && scanned_ < lines_) {
-    std::optional<LogStamp> stamp = read_(scanned_);
-    if (stamp) {
-      if (end_ == stamps_.size()) {
-        // Full at the back: the entries still ahead move to the front.
-        std::move(stamps_.begin() + first_, stamps_.end(), stamps_.begin());
-        std::move(lineOf_.begin() + first_, lineOf_.end(), lineOf_.begin());
-        end_ -= first_;
-        first_ = 0;
-      }
-      stamps_[end_] = *stamp;
-      lineOf_[end_++] = scanned_;
-    }
-    ++scanned_;
-  }
-  return std::span<const LogStamp>(stamps_.data() + first_, end_ - first_);
-}
-
-namespace {
-
-// The first stamp of a log that its next stamps find in line.
-std::optional<LogStamp> FirstStampInLine(const LogText& lines) {
-  LogClock clock(false);
-  LogStamps stamps(lines);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::optional<LogStamp> stamp = stamps.At(i);
-    if (!stamp) continue;
-    clock.Time(*stamp, stamps.After(i));
-    if (clock.Started()) return stamp;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-long double FirstDayNear(const LogText& lines, const LogText& other) {
-  const std::optional<LogStamp> mine = FirstStampInLine(lines), theirs = FirstStampInLine(other);
-  if (!mine || !theirs) return 0;
-  const long double ahead = mine->ms - theirs->ms;
-  if (ahead < -kDayMs / 2) return 1;
-  if (ahead > kDayMs / 2) return -1;
-  return 0;
-}
-
 std::string_view AfterLogStamp(std::string_view line) {
   std::size_t pos = 0;
   NextField(line, pos);
   NextField(line, pos);
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
   return line.substr(pos);
+}
+
+std::string_view LogStampText(std::string_view line) {
+  std::size_t pos = 0;
+  NextField(line, pos);
+  NextField(line, pos);
+  const std::size_t start = line.find_first_not_of(" \t");
+  return start == std::string_view::npos ? std::string_view() : line.substr(start, pos - start);
 }

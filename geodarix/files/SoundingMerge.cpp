@@ -6,16 +6,16 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <thread>
 #include <string_view>
 #include <unordered_map>
 
 #include "geodarix/files/LogTime.h"
+#include "geodarix/files/LogTimeScale.h"
 #include "geodarix/files/SvpTable.h"
-#include "geodarix/files/TimeRuns.h"
 #include "platform/OrderedPieces.h"
 #include "platform/NmeaFields.h"
 #include "platform/NumberText.h"
@@ -24,11 +24,15 @@
 
 namespace {
 
-// One GGA line, read once: its time (the last readable one when it has none)
-// and, when the sentence reads whole, its signed position and fix quality.
+// One GGA line, read once: its time on the merge's time scale (that of the
+// line before when it has no stamp) unless it has no place there, its
+// stretch, and, when the sentence reads whole, its signed position and fix
+// quality.
 struct GgaFix {
   long double time = 0;
+  bool placed = false;
   bool usable = false;
+  int stretch = -1;
   long double latitude = 0;   // decimal degrees, south negative
   long double longitude = 0;  // decimal degrees, west negative
   long fix = 0;
@@ -67,39 +71,71 @@ constexpr std::size_t kPieceLines = 4096;
 
 unsigned Threads() { return std::clamp(UsableCores(), 1u, 8u); }
 
-std::vector<GgaFix> ReadGgaLog(const LogText& lines, LogClock clock) {
+std::vector<GgaFix> ReadGgaLog(const LogText& lines, const LogPlaces& places) {
   // Every line reads on its own, so pieces of the log are read on several
-  // threads; only the clock (whose day moves on at midnight) and the time
-  // carried over lines without one need their order. Until then a fix holds
-  // its time of day, and a line's date waits beside it in a few bytes.
-  struct LineDate {
-    bool timed = false;
-    std::optional<std::int32_t> day;
-  };
+  // threads; only a line without a stamp takes the time of the line before.
   std::vector<GgaFix> fixes(lines.size());
-  std::vector<LineDate> dates(lines.size());
+  std::vector<char> stamped(lines.size(), 0);
   ForEachPiece((lines.size() + kPieceLines - 1) / kPieceLines, Threads(), [&](std::size_t p) {
+    std::size_t hint = 0;
     for (std::size_t i = p * kPieceLines; i < std::min(lines.size(), (p + 1) * kPieceLines); ++i) {
       const std::string_view line = lines[i];
+      const std::optional<LinePlace>& place = places.At(i, hint);
       // A line without a readable time has no readable sentence either.
       const std::optional<LogStamp> stamp = ReadLogStamp(line);
       if (!stamp) continue;
+      stamped[i] = 1;
       if (std::optional<GgaFix> read = ReadGgaSentence(AfterLogStamp(line))) fixes[i] = *read;
-      fixes[i].time = stamp->ms;
-      dates[i].timed = true;
-      if (stamp->day) dates[i].day = static_cast<std::int32_t>(*stamp->day);
+      if (!place) continue;
+      fixes[i].placed = true;
+      fixes[i].stretch = place->stretch;
+      fixes[i].time = places.Time(*stamp, *place);
     }
   });
-  // The stamps ahead of a line are read from the fixes, before the clock changes their times.
-  LogStamps stamps(fixes.size(), [&](std::size_t i) {
-    return dates[i].timed ? std::optional(LogStamp{dates[i].day, fixes[i].time}) : std::nullopt;
-  });
-  long double lastTime = 0;
-  for (std::size_t i = 0; i < fixes.size(); ++i) {
-    if (const std::optional<LogStamp> stamp = stamps.At(i)) lastTime = clock.Time(*stamp, stamps.After(i));
-    fixes[i].time = lastTime;
+  std::size_t hint = 0;
+  for (std::size_t i = 1; i < fixes.size(); ++i) {
+    if (stamped[i] != 0 || !fixes[i - 1].placed) continue;
+    if (const std::optional<LinePlace>& place = places.At(i, hint)) {
+      fixes[i].placed = true;
+      fixes[i].stretch = place->stretch;
+      fixes[i].time = fixes[i - 1].time;
+    }
   }
   return fixes;
+}
+
+// The latest time of the placed GGA lines up to each line: rising, so that
+// the first line later than a time is found by halving.
+std::vector<long double> LatestTimes(const std::vector<GgaFix>& fixes) {
+  std::vector<long double> latest(fixes.size());
+  long double most = -std::numeric_limits<long double>::infinity();
+  for (std::size_t g = 0; g < fixes.size(); ++g) {
+    if (fixes[g].placed) most = std::max(most, fixes[g].time);
+    latest[g] = most;
+  }
+  return latest;
+}
+
+// The first line whose latest time is later than t (the GGA line count when
+// there is none); `hint` keeps the line found last, for times mostly rising.
+std::size_t FirstLater(const std::vector<long double>& latest, long double t, std::size_t& hint) {
+  const auto later = [&](std::size_t from, std::size_t to) {
+    return static_cast<std::size_t>(std::upper_bound(latest.begin() + static_cast<std::ptrdiff_t>(from),
+                                                     latest.begin() + static_cast<std::ptrdiff_t>(to), t) -
+                                    latest.begin());
+  };
+  if (hint > latest.size() || (hint > 0 && latest[hint - 1] > t)) {
+    hint = later(0, hint > latest.size() ? latest.size() : hint);
+    return hint;
+  }
+  // Forward from the hint, in growing steps.
+  std::size_t step = 1, from = hint;
+  while (from + step < latest.size() && latest[from + step - 1] <= t) {
+    from += step;
+    step *= 2;
+  }
+  hint = later(from, std::min(latest.size(), from + step));
+  return hint;
 }
 
 // The depth template of a telegram kind; nullptr when the kind names none.
@@ -177,76 +213,49 @@ struct MergeContext {
   const MergeSettings& settings;
   MergeNumbers numbers;
   const char* depthTemplate;
+  const LogPlaces& sensorPlaces;
   std::vector<GgaFix> fixes;
+  std::vector<long double> latest;  // LatestTimes of the fixes
   std::unordered_map<int, float> velocities;
 };
 
-// Where the merge stands between two depth lines: the GGA line its search
-// starts from, the time read last from a depth line, and the depth log's
-// clock (the day it has reached).
-struct MergeState {
-  std::size_t start = 0;
-  long double sensorTime = 0;
-  LogClock clock;
-};
+// The time of the depth line before `line` that has a stamp, where that line
+// has a place; a line without a stamp counts with it.
+std::optional<long double> TimeBefore(const MergeContext& context, std::size_t line) {
+  for (std::size_t s = line; s-- > 0;) {
+    const std::optional<LogStamp> stamp = ReadLogStamp(context.sensor[s]);
+    if (!stamp) continue;
+    std::size_t hint = 0;
+    const std::optional<LinePlace>& place = context.sensorPlaces.At(s, hint);
+    return place ? std::optional(context.sensorPlaces.Time(*stamp, *place)) : std::nullopt;
+  }
+  return std::nullopt;
+}
 
-// Where a piece's depth lines found GGA pairs within the limit: the runs of
-// such depths one after the other (first and last time), and the times of
-// those that found none.
-struct DepthPlaces {
-  long placed = 0;
-  std::vector<std::pair<long double, long double>> runs;
-  std::vector<long double> unplaced;
-};
-
-// The merge of the depth lines [from, to) from `state`, which it moves on;
-// appends their records to `text` and counts them, and notes in `places`
-// (when given) where the depths found pairs. Without `text` it only moves the
-// state on, exactly as making the records would.
-long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, MergeState& state,
-                std::string* text, DepthPlaces* places = nullptr) {
-  const auto& [gga, sensor, settings, numbers, depthTemplate, fixes, velocities] = context;
+// The records of the depth lines [from, to), appended to `text`; returns how
+// many. A depth takes its position between two GGA lines one after the other
+// in one stretch of the GGA log, the earlier at or before its time and the
+// later after it, at most the limit apart.
+long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, std::string& text) {
+  const auto& [gga, sensor, settings, numbers, depthTemplate, sensorPlaces, fixes, latest, velocities] = context;
   const auto [limit, tide, draft, soundVelocity] = numbers;
-  std::size_t& start = state.start;
-  long double& sensorTime = state.sensorTime;
   long records = 0;
-  bool inRun = false;  // the depth before found a pair, in this piece
-  LogStamps stamps(sensor);
+  std::size_t placeHint = 0, fixHint = 0;
+  std::optional<long double> sensorTime = TimeBefore(context, from);
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
-    if (const std::optional<LogStamp> stamp = stamps.At(s)) sensorTime = state.clock.Time(*stamp, stamps.After(s));
-    const long double t = sensorTime;
+    const std::optional<LinePlace>& place = sensorPlaces.At(s, placeHint);
+    if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) {
+      sensorTime = place ? std::optional(sensorPlaces.Time(*stamp, *place)) : std::nullopt;
+    }
+    if (!sensorTime) continue;
+    const long double t = *sensorTime;
 
-    std::optional<std::size_t> earlier, later;
-    for (std::size_t g = start; g < fixes.size(); ++g) {
-      if (fixes[g].time > t) {
-        later = g;
-        break;
-      }
-      earlier = g;
-    }
-    if (earlier) {
-      // Later depths search from here, whether or not this one gets a record.
-      start = *earlier;
-    }
-    if (text == nullptr) continue;
-    if (!earlier || !later || fixes[*later].time - fixes[*earlier].time > limit) {
-      if (places != nullptr) places->unplaced.push_back(t);
-      inRun = false;
-      continue;
-    }
-    if (places != nullptr) {
-      ++places->placed;
-      // A run goes on while the depths find pairs one after the other, in rising time.
-      if (inRun && t >= places->runs.back().second) {
-        places->runs.back().second = t;
-      } else {
-        places->runs.emplace_back(t, t);
-      }
-      inRun = true;
-    }
-    const GgaFix& before = fixes[*earlier];
-    const GgaFix& after = fixes[*later];
+    const std::size_t later = FirstLater(latest, t, fixHint);
+    if (later == 0 || later == fixes.size()) continue;
+    const GgaFix& before = fixes[later - 1];
+    const GgaFix& after = fixes[later];
+    if (!before.placed || before.stretch != after.stretch || after.time - before.time > limit) continue;
     if (!before.usable || !after.usable) continue;
 
     double depth = 0;
@@ -268,165 +277,25 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, M
                                                static_cast<long double>(depth) * velocity / 1500.0L);
 
     // Every number goes straight into the piece's text: no string per field.
-    std::string& out = *text;
-    AppendNmeaToDegMin(out, DegreesToNmea(latitude), settings.degDecimals);
-    out += ' ';
-    AppendNmeaToDegMin(out, DegreesToNmea(longitude), settings.degDecimals);
-    out += ' ';
-    AppendFloatToStrFixed(out, elevation, 18, settings.distDecimals);
-    out += ' ';
-    AppendFloatToStrFixed(out, depth, 18, settings.distDecimals);
-    out += ' ';
-    AppendFloatToStrFixed(out, velocity, 18, settings.distDecimals);
-    out += " Fix ";
-    AppendInteger(out, before.fix);
-    out += ",Raw_SBES_Begin->,";
-    out += line;
-    out += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
-    out += gga[*earlier];
-    out += ",<-Raw_GPS_End\r\n";
+    AppendNmeaToDegMin(text, DegreesToNmea(latitude), settings.degDecimals);
+    text += ' ';
+    AppendNmeaToDegMin(text, DegreesToNmea(longitude), settings.degDecimals);
+    text += ' ';
+    AppendFloatToStrFixed(text, elevation, 18, settings.distDecimals);
+    text += ' ';
+    AppendFloatToStrFixed(text, depth, 18, settings.distDecimals);
+    text += ' ';
+    AppendFloatToStrFixed(text, velocity, 18, settings.distDecimals);
+    text += " Fix ";
+    AppendInteger(text, before.fix);
+    text += ",Raw_SBES_Begin->,";
+    text += line;
+    text += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
+    text += gga[later - 1];
+    text += ",<-Raw_GPS_End\r\n";
     ++records;
   }
   return records;
-}
-
-// What a piece of depth lines does to the depth log's clock, found from its
-// stamps alone, by a clock that starts with no stamp before.
-struct ClockSpan {
-  std::optional<LogClock> end;           // nothing until the piece is read
-  std::optional<std::size_t> lastDated;  // the piece's last line whose date set the day
-};
-
-// The clock after the depth lines [from, to), from the clock before them and
-// the clock of the lines alone. The two meet where they stand at the same
-// point of their days (mostly at the first stamp, later when that one is out
-// of line next to the log before it) and from there run alike, whole days
-// apart, until a date sets the same day on both.
-LogClock AfterSpan(const LogText& sensor, std::size_t from, std::size_t to, const LogClock& before,
-                   const ClockSpan& span, bool byDate) {
-  LogClock clock = before, alone(byDate);
-  LogStamps stamps(sensor);
-  for (std::size_t s = from; s < to; ++s) {
-    const std::optional<LogStamp> stamp = stamps.At(s);
-    if (!stamp) continue;
-    const std::span<const LogStamp> next = stamps.After(s);
-    clock.Time(*stamp, next);
-    alone.Time(*stamp, next);
-    if (const std::optional<long double> ahead = clock.DaysAheadOf(alone)) {
-      LogClock after = *span.end;
-      if (!span.lastDated || *span.lastDated <= s) after.MoveDays(*ahead);
-      return after;
-    }
-  }
-  return clock;
-}
-
-// Where each piece of depth lines starts: the state the merge of all lines
-// before it reaches, without records. When the GGA times never fall back,
-// as a log runs, it is found on several threads: the clock at each cut
-// follows from what each piece does to it; a depth at time t then moves the
-// search start to the last fix at or before t, or leaves it where it is, so
-// a piece moves it to the last fix at or before its latest time. Otherwise
-// the lines are followed one by one.
-std::vector<MergeState> PieceStarts(const MergeContext& context, bool byDate, long double firstDay,
-                                    std::size_t pieces) {
-  const LogText& sensor = context.sensor;
-  const std::vector<GgaFix>& fixes = context.fixes;
-  const auto lines = [&](std::size_t p) {
-    return std::pair{p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines)};
-  };
-  std::vector<MergeState> starts;
-  starts.reserve(pieces);
-  MergeState state{0, 0, LogClock(byDate, firstDay)};
-  if (!std::is_sorted(fixes.begin(), fixes.end(),
-                      [](const GgaFix& a, const GgaFix& b) { return a.time < b.time; })) {
-    for (std::size_t p = 0; p < pieces; ++p) {
-      starts.push_back(state);
-      MergeLines(context, lines(p).first, lines(p).second, state, nullptr);
-    }
-    return starts;
-  }
-  std::vector<ClockSpan> spans(pieces);
-  ForEachPiece(pieces, Threads(), [&](std::size_t p) {
-    LogClock clock(byDate);
-    ClockSpan& span = spans[p];
-    LogStamps stamps(sensor);
-    for (std::size_t s = lines(p).first; s < lines(p).second; ++s) {
-      const std::optional<LogStamp> stamp = stamps.At(s);
-      if (!stamp) continue;
-      if (byDate && stamp->day) span.lastDated = s;
-      clock.Time(*stamp, stamps.After(s));
-    }
-    span.end = clock;
-  });
-  std::vector<LogClock> clocks;
-  clocks.reserve(pieces);
-  for (std::size_t p = 0; p < pieces; ++p) {
-    clocks.push_back(state.clock);
-    state.clock = AfterSpan(sensor, lines(p).first, lines(p).second, state.clock, spans[p], byDate);
-  }
-  // The latest time of each piece's depth lines.
-  std::vector<long double> latest(pieces);
-  ForEachPiece(pieces, Threads(), [&](std::size_t p) {
-    LogClock clock = clocks[p];
-    LogStamps stamps(sensor);
-    long double t = clock.LastTime().value_or(0);
-    long double most = t;
-    for (std::size_t s = lines(p).first; s < lines(p).second; ++s) {
-      if (const std::optional<LogStamp> stamp = stamps.At(s)) t = clock.Time(*stamp, stamps.After(s));
-      most = s == lines(p).first ? t : std::max(most, t);
-    }
-    latest[p] = most;
-  });
-  std::size_t start = 0;
-  for (std::size_t p = 0; p < pieces; ++p) {
-    starts.push_back(MergeState{start, clocks[p].LastTime().value_or(0), clocks[p]});
-    const auto later = std::upper_bound(fixes.begin(), fixes.end(), latest[p],
-                                        [](long double t, const GgaFix& fix) { return t < fix.time; });
-    const auto last = static_cast<std::size_t>(later - fixes.begin());
-    if (last > start) start = last - 1;
-  }
-  return starts;
-}
-
-}  // namespace
-
-namespace {
-
-constexpr long double kDayMs = 86400000.0L;
-
-// The depths that found no GGA pair within the limit where they stand, but
-// would at the same time of day a day earlier or later, at a pair that no run
-// of depths found: depths put a day off the GGA lines logged with them, which
-// is as far as one misreading of the day rule moves a log. A time that depths
-// of that other day found already (a GNSS outage on one day of a log of
-// several) does not count.
-long OffByDays(const std::vector<GgaFix>& fixes, long double limit, const std::vector<DepthPlaces>& places) {
-  if (std::all_of(places.begin(), places.end(), [](const DepthPlaces& piece) { return piece.unplaced.empty(); })) {
-    return 0;
-  }
-  TimeRuns pairs, depths;
-  for (std::size_t g = 0; g + 1 < fixes.size(); ++g) {
-    const long double gap = fixes[g + 1].time - fixes[g].time;
-    if (gap > 0 && gap <= limit) pairs.Add(fixes[g].time, fixes[g + 1].time);
-  }
-  for (const DepthPlaces& piece : places) {
-    for (const auto& [first, last] : piece.runs) depths.Add(first, last);
-  }
-  pairs.Close();
-  depths.Close();
-  long off = 0;
-  for (const DepthPlaces& piece : places) {
-    for (const long double t : piece.unplaced) {
-      for (const long double moved : {t - kDayMs, t + kDayMs}) {
-        if (pairs.Holds(moved) && !depths.Holds(moved)) {
-          ++off;
-          break;
-        }
-      }
-    }
-  }
-  return off;
 }
 
 }  // namespace
@@ -461,24 +330,35 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
   AppendLine(out, settings.useSvp ? std::string("Sound Velocity: SV Profile Used")
                                   : "Sound Velocity: " + settings.soundVelocity);
   AppendLine(out, "Time: UTC");
-  merged.written = writeAt ? writeAt(0, out) : write(out);
-  if (!depthTemplate || !merged.written) return merged;
-
-  // Dates are compared only when both logs carry them; else the times of day.
-  const bool byDate = LogIsDated(gga) && LogIsDated(sensor);
-  const MergeContext context{gga,
-                             sensor,
-                             settings,
-                             numbers,
-                             depthTemplate,
-                             ReadGgaLog(gga, LogClock(byDate)),
-                             settings.useSvp ? SvpVelocities(svpTable) : std::unordered_map<int, float>{}};
-  // Each piece starts where the merge of all lines before it stands; finding
-  // that is quick (no record is made), so the pieces can then be made on
-  // several threads at once, each from its own start.
+  const auto writeHeader = [&] { merged.written = writeAt ? writeAt(0, out) : write(out); };
+  if (!depthTemplate) {
+    writeHeader();
+    return merged;
+  }
+  // Every line of both logs gets its place in time first; where that cannot
+  // be told, nothing is written.
+  const LogTimeScale scale(gga, sensor, numbers.limit);
+  if (const std::optional<TimeScaleDoubt>& doubt = scale.Doubt()) {
+    merged.oneTimeScale = false;
+    merged.doubtFirst = LogStampText(sensor[doubt->firstLine]);
+    merged.doubtLast = LogStampText(sensor[doubt->lastLine]);
+    return merged;
+  }
+  writeHeader();
+  if (!merged.written) return merged;
+  MergeContext context{gga,
+                       sensor,
+                       settings,
+                       numbers,
+                       depthTemplate,
+                       scale.Sensor(),
+                       ReadGgaLog(gga, scale.Gga()),
+                       {},
+                       settings.useSvp ? SvpVelocities(svpTable) : std::unordered_map<int, float>{}};
+  context.latest = LatestTimes(context.fixes);
+  // Every depth line finds its positions on its own, so the pieces are made
+  // on several threads at once.
   const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
-  const std::vector<MergeState> starts =
-      PieceStarts(context, byDate, byDate ? 0 : FirstDayNear(sensor, gga), pieces);
   // A record holds its two raw lines and about 130 characters more.
   const std::size_t pieceBytes =
       kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +
@@ -516,8 +396,6 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
     placedChanged.notify_all();
   };
   std::vector<long> records(pieces);
-  // Where only times of day compare, where each piece's depths found pairs.
-  std::vector<DepthPlaces> places(byDate ? 0 : pieces);
   const std::size_t step = sensor.size() / 100 + 1;
   merged.written = MakePiecesInOrder(
       pieces, Threads(),
@@ -533,9 +411,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
         text.clear();
         try {
           text.reserve(pieceBytes);
-          MergeState from = starts[p];
-          records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), from,
-                                  &text, byDate ? nullptr : &places[p]);
+          records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), text);
         } catch (...) {
           if (writeAt) stopPlacing();
           throw;
@@ -555,11 +431,6 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
         spare.push_back(std::move(text));
         return written;
       });
-  if (!byDate && merged.written) {
-    for (const DepthPlaces& piece : places) merged.placed += piece.placed;
-    merged.offByDays = OffByDays(context.fixes, numbers.limit, places);
-    merged.oneTimeScale = merged.offByDays == 0 || merged.offByDays < merged.placed;
-  }
   return merged;
 }
 

@@ -44,23 +44,21 @@ struct MergeOutcome {
   long records = 0;
   bool knownTelegram = true;  // false: the sensor search text names no depth telegram
   bool written = true;        // false: `write` refused a piece, and the merge stopped there
-  // Where only times of day can be compared (a log without dates): the depth
-  // telegrams that found a GGA pair within the limit, and those that found
-  // none, but would at the same time of day a day earlier or later, where
-  // the GGA log has a pair that no depth found.
-  long placed = 0, offByDays = 0;
-  // False when at least as many depths lie a day off as found a pair:
-  // the two logs could not be put on one time scale (a stop of a day or
-  // more, a clock set back, or logs begun on different days), and the
-  // records would lack at least half of what the logs hold together.
+  // False when the logs cannot be put on one time scale: the sensor lines
+  // stamped from `doubtFirst` to `doubtLast` (their stamps as written) find
+  // GGA positions at their times of day on two days, nearly as many, and
+  // nothing tells which day is theirs. Nothing is written then.
   bool oneTimeScale = true;
+  std::string doubtFirst, doubtLast;
 };
 
 // Reads the settings (a setting that is not a number throws ConversionError
-// before anything is merged), then merges: times compare with their dates
-// when both logs carry dates, else as times of day (LogClock), and then the
-// outcome tells whether the logs stood on one time scale; longitudes
-// interpolate the short way round, across the 180° meridian too. Hands the
+// before anything is merged), puts every line of both logs on one time scale
+// (LogTimeScale: with their dates when both logs carry dates, else by their
+// times of day and what the other log holds), or, when that cannot be told,
+// writes nothing and says so in the outcome; then pairs each depth with the
+// GGA lines around it. Longitudes interpolate the short way round, across
+// the 180° meridian too. Hands the
 // header lines and the records (each line ending in CR LF) to `write` in
 // order, in pieces of about a megabyte; the records are made on several
 // threads, while `write` and `progress` are called on the calling thread

@@ -1,14 +1,14 @@
 #include "geodarix/files/TimeRuns.h"
 
 #include <algorithm>
-#include <iterator>
 
-void TimeRuns::Add(long double first, long double last) {
-  if (!runs_.empty() && first >= runs_.back().first && first <= runs_.back().second) {
-    runs_.back().second = std::max(runs_.back().second, last);
+void TimeRuns::Add(double from, double to) {
+  if (!(from < to)) return;
+  if (!runs_.empty() && from >= runs_.back().first && from <= runs_.back().second) {
+    runs_.back().second = std::max(runs_.back().second, to);
     return;
   }
-  runs_.emplace_back(first, last);
+  runs_.emplace_back(from, to);
 }
 
 void TimeRuns::Close() {
@@ -24,9 +24,31 @@ void TimeRuns::Close() {
   runs_.resize(kept);
 }
 
-bool TimeRuns::Holds(long double t) const {
-  // The last run that starts at or before t.
-  const auto after = std::upper_bound(runs_.begin(), runs_.end(), t,
-                                      [](long double time, const auto& run) { return time < run.first; });
-  return after != runs_.begin() && t <= std::prev(after)->second;
+bool TimeRuns::Holds(double t) const {
+  std::size_t hint = 0;
+  return Holds(t, hint);
+}
+
+bool TimeRuns::Holds(double t, std::size_t& hint) const {
+  // `hint` becomes the first run that ends after t.
+  if (hint > runs_.size() || (hint > 0 && runs_[hint - 1].second > t)) hint = 0;
+  std::size_t steps = 0;
+  while (hint < runs_.size() && runs_[hint].second <= t) {
+    if (++steps > 8) {
+      hint = static_cast<std::size_t>(
+          std::upper_bound(runs_.begin() + static_cast<std::ptrdiff_t>(hint), runs_.end(), t,
+                           [](double time, const auto& run) { return time < run.second; }) -
+          runs_.begin());
+      break;
+    }
+    ++hint;
+  }
+  return hint < runs_.size() && runs_[hint].first <= t;
+}
+
+bool TimeRuns::Meets(double from, double to) const {
+  // The first run that ends after `from`.
+  const auto after = std::upper_bound(runs_.begin(), runs_.end(), from,
+                                      [](double time, const auto& run) { return time < run.second; });
+  return after != runs_.end() && after->first <= to;
 }

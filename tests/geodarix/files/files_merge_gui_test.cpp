@@ -269,28 +269,29 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
     const char* says;
     std::string gga = kGga;
   };
-  // Undated fixes from 17:00 and from 07:00 the next morning, depths only
-  // from 07:00: taken to start on the fixes' first day, they find positions
-  // only a day later.
-  std::string overnight, morning;
-  for (const char* hour : {"17", "07"}) {
+  // Undated fixes from 07:00, from 17:00 and from 07:00 the next morning,
+  // and depths from 07:00, which find positions on either morning.
+  const auto time = [](const char* hour, int second) {
+    return QString("%1:00:%2").arg(hour).arg(second, 2, 10, QChar('0')).toStdString();
+  };
+  std::string twoMornings, morning;
+  for (const char* hour : {"07", "17", "07"}) {
     for (int second = 0; second < 20; ++second) {
-      const QString time = QString("%1:00:%2").arg(hour).arg(second, 2, 10, QChar('0'));
-      overnight += "COM1 " + time.toStdString() +
-                   ".000 $GPGGA,101530.00,4000.000,N,02900.000,E,4,08,0.9,5.4,M,46.9,M,,*64\r\n";
-      if (hour == std::string("07")) morning += "COM2 " + time.toStdString() + ".500 $SDDPT,10.0,0.5*00\r\n";
+      twoMornings += "COM1 " + time(hour, second) +
+                     ".000 $GPGGA,101530.00,4000.000,N,02900.000,E,4,08,0.9,5.4,M,46.9,M,,*64\r\n";
     }
   }
+  for (int second = 0; second < 20; ++second) morning += "COM2 " + time("07", second) + ".500 $SDDPT,10.0,0.5*00\r\n";
   const Case cases[] = {
       {" 3 ", "2024-05-06 101530500 $SDDPT,10.0,0.5 3 *00\r\n", "names no depth telegram"},
       {"DPT", "2024-05-06 111530500 $SDDPT,10.0,0.5*00\r\n", "Nothing was written"},  // never overlaps
       {"DPT", morning,
        "The GGA log and the sensor log cannot be put on one time scale.\n"
-       "Without dates in both logs only times of day can be matched, and the days could not be told: 19 depth "
-       "telegrams fall on a day without GGA positions, while the GGA log has positions at their time of day a "
-       "day earlier or later; 0 found positions.\nMerge the logs one day at a time, or log with dates.\n"
+       "The sensor lines stamped from COM2 07:00:00.500 to COM2 07:00:19.500 find GGA positions at their times "
+       "of day on two different days, and times of day alone cannot tell which day is theirs.\n"
+       "Merge that part of the sensor log on its own with the GGA lines of its day, or log with dates.\n"
        "Nothing was written.",
-       overnight},
+       twoMornings},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

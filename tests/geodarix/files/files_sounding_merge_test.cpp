@@ -13,6 +13,7 @@
 #include "geodarix/files/DepthTelegrams.h"
 #include "geodarix/files/LogFilter.h"
 #include "geodarix/files/LogTime.h"
+#include "geodarix/files/LogTimeScale.h"
 #include "geodarix/files/SoundingMerge.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/SvpTable.h"
@@ -127,75 +128,95 @@ std::vector<T> Joined(std::initializer_list<std::vector<T>> parts) {
   return all;
 }
 
-// Undated stamps, one log: the day each stamp goes on, counted from the day
-// the clock starts on. A log runs on over midnight and through a pause or a
-// stop of any length short of a day, and steps back only as a clock set back
-// by at most a minute does; a run of a few stamps out of line (01:00 among
-// 14:00 lines, or 21:00), at the log's start too, goes behind the log on its
-// own and the next stamps carry on where the log was, whichever day the
-// strays would be nearest on.
-TEST(LogTime, AnUndatedLogCrossesMidnightAndAFewStraysMoveNoDay) {
+// Undated stamps, one log read as a GGA log with no depths beside it: the day
+// each line goes on, counted from the day of the first line with a place, or
+// none for a stray. A log runs on over midnight and through a pause or a stop
+// short of a day; a step back of more than a minute is a stop into the next
+// day (nothing else tells), one of at most a minute a clock set back. A run
+// of stamps out of line that the log comes back from (01:00 among 14:00
+// lines, or 21:00), or a run of a few seconds at the log's start or end that
+// a clock set back by at most a minute parts from the rest, is strays. Line
+// order is the truth: the places never go back by more than a clock's jitter.
+TEST(LogTimeScale, AnUndatedLogCrossesMidnightAndStraysHaveNoPlace) {
+  const std::optional<int> S;  // a stray
   struct Case {
     const char* name;
     std::vector<std::string> times;
-    std::vector<int> days;
+    std::vector<std::optional<int>> days;
   };
-  const std::vector<int> zeros(9, 0);
+  const std::vector<std::optional<int>> zeros(9, 0), ones(9, 1);
   const Case cases[] = {
       {"midnight", {"23:59:59.000", "00:00:00.000", "00:00:01.000"}, {0, 1, 1}},
-      {"a stray 01:00 among 13:00 lines", {"13:24:00.000", "01:00:00.000", "13:24:01.000", "13:24:02.000"}, {0, 0, 0, 0}},
-      {"a stray 01:00 among 12:30 lines", {"12:30:00.000", "01:00:00.000", "12:30:01.000"}, {0, 0, 0}},
-      {"a stray 23:00 among 10:00 lines", {"10:00:00.000", "23:00:00.000", "10:00:01.000"}, {0, -1, 0}},
+      {"a stray 01:00 among 13:00 lines", {"13:24:00.000", "01:00:00.000", "13:24:01.000", "13:24:02.000"}, {0, S, 0, 0}},
+      {"a stray 01:00 among 12:30 lines", {"12:30:00.000", "01:00:00.000", "12:30:01.000"}, {0, S, 0}},
+      {"a stray 23:00 among 10:00 lines", {"10:00:00.000", "23:00:00.000", "10:00:01.000"}, {0, S, 0}},
       {"a stray a hair under half a day back", {"23:00:00.000", "11:00:00.500", "23:00:01.000", "23:00:02.000"},
-       {0, 0, 0, 0}},
+       {0, S, 0, 0}},
       {"a stray before midnight", {"23:59:58.000", "13:00:00.000", "23:59:59.000", "00:00:00.000", "00:00:01.000"},
-       {0, 0, 0, 1, 1}},
-      {"a line a little back over midnight", {"00:00:01.000", "23:59:59.000", "00:00:02.000"}, {0, -1, 0}},
-      {"the last line, nearest", {"13:00:00.000", "13:00:01.000", "01:00:00.000"}, {0, 0, 1}},
+       {0, S, 0, 1, 1}},
+      {"a line two seconds back over midnight",
+       {"00:00:00.000", "00:00:01.000", "23:59:59.000", "00:00:02.000", "00:00:03.000"}, {0, 0, S, 0, 0}},
+      {"the last line, half a day on", {"13:00:00.000", "13:00:01.000", "01:00:00.000"}, {0, 0, 1}},
       {"two strays 01:00 in a row", Joined<std::string>({{"14:00:00.000", "01:00:00.500", "01:00:01.500"},
                                                          Seconds(14, 0, 1, 9)}),
-       Joined<int>({{0, 0, 0}, zeros})},
+       Joined<std::optional<int>>({{0, S, S}, zeros})},
       {"three strays 01:00 in a row",
        Joined<std::string>({{"14:00:00.000", "01:00:00.500", "01:00:01.500", "01:00:02.500"}, Seconds(14, 0, 1, 9)}),
-       Joined<int>({{0, 0, 0, 0}, zeros})},
+       Joined<std::optional<int>>({{0, S, S, S}, zeros})},
       {"a stray 01:00, then one 21:00",
        Joined<std::string>({{"14:00:00.000", "01:00:00.000", "21:00:00.000"}, Seconds(14, 0, 1, 9)}),
-       Joined<int>({{0, 0, -1}, zeros})},
-      {"a stray 21:00 on the first line", Joined<std::string>({{"21:00:00.000"}, Seconds(10, 0, 0, 9)}),
-       Joined<int>({{-1}, zeros})},
-      {"two strays 21:00 on the first lines",
-       Joined<std::string>({{"21:00:00.000", "21:00:01.000"}, Seconds(10, 0, 0, 9)}), Joined<int>({{-1, -1}, zeros})},
+       Joined<std::optional<int>>({{0, S, S}, zeros})},
+      {"a first line 21:00, then the morning", Joined<std::string>({{"21:00:00.000"}, Seconds(10, 0, 0, 9)}),
+       Joined<std::optional<int>>({{0}, ones})},
+      {"two first lines 21:00, then the morning",
+       Joined<std::string>({{"21:00:00.000", "21:00:01.000"}, Seconds(10, 0, 0, 9)}),
+       Joined<std::optional<int>>({{0, 0}, ones})},
       {"a stray right after the first line past midnight",
        Joined<std::string>({Seconds(23, 59, 57, 4), {"22:00:00.000"}, Seconds(0, 0, 1, 9)}),
-       Joined<int>({{0, 0, 0, 1, 0}, std::vector<int>(9, 1)})},
+       Joined<std::optional<int>>({{0, 0, 0, 1, S}, ones})},
       {"a pause of hours", Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(14, 0, 0, 9)}),
-       Joined<int>({{0, 0, 0, 0}, zeros})},
+       Joined<std::optional<int>>({{0, 0, 0, 0}, zeros})},
       {"a pause of hours over midnight", Joined<std::string>({Seconds(20, 0, 0, 4), Seconds(3, 0, 0, 9)}),
-       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+       Joined<std::optional<int>>({{0, 0, 0, 0}, ones})},
       {"a stop overnight, 13 h on", Joined<std::string>({Seconds(17, 59, 56, 4), Seconds(7, 0, 0, 9)}),
-       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+       Joined<std::optional<int>>({{0, 0, 0, 0}, ones})},
       {"a stop of 23 h", Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(9, 0, 0, 9)}),
-       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+       Joined<std::optional<int>>({{0, 0, 0, 0}, ones})},
       {"a stop of 13 h, later in the day", Joined<std::string>({Seconds(1, 0, 0, 4), Seconds(14, 0, 3, 9)}),
-       Joined<int>({{0, 0, 0, 0}, zeros})},
-      {"a clock set back 30 s", Joined<std::string>({Seconds(10, 0, 30, 4), Seconds(10, 0, 3, 9)}),
-       Joined<int>({{0, 0, 0, 0}, zeros})},
-      {"a clock set back 30 s over midnight", Joined<std::string>({Seconds(0, 0, 10, 4), Seconds(23, 59, 43, 9)}),
-       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, -1)})},
+       Joined<std::optional<int>>({{0, 0, 0, 0}, zeros})},
+      {"a clock set back 30 s", Joined<std::string>({Seconds(9, 59, 51, 40), Seconds(10, 0, 1, 20)}),
+       std::vector<std::optional<int>>(60, 0)},
+      {"a clock set back 30 s over midnight",
+       Joined<std::string>({Seconds(23, 59, 34, 40), Seconds(23, 59, 43, 20)}),
+       Joined<std::optional<int>>({std::vector<std::optional<int>>(26, 0), std::vector<std::optional<int>>(14, 1),
+                                   std::vector<std::optional<int>>(17, 0), {1, 1, 1}})},
+      {"a clock set back 30 s, four lines before it",
+       Joined<std::string>({Seconds(10, 0, 30, 4), Seconds(10, 0, 3, 9)}),
+       Joined<std::optional<int>>({{S, S, S, S}, zeros})},
+      {"a clock set back 30 s, four lines after it",
+       Joined<std::string>({Seconds(9, 59, 51, 40), Seconds(10, 0, 1, 4)}),
+       Joined<std::optional<int>>({std::vector<std::optional<int>>(40, 0), {S, S, S, S}})},
       {"a clock set back 10 min goes on to the next day",
        Joined<std::string>({Seconds(10, 0, 0, 4), Seconds(9, 50, 4, 9)}),
-       Joined<int>({{0, 0, 0, 0}, std::vector<int>(9, 1)})},
+       Joined<std::optional<int>>({{0, 0, 0, 0}, ones})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LogClock clock(false);
-    std::vector<LogStamp> stamps;
-    for (const std::string& time : c.times) stamps.push_back(*ReadLogStamp("COM1 " + time));
-    std::vector<int> days;
-    for (std::size_t i = 0; i < stamps.size(); ++i) {
-      const std::span<const LogStamp> ahead(stamps.data() + i + 1, std::min(kStampsAhead, stamps.size() - i - 1));
-      const long double t = clock.Time(stamps[i], ahead);
-      days.push_back(static_cast<int>(std::floor((t - stamps[i].ms) / 86400000.0L + 0.5L)));
+    std::vector<std::string> lines;
+    for (const std::string& time : c.times) lines.push_back("COM1 " + time + " $GPGGA,x");
+    const LogTimeScale scale(lines, LogText(), 3000);
+    std::vector<std::optional<int>> days;
+    std::optional<long double> last;
+    std::size_t hint = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::optional<LinePlace>& place = scale.Gga().At(i, hint);
+      days.push_back(place ? std::optional<int>(static_cast<int>(place->days)) : std::nullopt);
+      if (!place) continue;
+      const long double time = scale.Gga().Time(*ReadLogStamp(lines[i]), *place);
+      if (last) {
+        EXPECT_GE(time, *last - 1000) << "line " << i;
+      }
+      last = time;
     }
     EXPECT_EQ(days, c.days);
   }
@@ -373,10 +394,11 @@ TEST(SoundingMerge, LogsCrossMidnightWithAndWithoutDates) {
 }
 
 // Undated logs, "COM1" fixes a second and "COM2" depths half a second after
-// each: each log runs on through a stop overnight, in one log or both. Where
-// at least as many depths find positions at their time of day a day earlier or
-// later in the GGA log (where no depth found one) as find them on their own day,
-// the logs could not be put on one time scale, and the merge says so.
+// each: each log runs on through a stop overnight, in one log or both, and
+// each stretch of depths goes on the day on which the GGA log holds positions
+// for it. Where the GGA log holds positions for a stretch on two days, nearly
+// as many, the logs cannot be put on one time scale: nothing is written, and
+// the merge names the stretch by its first and last stamp.
 TEST(SoundingMerge, UndatedLogsStandOnOneTimeScaleOrTheMergeSaysSo) {
   // `count` lines a second from hh:nn:ss, depths half a second later.
   const auto fixes = [](int hours, int minutes, int seconds, int count) {
@@ -399,38 +421,60 @@ TEST(SoundingMerge, UndatedLogsStandOnOneTimeScaleOrTheMergeSaysSo) {
     Lines gga;
     Lines sensor;
     long records;
-    long offByDays;
-    bool oneTimeScale;
+    const char* doubtFirst;  // "": the logs stand on one time scale
+    const char* doubtLast;
   };
   const Case cases[] = {
       {"a stop overnight in both logs", overnight, Joined<std::string>({depths(17, 0, 0, 40), depths(7, 0, 0, 40)}),
-       78, 0, true},
+       78, "", ""},
       {"a stop overnight in the GGA log, depths on through the night", overnight, depths(17, 0, 0, 14 * 3600 + 40),
-       78, 0, true},
+       78, "", ""},
       {"a stop of 23 h in both logs", Joined<std::string>({fixes(10, 0, 0, 40), fixes(9, 0, 0, 40)}),
-       Joined<std::string>({depths(10, 0, 0, 40), depths(9, 0, 0, 40)}), 78, 0, true},
-      // Taken to start on the first day, within half a day of the fixes' start.
-      {"the depth log begun the next morning", overnight, depths(7, 0, 0, 40), 0, 39, false},
+       Joined<std::string>({depths(10, 0, 0, 40), depths(9, 0, 0, 40)}), 78, "", ""},
+      // The GGA log holds 07:00 on the second morning only.
+      {"the depth log begun the next morning", overnight, depths(7, 0, 0, 40), 39, "", ""},
       // Fixes from 09:00 to 09:02 and on the next day only to 09:00:09; the
       // depths after that find positions on the first day, which depths found.
       {"a GNSS outage on the second day", Joined<std::string>({fixes(9, 0, 0, 121), fixes(9, 0, 0, 10)}),
-       Joined<std::string>({depths(9, 0, 0, 120), depths(9, 0, 0, 240)}), 129, 0, true},
+       Joined<std::string>({depths(9, 0, 0, 120), depths(9, 0, 0, 240)}), 129, "", ""},
       // The GGA log stops at 07:00 until 17:00, and again until the next
-      // morning; the depth log runs on past 07:00 on the first day.
+      // morning; the depth log runs from 06:59 to 07:00:40, which finds 60
+      // positions on the first day and 39 on the second.
       {"fewer depths a day off than on their day",
        Joined<std::string>({fixes(6, 59, 0, 61), fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)}), depths(6, 59, 0, 100),
-       60, 39, true},
+       0, "COM2 06:59:00.500", "COM2 07:00:39.500"},
       {"as many depths a day off as on their day",
        Joined<std::string>({fixes(6, 59, 21, 40), fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)}), depths(6, 59, 21, 79),
-       39, 39, false},
+       0, "COM2 06:59:21.500", "COM2 07:00:39.500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const MergedSoundings merged = MergeSoundingLogs(c.gga, c.sensor, {}, Dpts());
     EXPECT_EQ(merged.records, c.records);
-    EXPECT_EQ(merged.offByDays, c.offByDays);
-    EXPECT_EQ(merged.oneTimeScale, c.oneTimeScale);
-    EXPECT_EQ(merged.placed, c.records);
+    EXPECT_EQ(merged.oneTimeScale, std::string(c.doubtFirst).empty());
+    EXPECT_EQ(merged.doubtFirst, c.doubtFirst);
+    EXPECT_EQ(merged.doubtLast, c.doubtLast);
+    if (!merged.oneTimeScale) {
+      EXPECT_EQ(merged.text, "");  // nothing written, not even the header
+    }
+  }
+}
+
+// A stop of exactly a day in both logs: with times of day only it cannot be
+// seen, and the depth just before it takes its position from the fixes on
+// either side; with dates no record pairs fixes from either side of it.
+TEST(SoundingMerge, AStopOfExactlyADayIsSeenOnlyInDates) {
+  for (const bool dated : {false, true}) {
+    SCOPED_TRACE(dated ? "dated" : "undated");
+    Lines gga, sensor;
+    for (int day = 0; day < 2; ++day) {
+      const std::string first = dated ? "2024-05-0" + std::to_string(6 + day) : std::string("COM1");
+      for (const std::string& time : Seconds(10, 0, 40 * day, 40)) {
+        gga.push_back(Gga(first + " " + time, "4000.000", "N", "02900.000", "E"));
+      }
+      for (const std::string& time : Seconds(10, 0, 40 * day, 40, 500)) sensor.push_back(Dpt(first + " " + time, "10"));
+    }
+    EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, Dpts()).records, dated ? 78 : 79);
   }
 }
 

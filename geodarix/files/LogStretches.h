@@ -1,0 +1,139 @@
+#pragma once
+// One log's stamps as its own clock tells them, before the other log is asked:
+// the log split into stretches whose stamps go on from one another, and the
+// lines whose stamps are strays set apart.
+//
+// A stamp goes on from the one before it when it lies at most the log's usual
+// step and a second after it, or at most a second before it (a clock's
+// jitter); such lines make a run. Runs that follow one another within ten
+// minutes make a stretch, which crosses midnight by running on into the next
+// day. A stretch ends where the log steps back by more than a second (a clock
+// set back, or, where only times of day can be read, a stop of most of a
+// day) or pauses longer.
+//
+// Strays are runs the log leaves by going back to, or on from, where it was
+// before them, their stamps off the way between: runs much shorter than the
+// lines around them when the log comes back within ten minutes, however many
+// lines they hold (five depths stamped 3 min behind, twenty fixes 13 h
+// behind, one line 5 min ahead); runs of at most ten seconds when the log
+// goes on from a stop (the first line after an overnight stop stamped an hour
+// late); and a first or last stretch of at most ten seconds that a clock set
+// back by at most a minute parts from the rest of the log. A short first
+// stretch that a larger set back parts from the rest (a clock that ran fast
+// until it was synced) is real and keeps its place before the rest.
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "geodarix/files/LogText.h"
+#include "geodarix/files/LogTime.h"
+
+class LogStretches {
+ public:
+  // A clock's jitter: a stamp at most this far behind the one before goes on.
+  static constexpr double kJitterMs = 1000;
+  // The longest pause within a stretch.
+  static constexpr double kPauseMs = 600000;
+  // Strays a log does not come back from at once last at most this long.
+  static constexpr double kStrayMs = 10000;
+  // A set back up to this far is taken for a clock set back rather than for a
+  // stop of most of a day, when nothing else tells.
+  static constexpr double kSetBackMs = 60000;
+  // Where only times of day can be read, a step back up to this far may be a
+  // clock set back; a longer one is a stop.
+  static constexpr double kClockStepMs = 3 * 3600000.0;
+
+  struct Stretch {
+    std::size_t firstLine = 0, lastLine = 0;  // its first and last line with a stamp
+    // The running times of its first and last stamp, ms: from the date when
+    // stamps count from their dates, else from the first stamp's day.
+    double start = 0, finish = 0;
+    // The step to the next stretch as this log's clock reads it, ms: on
+    // (>= 0), or back (< 0, a clock set back).
+    double step = 0;
+    // The next stretch's start less this one's finish, each on its own
+    // running time: the step and some whole days.
+    double toNext = 0;
+    double Duration() const { return finish - start; }
+  };
+  // Lines [end of the segment before, end) in one stretch on one day of its
+  // running time, or strays (no stretch).
+  struct Segment {
+    std::size_t end = 0;
+    int stretch = -1;  // -1: strays, or lines before the first readable stamp
+    // Whole days to add to these lines' stamps as read (from the date when
+    // stamps count from their dates and the stamp carries one, else the time
+    // of day) for their running time.
+    long days = 0;
+  };
+
+  // `byDate`: stamps count from their dates (both logs of a merge carry
+  // them); otherwise only the times of day are read.
+  LogStretches(const LogText& lines, bool byDate);
+
+  const std::vector<Stretch>& Stretches() const { return stretches_; }
+  // Every line in order; a line without a readable stamp is in the segment of
+  // the line before it.
+  const std::vector<Segment>& Segments() const { return segments_; }
+  bool HasStamp(std::size_t i) const { return !std::isnan(times_[i]); }
+  // The running time of line i, which has a stamp, in a segment of `days`.
+  double RunningTime(std::size_t i, long days) const {
+    return byDate_ ? times_[i] : times_[i] + static_cast<double>(days) * static_cast<double>(kDayMs);
+  }
+  // The log's usual step between two stamps, ms.
+  double Cadence() const { return cadence_; }
+  bool ByDate() const { return byDate_; }
+  std::size_t Lines() const { return times_.size(); }
+
+ private:
+  struct Run {
+    std::size_t first = 0, last = 0;  // lines with stamps
+    double duration = 0;
+  };
+  // The step from line p's stamp to line q's, ms, on a log's own clock: as it
+  // stands when both count from dates, else the way on from p to q within a
+  // day (0 to a day).
+  double Onward(std::size_t p, std::size_t q) const;
+  // Whether the step from p to q goes on within `most` ms (or back at most the jitter).
+  bool GoesOn(std::size_t p, std::size_t q, double most) const;
+  // How far q lies behind p where that is a clock set back (more than the
+  // jitter, up to kClockStepMs where only times of day are read); 0 otherwise.
+  double SetBack(std::size_t p, std::size_t q) const;
+  // The signed step from p to q when it goes on: small steps back are negative.
+  double SignedStep(std::size_t p, std::size_t q) const;
+  // How far the way on from line p to line q goes, ms.
+  double Way(std::size_t p, std::size_t q) const;
+  // How far along a way on from line p run x reaches, ms: infinite when it
+  // lies on none (behind p). The run lies off the way to q when it reaches
+  // further than Way(p, q) and the jitter.
+  double WayReach(std::size_t p, const Run& x) const;
+
+  // Whole days the running time gains from line p to line q, which goes on
+  // from it: 1 past midnight, -1 a little back before it.
+  long DaysOnward(std::size_t p, std::size_t q) const;
+  // Line i's days to add where stamps count from dates: none for a stamp
+  // with its own date, the date gone on from for one without.
+  long DatedDays(std::size_t i) const;
+
+  void ReadStamps(const LogText& lines);
+  std::vector<Run> SplitIntoRuns();
+  std::vector<bool> FindStrays(const std::vector<Run>& runs) const;
+  void MakeStretches(const std::vector<Run>& runs, const std::vector<bool>& strays);
+
+  bool byDate_;
+  // Each line's stamp, ms: from the date when stamps count from their dates
+  // (a stamp without one goes on from the date before), else of its day; NaN
+  // when the line has no readable stamp.
+  std::vector<double> times_;
+  std::vector<char> dated_;  // the stamp carried its own date (stamps counting from dates)
+  double cadence_ = 1000;
+  // Where the days of a run change, while it is split into stretches: by
+  // a whole day, or, when stamps count from dates, to these days.
+  struct DayChange {
+    std::size_t line = 0;
+    long days = 0;
+  };
+  std::vector<DayChange> changes_;
+  std::vector<Stretch> stretches_;
+  std::vector<Segment> segments_;
+};

@@ -1,0 +1,485 @@
+#include "geodarix/files/LogTimeScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "geodarix/files/LogStretches.h"
+#include "geodarix/files/TimeRuns.h"
+#include "platform/OrderedPieces.h"
+#include "platform/UsableCores.h"
+
+const std::optional<LinePlace>& LogPlaces::At(std::size_t line, std::size_t& hint) const {
+  static const std::optional<LinePlace> none;
+  if (hint >= segments_.size() || (hint > 0 && segments_[hint - 1].end > line)) hint = 0;
+  while (hint < segments_.size() && segments_[hint].end <= line) {
+    if (segments_.size() - hint > 8 && segments_[hint + 8].end <= line) {
+      hint = static_cast<std::size_t>(std::upper_bound(segments_.begin() + static_cast<std::ptrdiff_t>(hint),
+                                                       segments_.end(), line,
+                                                       [](std::size_t l, const Segment& s) { return l < s.end; }) -
+                                      segments_.begin());
+      break;
+    }
+    ++hint;
+  }
+  return hint < segments_.size() ? segments_[hint].place : none;
+}
+
+long double LogPlaces::Time(const LogStamp& stamp, const LinePlace& place) const {
+  long double day = place.days;
+  if (byDate_ && stamp.day) day += *stamp.day;
+  long double time = day * kDayMs + stamp.ms;
+  if (place.shift != 0) time += place.shift;
+  return time;
+}
+
+namespace {
+
+constexpr double kDay = static_cast<double>(kDayMs);
+// The clocks a sensor stretch may follow, at most.
+constexpr std::size_t kMostClocks = 8;
+// The days a sensor stretch may lie on beside the GGA log, at most.
+constexpr long kMostDays = 64;
+// Stretches without a place in a row across which the line order still holds.
+constexpr std::size_t kOrderAcross = 16;
+constexpr std::size_t kCountLines = 65536;
+// The GGA log's steps back read the other way round, at most.
+constexpr std::size_t kMostTries = 16;
+
+unsigned Threads() { return std::clamp(UsableCores(), 1u, 8u); }
+
+// A stretch's place: whole days and a shift, ms, added to its running time.
+struct Offset {
+  long days = 0;
+  double shift = 0;
+};
+
+double Placed(double running, const Offset& offset) {
+  return running + static_cast<double>(offset.days) * kDay + offset.shift;
+}
+
+// How well sensor stretches are placed. First the depths that find GGA
+// positions, less, for a stretch on another clock than the GGA log's last,
+// those within the clocks' difference of the stretch's ends: as many as a
+// clock that far off can win or lose there, where the GGA log begins or ends
+// beside the stretch, and so no sign of the right clock. Then the depths that
+// find positions; then the fewer stretches placed by their own log's clock
+// set back rather than beside a GGA stretch's clock; then the later GGA
+// clocks, the ones a clock set back set right.
+struct Score {
+  long telling = 0;
+  long cover = 0;
+  long ownClock = 0;
+  long later = 0;
+  Score operator+(const Score& o) const {
+    return {telling + o.telling, cover + o.cover, ownClock + o.ownClock, later + o.later};
+  }
+  Score operator-(const Score& o) const {
+    return {telling - o.telling, cover - o.cover, ownClock - o.ownClock, later - o.later};
+  }
+};
+
+bool Better(const Score& a, const Score& b) {
+  if (a.telling != b.telling) return a.telling > b.telling;
+  if (a.cover != b.cover) return a.cover > b.cover;
+  if (a.ownClock != b.ownClock) return a.ownClock < b.ownClock;
+  return a.later > b.later;
+}
+
+// A clock a sensor stretch may follow: a GGA stretch's shift, or that shift
+// with the sensor log's own clock set back.
+struct Clock {
+  double shift = 0;
+  bool own = false;
+  long later = 0;  // the GGA stretch whose clock it follows
+};
+
+struct Candidate {
+  Offset offset;
+  double apart = 0;  // ms from the GGA log's last clock
+  Score score;       // cover and telling once counted
+};
+
+// The GGA stretches placed one after the other as the log's clock reads them:
+// the last stays where its stamps put it; a step back after stretch i is a
+// clock set back when `setBack[i]`, else a stop into the next day.
+std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<bool>& setBack) {
+  const auto& stretches = gga.Stretches();
+  std::vector<Offset> offsets(stretches.size());
+  for (std::size_t i = stretches.size(); i-- > 1;) {
+    const LogStretches::Stretch& s = stretches[i - 1];
+    const Offset& next = offsets[i];
+    const long days = std::lround((s.toNext - s.step) / kDay);
+    if (s.step >= 0) {
+      offsets[i - 1] = {next.days + days, next.shift};
+    } else if (setBack[i - 1]) {
+      // Right before the lines after the step, a usual step earlier.
+      offsets[i - 1] = {next.days + days, next.shift + s.step - gga.Cadence()};
+    } else {
+      offsets[i - 1] = {next.days + days - 1, next.shift};
+    }
+  }
+  return offsets;
+}
+
+// Where a depth finds two GGA lines around it: lines one after the other in
+// one stretch, at most `limit` apart.
+TimeRuns CoveredTimes(const LogStretches& gga, const std::vector<Offset>& offsets, double limit) {
+  TimeRuns runs;
+  double before = 0;       // the time of the line before
+  int beforeStretch = -1;  // its stretch; -1: it has no place
+  std::size_t line = 0;
+  for (const LogStretches::Segment& segment : gga.Segments()) {
+    for (; line < segment.end; ++line) {
+      const bool same = segment.stretch >= 0 && beforeStretch == segment.stretch;
+      double time = before;
+      if (segment.stretch >= 0 && gga.HasStamp(line)) {
+        time = Placed(gga.RunningTime(line, segment.days), offsets[static_cast<std::size_t>(segment.stretch)]);
+      } else if (!same) {
+        beforeStretch = -1;
+        continue;
+      }
+      if (same && time - before > 0 && time - before <= limit) runs.Add(before, time);
+      before = time;
+      beforeStretch = segment.stretch;
+    }
+  }
+  runs.Close();
+  return runs;
+}
+
+// The sensor stretches' places: candidates, the choice, and what each
+// candidate would give with the best places of the other stretches.
+struct Solution {
+  std::vector<std::vector<Candidate>> candidates;
+  std::vector<std::optional<std::size_t>> chosen;
+  std::vector<std::vector<Score>> through;
+  Score total;
+};
+
+class SensorPlacing {
+ public:
+  SensorPlacing(const LogStretches& gga, const LogStretches& sensor, double limit)
+      : gga_(gga), sensor_(sensor), limit_(limit) {
+    // The lines of each sensor stretch, as segments.
+    const auto& segments = sensor.Segments();
+    segmentsOf_.resize(sensor.Stretches().size());
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+      if (segments[s].stretch >= 0) segmentsOf_[static_cast<std::size_t>(segments[s].stretch)].push_back(s);
+    }
+  }
+
+  // The best places beside the GGA stretches at `offsets`; `count`: count the
+  // depths that find positions even where nothing is to be chosen.
+  Solution Solve(const std::vector<Offset>& offsets, bool count) const {
+    Solution solution;
+    const auto& stretches = sensor_.Stretches();
+    const std::size_t m = stretches.size();
+    const TimeRuns covered = CoveredTimes(gga_, offsets, limit_);
+    solution.candidates = Candidates(offsets, covered);
+    bool choice = count;
+    for (std::size_t i = 0; i < m && !choice; ++i) {
+      choice = solution.candidates[i].size() > 1 ||
+               (i + 1 < m && !solution.candidates[i].empty() && !solution.candidates[i + 1].empty() &&
+                !Fits(i, solution.candidates[i][0], i + 1, solution.candidates[i + 1][0]));
+    }
+    if (!choice) {
+      // Each stretch has its one place, or none.
+      for (const std::vector<Candidate>& mine : solution.candidates) {
+        solution.chosen.push_back(mine.empty() ? std::nullopt : std::optional<std::size_t>(0));
+      }
+      return solution;
+    }
+    Count(covered, solution.candidates);
+    Choose(solution);
+    return solution;
+  }
+
+ private:
+  // The clocks each sensor stretch may follow, from its last stretch back:
+  // every GGA clock, those its next stretch may follow (on through a pause),
+  // and where its own clock was set back before the next stretch, those with
+  // this stretch right before the next. Stretches share their list of clocks
+  // until such a set back: `lists`, and each stretch's in `listOf`.
+  void Clocks(const std::vector<Offset>& offsets, std::vector<std::vector<Clock>>& lists,
+              std::vector<std::size_t>& listOf) const {
+    std::vector<Clock>& ggaClocks = lists.emplace_back();
+    for (std::size_t j = 0; j < offsets.size(); ++j) {
+      const auto same = std::find_if(ggaClocks.begin(), ggaClocks.end(),
+                                     [&](const Clock& c) { return c.shift == offsets[j].shift; });
+      if (same == ggaClocks.end()) {
+        if (ggaClocks.size() < kMostClocks) ggaClocks.push_back(Clock{offsets[j].shift, false, static_cast<long>(j)});
+      } else {
+        same->later = static_cast<long>(j);
+      }
+    }
+    const auto& stretches = sensor_.Stretches();
+    listOf.assign(stretches.size(), 0);
+    for (std::size_t i = stretches.size(); i-- > 1;) {
+      const LogStretches::Stretch& s = stretches[i - 1];
+      listOf[i - 1] = listOf[i];
+      if (s.step >= 0 || s.Duration() <= LogStretches::kStrayMs || stretches[i].Duration() <= LogStretches::kStrayMs) {
+        continue;
+      }
+      std::vector<Clock> mine = lists[listOf[i]];
+      for (const Clock& clock : lists[listOf[i]]) {
+        const Clock shifted{clock.shift + s.step - sensor_.Cadence(), true, clock.later};
+        if (mine.size() < kMostClocks &&
+            std::none_of(mine.begin(), mine.end(), [&](const Clock& c) { return c.shift == shifted.shift; })) {
+          mine.push_back(shifted);
+        }
+      }
+      listOf[i - 1] = lists.size();
+      lists.push_back(std::move(mine));
+    }
+  }
+
+  // The places each sensor stretch may take: a clock on each day on which
+  // the stretch meets times where the GGA log holds positions (with dates,
+  // on its own day only).
+  std::vector<std::vector<Candidate>> Candidates(const std::vector<Offset>& offsets, const TimeRuns& covered) const {
+    const auto& stretches = sensor_.Stretches();
+    std::vector<std::vector<Candidate>> candidates(stretches.size());
+    if (offsets.empty() || covered.Empty()) return candidates;
+    // The days on which the GGA log holds positions.
+    std::vector<long> days;
+    for (const auto& [from, to] : covered.Runs()) {
+      for (long day = std::lround(std::floor(from / kDay)); day <= std::lround(std::floor(to / kDay)); ++day) {
+        if (days.size() == static_cast<std::size_t>(kMostDays)) break;
+        if (days.empty() || days.back() < day) days.push_back(day);
+      }
+    }
+    std::vector<std::vector<Clock>> lists;
+    std::vector<std::size_t> listOf;
+    Clocks(offsets, lists, listOf);
+    std::vector<long> moves;
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+      for (const Clock& clock : lists[listOf[i]]) {
+        const double start = stretches[i].start + clock.shift, finish = stretches[i].finish + clock.shift;
+        // The whole days that move the stretch onto a day with positions.
+        moves.clear();
+        if (sensor_.ByDate()) {
+          moves.push_back(0);
+        } else {
+          for (const long day : days) {
+            const long first = std::lround(std::ceil((static_cast<double>(day) * kDay - finish) / kDay));
+            const long last = std::lround(std::floor((static_cast<double>(day + 1) * kDay - start) / kDay));
+            for (long move = first; move <= last; ++move) {
+              if (moves.empty() || moves.back() < move) moves.push_back(move);
+            }
+          }
+        }
+        for (const long move : moves) {
+          const double shift = static_cast<double>(move) * kDay;
+          if (!covered.Meets(start + shift, finish + shift)) continue;
+          candidates[i].push_back(Candidate{Offset{move, clock.shift}, std::fabs(clock.shift - offsets.back().shift),
+                                            Score{0, 0, clock.own ? 1 : 0, clock.later}});
+        }
+      }
+    }
+    return candidates;
+  }
+
+  // Whether stretch i at `a` ends before stretch j at `b` begins (within a
+  // clock's jitter): line order holds.
+  bool Fits(std::size_t i, const Candidate& a, std::size_t j, const Candidate& b) const {
+    return Placed(sensor_.Stretches()[i].finish, a.offset) <=
+           Placed(sensor_.Stretches()[j].start, b.offset) + LogStretches::kJitterMs;
+  }
+
+  // The depths of each stretch that find positions at each of its places;
+  // pieces of the stretches are counted on several threads.
+  void Count(const TimeRuns& covered, std::vector<std::vector<Candidate>>& candidates) const {
+    struct Piece {
+      std::size_t stretch, segment, from, to;
+    };
+    std::vector<Piece> pieces;
+    const auto& segments = sensor_.Segments();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (candidates[i].empty()) continue;
+      for (const std::size_t s : segmentsOf_[i]) {
+        const std::size_t begin = s == 0 ? 0 : segments[s - 1].end;
+        for (std::size_t from = begin; from < segments[s].end; from += kCountLines) {
+          pieces.push_back(Piece{i, s, from, std::min(segments[s].end, from + kCountLines)});
+        }
+      }
+    }
+    // Per piece and candidate: the depths that find positions, and those of
+    // them near the stretch's ends.
+    std::vector<std::vector<std::pair<long, long>>> counts(pieces.size());
+    ForEachPiece(pieces.size(), Threads(), [&](std::size_t p) {
+      const Piece& piece = pieces[p];
+      const std::vector<Candidate>& mine = candidates[piece.stretch];
+      const LogStretches::Stretch& stretch = sensor_.Stretches()[piece.stretch];
+      std::vector<std::pair<long, long>>& found = counts[p];
+      found.assign(mine.size(), {0, 0});
+      std::vector<std::size_t> hints(mine.size(), 0);
+      const long days = segments[piece.segment].days;
+      for (std::size_t line = piece.from; line < piece.to; ++line) {
+        if (!sensor_.HasStamp(line)) continue;
+        const double running = sensor_.RunningTime(line, days);
+        for (std::size_t c = 0; c < mine.size(); ++c) {
+          if (!covered.Holds(Placed(running, mine[c].offset), hints[c])) continue;
+          ++found[c].first;
+          if (running < stretch.start + mine[c].apart || running > stretch.finish - mine[c].apart) ++found[c].second;
+        }
+      }
+    });
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+      for (std::size_t c = 0; c < counts[p].size(); ++c) {
+        Score& score = candidates[pieces[p].stretch][c].score;
+        score.cover += counts[p][c].first;
+        score.telling += counts[p][c].first - counts[p][c].second;
+      }
+    }
+  }
+
+  // The best places in line order: each stretch ends before the next placed
+  // one begins; a stretch may stay without a place.
+  void Choose(Solution& solution) const {
+    const auto& candidates = solution.candidates;
+    const std::size_t m = candidates.size();
+    using Link = std::optional<std::pair<std::size_t, std::size_t>>;
+    std::vector<std::vector<Score>> after(m), before(m);
+    std::vector<std::vector<Link>> next(m);
+    for (std::size_t i = m; i-- > 0;) {
+      after[i].resize(candidates[i].size());
+      next[i].resize(candidates[i].size());
+      for (std::size_t a = 0; a < candidates[i].size(); ++a) {
+        Score best;
+        for (std::size_t j = i + 1; j < m && j <= i + kOrderAcross; ++j) {
+          for (std::size_t b = 0; b < candidates[j].size(); ++b) {
+            if (Fits(i, candidates[i][a], j, candidates[j][b]) && Better(after[j][b], best)) {
+              best = after[j][b];
+              next[i][a] = std::pair{j, b};
+            }
+          }
+        }
+        after[i][a] = candidates[i][a].score + best;
+      }
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+      before[j].resize(candidates[j].size());
+      for (std::size_t b = 0; b < candidates[j].size(); ++b) {
+        Score best;
+        for (std::size_t i = j > kOrderAcross ? j - kOrderAcross : 0; i < j; ++i) {
+          for (std::size_t a = 0; a < candidates[i].size(); ++a) {
+            if (Fits(i, candidates[i][a], j, candidates[j][b]) && Better(before[i][a], best)) best = before[i][a];
+          }
+        }
+        before[j][b] = candidates[j][b].score + best;
+      }
+    }
+    Link first;
+    for (std::size_t i = 0; i < m; ++i) {
+      for (std::size_t a = 0; a < candidates[i].size(); ++a) {
+        if (Better(after[i][a], solution.total)) {
+          solution.total = after[i][a];
+          first = std::pair{i, a};
+        }
+      }
+    }
+    solution.chosen.assign(m, std::nullopt);
+    for (Link at = first; at; at = next[at->first][at->second]) solution.chosen[at->first] = at->second;
+    solution.through.resize(m);
+    for (std::size_t i = 0; i < m; ++i) {
+      for (std::size_t a = 0; a < candidates[i].size(); ++a) {
+        solution.through[i].push_back(before[i][a] + after[i][a] - candidates[i][a].score);
+      }
+    }
+  }
+
+  const LogStretches& gga_;
+  const LogStretches& sensor_;
+  double limit_;
+  std::vector<std::vector<std::size_t>> segmentsOf_;
+};
+
+// The first sensor stretch whose day cannot be told: at a place a day or
+// more away from its own it finds at least half as many positions, while the
+// other stretches keep at least half of theirs.
+std::optional<std::size_t> DoubtfulStretch(const Solution& solution) {
+  for (std::size_t i = 0; i < solution.chosen.size(); ++i) {
+    if (!solution.chosen[i]) continue;
+    const Candidate& mine = solution.candidates[i][*solution.chosen[i]];
+    const long cover = mine.score.cover;
+    if (cover <= 0) continue;
+    for (std::size_t a = 0; a < solution.candidates[i].size(); ++a) {
+      const Candidate& other = solution.candidates[i][a];
+      const double apart = Placed(0, other.offset) - Placed(0, mine.offset);
+      if (std::fabs(apart) < kDay / 2) continue;
+      const long others = solution.through[i][a].cover - other.score.cover;
+      if (2 * other.score.cover >= cover && 2 * others >= solution.total.cover - cover) return i;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long double limit)
+    : byDate_(LogIsDated(gga) && LogIsDated(sensor)) {
+  const LogStretches ggaStretches(gga, byDate_), sensorStretches(sensor, byDate_);
+  const auto& stretches = ggaStretches.Stretches();
+  // How each step back of the GGA log is read: a clock set back, or a stop.
+  // Dated, it is a clock set back; with times of day only, by default when
+  // it is at most a minute, and the other reading is tried where both
+  // stretches are more than a few stray lines.
+  std::vector<bool> setBack(stretches.size(), true), tryOther(stretches.size(), false);
+  for (std::size_t i = 0; i + 1 < stretches.size(); ++i) {
+    if (byDate_ || stretches[i].step >= 0) continue;
+    setBack[i] = -stretches[i].step <= LogStretches::kSetBackMs;
+    tryOther[i] = stretches[i].Duration() > LogStretches::kStrayMs &&
+                  stretches[i + 1].Duration() > LogStretches::kStrayMs;
+  }
+  for (std::size_t i = 0, tries = 0; i < tryOther.size(); ++i) {
+    if (tryOther[i] && ++tries > kMostTries) tryOther[i] = false;
+  }
+  const bool anyOther = std::find(tryOther.begin(), tryOther.end(), true) != tryOther.end();
+  const SensorPlacing placing(ggaStretches, sensorStretches, static_cast<double>(limit));
+  std::vector<Offset> offsets = GgaOffsets(ggaStretches, setBack);
+  Solution solution = placing.Solve(offsets, anyOther);
+  for (std::size_t i = 0; i < tryOther.size(); ++i) {
+    if (!tryOther[i]) continue;
+    std::vector<bool> other = setBack;
+    other[i] = !other[i];
+    std::vector<Offset> otherOffsets = GgaOffsets(ggaStretches, other);
+    Solution tried = placing.Solve(otherOffsets, true);
+    if (tried.total.telling > solution.total.telling) {
+      setBack = std::move(other);
+      offsets = std::move(otherOffsets);
+      solution = std::move(tried);
+    }
+  }
+  if (!byDate_) {
+    if (const std::optional<std::size_t> doubtful = DoubtfulStretch(solution)) {
+      const LogStretches::Stretch& stretch = sensorStretches.Stretches()[*doubtful];
+      doubt_ = TimeScaleDoubt{stretch.firstLine, stretch.lastLine};
+      return;
+    }
+  }
+  // Without dates the days count from the GGA log's first line with a place.
+  long firstDay = 0;
+  for (const LogStretches::Segment& segment : ggaStretches.Segments()) {
+    if (segment.stretch < 0) continue;
+    if (!byDate_) firstDay = segment.days + offsets[static_cast<std::size_t>(segment.stretch)].days;
+    break;
+  }
+  std::vector<LogPlaces::Segment> ggaSegments, sensorSegments;
+  for (const LogStretches::Segment& segment : ggaStretches.Segments()) {
+    LogPlaces::Segment& placed = ggaSegments.emplace_back(LogPlaces::Segment{segment.end, std::nullopt});
+    if (segment.stretch < 0) continue;
+    const Offset& offset = offsets[static_cast<std::size_t>(segment.stretch)];
+    placed.place = LinePlace{segment.days + offset.days - firstDay, offset.shift, segment.stretch};
+  }
+  for (const LogStretches::Segment& segment : sensorStretches.Segments()) {
+    LogPlaces::Segment& placed = sensorSegments.emplace_back(LogPlaces::Segment{segment.end, std::nullopt});
+    if (segment.stretch < 0) continue;
+    const auto s = static_cast<std::size_t>(segment.stretch);
+    if (!solution.chosen[s]) continue;
+    const Offset& offset = solution.candidates[s][*solution.chosen[s]].offset;
+    placed.place = LinePlace{segment.days + offset.days - firstDay, offset.shift, segment.stretch};
+  }
+  gga_ = LogPlaces(std::move(ggaSegments), byDate_);
+  sensor_ = LogPlaces(std::move(sensorSegments), byDate_);
+}
