@@ -14,6 +14,7 @@
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/UserInputBlock.h"
 #include "tests/support/BoxAnswers.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/InputWindow.h"
 
 namespace {
@@ -26,10 +27,6 @@ QAbstractButton* ButtonNamed(QMessageBox& box, const QString& text) {
     if (button->text() == text) return button;
   return nullptr;
 }
-
-// The test's own code is the event loop's: what it left for the loop to do
-// once it is back there (a block's end) is done now.
-void BackInTheEventLoop() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class CountingWindow : public QWidget {
  public:
