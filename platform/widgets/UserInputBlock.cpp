@@ -37,8 +37,8 @@ namespace {
 // ends and consults blocks.
 struct LiveBlocks {
   std::vector<const UserInputFilter*> filters;  // one for each block not yet ended
-  std::vector<QPointer<QWidget>> boxes;                // modal windows shown while a block lives
-  std::vector<QPointer<QWidget>> closesAsked;          // windows the window system asked to close
+  std::vector<QPointer<QWidget>> boxes;         // modal windows shown while a block lives
+  std::vector<QPointer<QWidget>> closesAsked;   // windows the window system asked to close
 };
 
 LiveBlocks& Live() {

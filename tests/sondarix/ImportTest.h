@@ -75,6 +75,23 @@ inline DrawnPlacemarks PlacemarksOnLayer(const char* layer) {
   return drawn;
 }
 
+// The points and their height labels that a text-point file put on the main
+// window's layer `layer`: one each for every point.
+struct DrawnPoints {
+  int points = 0, heights = 0;
+};
+inline DrawnPoints PointsOnLayer(const char* layer) {
+  const TTavmorCanvas& canvas = *FNav->fcad;
+  const int32_t id = canvas.LayerFindByName(layer);
+  DrawnPoints drawn;
+  for (const auto& shape : canvas.Shapes) {
+    if (shape->LayerId != id) continue;
+    drawn.points += shape->TypeCode == stPoint;
+    drawn.heights += shape->TypeCode == stText;
+  }
+  return drawn;
+}
+
 // What a command that would change the map answers while `file` is imported.
 inline std::string RefusalDuringImport(const std::string& file) {
   return file + " is still being imported. Please wait until the import has finished.";

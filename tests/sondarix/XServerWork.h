@@ -1,21 +1,17 @@
 #pragma once
-// The program's long work seen through an X server of the test's own: the
-// program's X connection, a drawing to import that arrives through a named
-// pipe only as fast as the test lets it, the progress window on screen, and a
-// survey running while it all happens.
+// The program's long work seen through an X server of the test's own: a
+// drawing to import that arrives through a named pipe only as fast as the
+// test lets it, the progress window on screen, and a survey running while it
+// all happens.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTest>
 #include <QWindow>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,22 +27,6 @@
 #include "tests/support/WaitLimit.h"
 
 namespace x_server_work {
-
-inline xcb_connection_t* Connection() {
-  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-inline xcb_atom_t Atom(const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(Connection(), 0, static_cast<uint16_t>(std::strlen(name)), name);
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(Connection(), cookie, nullptr), &std::free);
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-inline xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
-
-inline xcb_window_t XWindow(const QWidget& window) { return static_cast<xcb_window_t>(window.winId()); }
 
 // The drawing to import comes through a named pipe: its second half follows
 // only once `release` is set, so the import's reading lasts until the test

@@ -41,15 +41,16 @@
 #include "sondarix/survey/SessionPaths.h"
 #include "tests/support/InnerTestRun.h"
 #include "tests/support/WaitLimit.h"
+#include "tests/support/XInput.h"
 
 using sondarix_test::Sandbox;
-using x_server_work::Atom;
-using x_server_work::Connection;
+using x_input::Atom;
+using x_input::Connection;
+using x_input::Root;
+using x_input::XWindow;
 using x_server_work::HeldDrawing;
-using x_server_work::Root;
 using x_server_work::ShownProgress;
 using x_server_work::StartSurvey;
-using x_server_work::XWindow;
 
 namespace {
 
@@ -242,14 +243,9 @@ void CloseWhileTheProgressShows(const Case& c) {
   windows.reset();
   windows = std::make_unique<ProgramWindows>();
   FNav->show();
-  const int32_t layer = FNav->fcad->LayerFindByName("Soundings");
-  int points = 0, heights = 0;
-  for (const auto& shape : FNav->fcad->Shapes) {
-    points += shape->LayerId == layer && shape->TypeCode == stPoint;
-    heights += shape->LayerId == layer && shape->TypeCode == stText;
-  }
-  EXPECT_EQ(points, kPoints);
-  EXPECT_EQ(heights, kPoints);
+  const sondarix_test::DrawnPoints drawn = sondarix_test::PointsOnLayer("Soundings");
+  EXPECT_EQ(drawn.points, kPoints);
+  EXPECT_EQ(drawn.heights, kPoints);
 }
 
 class CloseDuringWorkUnderWindowManagerInner : public ::testing::TestWithParam<Case> {};

@@ -9,11 +9,8 @@
 // import is through, Ctrl+N reaches its command again. The receivers are
 // open, as during a survey. The test runs itself again on Xvfb displays of
 // its own, with openbox and without.
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
@@ -22,9 +19,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -45,88 +39,17 @@
 #include "tests/support/EventLoop.h"
 #include "tests/support/InnerTestRun.h"
 #include "tests/support/WaitLimit.h"
+#include "tests/support/XInput.h"
 
 using sondarix_test::Sandbox;
-using x_server_work::Connection;
+using x_input::ClickThenKeys;
+using x_input::InputWatch;
+using x_input::XWindow;
 using x_server_work::HeldDrawing;
-using x_server_work::Root;
 using x_server_work::ShownProgress;
 using x_server_work::StartSurvey;
-using x_server_work::XWindow;
 
 namespace {
-
-// The start of an XInput 2 device event as the server sends it (the X
-// server's xXIDeviceEvent): the toolkit takes the mouse's buttons this way.
-struct XiDeviceEventStart {
-  uint8_t type;
-  uint8_t extension;
-  uint16_t sequence;
-  uint32_t length;
-  uint16_t evtype;
-  uint16_t deviceid;
-  uint32_t time;
-  uint32_t detail;
-  uint32_t root;
-  uint32_t event;
-};
-constexpr uint16_t kXiButtonPress = 4;
-
-uint8_t XInputOpcode() {
-  const char* name = "XInputExtension";
-  const xcb_query_extension_cookie_t cookie =
-      xcb_query_extension(Connection(), static_cast<uint16_t>(std::strlen(name)), name);
-  const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
-      xcb_query_extension_reply(Connection(), cookie, nullptr), &std::free);
-  return reply && reply->present ? reply->major_opcode : 0;
-}
-
-// Sees the left button pressed in `window` and a key pressed there with Ctrl
-// held, as the program reads them from the X server, before the toolkit
-// handles them.
-class InputWatch : public QAbstractNativeEventFilter {
- public:
-  explicit InputWatch(xcb_window_t window) : window_(window), xinput_(XInputOpcode()) {
-    qApp->installNativeEventFilter(this);
-  }
-  ~InputWatch() override { qApp->removeNativeEventFilter(this); }
-  InputWatch(const InputWatch&) = delete;
-  InputWatch& operator=(const InputWatch&) = delete;
-
-  bool clicked = false, ctrlKey = false;
-
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7f) {
-      case XCB_KEY_PRESS: {
-        const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-        if (key->event == window_ && (key->state & XCB_MOD_MASK_CONTROL) != 0) ctrlKey = true;
-        break;
-      }
-      case XCB_BUTTON_PRESS: {
-        const auto* button = static_cast<const xcb_button_press_event_t*>(message);
-        if (button->event == window_ && button->detail == 1) clicked = true;
-        break;
-      }
-      case XCB_GE_GENERIC: {
-        XiDeviceEventStart device;
-        std::memcpy(&device, message, sizeof device);
-        if (device.extension == xinput_ && device.evtype == kXiButtonPress && device.event == window_ &&
-            device.detail == 1)
-          clicked = true;
-        break;
-      }
-      default:
-        break;
-    }
-    return false;
-  }
-
- private:
-  const xcb_window_t window_;
-  const uint8_t xinput_;
-};
 
 // Counts the window slices of the import's runner, and calls `first` as the
 // first of them is about to run: what happens there holds the window thread
@@ -177,28 +100,9 @@ class TailClock : public WallClock {
   std::function<void()> reached_;
 };
 
-QPoint PointerAt() {
-  const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
-      xcb_query_pointer_reply(Connection(), xcb_query_pointer(Connection(), Root()), nullptr), &std::free);
-  return reply ? QPoint(reply->root_x, reply->root_y) : QPoint();
-}
-
 // The surveyor's hand, on the window thread held: a click on the tool bar's
-// Exit, then Ctrl+N. xdotool's requests have been carried out by the server
-// when it returns (it ends with a round trip), so what they send the program
-// is on its way before anything the program sends the server afterwards. A
-// window manager that takes a click first (to raise the window) holds the
-// pointer until it has passed the click on: the pointer's move after the
-// click is done only then.
-void ClickExitAndPressCtrlN() {
-  const QPoint exit = FNav->bExit->mapToGlobal(FNav->bExit->rect().center());
-  EXPECT_EQ(QApplication::widgetAt(exit), FNav->bExit) << "a click there would not reach Exit";
-  const QPoint after = exit + QPoint(1, 0);
-  QProcess::execute("xdotool", {"mousemove", QString::number(exit.x()), QString::number(exit.y()), "click", "1",
-                                "mousemove", QString::number(after.x()), QString::number(after.y()), "key",
-                                "ctrl+n"});
-  EXPECT_TRUE(PollUntil([&] { return PointerAt() == after; })) << "the click was not passed on";
-}
+// Exit, then Ctrl+N.
+void ClickExitAndPressCtrlN() { ClickThenKeys(*FNav->bExit, {"ctrl+n"}); }
 
 enum class Moment { kLastSlice, kCommandsTail };
 
@@ -278,14 +182,9 @@ void InputAtTheEndOfAnImport(const Case& c, bool windowManager) {
   EXPECT_NE(std::find(events.begin(), events.end(), imported), events.end()) << "the import was not logged";
   for (const std::string& event : events)
     EXPECT_TRUE(event.rfind("New layout", 0) != 0 && event.rfind("Auto-saved", 0) != 0) << event;
-  const int32_t layer = FNav->fcad->LayerFindByName("Soundings");
-  int points = 0, heights = 0;
-  for (const auto& shape : FNav->fcad->Shapes) {
-    points += shape->LayerId == layer && shape->TypeCode == stPoint;
-    heights += shape->LayerId == layer && shape->TypeCode == stText;
-  }
-  EXPECT_EQ(points, kPoints);
-  EXPECT_EQ(heights, kPoints);
+  const sondarix_test::DrawnPoints drawn = sondarix_test::PointsOnLayer("Soundings");
+  EXPECT_EQ(drawn.points, kPoints);
+  EXPECT_EQ(drawn.heights, kPoints);
 
   // Once the import is through, the keys reach their command again.
   activate();
