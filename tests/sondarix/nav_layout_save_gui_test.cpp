@@ -249,7 +249,7 @@ TEST_F(LayoutSaveTest, CommandsGivenDuringASaveDoNotRunInsideIt) {
   FNav->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(FNav, kWaitLimitMs));
   QTest::keyClick(FNav, Qt::Key_S, Qt::ControlModifier);
-  BackInTheEventLoop();
+  BackInTheEventLoop();  // between the two, as for the user
   QTest::mouseClick(FNav->bSave, Qt::LeftButton);
   EXPECT_EQ(autoSaves(), 3);
 }

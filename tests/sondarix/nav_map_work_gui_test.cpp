@@ -101,7 +101,7 @@ const std::vector<QPoint> kPolyline = {{60, 60}, {120, 80}, {160, 40}};
 // track and shape drawn since the last save, and its view, and no window pops up.
 TEST_F(MapWorkTest, FullScreenKeepsTheMapItsViewAndTheWindows) {
   FNav->Save1->trigger();  // the morning's save: an empty map
-  BackInTheEventLoop();
+  BackInTheEventLoop();    // where the save's block of the user's input ends
   Sail(6);
   Draw(FNav->ToolButton23, kPolyline);
   Sail(2);
