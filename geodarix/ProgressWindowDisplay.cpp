@@ -21,6 +21,7 @@ void ProgressWindowDisplay::Show(WorkProgress& progress) {
     window_->bCancel->setEnabled(false);
   });
   window_->setWindowModality(Qt::ApplicationModal);
+  noInput_.emplace(window_);
   Update(progress);
   window_->show();
 }
@@ -40,6 +41,7 @@ void ProgressWindowDisplay::Update(const WorkProgress& progress) {
 
 void ProgressWindowDisplay::Hide() {
   cancel_.reset();
+  noInput_.reset();
   if (window_ == nullptr) return;
   window_->hide();
   window_->setWindowModality(Qt::NonModal);

@@ -10,6 +10,8 @@ BackgroundWork::BackgroundWork(std::unique_ptr<ProgressDisplay> display) : displ
   poll_.setInterval(100);
   QObject::connect(&poll_, &QTimer::timeout, &receiver_, [this] { display_->Update(*progress_); });
   slices_.setInterval(0);
+  // Named, so a test can hold the window thread at a slice.
+  slices_.setObjectName(QStringLiteral("windowSlices"));
   QObject::connect(&slices_, &QTimer::timeout, &receiver_, [this] { NextSlice(); });
 }
 

@@ -83,11 +83,13 @@ class BackgroundWork {
 // Runs work(progress) on a worker thread and returns when it has finished,
 // processing the window thread's events meanwhile. A progress window in front
 // of `parent` appears once the work has taken half a second, so short work
-// shows nothing; while it shows, the user's input reaches no other window of
-// the program, so no command starts meanwhile, and a window closed from its
-// title bar closes once the work is through. With `cancellable` it has a
-// Cancel button that sets progress.CancelRequested(); the work decides where
-// it can stop.
+// shows nothing. From its showing until the caller is back in the event loop
+// it was called from, the user's input reaches no other window of the
+// program and is dropped, so no command starts inside the work or the
+// caller's use of its result, nor after them on what was typed meanwhile; a
+// window closed from its title bar closes once the caller is through. With
+// `cancellable` it has a Cancel button that sets progress.CancelRequested();
+// the work decides where it can stop.
 // An exception thrown by the work is rethrown here, on the window thread.
 void RunInBackground(QWidget* parent, const QString& title,
                      const std::function<void(WorkProgress&)>& work, bool cancellable = false);

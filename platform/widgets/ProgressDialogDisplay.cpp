@@ -71,15 +71,13 @@ void ProgressDialogDisplay::Show(WorkProgress& progress) {
 
 // The caller may stay a while after the work has ended (a box that asks the
 // user something holds it): a progress window left standing would say the
-// work still goes on.
+// work still goes on. The user's input stays blocked until the caller is
+// through, and goes with this display.
 void ProgressDialogDisplay::Hide() {
   showAfter_.stop();
   // Also ends the window's own wait to show itself.
   window_->reset();
   window_->hide();
-  // Then the closes put off meanwhile are carried out, once the caller is
-  // back in its event loop.
-  noInput_.reset();
 }
 
 // An unchanged value is not set again, which would restart the window's

@@ -1,9 +1,10 @@
 #pragma once
 // A progress window in front of the caller's window, for one work the caller
 // waits for: it appears once the work has taken half a second, so short work
-// shows nothing, and goes once the work has ended. From its showing until
-// then, the program's other windows take no input, and a window closed from
-// its title bar meanwhile closes once the work is through.
+// shows nothing, and goes once the work has ended. From its showing until the
+// caller is through, the program's other windows take no input, and a window
+// closed from its title bar meanwhile closes after that. The display lives as
+// long as the caller waits: the caller goes on once it has gone.
 #include <QProgressDialog>
 #include <QTimer>
 #include <functional>
@@ -25,7 +26,7 @@ class ProgressDialogDisplay : public ProgressDisplay {
 
  private:
   std::unique_ptr<QProgressDialog> window_;
-  // From the window's first showing until the work has ended, also when a
+  // From the window's first showing until the caller is through, also when a
   // Cancel has hidden the window before the work could stop: the user's mouse
   // and keys reach no other window of the program, as under a modal window,
   // and a close that the window system asks for (a title bar, Alt+F4) waits

@@ -2,20 +2,43 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "platform/widgets/WindowSystemEvents.h"
+
+// Watches every event of the program for as long as its block lasts.
+class UserInputFilter : public QObject {
+ public:
+  explicit UserInputFilter(QWidget* ownWindow);
+  ~UserInputFilter() override;
+  UserInputFilter(const UserInputFilter&) = delete;
+  UserInputFilter& operator=(const UserInputFilter&) = delete;
+
+  QWidget* OwnWindow() const { return ownWindow_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  const QPointer<QWidget> ownWindow_;
+};
 
 namespace {
 
 // What the blocks alive at one time share; only the window thread makes,
 // ends and consults blocks.
 struct LiveBlocks {
-  std::vector<const QPointer<QWidget>*> ownWindows;  // one for each block alive
-  std::vector<QPointer<QWidget>> boxes;              // modal windows shown while a block lives
-  std::vector<QPointer<QWidget>> closesAsked;        // windows the window system asked to close
+  std::vector<const UserInputFilter*> filters;  // one for each block not yet ended
+  std::vector<QPointer<QWidget>> boxes;         // modal windows shown while a block lives
+  std::vector<QPointer<QWidget>> closesAsked;   // windows the window system asked to close
 };
 
 LiveBlocks& Live() {
@@ -49,8 +72,8 @@ bool Answerable(QObject* target) {
   const LiveBlocks& live = Live();
   for (const QWidget* widget = WidgetOf(target); widget != nullptr; widget = widget->parentWidget()) {
     if (Holds(live.boxes, widget)) return true;
-    if (std::any_of(live.ownWindows.begin(), live.ownWindows.end(),
-                    [widget](const QPointer<QWidget>* own) { return *own == widget; }))
+    if (std::any_of(live.filters.begin(), live.filters.end(),
+                    [widget](const UserInputFilter* filter) { return filter->OwnWindow() == widget; }))
       return true;
   }
   return false;
@@ -58,19 +81,25 @@ bool Answerable(QObject* target) {
 
 }  // namespace
 
-UserInputBlock::UserInputBlock(QWidget* ownWindow) : ownWindow_(ownWindow) {
-  Live().ownWindows.push_back(&ownWindow_);
+UserInputBlock::UserInputBlock(QWidget* ownWindow) : filter_(std::make_unique<UserInputFilter>(ownWindow)) {}
+
+// Qt's deferred delete remembers the event loop it was asked from: it is
+// carried out once that loop handles events again, never inside a loop
+// entered after it.
+UserInputBlock::~UserInputBlock() { filter_.release()->deleteLater(); }
+
+UserInputFilter::UserInputFilter(QWidget* ownWindow) : ownWindow_(ownWindow) {
+  Live().filters.push_back(this);
   QCoreApplication::instance()->installEventFilter(this);
 }
 
-UserInputBlock::~UserInputBlock() {
+UserInputFilter::~UserInputFilter() {
   QCoreApplication::instance()->removeEventFilter(this);
   LiveBlocks& live = Live();
-  live.ownWindows.erase(std::find(live.ownWindows.begin(), live.ownWindows.end(), &ownWindow_));
-  if (!live.ownWindows.empty()) return;
+  live.filters.erase(std::find(live.filters.begin(), live.filters.end(), this));
+  if (!live.filters.empty()) return;
   live.boxes.clear();
-  // Once the caller's work is through and back in the event loop; a window
-  // closed meanwhile is not closed twice.
+  // A window closed meanwhile by the program itself is not closed twice.
   for (const QPointer<QWidget>& window : std::exchange(live.closesAsked, {})) {
     if (!window) continue;
     QTimer::singleShot(0, window.data(), [window = window.data()] {
@@ -79,7 +108,14 @@ UserInputBlock::~UserInputBlock() {
   }
 }
 
-bool UserInputBlock::eventFilter(QObject* watched, QEvent* event) {
+bool UserInputFilter::event(QEvent* event) {
+  // The last block to end first takes in what the user did up to now, which
+  // it drops; otherwise it would reach the program's windows after the block.
+  if (event->type() == QEvent::DeferredDelete && Live().filters.size() == 1) DeliverWindowSystemEventsSentSoFar();
+  return QObject::event(event);
+}
+
+bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
   LiveBlocks& live = Live();
   switch (event->type()) {
     case QEvent::Show: {

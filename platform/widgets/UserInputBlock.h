@@ -4,6 +4,16 @@
 // moment: for work the commands must not run into (a second save started
 // inside the first). Timers, receivers and paints go on.
 //
+// It does not end where it goes out of scope but once the program is back in
+// the event loop that runs the code it went out of scope in: the rest of
+// that code (a command's tail: the log line, the extents, the flag that says
+// the work runs) runs without an event loop, so what the user does meanwhile
+// waits in the window system and would reach a command after it. Before the
+// block ends, everything the window system has sent the program up to then
+// is taken in, and dropped; what comes after reaches the program as usual. A
+// box that code shows does not end it either: the box runs an event loop of
+// its own, deeper than the one the block waits for.
+//
 // A box that asks the user something meanwhile (a modal window shown while
 // the block lives: an error of a timer, a question) takes its answer, and so
 // do its own popups and windows, and the block's own window when it has one
@@ -15,20 +25,19 @@
 // Blocks may live inside one another (a save's, and its progress window's):
 // they act as one, and the closes put off meanwhile are carried out only once
 // the last of them has ended, never while an outer work still runs.
-#include <QObject>
-#include <QPointer>
-#include <QWidget>
+#include <memory>
 
-class UserInputBlock : public QObject {
+class QWidget;
+class UserInputFilter;
+
+class UserInputBlock {
  public:
   explicit UserInputBlock(QWidget* ownWindow = nullptr);
-  ~UserInputBlock() override;
+  ~UserInputBlock();
   UserInputBlock(const UserInputBlock&) = delete;
   UserInputBlock& operator=(const UserInputBlock&) = delete;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  const QPointer<QWidget> ownWindow_;
+  // Outlives the block until the program is back in its event loop.
+  std::unique_ptr<UserInputFilter> filter_;
 };

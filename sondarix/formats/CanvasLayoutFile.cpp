@@ -17,12 +17,12 @@ bool TTavmorCanvas::CadSave(const QString& file, int) {
   // of the canvas here, at once; the text is then made, compressed and
   // written on worker threads while the map timer and the receivers go on
   // changing the map, and a progress window says that the map is being saved
-  // once that has taken half a second. Until the save ends the mouse and the
-  // keyboard reach no window, as once that progress window shows: a command
-  // started inside the save (another save, Exit) would end before it. A box
-  // that an error or a question raises meanwhile still takes its answer, and
-  // the save ends once it has; a window closed from its title bar meanwhile
-  // closes after the save.
+  // once that has taken half a second. Until the save and its caller are
+  // through the mouse and the keyboard reach no window, as once that progress
+  // window shows: a command started inside the save (another save, Exit)
+  // would end before it. A box that an error or a question raises meanwhile
+  // still takes its answer, and the save ends once it has; a window closed
+  // from its title bar meanwhile closes after the save.
   QString message;
   bool written = false;
   if (const std::unique_ptr<const LayoutSnapshot> snapshot = TakeLayoutSnapshot(*this, file, message)) {

@@ -58,21 +58,31 @@ inline std::string LargeXyz(int count) {
   return xyz;
 }
 
+// The shapes of type `typeCode` on the main window's layer `layer`.
+inline long ShapesOfTypeOnLayer(const char* layer, int32_t typeCode) {
+  const TTavmorCanvas& canvas = *FNav->fcad;
+  const int32_t id = canvas.LayerFindByName(layer);
+  long count = 0;
+  for (const auto& shape : canvas.Shapes) count += shape->LayerId == id && shape->TypeCode == typeCode;
+  return count;
+}
+
 // The lines and the names that a drawing of WriteLargeKml put on the main
 // window's layer `layer`: one each for every placemark.
 struct DrawnPlacemarks {
   long lines = 0, names = 0;
 };
 inline DrawnPlacemarks PlacemarksOnLayer(const char* layer) {
-  const TTavmorCanvas& canvas = *FNav->fcad;
-  const int32_t id = canvas.LayerFindByName(layer);
-  DrawnPlacemarks drawn;
-  for (const auto& shape : canvas.Shapes) {
-    if (shape->LayerId != id) continue;
-    drawn.lines += shape->TypeCode == stPolyline;
-    drawn.names += shape->TypeCode == stText;
-  }
-  return drawn;
+  return {ShapesOfTypeOnLayer(layer, stPolyline), ShapesOfTypeOnLayer(layer, stText)};
+}
+
+// The points and their height labels that a text-point file put on the main
+// window's layer `layer`: one each for every point.
+struct DrawnPoints {
+  long points = 0, heights = 0;
+};
+inline DrawnPoints PointsOnLayer(const char* layer) {
+  return {ShapesOfTypeOnLayer(layer, stPoint), ShapesOfTypeOnLayer(layer, stText)};
 }
 
 // What a command that would change the map answers while `file` is imported.

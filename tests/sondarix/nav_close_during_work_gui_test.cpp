@@ -7,36 +7,28 @@
 // and it holds the imported drawing whole. The receivers are open, as during
 // a survey. The test runs itself again on Xvfb displays of its own, with
 // openbox and without, where the close travels through the X server.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
 #include "ImportTest.h"
 #include "SondarixTestEnv.h"
+#include "XServerWork.h"
 #include "gnss/GnssTestSupport.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/IniFile.h"
@@ -49,28 +41,18 @@
 #include "sondarix/survey/SessionPaths.h"
 #include "tests/support/InnerTestRun.h"
 #include "tests/support/WaitLimit.h"
+#include "tests/support/XInput.h"
 
 using sondarix_test::Sandbox;
+using x_input::Atom;
+using x_input::Connection;
+using x_input::Root;
+using x_input::XWindow;
+using x_server_work::HeldDrawing;
+using x_server_work::ShownProgress;
+using x_server_work::StartSurvey;
 
 namespace {
-
-// --- The X server, through the program's own connection ---
-
-xcb_connection_t* Connection() {
-  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_atom_t Atom(const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(Connection(), 0, static_cast<uint16_t>(std::strlen(name)), name);
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(Connection(), cookie, nullptr), &std::free);
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
-
-xcb_window_t XWindow(const QWidget& window) { return static_cast<xcb_window_t>(window.winId()); }
 
 void SendClientMessage(xcb_window_t destination, uint32_t eventMask, xcb_window_t window, xcb_atom_t type,
                        std::initializer_list<uint32_t> data) {
@@ -146,63 +128,6 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 constexpr int kShapes = 20000;  // on the map before the work
 constexpr int kPoints = 20000;  // in the imported drawing
 
-// The drawing to import comes through a named pipe: its second half follows
-// only once the close has reached the program, so the import outlasts the
-// close however fast the machine reads.
-class HeldDrawing {
- public:
-  HeldDrawing(std::string path, const std::atomic<bool>& release) : path_(std::move(path)), release_(release) {
-    if (::mkfifo(path_.c_str(), 0600) != 0) return;
-    writer_ = std::thread([this] { Write(); });
-  }
-  ~HeldDrawing() {
-    stop_ = true;
-    if (writer_.joinable()) writer_.join();
-  }
-  HeldDrawing(const HeldDrawing&) = delete;
-  HeldDrawing& operator=(const HeldDrawing&) = delete;
-  bool Ready() const { return writer_.joinable(); }
-
- private:
-  void Write() {
-    // Opening for writing succeeds once the import has the file open for reading.
-    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
-    int fd = -1;
-    while ((fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-      if (stop_ || std::chrono::steady_clock::now() > end) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    // A byte-order mark first: the reader looks for one and cannot seek back in a pipe.
-    const std::string points = sondarix_test::LargeXyz(kPoints);
-    const size_t half = points.find('\n', points.size() / 2) + 1;
-    WriteAll(fd, "\xEF\xBB\xBF" + points.substr(0, half));
-    PollUntil([&] { return release_.load() || stop_.load(); });
-    WriteAll(fd, points.substr(half));
-    ::close(fd);
-  }
-  static void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-      if (written <= 0) return;
-      bytes.remove_prefix(static_cast<size_t>(written));
-    }
-  }
-
-  const std::string path_;
-  const std::atomic<bool>& release_;
-  std::atomic<bool> stop_{false};
-  std::thread writer_;
-};
-
-// A progress window on screen: mapped by the X server, and so managed by the
-// window manager when there is one.
-QProgressDialog* ShownProgress() {
-  for (QProgressDialog* progress : FNav->findChildren<QProgressDialog*>())
-    if (progress->isVisible() && progress->windowHandle() && progress->windowHandle()->isExposed()) return progress;
-  return nullptr;
-}
-
 std::vector<std::string> AutoSaves(const std::vector<std::string>& events) {
   std::vector<std::string> saves;
   for (const std::string& text : events)
@@ -216,24 +141,13 @@ void CloseWhileTheProgressShows(const Case& c) {
   Sandbox box(2024, 5, 6, 10, 15, 30, 123);
   ScopedScriptedDialogs dialogs;
   gnsstest::PtyPair gnss, sounder;
-  ASSERT_TRUE(gnss.ok() && sounder.ok());
-  IniFile ini(Paths::IniPath());
-  ini.WriteString("SERIAL_DEVICES", "COM3", gnss.path());
-  ini.WriteString("SERIAL_DEVICES", "COM4", sounder.path());
-  auto windows = std::make_unique<ProgramWindows>();
-  FNav->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(FNav, kWaitLimitMs));
-  QCoreApplication::processEvents();
+  std::unique_ptr<ProgramWindows> windows = StartSurvey(gnss, sounder);
+  ASSERT_TRUE(windows) << "the survey did not start";
   for (int i = 0; i < kShapes; ++i) {
     const double x = 500000 + (i % 400) * 2.0, y = 4500000 + (i / 400) * 5.0;
     if (i % 2) FNav->fcad->DrawPoint(x, y, FNav->UserShapeLayerId);
     else FNav->fcad->DrawLine(x, y, x + 1, y + 1, FNav->UserShapeLayerId);
   }
-  FNav->ZGPS1->Port = 3;
-  FNav->ZSENSOR->Port = 4;
-  FNav->ZGPS1->Open();
-  FNav->ZSENSOR->Open();
-  ASSERT_TRUE(FNav->ZGPS1->Connected() && FNav->ZSENSOR->Connected());
   const size_t eventsBefore = sondarix_test::EventTexts(Sandbox::Read(EventsLogPath())).size();
 
   // The close reaching the program: the save being held goes on, and what
@@ -246,7 +160,7 @@ void CloseWhileTheProgressShows(const Case& c) {
   const std::string drawing = box.Root() + "/Soundings.xyz";
   std::unique_ptr<HeldDrawing> held;
   if (c.work == Work::kImport) {
-    held = std::make_unique<HeldDrawing>(drawing, closeArrived);
+    held = std::make_unique<HeldDrawing>(drawing, sondarix_test::LargeXyz(kPoints), closeArrived);
     ASSERT_TRUE(held->Ready());
   }
   // The save the close comes into waits for it before writing its file.
@@ -329,14 +243,9 @@ void CloseWhileTheProgressShows(const Case& c) {
   windows.reset();
   windows = std::make_unique<ProgramWindows>();
   FNav->show();
-  const int32_t layer = FNav->fcad->LayerFindByName("Soundings");
-  int points = 0, heights = 0;
-  for (const auto& shape : FNav->fcad->Shapes) {
-    points += shape->LayerId == layer && shape->TypeCode == stPoint;
-    heights += shape->LayerId == layer && shape->TypeCode == stText;
-  }
-  EXPECT_EQ(points, kPoints);
-  EXPECT_EQ(heights, kPoints);
+  const sondarix_test::DrawnPoints drawn = sondarix_test::PointsOnLayer("Soundings");
+  EXPECT_EQ(drawn.points, kPoints);
+  EXPECT_EQ(drawn.heights, kPoints);
 }
 
 class CloseDuringWorkUnderWindowManagerInner : public ::testing::TestWithParam<Case> {};

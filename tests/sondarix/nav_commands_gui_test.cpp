@@ -39,6 +39,7 @@
 #include "sondarix/windows/TfSVP.h"
 #include "sondarix/windows/TfTheme.h"
 #include "sondarix/windows/TFGPS.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/WaitLimit.h"
 
 using sondarix_test::EventTexts;
@@ -628,6 +629,7 @@ TEST_F(CommandsTest, LayoutFolderPanelShowsAndOpensTheSessionFolder) {
   Dialogs().QueueFile(QString::fromStdString(saved));
   FNav->Open1Click();
   EXPECT_EQ(FNav->LastLayoutPath, saved);
+  BackInTheEventLoop();  // where the save's block of the user's input ends
   // Clicks reach the handler through the status bar, also those on the panel's text.
   QTest::mouseClick(FNav->sStatusBar, Qt::LeftButton, {}, panel->geometry().center());
   EXPECT_EQ(Dialogs().Count(DialogCall::kOpenUrl), 2);

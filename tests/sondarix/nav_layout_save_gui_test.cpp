@@ -35,6 +35,7 @@
 #include "sondarix/survey/DepthCorrection.h"
 #include "sondarix/survey/SessionPaths.h"
 #include "tests/support/BoxAnswers.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/WaitLimit.h"
 
 using box_answers::BoxAnswerer;
@@ -248,6 +249,7 @@ TEST_F(LayoutSaveTest, CommandsGivenDuringASaveDoNotRunInsideIt) {
   FNav->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(FNav, kWaitLimitMs));
   QTest::keyClick(FNav, Qt::Key_S, Qt::ControlModifier);
+  BackInTheEventLoop();  // between the two, as for the user
   QTest::mouseClick(FNav->bSave, Qt::LeftButton);
   EXPECT_EQ(autoSaves(), 3);
 }

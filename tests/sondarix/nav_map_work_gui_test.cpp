@@ -21,6 +21,7 @@
 #include "sondarix/windows/TfJoystick.h"
 #include "sondarix/windows/TfRealtime.h"
 #include "sondarix/windows/TfRunline1.h"
+#include "tests/support/EventLoop.h"
 
 using sondarix_test::ShapesOnLayer;
 
@@ -100,6 +101,7 @@ const std::vector<QPoint> kPolyline = {{60, 60}, {120, 80}, {160, 40}};
 // track and shape drawn since the last save, and its view, and no window pops up.
 TEST_F(MapWorkTest, FullScreenKeepsTheMapItsViewAndTheWindows) {
   FNav->Save1->trigger();  // the morning's save: an empty map
+  BackInTheEventLoop();    // where the save's block of the user's input ends
   Sail(6);
   Draw(FNav->ToolButton23, kPolyline);
   Sail(2);
@@ -174,6 +176,7 @@ TEST_F(MapWorkTest, ShapesDrawnWithTheMouseLandOnTheUserLayerAndStay) {
   // File > Exit saves; the next start shows the same shapes.
   const Counts shown = MapCounts();
   FNav->Exit1->trigger();
+  BackInTheEventLoop();
   windows.reset();
   windows = std::make_unique<ProgramWindows>();
   FNav->show();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "tests/support/EventLoop.h"
 #include "tests/support/PrivateConfigHome.h"
 
 #include "platform/widgets/ErrorBridge.h"
@@ -29,11 +30,18 @@ void QThreadPool::start(QRunnable* runnable, int) {
 }
 #endif
 
+// Each test runs as a command of the program would: once it is through, the
+// event loop it stands for turns before the next one begins.
+class EventLoopBetweenTests : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { BackInTheEventLoop(); }
+};
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const PrivateConfigHome configHome;
   VxApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new EventLoopBetweenTests);
   return RUN_ALL_TESTS();
 }

@@ -1,12 +1,15 @@
 // Work on a worker thread while the window thread goes on: timers fire during
-// the work, the progress window appears only for long work, what the work
+// the work, the progress window appears only for long work, the user's input
+// is dropped from its showing until the caller is through, what the work
 // throws reaches the caller, the result comes back on the window thread, and
 // a runner that goes away stops its work and never calls back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -22,8 +25,10 @@
 #include <vector>
 
 #include "platform/widgets/BackgroundWork.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/widgets/InlineProgressDisplay.h"
 #include "tests/support/BoxAnswers.h"
+#include "tests/support/InputWindow.h"
 #include "tests/support/WaitLimit.h"
 
 namespace {
@@ -214,6 +219,65 @@ TEST(RunInBackground, WhileItsWindowShowsOnlyTheProgressWindowTakesInput) {
     EXPECT_EQ(clicks, 0) << c.answer;
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, kWaitLimitMs)) << c.answer << ": not closed";
     EXPECT_FALSE(closedWhileRunning) << c.answer << ": closed while the work ran";
+  }
+}
+
+// Runs `command` as the program runs a command: from its event loop, which
+// goes on after it and handles what the command left queued before it stops.
+void RunAsACommand(const std::function<void()>& command) {
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&] {
+    command();
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+  });
+  loop.exec();
+}
+
+// What the user typed and clicked while the progress window showed is
+// dropped, not handed to the program's window after the work: neither what
+// waited in the queue as the last slice ended, nor what came while the caller
+// went on with the work's result, without an event loop, nor what came while
+// a box of the caller's waited for its answer after that. The box takes its
+// answer, and once the caller is through the window takes input again.
+TEST(RunInBackground, WhatTheUserDidUntilTheCallerIsThroughIsDropped) {
+  enum class Queued { kInTheLastSlice, kInTheCallersTail };
+  const struct {
+    const char* when;
+    Queued queued;
+  } cases[] = {{"in the last slice", Queued::kInTheLastSlice}, {"in the caller's tail", Queued::kInTheCallersTail}};
+  for (const auto& c : cases) {
+    SetDialogProvider(nullptr);
+    InputWindow program;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.window, kWaitLimitMs)) << c.when;
+    std::atomic<bool> shown{false};
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      if (QProgressDialog* progress = ProgressWindow(program.window); progress && progress->isVisible()) shown = true;
+    });
+    look.start(20);
+    int slices = 0, answer = 0;
+    box_answers::BoxAnswerer answerer([&](QMessageBox& box) {
+      program.Use();
+      QTest::keyClick(&box, Qt::Key_Return);
+    });
+    RunAsACommand([&] {
+      RunInBackgroundThenInSlices(
+          &program.window, "Import", [&](WorkProgress&) { WaitFor(shown); },
+          [&](WorkProgress&) {
+            if (++slices < 3) return true;
+            if (c.queued == Queued::kInTheLastSlice) program.QueueUse();
+            return false;
+          });
+      if (c.queued == Queued::kInTheCallersTail) program.QueueUse();
+      answer = MessageDlg("Imported with warnings. Show them?", TMsgDlgType::mtConfirmation, mbYesNo);
+    });
+    look.stop();
+    EXPECT_TRUE(shown) << c.when;
+    EXPECT_EQ(answer, mrYes) << c.when << ": the box did not take its answer";
+    EXPECT_EQ(answerer.lost, 0) << c.when;
+    EXPECT_TRUE(program.Untouched()) << c.when << ": input reached the window after the work";
+    program.Use();
+    EXPECT_TRUE(program.UsedOnce()) << c.when << ": the window takes no input once the caller is through";
   }
 }
 

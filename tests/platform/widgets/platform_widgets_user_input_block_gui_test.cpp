@@ -1,20 +1,21 @@
 // While work blocks the user's input, the program's windows take no key and
 // no click, but a box that comes up meanwhile takes its answer, and so does
-// the block's own window; a window closed from its title bar closes once the
-// block ends, and once the outermost has ended when blocks live inside one
-// another.
+// the block's own window; the block ends once the code that made it is back
+// in its event loop; a window closed from its title bar closes once the block
+// ends, and once the outermost has ended when blocks live inside one another.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QLineEdit>
+#include <QCoreApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include "platform/widgets/Dialogs.h"
 #include "platform/widgets/UserInputBlock.h"
 #include "tests/support/BoxAnswers.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/InputWindow.h"
 
 namespace {
 
@@ -26,25 +27,6 @@ QAbstractButton* ButtonNamed(QMessageBox& box, const QString& text) {
     if (button->text() == text) return button;
   return nullptr;
 }
-
-// A window with an edit and a button, which counts its clicks.
-struct ProgramWindow {
-  ProgramWindow() {
-    edit->move(0, 0);
-    button->move(0, 40);
-    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
-    window.show();
-  }
-  // What the user types and clicks into the window.
-  void Use() {
-    QTest::keyClicks(edit, "abc");
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-  QWidget window;
-  QLineEdit* edit = new QLineEdit(&window);
-  QPushButton* button = new QPushButton("Save", &window);
-  int clicks = 0;
-};
 
 class CountingWindow : public QWidget {
  public:
@@ -59,7 +41,7 @@ class CountingWindow : public QWidget {
 
 TEST(UserInputBlock, ABoxShownMeanwhileTakesItsAnswerWhileTheProgramsWindowsTakeNone) {
   SetDialogProvider(nullptr);
-  ProgramWindow program;
+  InputWindow program;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.window, kWaitLimitMs));
   const struct {
     const char* answer;
@@ -86,12 +68,14 @@ TEST(UserInputBlock, ABoxShownMeanwhileTakesItsAnswerWhileTheProgramsWindowsTake
       EXPECT_EQ(answerer.lost, 0) << c.answer;
       EXPECT_EQ(answerer.texts, QStringList{"Replace the profile?"}) << c.answer;
       program.Use();
-      EXPECT_EQ(program.edit->text(), "") << c.answer;
-      EXPECT_EQ(program.clicks, 0) << c.answer;
+      EXPECT_TRUE(program.Untouched()) << c.answer;
     }
+    // The code goes on past the block's scope without an event loop.
     program.Use();
-    EXPECT_EQ(program.edit->text(), "abc") << c.answer;
-    EXPECT_EQ(program.clicks, 1) << c.answer;
+    EXPECT_TRUE(program.Untouched()) << c.answer << ": the block ended before its code was through";
+    BackInTheEventLoop();
+    program.Use();
+    EXPECT_TRUE(program.UsedOnce()) << c.answer;
   }
 }
 
@@ -122,7 +106,7 @@ TEST(UserInputBlock, AWindowClosedFromItsTitleBarClosesOnceTheBlockEnds) {
 // bar waits for the outer block too. Carried out as the inner block ended, it
 // would come while the outer work still runs.
 TEST(UserInputBlock, BlocksInsideOneAnotherActAsOne) {
-  ProgramWindow program, progress;
+  InputWindow program, progress;
   CountingWindow closedByUser;
   closedByUser.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&closedByUser, kWaitLimitMs));
@@ -132,13 +116,11 @@ TEST(UserInputBlock, BlocksInsideOneAnotherActAsOne) {
       const UserInputBlock inner(&progress.window);
       program.Use();
       progress.Use();
-      EXPECT_EQ(program.edit->text(), "");
-      EXPECT_EQ(program.clicks, 0);
-      EXPECT_EQ(progress.edit->text(), "abc");
-      EXPECT_EQ(progress.clicks, 1);
+      EXPECT_TRUE(program.Untouched());
+      EXPECT_TRUE(progress.UsedOnce());
       CloseFromTitleBar(closedByUser);
     }
-    QCoreApplication::sendPostedEvents();
+    BackInTheEventLoop();
     QCoreApplication::processEvents();
     EXPECT_FALSE(closedByUser.isHidden()) << "closed before the outer block ended";
     EXPECT_EQ(closedByUser.closes, 0);
