@@ -733,6 +733,7 @@ TEST_F(CommandsTest, TheOffsetsWindowsKeypadAndKeyboardCloseWithIt) {
     ASSERT_FALSE(FNav->NumericKeypad->isHidden());
     ASSERT_FALSE(FNav->SimpleKeyboard->isHidden());
     close();
+    BackInTheEventLoop();  // where the save of "Realtime" ends its block of the user's input
     ASSERT_TRUE(Offsets->isHidden());
     EXPECT_TRUE(FNav->NumericKeypad->isHidden());
     EXPECT_TRUE(FNav->SimpleKeyboard->isHidden());
