@@ -5,24 +5,16 @@
 #include <utility>
 
 #include "geodarix/files/LogStretches.h"
+#include "geodarix/files/RisingSearch.h"
 #include "geodarix/files/TimeRuns.h"
 #include "platform/OrderedPieces.h"
 #include "platform/UsableCores.h"
 
 const std::optional<LinePlace>& LogPlaces::At(std::size_t line, std::size_t& hint) const {
   static const std::optional<LinePlace> none;
-  if (hint >= segments_.size() || (hint > 0 && segments_[hint - 1].end > line)) hint = 0;
-  while (hint < segments_.size() && segments_[hint].end <= line) {
-    if (segments_.size() - hint > 8 && segments_[hint + 8].end <= line) {
-      hint = static_cast<std::size_t>(std::upper_bound(segments_.begin() + static_cast<std::ptrdiff_t>(hint),
-                                                       segments_.end(), line,
-                                                       [](std::size_t l, const Segment& s) { return l < s.end; }) -
-                                      segments_.begin());
-      break;
-    }
-    ++hint;
-  }
-  return hint < segments_.size() ? segments_[hint].place : none;
+  const std::size_t segment =
+      FirstAfter(segments_, line, hint, [](std::size_t l, const Segment& s) { return l < s.end; });
+  return segment < segments_.size() ? segments_[segment].place : none;
 }
 
 long double LogPlaces::Time(const LogStamp& stamp, const LinePlace& place) const {

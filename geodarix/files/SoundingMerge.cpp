@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "geodarix/files/LogTime.h"
 #include "geodarix/files/LogTimeScale.h"
+#include "geodarix/files/RisingSearch.h"
 #include "geodarix/files/SvpTable.h"
 #include "platform/OrderedPieces.h"
 #include "platform/NmeaFields.h"
@@ -114,28 +116,6 @@ std::vector<long double> LatestTimes(const std::vector<GgaFix>& fixes) {
     latest[g] = most;
   }
   return latest;
-}
-
-// The first line whose latest time is later than t (the GGA line count when
-// there is none); `hint` keeps the line found last, for times mostly rising.
-std::size_t FirstLater(const std::vector<long double>& latest, long double t, std::size_t& hint) {
-  const auto later = [&](std::size_t from, std::size_t to) {
-    return static_cast<std::size_t>(std::upper_bound(latest.begin() + static_cast<std::ptrdiff_t>(from),
-                                                     latest.begin() + static_cast<std::ptrdiff_t>(to), t) -
-                                    latest.begin());
-  };
-  if (hint > latest.size() || (hint > 0 && latest[hint - 1] > t)) {
-    hint = later(0, hint > latest.size() ? latest.size() : hint);
-    return hint;
-  }
-  // Forward from the hint, in growing steps.
-  std::size_t step = 1, from = hint;
-  while (from + step < latest.size() && latest[from + step - 1] <= t) {
-    from += step;
-    step *= 2;
-  }
-  hint = later(from, std::min(latest.size(), from + step));
-  return hint;
 }
 
 // The depth template of a telegram kind; nullptr when the kind names none.
@@ -251,7 +231,8 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, s
     if (!sensorTime) continue;
     const long double t = *sensorTime;
 
-    const std::size_t later = FirstLater(latest, t, fixHint);
+    // The first GGA line whose latest time is later than t.
+    const std::size_t later = FirstAfter(latest, t, fixHint, std::less<>());
     if (later == 0 || later == fixes.size()) continue;
     const GgaFix& before = fixes[later - 1];
     const GgaFix& after = fixes[later];

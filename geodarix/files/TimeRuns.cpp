@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "geodarix/files/RisingSearch.h"
+
 void TimeRuns::Add(double from, double to) {
   if (!(from < to)) return;
   if (!runs_.empty() && from >= runs_.back().first && from <= runs_.back().second) {
@@ -30,20 +32,9 @@ bool TimeRuns::Holds(double t) const {
 }
 
 bool TimeRuns::Holds(double t, std::size_t& hint) const {
-  // `hint` becomes the first run that ends after t.
-  if (hint > runs_.size() || (hint > 0 && runs_[hint - 1].second > t)) hint = 0;
-  std::size_t steps = 0;
-  while (hint < runs_.size() && runs_[hint].second <= t) {
-    if (++steps > 8) {
-      hint = static_cast<std::size_t>(
-          std::upper_bound(runs_.begin() + static_cast<std::ptrdiff_t>(hint), runs_.end(), t,
-                           [](double time, const auto& run) { return time < run.second; }) -
-          runs_.begin());
-      break;
-    }
-    ++hint;
-  }
-  return hint < runs_.size() && runs_[hint].first <= t;
+  // The first run that ends after t.
+  const std::size_t run = FirstAfter(runs_, t, hint, [](double time, const auto& r) { return time < r.second; });
+  return run < runs_.size() && runs_[run].first <= t;
 }
 
 bool TimeRuns::Meets(double from, double to) const {
