@@ -371,8 +371,10 @@ void TFNav::RealtimeClick() {
     const bool sounderEnabled = FGPS && FGPS->SensorEnabled->isChecked();
     try {
       // An ellipsoid the map cannot work with would record nothing, without
-      // a word: refused before anything of the run is written.
-      if (FGPS) CheckLocalEllipsoid(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true));
+      // a word: refused before anything of the run is written. An empty box
+      // too: a page that could be saved empty cannot survey.
+      if (FGPS)
+        CheckLocalEllipsoid(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true), EmptyEllipsoidBoxes::Refused);
       WriteGeodesySessionHeader();
     } catch (...) {
       // Start ends here, before any port is opened; the button stays up.

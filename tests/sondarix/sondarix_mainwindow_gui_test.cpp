@@ -600,20 +600,34 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
 }
 
 // An ellipsoid no Earth ellipsoid can be, its flattening typed as 1/f or its
-// semi-major axis in kilometres, is refused at Start with the error dialog
-// naming the box: acquisition does not start, no port opens, the button stays
+// semi-major axis in kilometres, and a box that holds no finite number or
+// nothing at all, is refused at Start with the error dialog naming the box: acquisition does not start, no port opens, the button stays
 // up, and neither Geodesy.txt nor Events.log gets a line.
 TEST(MainWindow, StartRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
+  const std::string noFlatteningNumber =
+      "' is not a number. The box takes the flattening f itself, a number with a point, not a comma "
+      "(0.0033528106647474 for WGS 84).";
   const struct {
     const char* semiMajorAxis;
     const char* flattening;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"6378137", "298.257223563",
        "Flattening: '298.257223563' cannot be a flattening. The box takes the flattening f itself "
        "(0.0033528106647474 for WGS 84), not its inverse 1/f (298.257223563)."},
       {"6378.137", "0.0033528106647474",
        "Semi Major Axis: '6378.137' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m)."},
+      // No finite number: the decimal comma, words, a fraction.
+      {"6378137", "0,0033528106647474", "Flattening: '0,0033528106647474" + noFlatteningNumber},
+      {"6378137", "298,257223563", "Flattening: '298,257223563" + noFlatteningNumber},
+      {"6378137", "nan", "Flattening: 'nan" + noFlatteningNumber},
+      {"6378137", "inf", "Flattening: 'inf" + noFlatteningNumber},
+      {"6378137", "1/298.257223563", "Flattening: '1/298.257223563" + noFlatteningNumber},
+      // Empty, as a fresh install saves the page: nothing to survey with.
+      {"", "", "Semi Major Axis is empty. The box takes the semi-major axis in metres, a number with a point, "
+               "not a comma (6378137 for WGS 84)."},
+      {"6378137", "", "Flattening is empty. The box takes the flattening f itself, a number with a point, not a "
+                      "comma (0.0033528106647474 for WGS 84)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -625,7 +639,7 @@ TEST(MainWindow, StartRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
     ProgramWindows windows;
     ShowAndPaintTheMap();
     QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
-    EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{c.message});
+    EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{QString::fromStdString(c.message)});
     EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
     EXPECT_FALSE(FNav->Realtime->isChecked());
     EXPECT_EQ(FNav->Realtime->text(), "Realtime");
