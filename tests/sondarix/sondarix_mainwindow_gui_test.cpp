@@ -722,6 +722,64 @@ TEST(MainWindow, TelegramsWaitingAtThePortAfterAHeldWindowThreadAreNoSilence) {
   FNav->Realtime->click();
 }
 
+// After its last telegram the sounder falls silent, is unplugged, or its port
+// goes on receiving bytes that never end a line: a cable picking up noise, or
+// a sounder that ends its telegrams with CR alone. Each is reported once, at
+// the first echogram tick more than 5 s after the last line. The bytes come
+// one at a time, each still waiting at the port when the tick comes.
+TEST(MainWindow, TheSounderIsReportedOnceFiveSecondsAfterItsLastLineWhateverBytesFollow) {
+  enum class After { Silence, Unplugging, BytesWithoutLineFeed };
+  const struct {
+    const char* name;
+    After after;
+  } cases[] = {
+      {"silence", After::Silence},
+      {"unplugged", After::Unplugging},
+      {"bytes without a line feed", After::BytesWithoutLineFeed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    auto ticks = std::make_shared<sondarix_test::FakeTicks>();
+    const sondarix_test::TickSourceScope tickScope(ticks);
+    PseudoTerminal gnss, sounder;
+    const auto windows = StartedSurvey(box, gnss, sounder);
+    ASSERT_TRUE(FNav->ZSENSOR->Connected());
+    FNav->tEchogram->stop();  // its ticks come from the test, at the times the test sets
+    gnss.Write(FixedGga("00.0000"));  // brings the offsets' sound velocity
+    ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive(); }));
+    sounder.Write("$SDDPT,10.0,0.5\r\n");
+    ASSERT_TRUE(WaitFor([] { return FNav->Nav.SensorDataSeen; }));
+    const uint32_t lastLine = FNav->Nav.LastSensorTick;
+    if (c.after == After::Unplugging) {
+      sounder.CloseDevice();
+      ASSERT_TRUE(WaitFor([] { return !FNav->ZSENSOR->Connected(); }));
+    }
+
+    const std::string telegramWithoutLineFeed = "$SDDPT,10.1,0.5\r";
+    uint32_t reportedAfter = 0;
+    for (int step = 0; step < 80; ++step) {
+      ticks->now += 100;
+      if (c.after == After::BytesWithoutLineFeed) {
+        const std::size_t received = FNav->ZSENSOR->LineBuffer().size();
+        sounder.Write(std::string(1, telegramWithoutLineFeed[step % telegramWithoutLineFeed.size()]));
+        ASSERT_TRUE(sounder.WaitQueued(1));
+        FNav->tEchogramTimer();
+        // The port's poll reads the byte before the next one comes.
+        ASSERT_TRUE(WaitFor([&] { return FNav->ZSENSOR->LineBuffer().size() == received + 1; }));
+      } else {
+        FNav->tEchogramTimer();
+      }
+      if (FNav->Nav.SensorTimeoutShown && reportedAfter == 0) reportedAfter = ticks->now - lastLine;
+    }
+    EXPECT_EQ(reportedAfter, 5100u);
+    EXPECT_TRUE(FMsg->isVisible());
+    const auto events = EventTexts(Sandbox::Read(EventsLogPath()));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Sensor TimeOut."), 1);
+    FNav->Realtime->click();
+  }
+}
+
 // The devices hang up during acquisition (the simulator ends, an adapter is
 // pulled out): the GNSS port's closing is reported as any disconnect, the
 // echosounder's port closes as well, the window thread stays idle, and Stop
