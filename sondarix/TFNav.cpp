@@ -262,7 +262,6 @@ void TFNav::FormShow() {
   if (fJoystick) fJoystick->ShowInItsPlace(BarsOnScreen(*this));
 }
 
-
 void TFNav::ReloadLastLayout(const std::string& path) {
   // A layout that loads only partly, or not at all, would otherwise look like
   // the whole survey drawing.
