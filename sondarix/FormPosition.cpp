@@ -68,6 +68,19 @@ void PlaceFrame(QWidget* form, QPoint corner) {
   }
 }
 
+// Where the stored position puts the window's frame.
+QPoint StoredCorner(const IniFile& ini, const QWidget* form) {
+  const std::string section = form->objectName().toStdString();
+  int left = ini.ReadInteger(section, "Left", 0);
+  int top = ini.ReadInteger(section, "Top", 0);
+  const QSize screen = PrimaryScreenSize();
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  if (left >= screen.width()) left = 0;
+  if (top >= screen.height()) top = 0;
+  return WithTitleBarOnScreen(form, {left, top});
+}
+
 }  // namespace
 
 void SaveFormPosition(QWidget* form) {
@@ -88,17 +101,16 @@ void RestoreFormPosition(QWidget* form, uint8_t withSize) {
     form->setWindowState(form->windowState() | Qt::WindowMaximized);
     return;
   }
-  int left = ini.ReadInteger(section, "Left", 0);
-  int top = ini.ReadInteger(section, "Top", 0);
   if (withSize == 1) {
     const int width = ini.ReadInteger(section, "Width", form->width());
     const int height = ini.ReadInteger(section, "Height", form->height());
     form->resize(width, height);
   }
-  const QSize screen = PrimaryScreenSize();
-  if (left < 0) left = 0;
-  if (top < 0) top = 0;
-  if (left >= screen.width()) left = 0;
-  if (top >= screen.height()) top = 0;
-  PlaceFrame(form, WithTitleBarOnScreen(form, {left, top}));
+  PlaceFrame(form, StoredCorner(ini, form));
+}
+
+std::optional<QRect> StoredFrame(const QWidget* form) {
+  const IniFile ini(Paths::IniPath());
+  if (!ini.ValueExists(form->objectName().toStdString(), "Left")) return std::nullopt;
+  return QRect(StoredCorner(ini, form), form->frameGeometry().size());
 }

@@ -5,7 +5,9 @@
 // (the client area's size, which is what a window is sized by: the frame's
 // size is not known before the window system has framed the window, and
 // restoring it as the client's would grow the window at every start).
+#include <QRect>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -16,3 +18,7 @@ void SaveFormPosition(QWidget* form);
 // top-left area come back as 0, and a title bar that would then lie on no
 // screen is brought onto one; a stored minimized state gives a normal window.
 void RestoreFormPosition(QWidget* form, uint8_t withSize);
+
+// Where RestoreFormPosition would put the window's frame, at its present
+// size, without a stored maximized state; none when no position is stored.
+std::optional<QRect> StoredFrame(const QWidget* form);

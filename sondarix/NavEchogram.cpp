@@ -19,12 +19,16 @@
 
 void TFNav::tEchogramTimer() {
   if (!Nav.SensorTimeoutShown && Nav.SensorStartTick != 0) {
-    const uint32_t since = Nav.LastSensorTick != 0 ? Nav.LastSensorTick : Nav.SensorStartTick;
-    const uint32_t elapsed = GetTickCount() - since;
-    // The silence is the sounder's only when nothing waits at its port: a
-    // window thread held for seconds (a long save) reads its telegrams late,
-    // and this tick may come before the port's poll.
-    if (elapsed > 5000 && !(ZSENSOR && ZSENSOR->DataWaiting())) {
+    const auto silentFor = [this]() -> uint32_t {
+      return GetTickCount() - (Nav.LastSensorTick != 0 ? Nav.LastSensorTick : Nav.SensorStartTick);
+    };
+    // Silence is judged by the last whole line. A window thread held for
+    // seconds (a long save) reads the sounder's telegrams late, and this tick
+    // may come before the port's poll: what waits is read first, so a line
+    // among it counts. Bytes that never end a line (noise, a sounder ending
+    // its telegrams with CR alone) are no telegram and hold nothing back.
+    if (silentFor() > 5000 && ZSENSOR) ZSENSOR->PollTimer();
+    if (silentFor() > 5000) {
       Nav.SensorTimeoutShown = true;
       if (fWaterfal) fWaterfal->hide();
       Nav.SensorDataSeen = false;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -202,6 +203,29 @@ void TFNav::showEvent(QShowEvent* event) {
   FormShow();
 }
 
+namespace {
+
+// Where the main window's menu and tool bars are on the screen, or will be
+// once the window is shown at its present place.
+std::vector<QRect> BarsOnScreen(const TFNav& window) {
+  // Before the window manager has framed the window, its client area is
+  // taken to begin at the frame's corner, and a bar's rows are stretched by a
+  // title bar's height: the title bar that will push them down is not known yet.
+  const QPoint client = window.geometry().topLeft();
+  const int unframedTitle = window.geometry().top() == window.frameGeometry().top()
+                                ? window.style()->pixelMetric(QStyle::PM_TitleBarHeight)
+                                : 0;
+  std::vector<QRect> bars;
+  for (const QWidget* bar : std::initializer_list<const QWidget*>{window.MainMenu1, window.tRealtime,
+                                                                 window.tDraw, window.tShape})
+    if (bar && !bar->isHidden())
+      bars.push_back(
+          QRect(client + bar->mapTo(&window, QPoint(0, 0)), bar->size()).adjusted(0, 0, 0, unframedTitle));
+  return bars;
+}
+
+}  // namespace
+
 void TFNav::FormShow() {
   try {
     const IniFile ini(Paths::IniPath());
@@ -235,7 +259,7 @@ void TFNav::FormShow() {
   // again should a window manager maximize the window before it is painted.
   fcad->FitRestoredWorld();
   if (Offsets) Offsets->show();
-  if (fJoystick) fJoystick->show();
+  if (fJoystick) fJoystick->ShowInItsPlace(BarsOnScreen(*this));
 }
 
 void TFNav::ReloadLastLayout(const std::string& path) {
@@ -371,8 +395,10 @@ void TFNav::RealtimeClick() {
     const bool sounderEnabled = FGPS && FGPS->SensorEnabled->isChecked();
     try {
       // An ellipsoid the map cannot work with would record nothing, without
-      // a word: refused before anything of the run is written.
-      if (FGPS) CheckLocalEllipsoid(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true));
+      // a word: refused before anything of the run is written. An empty box
+      // too: a page that could be saved empty cannot survey.
+      if (FGPS)
+        CheckLocalEllipsoid(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true), EmptyEllipsoidBoxes::Refused);
       WriteGeodesySessionHeader();
     } catch (...) {
       // Start ends here, before any port is opened; the button stays up.

@@ -135,8 +135,6 @@ void TTavmorSerialGPS::PollTimer() {
   if (loop_.Tick(*port_)) Close();
 }
 
-bool TTavmorSerialGPS::DataWaiting() { return connected_ && port_->IsOpen() && port_->Available() > 0; }
-
 void TTavmorSerialGPS::ReceiveChunk(std::string_view bytes) {
   FollowLogSettings();
   loop_.Receive(bytes);

@@ -71,8 +71,6 @@ class TTavmorSerialGPS {
   static int ValidBaudRate(int rate);
 
   bool Connected() const { return connected_; }
-  // Bytes have arrived at the open port that no poll has read yet. Never waits.
-  bool DataWaiting();
   // Why the last Open left the port closed (device and reason); empty after a success.
   const std::string& OpenError() const { return openError_; }
   // The port's write path, shared with the NTRIP worker; valid while connected.
@@ -88,7 +86,8 @@ class TTavmorSerialGPS {
   long double GetAltitude() const { return loop_.Nmea().Altitude(); }
   double Speed() const { return loop_.Nmea().Speed(); }
 
-  // The timers' tick handlers; public so tests can drive them without waiting.
+  // The timers' tick handlers; public so tests can drive them without
+  // waiting, and so an owner can read what waits before it judges a silence.
   // A poll tick that finds the device hung up closes the port after
   // delivering the lines received before.
   void PollTimer();

@@ -1,6 +1,8 @@
 #include "sondarix/survey/MapProjection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/NumberText.h"
@@ -15,13 +17,33 @@ constexpr long double kSmallestSemiMajorAxis = 6350000;
 constexpr long double kLargestSemiMajorAxis = 6400000;
 }  // namespace
 
-void CheckLocalEllipsoid(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions) {
-  long double a = 0;
-  if (TryStrToFloat(edits.semiMajorAxis, a) && !(a >= kSmallestSemiMajorAxis && a <= kLargestSemiMajorAxis))
+namespace {
+
+// The box's value; refuses an empty box when `empty` says so, and a text that
+// is no finite number, saying what the box takes and how it is written.
+std::optional<long double> EllipsoidNumber(const std::string& caption, const std::string& text,
+                                           EmptyEllipsoidBoxes empty, const char* takes, const char* wgs84) {
+  const bool blank = text.find_first_not_of(' ') == std::string::npos;
+  if (blank && empty == EmptyEllipsoidBoxes::Pass) return std::nullopt;
+  long double value = 0;
+  if (TryStrToFloat(text, value) && std::isfinite(value)) return value;
+  const std::string wrong = blank ? caption + " is empty." : caption + ": '" + text + "' is not a number.";
+  throw ConversionError(wrong + " The box takes " + takes + ", a number with a point, not a comma (" + wgs84 +
+                        " for WGS 84).");
+}
+
+}  // namespace
+
+void CheckLocalEllipsoid(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
+                         EmptyEllipsoidBoxes empty) {
+  const auto a =
+      EllipsoidNumber(captions.semiMajorAxis, edits.semiMajorAxis, empty, "the semi-major axis in metres", "6378137");
+  if (a && !(*a >= kSmallestSemiMajorAxis && *a <= kLargestSemiMajorAxis))
     throw ConversionError(captions.semiMajorAxis + ": '" + edits.semiMajorAxis +
                           "' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m).");
-  long double f = 0;
-  if (TryStrToFloat(edits.flattening, f) && !(f >= 0 && f < 1))
+  const auto f =
+      EllipsoidNumber(captions.flattening, edits.flattening, empty, "the flattening f itself", "0.0033528106647474");
+  if (f && !(*f >= 0 && *f < 1))
     throw ConversionError(captions.flattening + ": '" + edits.flattening +
                           "' cannot be a flattening. The box takes the flattening f itself "
                           "(0.0033528106647474 for WGS 84), not its inverse 1/f (298.257223563).");
@@ -37,9 +59,9 @@ void MapProjection::Build(const GeodeticEditTexts& e, const GeodeticEditTexts& c
   const auto number = [&](Field field) { return StrToFloatField(captions.*field, e.*field); };
   // Both projections use the ellipsoid; the edits of the one not in use are
   // neither read nor checked.
+  CheckLocalEllipsoid(e, captions, EmptyEllipsoidBoxes::Refused);
   const long double a = number(&GeodeticEditTexts::semiMajorAxis);
   const long double f = number(&GeodeticEditTexts::flattening);
-  CheckLocalEllipsoid(e, captions);
   const bool lambert = projection == GridProjection::Lambert;
   const std::vector<Field> fields =
       lambert ? std::vector<Field>{&GeodeticEditTexts::lccParallel1,   &GeodeticEditTexts::lccParallel2,

@@ -26,13 +26,20 @@ struct GeodeticEditTexts {
 
 enum class GridProjection { TransverseMercator, Lambert };
 
-// Refuses a local ellipsoid that no Earth ellipsoid can be: a semi-major axis
-// outside 6350000 to 6400000 m, or a flattening below 0 or of 1 or more (the
-// inverse flattening typed in its place, say), with which the map would
-// place no fix and write no record, without a word. Throws ConversionError
-// naming the edit by its caption (captions holds the captions in the same
-// fields). A text that is no number is left to the conversion that reads it.
-void CheckLocalEllipsoid(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions);
+// Whether an empty ellipsoid box passes: the settings of a fresh install are
+// saved with an empty page, but nothing can be surveyed on one.
+enum class EmptyEllipsoidBoxes { Pass, Refused };
+
+// Refuses a local ellipsoid that the map cannot work with, the semi-major
+// axis box before the flattening box: a text that is no finite number (a
+// decimal comma, "nan", "inf", "1/298.257223563"), a semi-major axis outside
+// 6350000 to 6400000 m, or a flattening below 0 or of 1 or more (the inverse
+// flattening typed in its place, say). With any of them the map would place no
+// fix and write no record, without a word. Throws ConversionError naming the
+// edit by its caption (captions holds the captions in the same fields) and
+// the form the box takes.
+void CheckLocalEllipsoid(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
+                         EmptyEllipsoidBoxes empty);
 
 struct GridFix {
   double easting = 0;
@@ -48,7 +55,8 @@ class MapProjection {
   // then the projection's own. The texts come from the first build of the
   // run. A text that is no number raises ConversionError naming the edit by
   // its caption (captions holds the captions in the same fields) and leaves
-  // the projection unbuilt, and so does an ellipsoid CheckLocalEllipsoid refuses.
+  // the projection unbuilt, and so does an ellipsoid CheckLocalEllipsoid
+  // refuses, empty boxes included.
   void Build(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
              GridProjection projection);
 

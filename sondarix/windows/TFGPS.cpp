@@ -474,11 +474,12 @@ void TFGPS::SetSettingPagesEnabled(bool enabled) {
 
 void TFGPS::LockStateCheck1Click() {
   if (LockStateCheck1->isChecked()) {
-    // An ellipsoid no Earth ellipsoid can be is not saved: the box stays
+    // An ellipsoid the map cannot work with is not saved: the box stays
     // unticked and says why once the event loop is back (the lock may be
-    // ticked while the window is being made).
+    // ticked while the window is being made). Empty boxes are saved: a fresh
+    // install's page is empty, and Start refuses them.
     try {
-      CheckLocalEllipsoid(GeodeticEdits(*this), GeodeticEdits(*this, true));
+      CheckLocalEllipsoid(GeodeticEdits(*this), GeodeticEdits(*this, true), EmptyEllipsoidBoxes::Pass);
     } catch (const ConversionError& error) {
       const QSignalBlocker unticking(LockStateCheck1);
       LockStateCheck1->setChecked(false);

@@ -721,6 +721,7 @@ TEST_F(CommandsTest, TheOffsetsWindowsKeypadAndKeyboardCloseWithIt) {
        }},
       {"the title bar's close", [] { Offsets->windowHandle()->close(); }},
   };
+  sondarix_test::WgsTmSettings();  // "Realtime" starts a survey, on a whole ellipsoid
   for (const auto& [name, close] : closes) {
     SCOPED_TRACE(name);
     Offsets->show();

@@ -308,7 +308,7 @@ TEST(MainWindow, ClosingStoresPlacementsAndTheView) {
 
 TEST(MainWindow, StartWithPortThatCannotOpenSaysSo) {
   Sandbox box;
-  box.WriteIni(std::string("[SERIAL_DEVICES]\r\nCOM1=/nonexistent/tty\r\n"));
+  box.WriteIni(kGeodesy + "[SERIAL_DEVICES]\r\nCOM1=/nonexistent/tty\r\n");
   ASSERT_TRUE(CreateStartDateFolders());
   ProgramWindows windows;
   FNav->show();
@@ -342,7 +342,7 @@ TEST(MainWindow, StartWithPortThatCannotOpenSaysSo) {
 
 TEST(MainWindow, StartWithASounderPortThatCannotOpenSaysSo) {
   Sandbox box;
-  box.WriteIni(std::string("[SERIAL_DEVICES]\r\nCOM1=/nonexistent/tty\r\nCOM2=/nonexistent/tty2\r\n"));
+  box.WriteIni(kGeodesy + "[SERIAL_DEVICES]\r\nCOM1=/nonexistent/tty\r\nCOM2=/nonexistent/tty2\r\n");
   ASSERT_TRUE(CreateStartDateFolders());
   ProgramWindows windows;
   FNav->show();
@@ -381,7 +381,7 @@ TEST(MainWindow, ReceiverSessionThroughAPseudoTerminal) {
   Sandbox box;
   PseudoTerminal pty;
   ASSERT_FALSE(pty.Path().empty());
-  box.WriteIni(std::string(kPortBoxes) + "[SERIAL_DEVICES]\r\nCOM3=" + pty.Path() + "\r\n");
+  box.WriteIni(std::string(kPortBoxes) + kGeodesy + "[SERIAL_DEVICES]\r\nCOM3=" + pty.Path() + "\r\n");
   ASSERT_TRUE(CreateStartDateFolders());
   ProgramWindows windows;
   FNav->show();
@@ -502,7 +502,7 @@ TEST(MainWindow, LastLayoutThatDoesNotLoadIsReported) {
 TEST(MainWindow, StartWithTheEchosounderOpensItsPortToo) {
   Sandbox box;
   PseudoTerminal gnss, sounder;
-  box.WriteIni(std::string(kGpsPortBoxes) +
+  box.WriteIni(std::string(kGpsPortBoxes) + kGeodesy +
                "[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=1\r\nPort No=COM4\r\nBaud Rate=9600\r\n"
                "Data Width=8\r\nStop Bits=1\r\nPriority=Normal\r\nDelay=10\r\nNMEA LOG=0\r\nLog Time=0\r\nEnable DTR=0\r\nEnable RTS=0\r\n"
                "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() + "\r\nCOM4=" + sounder.Path() + "\r\n");
@@ -556,10 +556,10 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
     if (lock.lockedInTheWindow)
       // The last session's settings, unlocked: other ports, no raw logs.
       box.WriteIni(PortBoxes(kGpsSection, "COM1", "9600", "False") +
-                   PortBoxes(kSensorSection, "COM2", "9600", "False") + sounderFormat + devices);
+                   PortBoxes(kSensorSection, "COM2", "9600", "False") + sounderFormat + kGeodesy + devices);
     else
       box.WriteIni(PortBoxes(kGpsSection, "COM3", "115200", "True") +
-                   PortBoxes(kSensorSection, "COM4", "9600", "True") + sounderFormat +
+                   PortBoxes(kSensorSection, "COM4", "9600", "True") + sounderFormat + kGeodesy +
                    "[LOCK SETTINGS]\r\nLock Settings=1\r\n" + devices);
     ASSERT_TRUE(CreateStartDateFolders());
     ProgramWindows windows;
@@ -600,20 +600,34 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
 }
 
 // An ellipsoid no Earth ellipsoid can be, its flattening typed as 1/f or its
-// semi-major axis in kilometres, is refused at Start with the error dialog
-// naming the box: acquisition does not start, no port opens, the button stays
+// semi-major axis in kilometres, and a box that holds no finite number or
+// nothing at all, is refused at Start with the error dialog naming the box: acquisition does not start, no port opens, the button stays
 // up, and neither Geodesy.txt nor Events.log gets a line.
 TEST(MainWindow, StartRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
+  const std::string noFlatteningNumber =
+      "' is not a number. The box takes the flattening f itself, a number with a point, not a comma "
+      "(0.0033528106647474 for WGS 84).";
   const struct {
     const char* semiMajorAxis;
     const char* flattening;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"6378137", "298.257223563",
        "Flattening: '298.257223563' cannot be a flattening. The box takes the flattening f itself "
        "(0.0033528106647474 for WGS 84), not its inverse 1/f (298.257223563)."},
       {"6378.137", "0.0033528106647474",
        "Semi Major Axis: '6378.137' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m)."},
+      // No finite number: the decimal comma, words, a fraction.
+      {"6378137", "0,0033528106647474", "Flattening: '0,0033528106647474" + noFlatteningNumber},
+      {"6378137", "298,257223563", "Flattening: '298,257223563" + noFlatteningNumber},
+      {"6378137", "nan", "Flattening: 'nan" + noFlatteningNumber},
+      {"6378137", "inf", "Flattening: 'inf" + noFlatteningNumber},
+      {"6378137", "1/298.257223563", "Flattening: '1/298.257223563" + noFlatteningNumber},
+      // Empty, as a fresh install saves the page: nothing to survey with.
+      {"", "", "Semi Major Axis is empty. The box takes the semi-major axis in metres, a number with a point, "
+               "not a comma (6378137 for WGS 84)."},
+      {"6378137", "", "Flattening is empty. The box takes the flattening f itself, a number with a point, not a "
+                      "comma (0.0033528106647474 for WGS 84)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -625,7 +639,7 @@ TEST(MainWindow, StartRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
     ProgramWindows windows;
     ShowAndPaintTheMap();
     QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
-    EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{c.message});
+    EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{QString::fromStdString(c.message)});
     EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
     EXPECT_FALSE(FNav->Realtime->isChecked());
     EXPECT_EQ(FNav->Realtime->text(), "Realtime");
@@ -655,6 +669,24 @@ std::unique_ptr<ProgramWindows> StartedSurvey(Sandbox& box, PseudoTerminal& gnss
   return windows;
 }
 
+// A survey started on the clock of the test, its map running and the
+// sounder's first telegram handled.
+struct SounderHeard {
+  Sandbox box;
+  std::shared_ptr<sondarix_test::FakeTicks> ticks = std::make_shared<sondarix_test::FakeTicks>();
+  sondarix_test::TickSourceScope tickScope{ticks};
+  PseudoTerminal gnss, sounder;
+  std::unique_ptr<ProgramWindows> windows = StartedSurvey(box, gnss, sounder);
+
+  bool Heard() {
+    if (!FNav->ZSENSOR->Connected()) return false;
+    gnss.Write(FixedGga("00.0000"));  // brings the offsets' sound velocity
+    if (!WaitFor([] { return FNav->tMap->isActive(); })) return false;
+    sounder.Write("$SDDPT,10.0,0.5\r\n");
+    return WaitFor([] { return FNav->Nav.SensorDataSeen; });
+  }
+};
+
 }  // namespace
 
 // Closing the program closes the ports before the closing save, which can
@@ -678,34 +710,76 @@ TEST(MainWindow, ClosingStopsTheSounderWatchdogWithThePorts) {
 // again. The sounder was not silent, so nothing reports a time-out; a sounder
 // that really falls silent still is reported.
 TEST(MainWindow, TelegramsWaitingAtThePortAfterAHeldWindowThreadAreNoSilence) {
-  Sandbox box;
-  auto ticks = std::make_shared<sondarix_test::FakeTicks>();
-  const sondarix_test::TickSourceScope tickScope(ticks);
-  PseudoTerminal gnss, sounder;
-  const auto windows = StartedSurvey(box, gnss, sounder);
-  ASSERT_TRUE(FNav->ZSENSOR->Connected());
-  gnss.Write(FixedGga("00.0000"));  // brings the offsets' sound velocity
-  ASSERT_TRUE(WaitFor([] { return FNav->tMap->isActive(); }));
-  sounder.Write("$SDDPT,10.0,0.5\r\n");
-  ASSERT_TRUE(WaitFor([] { return FNav->Nav.SensorDataSeen; }));
+  SounderHeard survey;
+  ASSERT_TRUE(survey.Heard());
 
   // Held: no event runs while the time goes on and a telegram arrives.
-  ticks->now += 5600;
+  survey.ticks->now += 5600;
   const std::string telegram = "$SDDPT,10.1,0.5\r\n";
-  sounder.Write(telegram);
-  ASSERT_TRUE(sounder.WaitQueued(static_cast<int>(telegram.size())));
+  survey.sounder.Write(telegram);
+  ASSERT_TRUE(survey.sounder.WaitQueued(static_cast<int>(telegram.size())));
   FNav->tEchogramTimer();
   EXPECT_FALSE(FNav->Nav.SensorTimeoutShown);
   EXPECT_TRUE(FMsg->isHidden()) << FMsg->Msg->toPlainText().toStdString();
-  ASSERT_TRUE(WaitFor([&] { return FNav->Nav.LastSensorTick == ticks->now; }));  // the poll delivers it
+  ASSERT_TRUE(WaitFor([&] { return FNav->Nav.LastSensorTick == survey.ticks->now; }));  // the poll delivers it
 
-  ticks->now += 5001;
+  survey.ticks->now += 5001;
   FNav->tEchogramTimer();
   EXPECT_TRUE(FNav->Nav.SensorTimeoutShown);
   EXPECT_TRUE(FMsg->isVisible());
   const auto events = EventTexts(Sandbox::Read(EventsLogPath()));
   EXPECT_EQ(std::count(events.begin(), events.end(), "Sensor TimeOut."), 1);
   FNav->Realtime->click();
+}
+
+// After its last telegram the sounder falls silent, is unplugged, or its port
+// goes on receiving bytes that never end a line: a cable picking up noise, or
+// a sounder that ends its telegrams with CR alone. Each is reported once, at
+// the first echogram tick more than 5 s after the last line. The bytes come
+// one at a time, each still waiting at the port when the tick comes.
+TEST(MainWindow, TheSounderIsReportedOnceFiveSecondsAfterItsLastLineWhateverBytesFollow) {
+  enum class After { Silence, Unplugging, BytesWithoutLineFeed };
+  const struct {
+    const char* name;
+    After after;
+  } cases[] = {
+      {"silence", After::Silence},
+      {"unplugged", After::Unplugging},
+      {"bytes without a line feed", After::BytesWithoutLineFeed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SounderHeard survey;
+    ASSERT_TRUE(survey.Heard());
+    FNav->tEchogram->stop();  // its ticks come from the test, at the times the test sets
+    const uint32_t lastLine = FNav->Nav.LastSensorTick;
+    if (c.after == After::Unplugging) {
+      survey.sounder.CloseDevice();
+      ASSERT_TRUE(WaitFor([] { return !FNav->ZSENSOR->Connected(); }));
+    }
+
+    const std::string telegramWithoutLineFeed = "$SDDPT,10.1,0.5\r";
+    uint32_t reportedAfter = 0;
+    for (int step = 0; step < 80; ++step) {
+      survey.ticks->now += 100;
+      if (c.after == After::BytesWithoutLineFeed) {
+        const std::size_t received = FNav->ZSENSOR->LineBuffer().size();
+        survey.sounder.Write(std::string(1, telegramWithoutLineFeed[step % telegramWithoutLineFeed.size()]));
+        ASSERT_TRUE(survey.sounder.WaitQueued(1));
+        FNav->tEchogramTimer();
+        // The port's poll reads the byte before the next one comes.
+        ASSERT_TRUE(WaitFor([&] { return FNav->ZSENSOR->LineBuffer().size() == received + 1; }));
+      } else {
+        FNav->tEchogramTimer();
+      }
+      if (FNav->Nav.SensorTimeoutShown && reportedAfter == 0) reportedAfter = survey.ticks->now - lastLine;
+    }
+    EXPECT_EQ(reportedAfter, 5100u);
+    EXPECT_TRUE(FMsg->isVisible());
+    const auto events = EventTexts(Sandbox::Read(EventsLogPath()));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Sensor TimeOut."), 1);
+    FNav->Realtime->click();
+  }
 }
 
 // The devices hang up during acquisition (the simulator ends, an adapter is

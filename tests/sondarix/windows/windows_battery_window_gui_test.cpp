@@ -1,16 +1,20 @@
 // The battery window shows its whole title on a caption of its own, inside a
 // single border and without the window manager's frame and buttons; dragging
 // the caption moves the window, with a window manager and without one; and
-// the window comes up where it was at the last exit.
+// the window comes up where it was at the last exit, unless that covers the
+// main window's tool bars.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "../SondarixTestEnv.h"
+#include "platform/IniFile.h"
 #include "sondarix/ProgramWindows.h"
 #include "sondarix/TFNav.h"
 #include "sondarix/windows/CaptionStrip.h"
@@ -207,7 +211,42 @@ TEST(BatteryWindowUnderWindowManagerInner, KeepsItsPlaceFromOneStartToTheNext) {
   EXPECT_EQ(ServerPosition(fJoystick->winId()), where);
 }
 
+// Run by UnderWindowManager below. An earlier version stored the battery
+// window's place over the main window's tool bars, where it hid "Follow" and
+// the clear buttons at every start: such a place counts as none. The window
+// comes up clear of the menu and the tool bars, and the exit stores that
+// place. The main window is wider than it is made: its bars reach the far end.
+TEST(BatteryWindowUnderWindowManagerInner, AStoredPlaceOverTheToolBarsCountsAsNone) {
+  if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
+  for (const QPoint stored : {QPoint(532, 28), QPoint(1100, 60), QPoint(5, 300)}) {
+    SCOPED_TRACE(std::to_string(stored.x()) + ", " + std::to_string(stored.y()));
+    Sandbox box;
+    box.WriteIni("[FNav]\r\nWindowState=0\r\nLeft=0\r\nTop=0\r\nWidth=1250\r\nHeight=700\r\n"
+                 "[fJoystick]\r\nWindowState=0\r\nLeft=" + std::to_string(stored.x()) + "\r\nTop=" +
+                 std::to_string(stored.y()) + "\r\nWidth=133\r\nHeight=64\r\n");
+    ProgramWindows windows;
+    FNav->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FNav, kWaitLimitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fJoystick, kWaitLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Managed(fJoystick->winId()) && Managed(FNav->winId()); }, kWaitLimitMs));
+    // The main window as the server has it, framed by the window manager.
+    ASSERT_TRUE(QTest::qWaitFor([] { return ServerPosition(FNav->winId()) == FNav->mapToGlobal(QPoint(0, 0)); },
+                                kWaitLimitMs));
+    const QRect battery(ServerPosition(fJoystick->winId()), fJoystick->frameGeometry().size());
+    EXPECT_NE(battery.topLeft(), stored);
+    for (const QWidget* bar : std::initializer_list<const QWidget*>{FNav->MainMenu1, FNav->tRealtime, FNav->tDraw,
+                                                                   FNav->tShape}) {
+      const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+      EXPECT_FALSE(onScreen.intersects(battery)) << bar->objectName().toStdString();
+    }
+    FNav->close();
+    const IniFile ini(box.IniPath());
+    EXPECT_EQ(QPoint(ini.ReadInteger("fJoystick", "Left", -1), ini.ReadInteger("fJoystick", "Top", -1)),
+              battery.topLeft());
+  }
+}
+
 TEST(BatteryWindow, UnderWindowManager) {
   if (IsInnerTestRun()) GTEST_SKIP() << "the outer run";
-  RunInnerTestsUnderWindowManager("BatteryWindowUnderWindowManagerInner.*", 2);
+  RunInnerTestsUnderWindowManager("BatteryWindowUnderWindowManagerInner.*", 3);
 }

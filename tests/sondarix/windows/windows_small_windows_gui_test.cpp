@@ -226,6 +226,7 @@ TEST_F(WindowsTest, JoystickLinesReachTheReceiverPortByteForByte) {
       "Enable RTS=False\r\n[SENSOR COMUNICATION SETTINGS]\r\nSensor Enabled=0\r\n[SERIAL_DEVICES]\r\nCOM3=" +
       device.path() + "\r\n");
   StartWindows();
+  sondarix_test::WgsTmSettings();  // a survey starts on a whole ellipsoid
   // Closed port: nothing sent, the counters move all the same.
   fJoystick->bUpClick();
   FNav->RealtimeClick();

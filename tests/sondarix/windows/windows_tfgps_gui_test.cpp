@@ -379,14 +379,19 @@ TEST(SettingsWindow, SettingsLockedOneTicksTheBoxAtTheFirstShowing) {
 
 // "SAVE & LOCK SETTINGS" refuses an ellipsoid that no Earth ellipsoid can be:
 // a flattening typed as its inverse 1/f, one of 1 or more or below 0, a
-// semi-major axis in kilometres. The error dialog names the box; nothing is
-// written to the settings file or logged, and the lock box stays unticked
-// with the pages editable. A file stored locked with such a value comes up
-// unlocked the same way. Once the box holds f, the lock saves.
+// semi-major axis in kilometres, a box that holds no finite number (empty
+// boxes, as a fresh install has them, lock: the tests above lock them). The
+// error dialog names the box and the form it takes; nothing is written to the
+// settings file or logged, and the lock box stays unticked with the pages
+// editable. A file stored locked with such a value comes up unlocked the same
+// way. Once the box holds f, the lock saves.
 TEST(SettingsWindow, LockRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
   const std::string flatteningMessage =
       "' cannot be a flattening. The box takes the flattening f itself (0.0033528106647474 for WGS 84), not its "
       "inverse 1/f (298.257223563).";
+  const std::string noFlatteningNumber =
+      "' is not a number. The box takes the flattening f itself, a number with a point, not a comma "
+      "(0.0033528106647474 for WGS 84).";
   const struct {
     const char* semiMajorAxis;
     const char* flattening;
@@ -399,6 +404,15 @@ TEST(SettingsWindow, LockRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
        "Semi Major Axis: '6378.137' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m)."},
       {"6378137000", "0.0033528106647474",
        "Semi Major Axis: '6378137000' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m)."},
+      // No finite number: the decimal comma, words, a fraction.
+      {"6378137", "0,0033528106647474", "Flattening: '0,0033528106647474" + noFlatteningNumber},
+      {"6378137", "298,257223563", "Flattening: '298,257223563" + noFlatteningNumber},
+      {"6378137", "nan", "Flattening: 'nan" + noFlatteningNumber},
+      {"6378137", "inf", "Flattening: 'inf" + noFlatteningNumber},
+      {"6378137", "1/298.257223563", "Flattening: '1/298.257223563" + noFlatteningNumber},
+      {"6378137,0", "0.0033528106647474",
+       "Semi Major Axis: '6378137,0' is not a number. The box takes the semi-major axis in metres, a number with a "
+       "point, not a comma (6378137 for WGS 84)."},
   };
   for (const auto& c : cases) {
     for (const bool storedLocked : {false, true}) {

@@ -108,6 +108,7 @@ TEST_F(ThemeContrast, StartBarReadableRunningAndStoppedInEachTheme) {
     ASSERT_TRUE(CreateStartDateFolders());
     ASSERT_TRUE(ApplyTheme(first));
     StartWindows();
+    sondarix_test::WgsTmSettings();  // a survey starts on a whole ellipsoid
     FGPS->SensorEnabled->setChecked(false);
     FNav->Realtime->click();
     ASSERT_EQ(FNav->Nav.RealtimeRunning, 1);
