@@ -394,11 +394,14 @@ void TFNav::RealtimeClick() {
   if (Nav.RealtimeRunning == 0) {
     const bool sounderEnabled = FGPS && FGPS->SensorEnabled->isChecked();
     try {
-      // An ellipsoid the map cannot work with would record nothing, without
-      // a word: refused before anything of the run is written. An empty box
-      // too: a page that could be saved empty cannot survey.
+      // A box the map cannot read, an ellipsoid it cannot work with among
+      // them, would record nothing, without a word: the map's projection is
+      // built on trial and refused before anything of the run is written.
+      // An empty box too: a page that could be saved empty cannot survey.
       if (FGPS)
-        CheckLocalEllipsoid(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true), EmptyEllipsoidBoxes::Refused);
+        MapProjection().Build(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true),
+                              FGPS->cbUseLCCProjection->isChecked() ? GridProjection::Lambert
+                                                                     : GridProjection::TransverseMercator);
       WriteGeodesySessionHeader();
     } catch (...) {
       // Start ends here, before any port is opened; the button stays up.

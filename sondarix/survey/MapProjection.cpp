@@ -62,6 +62,12 @@ void MapProjection::Build(const GeodeticEditTexts& e, const GeodeticEditTexts& c
   CheckLocalEllipsoid(e, captions, EmptyEllipsoidBoxes::Refused);
   const long double a = number(&GeodeticEditTexts::semiMajorAxis);
   const long double f = number(&GeodeticEditTexts::flattening);
+  // The datum shift goes on as text, but a box that holds no number would
+  // stop every conversion of the run.
+  for (Field field : {&GeodeticEditTexts::scalePpm, &GeodeticEditTexts::rotationX, &GeodeticEditTexts::rotationY,
+                      &GeodeticEditTexts::rotationZ, &GeodeticEditTexts::shiftX, &GeodeticEditTexts::shiftY,
+                      &GeodeticEditTexts::shiftZ})
+    number(field);
   const bool lambert = projection == GridProjection::Lambert;
   const std::vector<Field> fields =
       lambert ? std::vector<Field>{&GeodeticEditTexts::lccParallel1,   &GeodeticEditTexts::lccParallel2,

@@ -53,10 +53,11 @@ class MapProjection {
   bool Built(GridProjection projection) const;
   // Reads the edits that the projection uses: the ellipsoid and datum shift,
   // then the projection's own. The texts come from the first build of the
-  // run. A text that is no number raises ConversionError naming the edit by
-  // its caption (captions holds the captions in the same fields) and leaves
-  // the projection unbuilt, and so does an ellipsoid CheckLocalEllipsoid
-  // refuses, empty boxes included.
+  // run. A text that is no number, in the ellipsoid, the datum shift or the
+  // projection's boxes, raises ConversionError naming the edit by its caption
+  // (captions holds the captions in the same fields) and leaves the
+  // projection unbuilt, and so does an ellipsoid CheckLocalEllipsoid refuses,
+  // empty boxes included.
   void Build(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
              GridProjection projection);
 

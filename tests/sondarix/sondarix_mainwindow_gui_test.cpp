@@ -599,6 +599,31 @@ TEST(MainWindow, LockedSettingsStillStartTheSurveyOnTheirPorts) {
   }
 }
 
+namespace {
+
+// Start on the receiver's port with the geodetic settings given is refused
+// with the error dialog's message alone: acquisition does not start, no port
+// opens, the button stays up, and neither Geodesy.txt nor Events.log gets a
+// line.
+void ExpectStartRefused(const std::string& geodesy, const std::string& message) {
+  Sandbox box;
+  PseudoTerminal gnss;
+  box.WriteIni(std::string(kPortBoxes) + geodesy + "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() + "\r\n");
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  ShowAndPaintTheMap();
+  QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
+  EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{QString::fromStdString(message)});
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
+  EXPECT_FALSE(FNav->Realtime->isChecked());
+  EXPECT_EQ(FNav->Realtime->text(), "Realtime");
+  EXPECT_FALSE(FNav->ZGPS1->Connected());
+  EXPECT_FALSE(Paths::FileExists(Paths::Join({SessionLogDir, "2024-05-06 Geodesy.txt"})));
+  EXPECT_EQ(Sandbox::Read(EventsLogPath()), "");
+}
+
+}  // namespace
+
 // An ellipsoid no Earth ellipsoid can be, its flattening typed as 1/f or its
 // semi-major axis in kilometres, and a box that holds no finite number or
 // nothing at all, is refused at Start with the error dialog naming the box: acquisition does not start, no port opens, the button stays
@@ -631,21 +656,34 @@ TEST(MainWindow, StartRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    Sandbox box;
-    PseudoTerminal gnss;
-    box.WriteIni(std::string(kPortBoxes) + Geodesy(c.semiMajorAxis, c.flattening) + "[SERIAL_DEVICES]\r\nCOM3=" +
-                 gnss.Path() + "\r\n");
-    ASSERT_TRUE(CreateStartDateFolders());
-    ProgramWindows windows;
-    ShowAndPaintTheMap();
-    QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
-    EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{QString::fromStdString(c.message)});
-    EXPECT_EQ(FNav->Nav.RealtimeRunning, 0);
-    EXPECT_FALSE(FNav->Realtime->isChecked());
-    EXPECT_EQ(FNav->Realtime->text(), "Realtime");
-    EXPECT_FALSE(FNav->ZGPS1->Connected());
-    EXPECT_FALSE(Paths::FileExists(Paths::Join({SessionLogDir, "2024-05-06 Geodesy.txt"})));
-    EXPECT_EQ(Sandbox::Read(EventsLogPath()), "");
+    ExpectStartRefused(Geodesy(c.semiMajorAxis, c.flattening), c.message);
+  }
+}
+
+// The same for every other box the map in use reads: the datum shift, and
+// the boxes of the projection chosen. The survey would run with no vessel
+// and no record.
+TEST(MainWindow, StartRefusesEveryBoxTheMapCannotRead) {
+  const auto replaced = [](const std::string& key, const std::string& value) {
+    std::string ini = Geodesy();
+    const std::size_t at = ini.find(key + "=");
+    ini.replace(at, ini.find("\r\n", at) - at, key + "=" + value);
+    return ini;
+  };
+  const struct {
+    std::string geodesy;
+    std::string message;
+  } cases[] = {
+      {replaced("X_Shift", "0,5"), "X Shift: '0,5' is not a valid floating point value."},
+      {replaced("Scale_PPM", ""), "Scale Factor: '' is not a valid floating point value."},
+      {replaced("Central_Meridian", ""), "Central Meridian: '' is not a valid floating point value."},
+      {replaced("False_Northing", "O"), "False Northing: 'O' is not a valid floating point value."},
+      // Lambert chosen on a page whose Lambert boxes were never filled in.
+      {Geodesy() + "cbUseLCCProjection=1\r\n", "Standard Parallel 1: '' is not a valid floating point value."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ExpectStartRefused(c.geodesy, c.message);
   }
 }
 
