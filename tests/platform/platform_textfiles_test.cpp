@@ -154,7 +154,7 @@ TEST_F(TextFilesTest, RewriteThroughASymbolicLinkKeepsTheLink) {
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
   }
-  EXPECT_FALSE(QFileInfo::exists(In("none")));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(In("none"))));
 }
 
 // The kind of file at a path (links followed), and its device number.
