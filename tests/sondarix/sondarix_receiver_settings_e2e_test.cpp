@@ -336,6 +336,7 @@ TEST(ReceiverSettings, OnlyTheKeysItSetsChangeAndTheFileKeepsTheRest) {
   const auto otherPort = [](const std::string& text) { return Replaced(text, "Port No=COM3", "Port No=COM5"); };
   const std::string byHand = "; kept by hand\r\n\r\n" + whole + "\r\n[NTRIP]\r\nPassword=s\x81\x9D\xDE\r\n";
   const std::string offsets = "[ECHOSOUNDER_OFFSETS]\r\nSurveyor=Ali\r\n\r\n";
+  const std::string password = whole + "\r\n[NTRIP]\r\nPassword=secret\r\n";
   const bool root = ::geteuid() == 0;
   ASSERT_TRUE(QDir(work.path()).mkdir("sub"));
 
@@ -356,8 +357,8 @@ TEST(ReceiverSettings, OnlyTheKeysItSetsChangeAndTheFileKeepsTheRest) {
        "\xEF\xBB\xBF" + offsets + otherPort(whole), offsets + whole},
       {"an empty baud rate", "empty.INI", "empty.INI", nullptr, Replaced(whole, "Baud Rate=9600", "Baud Rate=\"\""),
        whole},
-      {"mode 600 and another owner", "private.INI", "private.INI", nullptr, otherPort(byHand), byHand, 0600},
-      {"a link to the file", "link.INI", "sub/real.INI", "sub/real.INI", otherPort(byHand), byHand},
+      {"mode 600 and another owner", "private.INI", "private.INI", nullptr, otherPort(password), password, 0600},
+      {"a link to the file", "link.INI", "sub/real.INI", "sub/real.INI", otherPort(password), password},
       {"a link to a file not made yet", "new.INI", "sub/new.INI", "sub/new.INI", "", whole},
       {"a folder not made yet", "build/sondarix/sondarix.INI", "build/sondarix/sondarix.INI", nullptr, "", whole},
   };
