@@ -56,7 +56,7 @@ def _key_name(line):
     return _trim(line.partition(b"=")[0])
 
 
-def value_of(line):
+def _value_of(line):
     """The value as Sondarix reads it."""
     value = _trim(line.partition(b"=")[2])
     if len(value) >= 2 and value[:1] in (b'"', b"'") and value[-1:] == value[:1]:
@@ -133,7 +133,7 @@ class SettingsFile:
     def value(self, section, key):
         """The value as Sondarix reads it, as bytes; None without the key."""
         i = self._key(section.encode("cp1254"), key.encode("cp1254"))
-        return None if i is None else value_of(self.lines[i][0])
+        return None if i is None else _value_of(self.lines[i][0])
 
     def set(self, section, key, value):
         """Sets the key; a key the file holds keeps its spelling and padding."""
