@@ -4,8 +4,10 @@
 // the datum tab), bad input that must give no point, the output written only
 // when complete (a failing write or read, the command-line tool under a
 // file-size limit or ended by SIGTERM, the input chosen as output), a pipe or
-// a device as the output (written in place, failures told), the process
-// locale, and the same bytes from one thread and from many.
+// a device as the output (written in place, failures told), a link to an
+// output not made yet, an input that cannot be opened and an output that
+// cannot be made (each named with the system's reason), the process locale,
+// and the same bytes from one thread and from many.
 #include <gtest/gtest.h>
 
 #include <QDir>
