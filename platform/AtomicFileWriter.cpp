@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 
 #include "platform/TextFiles.h"
@@ -35,21 +35,33 @@ bool RunCheck(std::string_view bytes) {
   return !Check() || Check()(bytes);
 }
 
-// The file a rewrite must replace: the target of a symbolic link, so the link survives.
-std::string ResolveTarget(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    const auto target = std::filesystem::canonical(path, ec);
-    if (!ec) return target.string();
-  }
-  return path;
-}
-
 std::string ParentDirectory(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The file a rewrite must replace: each symbolic link followed to the name it
+// holds (relative to the link's folder), whether that file exists yet or not,
+// as a shell's redirection writes through a link; so the link survives.
+// False with the errno in `error` for a chain of links without end or a name
+// too long.
+bool ResolveTarget(std::string& path, int& error) {
+  // As many links as the system follows in one path.
+  for (int links = 0; links < 40; ++links) {
+    std::string held(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(path.c_str(), held.data(), held.size());
+    if (size < 0) return true;  // no link (or nothing there yet): this is the file
+    if (static_cast<size_t>(size) == held.size()) {
+      error = ENAMETOOLONG;
+      return false;
+    }
+    held.resize(static_cast<size_t>(size));
+    path = held.front() == '/' || path.find('/') == std::string::npos ? held : ParentDirectory(path) + "/" + held;
+  }
+  error = ELOOP;
+  return false;
 }
 
 // The name is registered before the file is made, so that an ending signal
@@ -139,7 +151,8 @@ int AtomicFileWriter::Open(const std::string& path) {
     return device;
   }
   if (openError_ != 0) return -1;
-  target_ = ResolveTarget(path);
+  target_ = path;
+  if (!ResolveTarget(target_, openError_)) return -1;
   const int fd = CreateTemporary(target_, temporary_, registration_);
   if (fd < 0) openError_ = errno;
   return fd;

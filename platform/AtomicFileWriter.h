@@ -8,7 +8,11 @@
 // program (see ProgramSignals.h). A long file is handed to the disk every
 // few megabytes as it is written, so that Commit does not wait for all of it.
 //
-// That is for a regular file, or a name that is not taken yet. A device, a
+// That is for a regular file, or a name that is not taken yet. A symbolic
+// link is followed to the name it holds (relative to the link's folder),
+// whether that file exists yet or not, as a shell's redirection writes: the
+// file there is made or replaced and the link stays; a link into a folder
+// that does not exist fails as creating the file there fails. A device, a
 // pipe or a socket, named directly or through a link (/dev/full, a named
 // pipe, /dev/stdout), is written in place instead: a rename would put a
 // regular file where the device node or the link was. Its bytes go out as

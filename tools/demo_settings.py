@@ -10,11 +10,15 @@ simulator's pseudo-terminals of PORTS_JSON ({"gnss": path, "echo": path}).
 With CASTER_PORT, [NTRIP] names the demo's caster on 127.0.0.1 (mount point
 DEMO, user and password demo) and connects at start-up.
 Keys the file already holds keep their values (the program stores its own
-there); missing or empty ones are set. Lines end CR LF, as the program writes.
+there); missing or empty ones are set, and the file keeps its other lines
+(settings_file.py). New lines end CR LF, as the program writes.
 """
 import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from settings_file import SettingsFile, SettingsFileError  # noqa: E402
 
 
 def pairs(text):
@@ -40,60 +44,23 @@ DEMO = {
 }
 
 
-def read_sections(path):
-    """[(section name, [lines])] in file order; names and keys match in any case."""
-    sections = []
-    if os.path.exists(path):
-        for line in open(path, newline="", encoding="cp1254").read().splitlines():
-            if line.strip().startswith("["):
-                sections.append((line.strip()[1:-1].strip(), []))
-            elif sections and line.strip():
-                sections[-1][1].append(line)
-    return sections
-
-
-def section_lines(sections, name):
-    for section, lines in sections:
-        if section.upper() == name.upper():
-            return lines
-    sections.append((name, []))
-    return sections[-1][1]
-
-
-def complete(lines, keys):
-    """Sets the keys that are missing or empty; the others keep their values."""
-    wanted = {key.upper(): (key, value) for key, value in keys}
-    kept = []
-    for line in lines:
-        key, _, value = line.partition("=")
-        key = key.strip().upper()
-        if key in wanted and not value.strip():
-            continue
-        wanted.pop(key, None)
-        kept.append(line)
-    lines[:] = kept + ["%s=%s" % kv for kv in wanted.values()]
-
-
-def write_sections(ini, sections):
-    """Writes the file whole, through a temporary file: never half a settings file."""
-    text = "".join("[%s]\r\n" % name + "".join(line + "\r\n" for line in lines) for name, lines in sections)
-    with open(ini + ".tmp", "w", newline="", encoding="cp1254") as f:
-        f.write(text)
-    os.replace(ini + ".tmp", ini)
-
-
 def main(ini, ports_path, caster_port=None):
     ports = json.load(open(ports_path))
-    replaced = {"SERIAL_DEVICES"} | ({"NTRIP"} if caster_port else set())
-    sections = [s for s in read_sections(ini) if s[0].upper() not in replaced]
-    for name, keys in DEMO.items():
-        complete(section_lines(sections, name), keys)
-    sections.append(("SERIAL_DEVICES", ["COM1=" + ports["gnss"], "COM2=" + ports["echo"]]))
-    if caster_port:
-        sections.append(("NTRIP", ["Server=127.0.0.1", "Port=" + caster_port, "Username=demo",
-                                   "Password=demo", "MountPoint=DEMO", "AutoConnect=1"]))
-    write_sections(ini, sections)
-
+    try:
+        settings = SettingsFile(ini)
+        settings.remove_section("SERIAL_DEVICES")
+        for name, keys in DEMO.items():
+            settings.complete(name, keys)
+        for key, value in (("COM1", ports["gnss"]), ("COM2", ports["echo"])):
+            settings.set("SERIAL_DEVICES", key, value)
+        if caster_port:
+            settings.remove_section("NTRIP")
+            for key, value in pairs("Server=127.0.0.1,Port=%s,Username=demo,Password=demo,MountPoint=DEMO,"
+                                    "AutoConnect=1" % caster_port):
+                settings.set("NTRIP", key, value)
+        settings.save()
+    except SettingsFileError as error:
+        sys.exit("%s: %s" % (os.path.basename(sys.argv[0]), error))
 
 if __name__ == "__main__":
     main(*sys.argv[1:4])

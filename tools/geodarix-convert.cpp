@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   }
   const FileConversionResult result = ConvertCoordinateFile(job);
   switch (result.status) {
-    case FileConversionStatus::kCannotOpenInput: std::fputs("Cannot open input file\n", stderr); return 1;
+    case FileConversionStatus::kCannotOpenInput:
     case FileConversionStatus::kCannotReadInput: std::fprintf(stderr, "%s\n", result.readError.c_str()); return 1;
     case FileConversionStatus::kCannotCreateOutput: std::fprintf(stderr, "%s\n", result.writeError.c_str()); return 1;
     case FileConversionStatus::kCannotWriteOutput: std::fprintf(stderr, "%s\n", result.writeError.c_str()); return 1;

@@ -22,15 +22,23 @@ pages are completed with the values the README's table recommends (9600 baud,
 no time stamps, DTR and RTS on; an echosounder without a port gets the first
 port the receiver does not use), so that no box of either page starts empty,
 the page of a switched-off echosounder included; the echosounder format
-becomes "Tavmor SMT" and the gyro off. Sondarix reads the file at start-up:
-run this while it is closed.
+becomes "Tavmor SMT" and the gyro off. A value Sondarix reads as empty (as
+`Baud Rate=""`) counts as none. Sondarix reads the file at start-up: run this
+while it is closed.
+
+Only those keys change: the file keeps its other lines as they were, its line
+ends, its mode and owner, and a link to it stays a link (settings_file.py).
+A file that does not exist yet is made, its folder too (build/sondarix/
+before the first build); one that cannot be read is left alone: one line
+says why, and the exit status is 1.
 """
 import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from demo_settings import DEMO, complete, pairs, read_sections, section_lines, write_sections  # noqa: E402
+from demo_settings import DEMO, pairs  # noqa: E402
+from settings_file import SettingsFile, SettingsFileError  # noqa: E402
 
 GPS_SECTION = "GPS1 COMUNICATION SETTINGS"
 SENSOR_SECTION = "SENSOR COMUNICATION SETTINGS"
@@ -42,11 +50,10 @@ WGS84 = pairs("SemiMajorAxis=6378137,InverseFlattening=0.0033528106647474,X_Rota
 TM_KEYS = ("Central_Meridian", "Reference_Latitude", "Scale_Factor", "False_Easting", "False_Northing")
 
 
-def replace(lines, keys):
+def replace(settings, section, keys):
     """Sets the keys, whatever values the file held for them."""
-    names = {key.upper() for key, _ in keys}
-    lines[:] = [line for line in lines if line.partition("=")[0].strip().upper() not in names]
-    complete(lines, keys)
+    for key, value in keys:
+        settings.set(section, key, value)
 
 
 def port(text):
@@ -57,6 +64,12 @@ def port(text):
     # Sondarix opens COM1 to COM20; a higher number would open COM20.
     if not 1 <= int(name[3:]) <= 20:
         raise argparse.ArgumentTypeError("the port must be one of COM1 to COM20: %r" % text)
+    try:
+        device.encode("cp1254")
+    except UnicodeEncodeError:
+        raise argparse.ArgumentTypeError("Sondarix's settings file holds Windows-1254 text only: %r" % text) from None
+    if "\r" in device or "\n" in device:
+        raise argparse.ArgumentTypeError("a device path on one line: %r" % text)
     return name, device
 
 
@@ -71,14 +84,14 @@ def tm(text):
     return list(zip(TM_KEYS, values))
 
 
-def set_port_page(lines, port_name, baud):
+def set_port_page(settings, section, port_name, baud):
     """The port and what the command says; the page's other boxes keep the
     file's values or get the recommended ones."""
-    settings = [("Port No", port_name), ("NMEA LOG", "True")]
+    keys = [("Port No", port_name), ("NMEA LOG", "True")]
     if baud is not None:
-        settings.append(("Baud Rate", str(baud)))
-    replace(lines, settings)
-    complete(lines, PORT_DEFAULTS)
+        keys.append(("Baud Rate", str(baud)))
+    replace(settings, section, keys)
+    settings.complete(section, PORT_DEFAULTS)
 
 
 def main(argv=None):
@@ -96,24 +109,29 @@ def main(argv=None):
     if args.echo_baud is not None and not args.echo:
         p.error("--echo-baud needs --echo")
 
-    sections = read_sections(args.ini)
-    devices = [args.gnss] + ([args.echo] if args.echo else [])
-    replace(section_lines(sections, "SERIAL_DEVICES"), devices)
-    set_port_page(section_lines(sections, GPS_SECTION), args.gnss[0], args.baud)
-    sensor = section_lines(sections, SENSOR_SECTION)
-    if args.echo:
-        set_port_page(sensor, args.echo[0], args.echo_baud)
-    else:
-        # Switched off, yet a whole page: Start and "SBES Set" find no empty box.
-        free = next("COM%d" % n for n in range(1, 21) if "COM%d" % n != args.gnss[0])
-        complete(sensor, [("Port No", free)] + PORT_DEFAULTS)
-    replace(sensor, [("Sensor Enabled", "1" if args.echo else "0")])
-    complete(sensor, [kv for kv in DEMO[SENSOR_SECTION] if kv[0] in ("cSBESMessage", "eSBESFormat")])
-    complete(section_lines(sections, "GYRO"), [("Gyro Enabled", "0")])
-    geodetic = section_lines(sections, "GEODETIC_PARAMETERS")
-    replace(geodetic, WGS84 + args.tm + [("Use Projection", "1"), ("cbUseLCCProjection", "0"), ("cLambert1", "0")])
-    replace(section_lines(sections, "LOCK SETTINGS"), [("Lock Settings", "1")])
-    write_sections(args.ini, sections)
+    try:
+        settings = SettingsFile(args.ini)
+        devices = [args.gnss] + ([args.echo] if args.echo else [])
+        replace(settings, "SERIAL_DEVICES", devices)
+        set_port_page(settings, GPS_SECTION, args.gnss[0], args.baud)
+        if args.echo:
+            set_port_page(settings, SENSOR_SECTION, args.echo[0], args.echo_baud)
+        else:
+            # Switched off, yet a whole page: Start and "SBES Set" find no empty box.
+            free = next("COM%d" % n for n in range(1, 21) if "COM%d" % n != args.gnss[0])
+            settings.complete(SENSOR_SECTION, [("Port No", free)] + PORT_DEFAULTS)
+        replace(settings, SENSOR_SECTION, [("Sensor Enabled", "1" if args.echo else "0")])
+        settings.complete(SENSOR_SECTION,
+                          [kv for kv in DEMO[SENSOR_SECTION] if kv[0] in ("cSBESMessage", "eSBESFormat")])
+        settings.complete("GYRO", [("Gyro Enabled", "0")])
+        replace(settings, "GEODETIC_PARAMETERS",
+                WGS84 + args.tm + [("Use Projection", "1"), ("cbUseLCCProjection", "0"), ("cLambert1", "0")])
+        replace(settings, "LOCK SETTINGS", [("Lock Settings", "1")])
+        made = settings.save()
+    except SettingsFileError as error:
+        sys.exit("%s: %s" % (os.path.basename(sys.argv[0]), error))
+    if made:
+        print("made the folder %s for the settings file" % made)
 
 
 if __name__ == "__main__":

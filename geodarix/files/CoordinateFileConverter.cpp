@@ -243,6 +243,7 @@ FileConversionResult ConvertCoordinateFile(const FileConversionJob& job, const F
   CoordinateLineReader reader(job.inputPath);
   if (!reader.IsOpen()) {
     result.status = FileConversionStatus::kCannotOpenInput;
+    result.readError = reader.OpenErrorText();
     return result;
   }
   AtomicFileWriter output(job.outputPath);

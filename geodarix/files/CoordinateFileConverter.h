@@ -70,7 +70,7 @@ enum class FileConversionStatus {
 
 struct FileConversionResult {
   FileConversionStatus status = FileConversionStatus::kConverted;
-  std::string readError;   // kCannotReadInput: the path and the system's text
+  std::string readError;   // kCannotOpenInput, kCannotReadInput: the path and the system's text
   std::string writeError;  // kCannotCreateOutput, kCannotWriteOutput: the same
   int64_t linesRead = 0;      // every line of the input, those that give no point included
   int64_t pointsWritten = 0;

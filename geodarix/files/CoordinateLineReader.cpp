@@ -14,8 +14,20 @@ constexpr size_t kBufferSize = 64 * 1024;
 
 CoordinateLineReader::CoordinateLineReader(const std::string& path) : path_(path), buffer_(kBufferSize) {
   file_.reset(std::fopen(path.c_str(), "rb"));
+  openError_ = errno;
   struct stat info {};
-  if (file_ && (fstat(fileno(file_.get()), &info) != 0 || S_ISDIR(info.st_mode))) file_.reset();
+  if (!file_) return;
+  if (fstat(fileno(file_.get()), &info) != 0) {
+    openError_ = errno;
+    file_.reset();
+  } else if (S_ISDIR(info.st_mode)) {
+    openError_ = EISDIR;
+    file_.reset();
+  }
+}
+
+std::string CoordinateLineReader::OpenErrorText() const {
+  return "Cannot open input file " + path_ + ": " + std::strerror(openError_);
 }
 
 bool CoordinateLineReader::Fill() {

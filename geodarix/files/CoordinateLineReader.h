@@ -22,6 +22,8 @@ class CoordinateLineReader {
 
   // False when the file could not be opened for reading (a folder included).
   bool IsOpen() const { return file_ != nullptr; }
+  // "Cannot open input file <path>: <the system's text>", once IsOpen() is false.
+  std::string OpenErrorText() const;
 
   // The next line without its line end (LF or CR LF). Its text ends at its
   // first NUL byte, as the text of a C string does. kTooLong: the line was
@@ -53,7 +55,8 @@ class CoordinateLineReader {
   };
   std::string path_;
   std::unique_ptr<std::FILE, Closer> file_;
-  int error_ = 0;  // errno of the failed read
+  int openError_ = 0;  // errno of the failed open
+  int error_ = 0;      // errno of the failed read
   std::vector<char> buffer_;
   size_t position_ = 0;
   size_t end_ = 0;

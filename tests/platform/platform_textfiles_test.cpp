@@ -117,14 +117,44 @@ TEST(DecodeTextBytes, AByteOrderMarkChoosesTheEncoding) {
   for (const Case& c : cases) EXPECT_EQ(DecodeTextBytes(c.bytes), c.text);
 }
 
+// A rewrite through a symbolic link writes the file the link names (relative
+// to the link's folder), whether that file exists yet or not, and the link
+// stays, as a shell's `echo x > link` does; a link to a link is followed to
+// the end. A link into a folder that does not exist, or a loop of links,
+// fails with the system's reason, and the link stays as it was.
 TEST_F(TextFilesTest, RewriteThroughASymbolicLinkKeepsTheLink) {
-  const std::string target = In("real.txt");
-  const std::string link = In("link.txt");
-  ASSERT_TRUE(WriteFileAtomic(target, "old"));
-  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-  ASSERT_TRUE(WriteFileAtomic(link, "new"));
-  EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
-  EXPECT_EQ(Read(target), "new");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  ASSERT_TRUE(WriteFileAtomic(In("real.txt"), "old"));
+  struct Case {
+    const char* link;
+    std::string held;     // what the link holds
+    const char* reached;  // the file written, or nullptr when the writer fails
+    int error;
+  };
+  const Case cases[] = {
+      {"full.txt", In("real.txt"), "real.txt", 0},
+      {"new.txt", "sub/new.txt", "sub/new.txt", 0},
+      {"chain.txt", "new.txt", "sub/new.txt", 0},
+      {"nowhere.txt", "none/new.txt", nullptr, ENOENT},
+      {"loop.txt", "loop.txt", nullptr, ELOOP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const std::string link = In(c.link);
+    ASSERT_EQ(::symlink(c.held.c_str(), link.c_str()), 0);
+    AtomicFileWriter writer(link);
+    if (c.reached == nullptr) {
+      EXPECT_FALSE(writer.IsOpen());
+      EXPECT_EQ(writer.ErrorText(), std::strerror(c.error));
+    } else {
+      ASSERT_TRUE(writer.IsOpen()) << writer.ErrorText();
+      EXPECT_TRUE(writer.Write(c.link));
+      EXPECT_TRUE(writer.Commit()) << writer.ErrorText();
+      EXPECT_EQ(Read(In(c.reached)), c.link);
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+  }
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(In("none"))));
 }
 
 // The kind of file at a path (links followed), and its device number.

@@ -7,21 +7,28 @@
 // latitude and longitude, and the raw logs hold what the devices sent.
 // Without an echosounder, Start opens the receiver alone and says nothing of
 // the sounder. The tool writes both port pages whole, with or without an
-// echosounder, and keeps the values of a file that Sondarix wrote.
+// echosounder, and keeps the values of a file that Sondarix wrote; it changes
+// only the keys it sets, and the file keeps its other lines, mode, owner and
+// link; a file it cannot read stays as it was.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 #include "SondarixTestEnv.h"
 #include "platform/IniFile.h"
@@ -34,6 +41,7 @@
 #include "sondarix/windows/TOffsets.h"
 #include "tests/geodesy/OracleTool.h"
 #include "tests/sondarix/gnss/GnssTestSupport.h"
+#include "tests/support/WaitLimit.h"
 
 using sondarix_test::Sandbox;
 using sondarix_test::SetTexts;
@@ -62,11 +70,29 @@ std::vector<Record> Records(const std::string& csv) {
   return records;
 }
 
+QStringList ToolArguments(const std::string& ini, const QStringList& options) {
+  return QStringList{QString::fromStdString(gnsstest::SourceDir() + "/tools/receiver_settings.py"),
+                     QString::fromStdString(ini)} +
+         options;
+}
+
 int RunReceiverSettings(const std::string& ini, const QStringList& options) {
-  return QProcess::execute("python3", QStringList{QString::fromStdString(gnsstest::SourceDir() +
-                                                                         "/tools/receiver_settings.py"),
-                                                  QString::fromStdString(ini)} +
-                                          options);
+  return QProcess::execute("python3", ToolArguments(ini, options));
+}
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// The tool run with its output and error output kept.
+ToolRun RunReceiverSettingsQuietly(const std::string& ini, const QStringList& options) {
+  QProcess process;
+  process.start("python3", ToolArguments(ini, options));
+  if (!process.waitForFinished(kWaitLimitMs)) process.kill();
+  process.waitForFinished(kWaitLimitMs);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }
 
 // The eleven boxes of a port page, in the order of their rows.
@@ -264,4 +290,126 @@ TEST(ReceiverSettings, WithoutAnEchosounderStartShowsNoError) {
     for (const std::string& event : events) EXPECT_EQ(event.find("SBES"), std::string::npos) << event;
     FNav->Realtime->click();  // "Stop"
   }
+}
+
+namespace {
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string WithLineFeeds(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+}  // namespace
+
+// A settings file as a surveyor keeps it: the tool changes only the keys it
+// sets. The file keeps every other line byte for byte with its line ends
+// (comments, blank lines, bytes the code page leaves undefined), its mode and
+// owner (it may hold the NTRIP password) and a link to it; a byte-order mark
+// before the first section goes, so that Sondarix finds that section; a value
+// Sondarix reads as empty is missing. Each file is made from one the tool
+// wrote, so that only the receiver's port, set here to another, changes.
+TEST(ReceiverSettings, OnlyTheKeysItSetsChangeAndTheFileKeepsTheRest) {
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const auto path = [&](const char* name) { return work.filePath(name).toStdString(); };
+  const QStringList options = {"--gnss", "COM3=/dev/ttyUSB0", "--tm", "27 0 0.9996 500000 0"};
+  ASSERT_EQ(RunReceiverSettingsQuietly(path("whole.INI"), options).exitCode, 0);
+  const std::string whole = Sandbox::Read(path("whole.INI"));
+  ASSERT_NE(whole.find("Port No=COM3\r\n"), std::string::npos);
+  const auto otherPort = [](const std::string& text) { return Replaced(text, "Port No=COM3", "Port No=COM5"); };
+  const std::string byHand = "; kept by hand\r\n\r\n" + whole + "\r\n[NTRIP]\r\nPassword=s\x81\x9D\xDE\r\n";
+  const std::string offsets = "[ECHOSOUNDER_OFFSETS]\r\nSurveyor=Ali\r\n\r\n";
+  const std::string password = whole + "\r\n[NTRIP]\r\nPassword=secret\r\n";
+  const bool root = ::geteuid() == 0;
+  ASSERT_TRUE(QDir(work.path()).mkdir("sub"));
+
+  struct Case {
+    const char* name;
+    const char* run;    // the name given to the tool
+    const char* file;   // the file written
+    const char* linked; // what `run`, a link, holds; nullptr: no link
+    std::string before, after;  // before: nothing for a file not made yet
+    mode_t mode = 0;            // the file's mode before, and after; 0: as made
+  };
+  const Case cases[] = {
+      {"comments, blank lines and bytes outside the code page", "hand.INI", "hand.INI", nullptr, otherPort(byHand),
+       byHand},
+      {"lines ending in a line feed", "lf.INI", "lf.INI", nullptr, WithLineFeeds(otherPort(byHand)),
+       WithLineFeeds(byHand)},
+      {"a byte-order mark before the first section", "mark.INI", "mark.INI", nullptr,
+       "\xEF\xBB\xBF" + offsets + otherPort(whole), offsets + whole},
+      {"an empty baud rate", "empty.INI", "empty.INI", nullptr, Replaced(whole, "Baud Rate=9600", "Baud Rate=\"\""),
+       whole},
+      {"mode 600 and another owner", "private.INI", "private.INI", nullptr, otherPort(password), password, 0600},
+      {"a link to the file", "link.INI", "sub/real.INI", "sub/real.INI", otherPort(password), password},
+      {"a link to a file not made yet", "new.INI", "sub/new.INI", "sub/new.INI", "", whole},
+      {"a folder not made yet", "build/sondarix/sondarix.INI", "build/sondarix/sondarix.INI", nullptr, "", whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string run = path(c.run), file = path(c.file);
+    if (!c.before.empty()) ASSERT_TRUE(std::ofstream(file, std::ios::binary) << c.before);
+    if (c.mode != 0) {
+      ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+      if (root) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    if (c.linked != nullptr) ASSERT_EQ(::symlink(c.linked, run.c_str()), 0);
+    struct stat old {};
+    if (!c.before.empty()) old = StatOf(file);
+
+    const ToolRun tool = RunReceiverSettingsQuietly(run, options);
+    EXPECT_EQ(tool.exitCode, 0) << tool.err;
+    EXPECT_EQ(tool.err, "");
+    EXPECT_EQ(Sandbox::Read(file), c.after);
+    EXPECT_EQ(IsLink(run), c.linked != nullptr);
+    if (c.mode != 0) {
+      const struct stat now = StatOf(file);
+      EXPECT_EQ(now.st_mode & 07777, c.mode);
+      EXPECT_EQ(now.st_uid, old.st_uid);
+      EXPECT_EQ(now.st_gid, old.st_gid);
+    }
+    IniFile ini(run);
+    EXPECT_EQ(ini.ReadString("GPS1 COMUNICATION SETTINGS", "Port No", ""), "COM3");
+    EXPECT_EQ(ini.ReadString("GPS1 COMUNICATION SETTINGS", "Baud Rate", ""), "9600");
+    if (c.after.rfind(offsets, 0) == 0) EXPECT_EQ(ini.ReadString("ECHOSOUNDER_OFFSETS", "Surveyor", ""), "Ali");
+  }
+  for (QDirIterator files(work.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();)
+    EXPECT_FALSE(files.next().endsWith(".tmp")) << files.filePath().toStdString();
+}
+
+// A settings file the tool cannot read is left as it was: one line names it
+// and the system's reason, and the exit status is 1.
+TEST(ReceiverSettings, AFileItCannotReadIsLeftAloneWithOneLine) {
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const std::string folder = work.filePath("folder.INI").toStdString(), loop = work.filePath("loop.INI").toStdString();
+  ASSERT_TRUE(QDir(work.path()).mkdir("folder.INI"));
+  ASSERT_EQ(::symlink("loop.INI", loop.c_str()), 0);
+  for (const auto& [ini, reason] : {std::pair{folder, EISDIR}, std::pair{loop, ELOOP}}) {
+    SCOPED_TRACE(ini);
+    const ToolRun tool = RunReceiverSettingsQuietly(ini, {"--gnss", "COM3=/dev/ttyUSB0", "--tm", "27 0 0.9996 500000 0"});
+    EXPECT_EQ(tool.exitCode, 1);
+    EXPECT_EQ(tool.err, "receiver_settings.py: cannot read " + ini + ": " + std::strerror(reason) + "\n");
+  }
+  EXPECT_TRUE(QDir(QString::fromStdString(folder)).isEmpty());
+  EXPECT_TRUE(IsLink(loop));
+  EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
+            2);
 }

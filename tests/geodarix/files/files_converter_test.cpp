@@ -4,10 +4,13 @@
 // the datum tab), bad input that must give no point, the output written only
 // when complete (a failing write or read, the command-line tool under a
 // file-size limit or ended by SIGTERM, the input chosen as output), a pipe or
-// a device as the output (written in place, failures told), the process
-// locale, and the same bytes from one thread and from many.
+// a device as the output (written in place, failures told), a link to an
+// output not made yet, an input that cannot be opened and an output that
+// cannot be made (each named with the system's reason), the process locale,
+// and the same bytes from one thread and from many.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <grp.h>
@@ -590,13 +593,70 @@ TEST_F(Converter, TheToolReportsAFullDeviceAndLeavesItADevice) {
   EXPECT_TRUE(IsLink(link));
 }
 
-TEST_F(Converter, MissingInputAndUncreatableOutput) {
+// An input that cannot be opened and an output that cannot be made: each
+// message names the file and the system's reason, the tool ends with status 1,
+// and no output appears. A link into a folder that does not exist is an
+// output that cannot be made, as it is for the shell.
+TEST_F(Converter, AnUnopenableInputOrUncreatableOutputIsNamedWithItsReason) {
   const std::string input = Write("in.txt", "1 2 3\n");
-  EXPECT_EQ(ConvertCoordinateFile(Job(FileConversion::kEcefToEcef, Path("none.txt"), Path("o.txt"))).status,
-            FileConversionStatus::kCannotOpenInput);
-  EXPECT_EQ(ConvertCoordinateFile(Job(FileConversion::kEcefToEcef, input, Path("no folder/o.txt"))).status,
-            FileConversionStatus::kCannotCreateOutput);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+  const std::string intoNothing = Path("into nothing.txt");
+  ASSERT_EQ(::symlink("no folder/o.txt", intoNothing.c_str()), 0);
+  struct Case {
+    std::string input, output;
+    FileConversionStatus status;
+    std::string message;
+  };
+  const auto because = [](int error) { return std::string(": ") + std::strerror(error); };
+  const Case cases[] = {
+      {Path("none.txt"), Path("o.txt"), FileConversionStatus::kCannotOpenInput,
+       "Cannot open input file " + Path("none.txt") + because(ENOENT)},
+      {Path("folder"), Path("o.txt"), FileConversionStatus::kCannotOpenInput,
+       "Cannot open input file " + Path("folder") + because(EISDIR)},
+      {input, Path("no folder/o.txt"), FileConversionStatus::kCannotCreateOutput,
+       "Cannot create output file " + Path("no folder/o.txt") + because(ENOENT)},
+      {input, intoNothing, FileConversionStatus::kCannotCreateOutput,
+       "Cannot create output file " + intoNothing + because(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const FileConversionResult result = ConvertCoordinateFile(Job(FileConversion::kEcefToEcef, c.input, c.output));
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(c.status == FileConversionStatus::kCannotOpenInput ? result.readError : result.writeError, c.message);
+  }
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (std::filesystem::exists(tool)) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.message);
+      const int status = ExitOf(StartTool({tool, "ecef-to-ecef", c.input, c.output, "--datums", kSameDatums},
+                                          Path("stderr.txt"), [] {}));
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_EQ(Read(Path("stderr.txt")), c.message + "\n");
+    }
+  }
   EXPECT_FALSE(std::filesystem::exists(Path("o.txt")));
+  EXPECT_FALSE(std::filesystem::exists(Path("no folder")));
+  EXPECT_TRUE(IsLink(intoNothing));
+}
+
+// A link to a file not made yet, as `ln -s sub/new.txt out.txt` leaves it: the
+// tool makes sub/new.txt beside the link, as `echo x > out.txt` would, and the
+// link stays a link.
+TEST_F(Converter, TheToolWritesThroughALinkToAFileNotYetMade) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string in = Write("in.txt", "P1 41.5 29.25 10\nP2 41.6 29.3 11\n");
+  ASSERT_EQ(ConvertCoordinateFile(Job(FileConversion::kGeographicToGeographic, in, Path("file.txt"))).status,
+            FileConversionStatus::kConverted);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  const std::string link = Path("out.txt");
+  ASSERT_EQ(::symlink("sub/new.txt", link.c_str()), 0);
+  const int status = ExitOf(
+      StartTool({tool, "geographic-to-geographic", in, link, "--datums", kSameDatums}, Path("stderr.txt"), [] {}));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Read(Path("stderr.txt")), "2 lines read, 2 points written\n");
+  EXPECT_TRUE(IsLink(link));
+  EXPECT_EQ(Read(Path("sub/new.txt")), Read(Path("file.txt")));
 }
 
 TEST_F(Converter, TheInputMayBeChosenAsTheOutput) {
