@@ -107,11 +107,6 @@ class TailClock : public WallClock {
 // Exit, then Ctrl+N.
 void ClickExitAndPressCtrlN() { ClickThenKeys(*FNav->bExit, {"ctrl+n"}); }
 
-// The surveyor brings the main window to the front.
-void Activate(bool windowManager) {
-  QProcess::execute("xdotool", {windowManager ? "windowactivate" : "windowfocus", QString::number(XWindow(*FNav))});
-}
-
 enum class Moment { kLastSlice, kCommandsTail };
 
 struct Case {
@@ -138,7 +133,7 @@ void InputAtTheEndOfAnImport(const Case& c, bool windowManager) {
   std::atomic<bool> release{false};
   HeldDrawing held(drawing, sondarix_test::LargeXyz(kPoints), release);
   ASSERT_TRUE(held.Ready());
-  const auto activate = [windowManager] { Activate(windowManager); };
+  const auto activate = [windowManager] { x_input::Activate(*FNav, windowManager); };
 
   // Once the progress shows, the surveyor brings the main window to the
   // front, and the drawing's second half comes.
@@ -212,7 +207,7 @@ void CtrlNDuringAnExport(bool windowManager) {
   TTavmorCanvas& canvas = *FNav->fcad;
   const int32_t layer = canvas.LayerOpen("Soundings");
   for (int i = 0; i < kExported; ++i) canvas.DrawPoint(500000 + i, 4500000 + i, layer);
-  Activate(windowManager);
+  x_input::Activate(*FNav, windowManager);
   ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == FNav; }, kWaitLimitMs));
   const InputWatch input(XWindow(*FNav));
 

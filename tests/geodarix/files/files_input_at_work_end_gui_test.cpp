@@ -110,8 +110,7 @@ class InputAtWorkEndInner : public GeodarixWindowsTest {
     const auto front = [windowManager](QWidget* window) {
       if (window == nullptr || !window->isVisible()) return false;
       if (QApplication::activeWindow() == window) return true;
-      QProcess::execute("xdotool", {windowManager ? "windowactivate" : "windowfocus",
-                                    QString::number(x_input::XWindow(*window))});
+      x_input::Activate(*window, windowManager);
       return false;
     };
     const auto shown = [](const QString& title) -> QWidget* {
@@ -189,7 +188,7 @@ class InputAtWorkEndInner : public GeodarixWindowsTest {
     EXPECT_TRUE(QTest::qWaitFor([&] { return step == Step::kDone && !form().FileWorkRunning(); }, kWaitLimitMs))
         << "stopped at step " << static_cast<int>(step);
     hand.stop();
-    EXPECT_EQ(message, "Conversion complete.\n500001 points converted.\nOutput: " + output);
+    EXPECT_EQ(message.toStdString(), ("Conversion complete.\n500001 points converted.\nOutput: " + output).toStdString());
     QFile converted(output);
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     EXPECT_EQ(converted.readAll().count('\n'), kLines);

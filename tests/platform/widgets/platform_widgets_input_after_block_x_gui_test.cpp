@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPaintEvent>
-#include <QProcess>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -74,8 +73,7 @@ void KeysAfterTheBlockArrive(bool windowManager) {
   layout->addWidget(slow);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitLimitMs));
-  QProcess::execute("xdotool",
-                    {windowManager ? "windowactivate" : "windowfocus", QString::number(x_input::XWindow(window))});
+  x_input::Activate(window, windowManager);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, kWaitLimitMs));
   edit->setFocus();
   const KeyCount keys;
