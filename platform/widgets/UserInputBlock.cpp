@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QInputEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,13 +24,23 @@ class UserInputFilter : public QObject {
   UserInputFilter& operator=(const UserInputFilter&) = delete;
 
   QWidget* OwnWindow() const { return ownWindow_; }
+  // What the window system sent before the block ended has been read.
+  bool CaughtUp() const { return caughtUp_; }
 
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Once caught up, whether the user gave `event` after the block had ended.
+  bool GivenAfterTheEnd(const QEvent* event);
+
   const QPointer<QWidget> ownWindow_;
+  bool caughtUp_ = false;
+  InputBeforeMessage before_;
+  // The verdict on the last key or click, for the events made of it that
+  // carry no time of their own (the shortcut a key press sets off).
+  bool lastAfter_ = false;
 };
 
 namespace {
@@ -79,6 +91,12 @@ bool Answerable(QObject* target) {
   return false;
 }
 
+// A box is the window the user deals with now.
+bool ABoxIsUp() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr && Answerable(modal);
+}
+
 }  // namespace
 
 UserInputBlock::UserInputBlock(QWidget* ownWindow) : filter_(std::make_unique<UserInputFilter>(ownWindow)) {}
@@ -111,16 +129,38 @@ UserInputFilter::~UserInputFilter() {
 bool UserInputFilter::event(QEvent* event) {
   // The last block to end first takes in what the user did up to now, which
   // it drops; otherwise it would reach the program's windows after the block.
-  if (event->type() == QEvent::DeferredDelete && Live().filters.size() == 1) DeliverWindowSystemEventsSentSoFar();
+  // A block that has caught up with the window system already lets through
+  // what comes later, so a block ending meanwhile counts as the last.
+  const std::vector<const UserInputFilter*>& filters = Live().filters;
+  if (event->type() == QEvent::DeferredDelete &&
+      std::count_if(filters.begin(), filters.end(), [](const UserInputFilter* f) { return !f->CaughtUp(); }) == 1)
+    DeliverWindowSystemEventsSentSoFar([this](InputBeforeMessage before) {
+      before_ = before;
+      caughtUp_ = true;
+    });
   return QObject::event(event);
+}
+
+bool UserInputFilter::GivenAfterTheEnd(const QEvent* event) {
+  if (!caughtUp_) return false;
+  const auto* input = dynamic_cast<const QInputEvent*>(event);
+  if (input == nullptr || input->timestamp() == 0) return lastAfter_;
+  // Server times wrap around after 49 days; a tie within the millisecond
+  // counts as before.
+  const auto time = static_cast<uint32_t>(input->timestamp());
+  lastAfter_ = !before_.any || static_cast<int32_t>(time - before_.lastTime) > 0;
+  return lastAfter_;
 }
 
 bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
   LiveBlocks& live = Live();
   switch (event->type()) {
     case QEvent::Show: {
+      // A popup that opens while a box is up is the box's own, with or
+      // without the box as its parent: a name box's completer list has none.
       QWidget* widget = qobject_cast<QWidget*>(watched);
-      if (widget && widget->isWindow() && widget->isModal() && !Holds(live.boxes, widget))
+      if (widget && widget->isWindow() && (widget->isModal() || (widget->windowType() == Qt::Popup && ABoxIsUp())) &&
+          !Holds(live.boxes, widget))
         live.boxes.emplace_back(widget);
       return false;
     }
@@ -137,7 +177,7 @@ bool UserInputFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::Drop:
-      return !Answerable(watched);
+      return !Answerable(watched) && !GivenAfterTheEnd(event);
     case QEvent::Close: {
       // A close reaches the window's QWindow first, from the window system
       // and from the program's own close() alike; the widget then gets it as

@@ -10,14 +10,18 @@
 // the work runs) runs without an event loop, so what the user does meanwhile
 // waits in the window system and would reach a command after it. Before the
 // block ends, everything the window system has sent the program up to then
-// is taken in, and dropped; what comes after reaches the program as usual. A
-// box that code shows does not end it either: the box runs an event loop of
-// its own, deeper than the one the block waits for.
+// is taken in, and dropped; what the user gives after that moment reaches
+// the program as usual, also when it comes in together with the rest (a long
+// paint held the program as the block ended). A box that code shows does not
+// end it either: the box runs an event loop of its own, deeper than the one
+// the block waits for.
 //
 // A box that asks the user something meanwhile (a modal window shown while
-// the block lives: an error of a timer, a question) takes its answer, and so
-// do its own popups and windows, and the block's own window when it has one
-// (the progress window of the work, with its Cancel). A window system's
+// the block lives: an error of a timer, a question, a file dialog) takes its
+// answer, and so do its own windows and the popups that open while it is up
+// (its menus, its lists, the completer's list under a name box), and the
+// block's own window when it has one (the progress window of the work, with
+// its Cancel). A window system's
 // request to close a window (its title bar, the window manager) is put off
 // until the block has ended, so the program does not end inside the work,
 // and then carried out.

@@ -8,4 +8,20 @@
 // message the program sends itself through the X server has come back, since
 // the server keeps to the order in which it sends. Elsewhere (the offscreen
 // platform of the tests) the events the program has are already queued.
-void DeliverWindowSystemEventsSentSoFar();
+#include <cstdint>
+#include <functional>
+
+// Where the user's input stands against the message: the server time of the
+// last key, button or pointer event sent before it, when there was one.
+// Input that the server stamps later was sent after the message.
+struct InputBeforeMessage {
+  bool any = false;
+  uint32_t lastTime = 0;
+};
+
+// `caughtUp`, when given, is called the moment the message has come back,
+// before what was read with it is handed out: what the window system sent
+// meanwhile (the user typing on while a long paint held the program) comes in
+// the same batch as what it sent before, and only the time of each event
+// tells them apart. It is not called off X.
+void DeliverWindowSystemEventsSentSoFar(const std::function<void(InputBeforeMessage)>& caughtUp = {});

@@ -3,6 +3,7 @@
 
 #include "platform/widgets/BackgroundWork.h"
 #include "platform/widgets/Dialogs.h"
+#include "platform/widgets/UserInputBlock.h"
 #include "sondarix/canvas/TTavmorCanvas.h"
 #include "sondarix/formats/DxfLoad.h"
 #include "sondarix/formats/DxfWriter.h"
@@ -39,7 +40,25 @@ int TTavmorCanvas::DXFLoad(const QString& file) {
 
 int TTavmorCanvas::DXFLoadReplace(const QString& file) { return DXFLoad(file); }
 
-int TTavmorCanvas::DXFSave(const QString& file) { return WriteDxfFile(*this, file) ? 1 : 0; }
+int TTavmorCanvas::DXFSave(const QString& file) {
+  // Writing a large map takes seconds. The shapes are copied out of the
+  // canvas here, at once; the file is written on a worker thread while the
+  // map timer and the receivers go on, and a progress window says so once
+  // that has taken half a second. Until the export and its caller are
+  // through the mouse and the keyboard reach no window: a command typed
+  // meanwhile (New, Exit) would run on the map once the file is written.
+  const UserInputBlock noCommands;
+  const DxfSnapshot drawing(*this);
+  const QString stage = QStringLiteral("Exporting ") + QFileInfo(file).fileName();
+  bool written = false;
+  RunInBackground(this, QStringLiteral("Export"), [&](WorkProgress& progress) {
+    progress.SetStage(stage);
+    written = WriteDxfFile(drawing, file, [&progress](long long done, long long total) {
+      progress.SetFraction(done, total);
+    });
+  });
+  return written ? 1 : 0;
+}
 
 TKBlock* TTavmorCanvas::FindBlock(const QString& name) const { return FindDxfBlock(Blocks, name); }
 

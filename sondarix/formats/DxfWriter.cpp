@@ -7,7 +7,6 @@
 #include <numbers>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "exchange/DxfText.h"
@@ -80,13 +79,13 @@ bool Finite(std::initializer_list<double> values) {
   return true;
 }
 
-void WriteHeader(PairWriter& w, const CanvasModel& canvas) {
+void WriteHeader(PairWriter& w, const DxfSnapshot& drawing) {
   w.Text(0, "SECTION").Text(2, "HEADER");
   w.Text(9, "$ACADVER").Text(1, "AC1009");
   w.Text(9, "$DWGCODEPAGE").Text(3, "ANSI_1254");
   w.Text(9, "$INSBASE").Text(10, "0.0").Text(20, "0.0").Text(30, "0.0");
-  w.Text(9, "$EXTMIN").Real(10, canvas.WorldLeft).Real(20, canvas.WorldBottom).Text(30, "0.0");
-  w.Text(9, "$EXTMAX").Real(10, canvas.WorldRight).Real(20, canvas.WorldTop).Text(30, "0.0");
+  w.Text(9, "$EXTMIN").Real(10, drawing.left).Real(20, drawing.bottom).Text(30, "0.0");
+  w.Text(9, "$EXTMAX").Real(10, drawing.right).Real(20, drawing.top).Text(30, "0.0");
   w.Text(0, "ENDSEC");
 }
 
@@ -95,23 +94,16 @@ void WriteHeader(PairWriter& w, const CanvasModel& canvas) {
 // programs refuse the file; they become "_", and names kept apart stay apart.
 using LayerNames = std::unordered_map<int32_t, std::string>;
 
-// The layers that hold shapes, visible or not, in the order they first
-// occur; gives the name each is written under.
-LayerNames WriteLayerTable(PairWriter& w, const CanvasModel& canvas) {
-  std::unordered_set<int32_t> seen;
-  std::vector<const TKLayer*> layers;
-  for (const auto& shape : canvas.Shapes) {
-    if (!seen.insert(shape->LayerId).second) continue;
-    if (const TKLayer* layer = canvas.FindLayer(shape->LayerId)) layers.push_back(layer);
-  }
+// The layer table; gives the name each layer is written under.
+LayerNames WriteLayerTable(PairWriter& w, const DxfSnapshot& drawing) {
   std::vector<std::string> given;
-  for (const TKLayer* layer : layers) given.push_back(OneLine(layer->Name));
+  for (const auto& layer : drawing.layers) given.push_back(OneLine(layer.second));
   std::vector<std::string> legal = LegalDxfNames(given);
   LayerNames names;
   w.Text(0, "SECTION").Text(2, "TABLES");
-  w.Text(0, "TABLE").Text(2, "LAYER").Int(70, static_cast<long long>(layers.size()));
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    const std::string& name = names.emplace(layers[i]->Id, std::move(legal[i])).first->second;
+  w.Text(0, "TABLE").Text(2, "LAYER").Int(70, static_cast<long long>(drawing.layers.size()));
+  for (std::size_t i = 0; i < drawing.layers.size(); ++i) {
+    const std::string& name = names.emplace(drawing.layers[i].first, std::move(legal[i])).first->second;
     w.Text(0, "LAYER").Text(2, name).Text(70, "0").Text(62, "7").Text(6, "CONTINUOUS");
   }
   w.Text(0, "ENDTAB").Text(0, "ENDSEC");
@@ -220,16 +212,23 @@ void WriteShape(PairWriter& w, const LayerNames& layers, const TKShape& s) {
 
 }  // namespace
 
-bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink) {
+bool WriteDxf(const DxfSnapshot& drawing, const ByteWriter& sink, const DxfWriteProgress& progress) {
   PairWriter w(sink);
-  WriteHeader(w, canvas);
-  const LayerNames layers = WriteLayerTable(w, canvas);
+  WriteHeader(w, drawing);
+  const LayerNames layers = WriteLayerTable(w, drawing);
   w.Text(0, "SECTION").Text(2, "ENTITIES");
-  for (const auto& shape : canvas.Shapes)
-    if (shape->Visible) WriteShape(w, layers, *shape);
+  const auto total = static_cast<long long>(drawing.shapes.size());
+  long long done = 0;
+  for (const auto& shape : drawing.shapes) {
+    WriteShape(w, layers, *shape);
+    // Often enough for the bar, seldom enough to cost nothing.
+    if (progress && ++done % 4096 == 0) progress(done, total);
+  }
   w.Text(0, "ENDSEC").Text(0, "EOF");
   return w.Finish();
 }
+
+bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink) { return WriteDxf(DxfSnapshot(canvas), sink); }
 
 std::string BuildDxfText(const CanvasModel& canvas) {
   std::string text;
@@ -240,12 +239,15 @@ std::string BuildDxfText(const CanvasModel& canvas) {
   return text;
 }
 
-bool WriteDxfFile(const CanvasModel& canvas, const QString& file) {
+bool WriteDxfFile(const DxfSnapshot& drawing, const QString& file, const DxfWriteProgress& progress) {
   if (file.isEmpty()) return false;
   try {
-    return WriteFileAtomic(QFile::encodeName(file).toStdString(),
-                           [&canvas](const ByteWriter& write) { return WriteDxf(canvas, write); });
+    return WriteFileAtomic(QFile::encodeName(file).toStdString(), [&](const ByteWriter& write) {
+      return WriteDxf(drawing, write, progress);
+    });
   } catch (const std::bad_alloc&) {
     return false;
   }
 }
+
+bool WriteDxfFile(const CanvasModel& canvas, const QString& file) { return WriteDxfFile(DxfSnapshot(canvas), file); }

@@ -7,8 +7,9 @@
 // server. Nothing comes of them: the import ends and is logged with its
 // drawing whole, the program keeps running, and nothing is asked. Once the
 // import is through, Ctrl+N reaches its command again. The receivers are
-// open, as during a survey. The test runs itself again on Xvfb displays of
-// its own, with openbox and without.
+// open, as during a survey. The same for Ctrl+N pressed while a map is
+// exported to DXF: the file is written whole and nothing is asked. The test
+// runs itself again on Xvfb displays of its own, with openbox and without.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -30,6 +32,7 @@
 #include "SondarixTestEnv.h"
 #include "XServerWork.h"
 #include "gnss/GnssTestSupport.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "sondarix/ProgramWindows.h"
@@ -130,9 +133,7 @@ void InputAtTheEndOfAnImport(const Case& c, bool windowManager) {
   std::atomic<bool> release{false};
   HeldDrawing held(drawing, sondarix_test::LargeXyz(kPoints), release);
   ASSERT_TRUE(held.Ready());
-  const auto activate = [windowManager] {
-    QProcess::execute("xdotool", {windowManager ? "windowactivate" : "windowfocus", QString::number(XWindow(*FNav))});
-  };
+  const auto activate = [windowManager] { x_input::Activate(*FNav, windowManager); };
 
   // Once the progress shows, the surveyor brings the main window to the
   // front, and the drawing's second half comes.
@@ -195,6 +196,54 @@ void InputAtTheEndOfAnImport(const Case& c, bool windowManager) {
   EXPECT_EQ(dialogs->Calls().back().text, "Entire layout will be cleared! Continue?");
 }
 
+// Ctrl+N, pressed as the export writes its first piece of the file.
+void CtrlNDuringAnExport(bool windowManager) {
+  Sandbox box(2024, 5, 6, 10, 15, 30, 123);
+  ScopedScriptedDialogs dialogs;
+  gnsstest::PtyPair gnss, sounder;
+  std::unique_ptr<ProgramWindows> windows = StartSurvey(gnss, sounder);
+  ASSERT_TRUE(windows) << "the survey did not start";
+  constexpr int kExported = 50000;
+  TTavmorCanvas& canvas = *FNav->fcad;
+  const int32_t layer = canvas.LayerOpen("Soundings");
+  for (int i = 0; i < kExported; ++i) canvas.DrawPoint(500000 + i, 4500000 + i, layer);
+  x_input::Activate(*FNav, windowManager);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == FNav; }, kWaitLimitMs));
+  const InputWatch input(XWindow(*FNav));
+
+  std::atomic<bool> sent{false};
+  SetAtomicWriteCheck([&sent](std::string_view) {
+    if (!sent.exchange(true)) {
+      EXPECT_EQ(std::system("xdotool key ctrl+n"), 0);
+    }
+    return true;
+  });
+  const std::string path = box.Root() + "/Map.dxf";
+  dialogs->QueueFile(QString::fromStdString(path));
+  FNav->Export1->trigger();
+  SetAtomicWriteCheck({});
+  ASSERT_TRUE(sent) << "the export wrote nothing";
+  BackInTheEventLoop();
+
+  // The program read the keys from the server, and nothing came of them.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return input.ctrlKey; }, kWaitLimitMs)) << "the keys had not reached the program";
+  EXPECT_EQ(dialogs->MessageCount(), 0) << "a command asked: " << dialogs->Calls().back().text.toStdString();
+  const std::string dxf = Sandbox::Read(path);
+  const std::string end = "\r\n0\r\nEOF\r\n";
+  ASSERT_GE(dxf.size(), end.size());
+  EXPECT_EQ(dxf.substr(dxf.size() - end.size()), end);
+  size_t points = 0;
+  const std::string point = "\r\nPOINT\r\n8\r\nSoundings\r\n";
+  for (size_t at = dxf.find(point); at != std::string::npos; at = dxf.find(point, at + 1)) ++points;
+  EXPECT_EQ(points, static_cast<size_t>(kExported));
+
+  // Once the export is through, the keys reach their command again.
+  QProcess::execute("xdotool", {"key", "ctrl+n"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs->MessageCount() == 1; }, kWaitLimitMs));
+  ASSERT_EQ(dialogs->Calls().back().kind, DialogCall::kMessageDlg);
+  EXPECT_EQ(dialogs->Calls().back().text, "Entire layout will be cleared! Continue?");
+}
+
 const Case kCases[] = {
     {"InTheLastSlice", Moment::kLastSlice},
     {"WhileTheCommandGoesOn", Moment::kCommandsTail},
@@ -214,6 +263,11 @@ TEST_P(InputAtWorkEndUnderWindowManagerInner, NothingComesOfIt) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, InputAtWorkEndUnderWindowManagerInner, ::testing::ValuesIn(kCases), CaseName);
 
+TEST(ExportUnderWindowManagerInner, CtrlNMeanwhileComesToNothing) {
+  if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
+  CtrlNDuringAnExport(true);
+}
+
 // On a display of its own without a window manager, started by
 // InputAtWorkEnd.WithoutAWindowManager below.
 TEST_P(InputAtWorkEndWithoutWindowManagerInner, NothingComesOfIt) {
@@ -222,12 +276,19 @@ TEST_P(InputAtWorkEndWithoutWindowManagerInner, NothingComesOfIt) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, InputAtWorkEndWithoutWindowManagerInner, ::testing::ValuesIn(kCases), CaseName);
 
+TEST(ExportWithoutWindowManagerInner, CtrlNMeanwhileComesToNothing) {
+  if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
+  CtrlNDuringAnExport(false);
+}
+
 TEST(InputAtWorkEnd, UnderAWindowManager) {
   if (IsInnerTestRun()) GTEST_SKIP() << "the outer run";
-  RunInnerTestsUnderWindowManager("*/InputAtWorkEndUnderWindowManagerInner.*", static_cast<int>(std::size(kCases)));
+  RunInnerTestsUnderWindowManager("*/InputAtWorkEndUnderWindowManagerInner.*:ExportUnderWindowManagerInner.*",
+                                  static_cast<int>(std::size(kCases)) + 1);
 }
 
 TEST(InputAtWorkEnd, WithoutAWindowManager) {
   if (IsInnerTestRun()) GTEST_SKIP() << "the outer run";
-  RunInnerTestsOnDisplay("*/InputAtWorkEndWithoutWindowManagerInner.*", static_cast<int>(std::size(kCases)), false);
+  RunInnerTestsOnDisplay("*/InputAtWorkEndWithoutWindowManagerInner.*:ExportWithoutWindowManagerInner.*",
+                         static_cast<int>(std::size(kCases)) + 1, false);
 }

@@ -62,6 +62,12 @@ inline void ClickThenKeys(const QWidget& target, const QStringList& keys = {}) {
   EXPECT_TRUE(PollUntil([&] { return PointerAt() == after; })) << "the click was not passed on";
 }
 
+// Asks for `window` to come to the front with the keyboard's focus: through
+// the window manager when there is one, else straight from the server.
+inline void Activate(const QWidget& window, bool windowManager) {
+  QProcess::execute("xdotool", {windowManager ? "windowactivate" : "windowfocus", QString::number(XWindow(window))});
+}
+
 // The start of an XInput 2 device event as the server sends it (the X
 // server's xXIDeviceEvent): the toolkit takes the mouse's buttons this way.
 struct XiDeviceEventStart {

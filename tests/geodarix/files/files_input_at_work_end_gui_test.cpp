@@ -1,13 +1,24 @@
 // A click that the user gives while Geodarix takes in the result of a file
 // work (its progress window just gone, the message about the file still to
 // come), sent through the X server: the program reads it, and it comes to
-// nothing; the button clicked takes its next click again. The test runs
-// itself again on Xvfb displays of its own, with openbox and without.
+// nothing; the button clicked takes its next click again. The boxes that the
+// result brings up take what the user types, their popups included: the
+// name of the converted file typed into the save dialog that follows a large
+// file's question, with the name box's completer list up under it. The test
+// runs itself again on Xvfb displays of its own, with openbox and without.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -66,6 +77,123 @@ class InputAtWorkEndInner : public GeodarixWindowsTest {
     EXPECT_TRUE(QTest::qWaitFor([&] { return messages_->Count(DialogCall::kOpenDialog) == 2; }, kWaitLimitMs));
   }
 
+  // On the datum tab, a file too large for a grid: the question, "Yes", then
+  // the output's name typed into the save dialog and Return; the conversion
+  // runs to its message. Every dialog is the program's own, and every answer
+  // goes through the X server.
+  void TypeTheOutputNameAfterTheQuestion(bool windowManager) {
+    Start();
+    const char* const zero[7] = {"0", "0", "0", "0", "0", "0", "0"};
+    DefineDatums("WGS84", "ED50", zero);
+    Select(form().Datum3, true);
+    Select(form().Datum4, true);
+    form().TabDatum->setCurrentWidget(form().TabDatumTr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), kWaitLimitMs));
+    SetDialogProvider(nullptr);
+    // One line more than a grid takes.
+    constexpr int kLines = 500001;
+    std::string bytes;
+    bytes.reserve(kLines * 24);
+    char line[64];
+    for (int i = 1; i <= kLines; ++i) {
+      std::snprintf(line, sizeof line, "P%d 41.5 29.25 10\n", i);
+      bytes += line;
+    }
+    const QString input = QString::fromStdString(Write("big.txt", bytes));
+    const QString output = QString::fromStdString(Path("converted.txt"));
+
+    // The user's hand on whichever of the program's windows is in front.
+    const auto type = [](const QString& text) {
+      QProcess::execute("xdotool", {"type", "--delay", "30", text});
+      QProcess::execute("xdotool", {"key", "Return"});
+    };
+    const auto front = [windowManager](QWidget* window) {
+      if (window == nullptr || !window->isVisible()) return false;
+      if (QApplication::activeWindow() == window) return true;
+      x_input::Activate(*window, windowManager);
+      return false;
+    };
+    const auto shown = [](const QString& title) -> QWidget* {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == title) return window;
+      return nullptr;
+    };
+    enum class Step { kOpen, kOpenTyped, kQuestion, kSave, kSaveTyped, kMessage, kDone } step = Step::kOpen;
+    QString message;
+    int returns = 0;
+    // A Return that only closed the name box's completer list closes the
+    // dialog next; true once the dialog has gone.
+    const auto gone = [&](const QString& title) {
+      QWidget* dialog = shown(title);
+      if (dialog == nullptr) {
+        returns = 0;
+        return true;
+      }
+      if (QApplication::activePopupWidget() == nullptr && returns < 3 && front(dialog)) {
+        ++returns;
+        QProcess::execute("xdotool", {"key", "Return"});
+      }
+      return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      // A dialog that takes no answer is taken away once the wait limit has
+      // passed, so that the test fails instead of hanging in it.
+      if (waited.elapsed() > kWaitLimitMs) {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        return;
+      }
+      switch (step) {
+        case Step::kOpen:
+          if (front(shown("Open Geographic Coordinate File"))) {
+            type(input);
+            step = Step::kOpenTyped;
+          }
+          return;
+        case Step::kOpenTyped:
+          if (gone("Open Geographic Coordinate File")) step = Step::kQuestion;
+          return;
+        case Step::kQuestion:
+          if (front(shown("Large File Detected"))) {
+            QProcess::execute("xdotool", {"key", "Return"});
+            step = Step::kSave;
+          }
+          return;
+        case Step::kSave:
+          if (front(shown("Save Output Geographic File"))) {
+            type(output);
+            step = Step::kSaveTyped;
+          }
+          return;
+        case Step::kSaveTyped:
+          if (gone("Save Output Geographic File")) step = Step::kMessage;
+          return;
+        case Step::kMessage:
+          for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box == nullptr || !box->isVisible() || !front(box)) continue;
+            message = box->text();
+            QProcess::execute("xdotool", {"key", "Return"});
+            step = Step::kDone;
+          }
+          return;
+        case Step::kDone:
+          return;
+      }
+    });
+    hand.start(50);
+    form().sGeoFileOpen1->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return step == Step::kDone && !form().FileWorkRunning(); }, kWaitLimitMs))
+        << "stopped at step " << static_cast<int>(step);
+    hand.stop();
+    EXPECT_EQ(message.toStdString(), ("Conversion complete.\n500001 points converted.\nOutput: " + output).toStdString());
+    QFile converted(output);
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(converted.readAll().count('\n'), kLines);
+  }
+
   const std::shared_ptr<HandAtMessage> messages_ = std::make_shared<HandAtMessage>();
 };
 
@@ -80,6 +208,11 @@ TEST_F(InputAtWorkEndUnderWindowManagerInner, AClickWhileTheResultIsTakenInComes
   ClickWhileTheResultIsTakenIn();
 }
 
+TEST_F(InputAtWorkEndUnderWindowManagerInner, TheOutputsNameIsTypedAfterALargeFilesQuestion) {
+  if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
+  TypeTheOutputNameAfterTheQuestion(true);
+}
+
 // On a display of its own without a window manager, started by
 // FilesInputAtWorkEnd.WithoutAWindowManager below.
 TEST_F(InputAtWorkEndWithoutWindowManagerInner, AClickWhileTheResultIsTakenInComesToNothing) {
@@ -87,12 +220,17 @@ TEST_F(InputAtWorkEndWithoutWindowManagerInner, AClickWhileTheResultIsTakenInCom
   ClickWhileTheResultIsTakenIn();
 }
 
+TEST_F(InputAtWorkEndWithoutWindowManagerInner, TheOutputsNameIsTypedAfterALargeFilesQuestion) {
+  if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
+  TypeTheOutputNameAfterTheQuestion(false);
+}
+
 TEST(FilesInputAtWorkEnd, UnderAWindowManager) {
   if (IsInnerTestRun()) GTEST_SKIP() << "the outer run";
-  RunInnerTestsUnderWindowManager("InputAtWorkEndUnderWindowManagerInner.*", 1);
+  RunInnerTestsUnderWindowManager("InputAtWorkEndUnderWindowManagerInner.*", 2);
 }
 
 TEST(FilesInputAtWorkEnd, WithoutAWindowManager) {
   if (IsInnerTestRun()) GTEST_SKIP() << "the outer run";
-  RunInnerTestsOnDisplay("InputAtWorkEndWithoutWindowManagerInner.*", 1, false);
+  RunInnerTestsOnDisplay("InputAtWorkEndWithoutWindowManagerInner.*", 2, false);
 }
