@@ -478,6 +478,51 @@ TEST(SoundingMerge, AStopOfExactlyADayIsSeenOnlyInDates) {
   }
 }
 
+// One PC whose clock gains 2 s an hour stamps both logs, fixes at 5 Hz and
+// depths at 10 Hz for half an hour: a clock that drifts is no clock set, and
+// every depth between the fixes finds its position. The same where the GGA
+// sentences' time field holds no time of day (seconds of the day), which
+// tells nothing of the clock.
+TEST(SoundingMerge, AClockThatDriftsIsOneClockWhateverTheSentencesTimesHold) {
+  const auto text = [](const char* pattern, long a, long b, long c, long d) {
+    char line[32];
+    std::snprintf(line, sizeof line, pattern, a, b, c, d);
+    return std::string(line);
+  };
+  const auto timeOfDay = [&](long ms) { return text("%02ld%02ld%02ld%03ld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000); };
+  const long start = 9 * 3600000L;
+  const auto stamped = [&](long t) { return t + (t - start) * 2 / 3600; };
+  for (const bool secondsOfDay : {false, true}) {
+    SCOPED_TRACE(secondsOfDay ? "seconds of the day" : "UTC time of day");
+    Lines gga, sensor;
+    for (long t = start; t <= start + 1800000; t += 200) {
+      const std::string utc = secondsOfDay ? text("%06ld.%02ld", t / 1000, t % 1000 / 10, 0, 0)
+                                           : timeOfDay(t).substr(0, 6) + "." + timeOfDay(t).substr(6, 2);
+      gga.push_back("COM1 " + timeOfDay(stamped(t)) + " $GPGGA," + utc +
+                    ",4000.000,N,02900.000,E,4,08,0.9,545.4,M,46.9,M,,*64");
+    }
+    for (long t = start + 50; t < start + 1800000; t += 100) sensor.push_back(Dpt("COM2 " + timeOfDay(stamped(t)), "10"));
+    const MergedSoundings merged = MergeSoundingLogs(gga, sensor, {}, Dpts());
+    EXPECT_TRUE(merged.oneTimeScale);
+    EXPECT_EQ(merged.records, static_cast<long>(sensor.size()));
+  }
+}
+
+// Two dated logs whose times meet only with the sensor log's dates a day
+// back, or on: no record, and the days between their dates are told.
+TEST(SoundingMerge, DatesADayApartAreTold) {
+  const Lines gga = {Gga("2024-05-06 101530000", "4000.000", "N", "02900.000", "E"),
+                     Gga("2024-05-06 101531000", "4000.000", "N", "02900.000", "E")};
+  for (const auto& [date, apart] : {std::pair{"2024-05-07", 1L}, std::pair{"2024-05-04", -2L},
+                                    std::pair{"2024-05-06", 0L}}) {
+    SCOPED_TRACE(date);
+    const MergedSoundings merged =
+        MergeSoundingLogs(gga, {Dpt(std::string(date) + " 101530500", "10")}, {}, Dpts());
+    EXPECT_EQ(merged.records, apart == 0 ? 1 : 0);
+    EXPECT_EQ(merged.datesApart, apart);
+  }
+}
+
 TEST(SoundingMerge, WritesTheHeaderAndTheWholeRecord) {
   MergeSettings settings = Dpts();
   settings.tide = "1.2";
