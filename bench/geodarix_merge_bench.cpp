@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,6 +82,17 @@ Measure Copy(const std::string& ggaPath, const std::string& sensorPath, const st
   return {0, 0, text.size(), 0};
 }
 
+// The bytes of the files together.
+std::size_t FileBytes(std::initializer_list<std::string> paths) {
+  std::size_t total = 0;
+  for (const std::string& path : paths) {
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    total += bytes.size();
+  }
+  return total;
+}
+
 Measure Median(std::vector<Measure> runs) {
   auto middle = [&](auto key) {
     std::sort(runs.begin(), runs.end(), [&](const Measure& a, const Measure& b) { return key(a) < key(b); });
@@ -101,12 +113,7 @@ int main(int argc, char** argv) {
   const std::string sensor = dir.filePath("echo.log").toStdString();
   const std::string out = dir.filePath("out.csv").toStdString();
   WriteLogs(gga, sensor);
-  std::size_t logBytes = 0;
-  for (const std::string& path : {gga, sensor}) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    logBytes += bytes.size();
-  }
+  const std::size_t logBytes = FileBytes({gga, sensor});
 
   std::vector<Measure> normal, worst, peer;
   for (int i = 0; i < runs; ++i) {
@@ -119,12 +126,7 @@ int main(int argc, char** argv) {
   const std::string weekGga = dir.filePath("week.log").toStdString();
   const std::string weekSensor = dir.filePath("week-echo.log").toStdString();
   WriteWeekLogs(weekGga, weekSensor);
-  std::size_t weekBytes = 0;
-  for (const std::string& path : {weekGga, weekSensor}) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    weekBytes += bytes.size();
-  }
+  const std::size_t weekBytes = FileBytes({weekGga, weekSensor});
   const std::string unstamped1 = dir.filePath("unstamped1.log").toStdString();
   const std::string unstamped2 = dir.filePath("unstamped2.log").toStdString();
   WriteUnstampedLog(unstamped1, 1000000);
