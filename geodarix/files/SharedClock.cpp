@@ -45,12 +45,14 @@ std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches
   const std::vector<std::size_t> ggaLines = LinesInStretches(gga);
   if (ggaLines.empty()) return std::nullopt;
   std::vector<double> beforeAt(steps.size()), afterAt(steps.size());
+  double ggaEnd = 0;  // the running time of the GGA log's last line
   {
     double running = 0;
     std::size_t k = 0;
-    for (std::size_t j = 0; j < ggaLines.size() && k < steps.size(); ++j) {
+    for (std::size_t j = 0; j < ggaLines.size(); ++j) {
       if (j > 0) {
-        const bool stepping = ggaLines[j] >= steps[k].after && ggaLines[j - 1] <= steps[k].before;
+        const bool stepping =
+            k < steps.size() && ggaLines[j] >= steps[k].after && ggaLines[j - 1] <= steps[k].before;
         const double back = LogStretches::kJitterMs + (stepping ? std::fabs(steps[k].by) : 0);
         running += RunningStep(gga.TimeOfDay(ggaLines[j - 1]), gga.TimeOfDay(ggaLines[j]), back);
       }
@@ -60,11 +62,17 @@ std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches
       }
       if (k < steps.size() && ggaLines[j] <= steps[k].before) beforeAt[k] = running;
     }
-    for (; k < steps.size(); ++k) afterAt[k] = running;
+    ggaEnd = running;
   }
-  // Where the sensor log's running time stands against the GGA log's: both
-  // begin at their first lines, a little apart.
-  const double begin = Wrapped(gga.TimeOfDay(ggaLines[0]) - sensor.TimeOfDay(sensorLines[0]));
+  // Where the sensor log's running time stands against the GGA log's, from
+  // their first lines' times of day: within half a day of each other, unless
+  // that puts the sensor log's beginning more than an hour outside the GGA
+  // log's time and whole days put it within (fixes from the evening, depths
+  // from the next morning).
+  double begin = Wrapped(gga.TimeOfDay(ggaLines[0]) - sensor.TimeOfDay(sensorLines[0]));
+  constexpr double kHour = 3600000;
+  while (-begin > ggaEnd + kHour && -(begin + kDay) >= 0) begin += kDay;
+  while (-begin < -kHour && -(begin - kDay) <= ggaEnd) begin -= kDay;
   const double usual = sensor.Cadence();
   std::size_t cursor = 0;  // the first sensor line not known to come before the step
   double cursorRunning = 0;

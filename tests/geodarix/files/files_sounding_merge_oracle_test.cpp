@@ -220,6 +220,10 @@ TEST(SoundingMergeOracle, RecordsAreThoseTheTrueTimesGive) {
       // 11:03, or while the GNSS logger is off from 10:55 to 11:10.
       {"sync-30-s-in-gga-outage", 26872},
       {"sync-30-s-gga-off", 25192},
+      // Fixes of an evening and the next morning, depths a second of that
+      // morning only; the clock 0.8 s fast each time the PC starts, set
+      // right at half past.
+      {"sync-evening-fixes-morning-depths", 3598},
       // Fixes 08:00 to 18:00 and 08:00 to 10:00 the next day, depths 08:00
       // to 10:00 and 08:00 to 18:00 the next day: two stops, no clock set back.
       {"depths-stop-beside-gga-through-the-day", 57594},

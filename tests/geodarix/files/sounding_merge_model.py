@@ -382,6 +382,15 @@ def one_clock(name):
     GGA lines are missing from 10:58 to 11:03, or the GNSS logger is off from
     10:55 to 11:10."""
     parts = name.split("-")
+    if name == "sync-evening-fixes-morning-depths":
+        # Fixes 17:00 to 18:00 and 07:00 to 08:00 the next morning, depths a
+        # second on that morning only; the clock runs 0.8 s fast each time
+        # the PC starts and is set right at half past.
+        day2 = DAY + 7 * HOUR
+        steps = [(0, 800), (17 * HOUR + 30 * MINUTE + 300, 0), (DAY, 800), (day2 + 30 * MINUTE + 300, 0)]
+        gga = Log([(17 * HOUR, 3600, SECOND), (day2, 3600, SECOND)], steps=steps)
+        sensor = Log([(day2 + 542, 3600 - 1, SECOND)], steps=steps, port="COM2")
+        return gga, sensor, 1000
     if parts[2] == "every":
         back, every, hours = float(parts[1]) * SECOND, int(parts[3]) * MINUTE, int(parts[5])
         count = hours * HOUR // every - 1
@@ -493,7 +502,7 @@ SCENARIOS = ["dated", "stray", "two-depths", "three-depths", "depths-01-21", "tw
              "dated-fix-3-h-ahead", "dated-depth-5-min-ahead", "dated-a-day-stop",
              "sync-1.5-s-1-4", "sync-1.2-s-1-20", "sync-1.15-s-5-10", "sync-1.5-s-10-1", "sync-0.8-s-1-4",
              "sync-0.1-s-5-4", "sync-3-h-1-20", "sync-2-every-60-for-12", "sync-10-every-40-for-12",
-             "sync-3-every-34-for-12", "sync-0.5-every-2-for-10", "sync-30-s-in-gga-outage", "sync-30-s-gga-off",
+             "sync-3-every-34-for-12", "sync-0.5-every-2-for-10", "sync-30-s-in-gga-outage", "sync-30-s-gga-off", "sync-evening-fixes-morning-depths",
              "depths-stop-beside-gga-through-the-day", "dated-gga-date-a-day-on", "days-3-8-11-5-10",
              "days-3-8-11-1-4", "days-7-8-17-1-2", "days-7-moving", "days-300-runs", "days-2-sync-hourly",
              "days-through-50", "days-through-66"]
