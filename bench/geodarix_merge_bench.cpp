@@ -10,9 +10,10 @@
 //   week:   a week of logs from one PC, 08:00 to 17:00 each day, fixes at
 //           5 Hz and depths at 10 Hz, undated, the clock set back 1.5 s every
 //           hour; week peer: those logs read and written back;
-//   unstamped 1M and 2M: depth logs of 1,000,000 and 2,000,000 lines
-//           without a readable stamp beside the GGA log: the time of 2M
-//           should be about twice that of 1M, not four times.
+//   unstamped 1M and 2M: the merge alone (the logs read before) of depth
+//           logs of 1,000,000 and 2,000,000 lines without a readable stamp
+//           beside the first 1,000 GGA lines: the time of 2M should be about
+//           twice that of 1M, not four times.
 //   geodarix_merge_bench [runs]
 #include <malloc.h>
 
@@ -53,13 +54,19 @@ Measure Run(Work work) {
   return m;
 }
 
+MergeSettings Dpt() {
+  MergeSettings settings;
+  settings.sensorKind = "DPT";
+  settings.interval = "200";
+  return settings;
+}
+
 Measure Merge(const std::string& ggaPath, const std::string& sensorPath, const std::string& out,
-              const char* interval, bool recordsWanted = true) {
+              const char* interval) {
   LogText gga, sensor;
   ReadLogText(ggaPath, "$GPGGA", gga);
   ReadLogText(sensorPath, "DPT", sensor);
-  MergeSettings settings;
-  settings.sensorKind = "DPT";
+  MergeSettings settings = Dpt();
   settings.interval = interval;
   Measure m;
   WriteFileAtomic(out, [&](const ByteWriter& write) {
@@ -68,8 +75,17 @@ Measure Merge(const std::string& ggaPath, const std::string& sensorPath, const s
       return write(piece);
     });
     m.records = merged.records;
-    return merged.written && (merged.records > 0 || !recordsWanted);
+    return merged.written && merged.records > 0;
   });
+  return m;
+}
+
+Measure MergeOnly(const LogText& gga, const LogText& sensor) {
+  Measure m;
+  m.records = MergeSoundingLogs(gga, sensor, {}, Dpt(), [&](std::string_view piece) {
+                m.bytes += piece.size();
+                return true;
+              }).records;
   return m;
 }
 
@@ -135,8 +151,15 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     week.push_back(Run([&] { return Merge(weekGga, weekSensor, out, "200"); }));
     weekPeer.push_back(Run([&] { return Copy(weekGga, weekSensor, out); }));
-    bare1.push_back(Run([&] { return Merge(gga, unstamped1, out, "200", false); }));
-    bare2.push_back(Run([&] { return Merge(gga, unstamped2, out, "200", false); }));
+  }
+  LogText allFixes, bareLines1, bareLines2;
+  ReadLogText(gga, "$GPGGA", allFixes);
+  const LogText fewFixes = allFixes.Replaced(1000, allFixes.size() - 1000, {});
+  ReadLogText(unstamped1, "DPT", bareLines1);
+  ReadLogText(unstamped2, "DPT", bareLines2);
+  for (int i = 0; i < runs; ++i) {
+    bare1.push_back(Run([&] { return MergeOnly(fewFixes, bareLines1); }));
+    bare2.push_back(Run([&] { return MergeOnly(fewFixes, bareLines2); }));
   }
   const Measure wk = Median(week), wp = Median(weekPeer), b1 = Median(bare1), b2 = Median(bare2);
   std::printf("logs: %d GGA + %d sensor lines, %.1f MB; medians of %d runs\n", kGgaLines, kSensorLines,
