@@ -470,12 +470,12 @@ std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cade
 }
 
 // Where one clock stamped both logs, each sensor stretch's shift on it: the
-// sensor log is cut where the GGA log's clock steps fall among its lines, and
-// each stretch takes the clock in force there, moved to the clock the GGA
-// log ends on, which keeps its stamps. Nothing
-// where the sensor log runs through a step without showing it, or sets its
-// clock back by up to an hour where the GGA log shows no step: two clocks.
-// `sensor` is then read again with the cuts.
+// sensor log is cut where the GGA log's clock steps fall among its lines
+// (`sensor` is read again with the cuts), and each stretch takes the clock in
+// force there, moved to the clock the GGA log ends on, which keeps its
+// stamps. Nothing, and `sensor` as it was, where the sensor log runs through
+// a step without showing it, or sets its clock back by up to an hour where
+// the GGA log shows no step: two clocks.
 std::optional<std::vector<double>> OneClock(const LogStretches& gga, const GgaClock& clock, const LogText& lines,
                                             std::optional<LogStretches>& sensor) {
   const std::optional<std::vector<std::size_t>> after = SensorLinesAfterSteps(gga, clock, *sensor);
