@@ -508,6 +508,44 @@ TEST(SoundingMerge, AClockThatDriftsIsOneClockWhateverTheSentencesTimesHold) {
   }
 }
 
+// One PC stamps both logs, fixes at 1 Hz and depths at 4 Hz from 08:00 to
+// 08:10, its clock set back 1.5 s at 08:05 (a step the fixes' stamps show
+// as half a second back, within a clock's jitter): every depth takes the
+// fix of its own true second, the sentence's UTC time, before and after the
+// step, and none the fixes on either side of it.
+TEST(SoundingMerge, AClockSetBackInBothLogsMovesBoth) {
+  const auto timeOfDay = [](long ms) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld%02ld%02ld%03ld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return std::string(text);
+  };
+  const long start = 8 * 3600000L, step = start + 300000 + 300;
+  const auto stamped = [&](long t) { return t < step ? t + 1500 : t; };
+  Lines gga, sensor;
+  for (long t = start; t <= start + 600000; t += 1000) {
+    gga.push_back("COM1 " + timeOfDay(stamped(t)) + " $GPGGA," + timeOfDay(t).substr(0, 6) +
+                  ".00,4000.000,N,02900.000,E,4,08,0.9,545.4,M,46.9,M,,*64");
+  }
+  std::vector<long> trueTimes;
+  for (long t = start + 130; t < start + 600000; t += 250) {
+    sensor.push_back(Dpt("COM2 " + timeOfDay(stamped(t)), "10"));
+    trueTimes.push_back(t);
+  }
+  const MergedSoundings merged = MergeSoundingLogs(gga, sensor, {}, Dpts());
+  ASSERT_TRUE(merged.oneTimeScale);
+  EXPECT_EQ(merged.records, static_cast<long>(sensor.size()) - 4);  // the depths of the second of the step
+  std::size_t depth = 0;
+  for (const std::string& record : Records(merged)) {
+    const std::string raw = record.substr(record.find("Raw_SBES_Begin->,") + 17);
+    while (depth < sensor.size() && raw.rfind(sensor[depth], 0) != 0) ++depth;
+    ASSERT_LT(depth, sensor.size());
+    const std::string utc = record.substr(record.find("$GPGGA,") + 7, 6);
+    const long fix = ((std::stol(utc.substr(0, 2)) * 60 + std::stol(utc.substr(2, 2))) * 60 + std::stol(utc.substr(4, 2))) * 1000;
+    EXPECT_GE(trueTimes[depth] - fix, 0) << record;
+    EXPECT_LT(trueTimes[depth] - fix, 1000) << record;
+  }
+}
+
 // Two dated logs whose times meet only with the sensor log's dates a day
 // back, or on: no record, and the days between their dates are told.
 TEST(SoundingMerge, DatesADayApartAreTold) {
