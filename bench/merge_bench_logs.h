@@ -70,7 +70,8 @@ inline void WriteWeekLogs(const std::string& ggaPath, const std::string& sensorP
       lat += 0.00006 + wobble(random);
       lon += 0.00004 + wobble(random);
       const long inDay = t % 86400000;
-      std::snprintf(line, sizeof line, "%s $GPGGA,%02ld%02ld%02ld.%02ld,%.6f,N,%.6f,E,4,12,0.8,12.345,M,36.5,M,1.0,0001*5C\r\n",
+      std::snprintf(line, sizeof line,
+                    "%s $GPGGA,%02ld%02ld%02ld.%02ld,%.6f,N,%.6f,E,4,12,0.8,12.345,M,36.5,M,1.0,0001*5C\r\n",
                     TimeOfDayStamp("COM1", stamped(t)).c_str(), inDay / 3600000, inDay / 60000 % 60,
                     inDay / 1000 % 60, inDay % 1000 / 10, lat, lon);
       gga += line;

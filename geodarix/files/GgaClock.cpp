@@ -81,28 +81,64 @@ GgaClock::GgaClock(const LogText& gga) {
   // the sentences' times are something else.
   if (read == 0 || notTimes * 1000 > read + notTimes) return;
 
-  // Runs of lines whose offsets go on from one another.
+  // The offsets' jitter: the median change from one line to the next. Steps
+  // of the clock within a few times that are read as jitter too.
+  std::vector<double> changes;
+  {
+    std::optional<double> before;
+    const std::size_t stride = std::max<std::size_t>(1, gga.size() / 100000);
+    for (std::size_t i = 0; i < gga.size(); ++i) {
+      if (std::isnan(offsets[i])) continue;
+      if (before && i % stride == 0) changes.push_back(std::fabs(Wrapped(offsets[i] - *before)));
+      before = offsets[i];
+    }
+  }
+  if (!changes.empty()) {
+    std::nth_element(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(changes.size() / 2), changes.end());
+    same_ = std::max(same_, 4 * changes[changes.size() / 2]);
+  }
+  // Offsets that move by a second or more from line to line as a rule are
+  // no clock: the sentences' times do not go on with the stamps.
+  if (same_ > LogStretches::kJitterMs) return;
+  const double same = same_;
+
+  // Runs of lines whose offsets go on from one another: each within `same`
+  // of the median of the last few before it, so that neither a clock that
+  // drifts slowly nor a stamp's jitter parts a run.
   struct Run {
     std::size_t first = 0, last = 0;
     double duration = 0;  // ms of stamps from its first line to its last
+    double level = 0;     // the median of its last few offsets
   };
+  constexpr std::size_t kLevelLines = 5;
   std::vector<Run> runs;
+  std::vector<double> recent;
+  const auto median = [&] {
+    std::vector<double> sorted = recent;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    return sorted[sorted.size() / 2];
+  };
   for (std::size_t i = 0; i < gga.size(); ++i) {
     if (std::isnan(offsets[i])) continue;
-    if (runs.empty() || std::fabs(Wrapped(offsets[i] - offsets[runs.back().last])) > kSameMs) {
-      runs.push_back(Run{i, i, 0});
+    if (runs.empty() || std::fabs(Wrapped(offsets[i] - runs.back().level)) > same) {
+      runs.push_back(Run{i, i, 0, offsets[i]});
+      recent.assign(1, offsets[i]);
       continue;
     }
     Run& run = runs.back();
     run.duration += std::max(0.0, Wrapped(stamps[i] - stamps[run.last]));
     run.last = i;
+    if (recent.size() == kLevelLines) recent.erase(recent.begin());
+    recent.push_back(offsets[i]);
+    run.level = median();
   }
   // Short runs beside others are strays; a lone run counts however short.
   std::vector<Run> kept;
   for (const Run& run : runs) {
     if (run.duration < LogStretches::kStrayMs && runs.size() > 1) continue;
-    if (!kept.empty() && std::fabs(Wrapped(offsets[run.first] - offsets[kept.back().last])) <= kSameMs) {
+    if (!kept.empty() && std::fabs(Wrapped(offsets[run.first] - kept.back().level)) <= same) {
       kept.back().last = run.last;
+      kept.back().level = run.level;
       continue;
     }
     kept.push_back(run);
@@ -110,7 +146,7 @@ GgaClock::GgaClock(const LogText& gga) {
   if (kept.empty()) return;
   known_ = true;
   for (std::size_t r = 1; r < kept.size(); ++r) {
-    steps_.push_back(Step{kept[r - 1].last, kept[r].first, Wrapped(offsets[kept[r].first] - offsets[kept[r - 1].last])});
+    steps_.push_back(Step{kept[r - 1].last, kept[r].first, Wrapped(offsets[kept[r].first] - kept[r - 1].level)});
   }
   setFrom_.assign(steps_.size() + 1, 0);
   for (std::size_t k = steps_.size(); k-- > 0;) setFrom_[k] = setFrom_[k + 1] + steps_[k].by;

@@ -6,15 +6,18 @@
 // stops, and it changes exactly where the clock was set, by as much as it was
 // set. A stamp's jitter is noise around it.
 //
-// The offsets are read into runs: lines whose offset lies within kSameMs of
-// the line's before, so that a clock that drifts slowly stays one run. A run
-// shorter than kStrayMs beside others is strays (a garbled stamp, not a
-// clock). Each jump from one run to the next is a step of the clock, known by
-// size and by the two GGA lines it falls between.
+// The offsets are read into runs: lines whose offset lies within kSameMs, or
+// four times the offsets' jitter where that is more, of the median of the
+// few lines before it, so that neither a clock that drifts slowly nor a
+// stamp's jitter parts a run. A run shorter than kStrayMs beside others is
+// strays (a garbled stamp, not a clock). Each jump from one run to the next
+// is a step of the clock, known by size and by the two GGA lines it falls
+// between.
 //
 // The offsets are trusted only where the sentences' times read as times of
-// day: a log whose time fields hold other numbers (a seconds count, a
-// receiver's own format) tells nothing, and then no level is known.
+// day and go on with the stamps: a log whose time fields hold other numbers
+// (a seconds count, a receiver's own format) or stand still tells nothing,
+// and then no clock is known.
 #include <cstddef>
 #include <vector>
 
@@ -22,8 +25,8 @@
 
 class GgaClock {
  public:
-  // Offsets within this of each other are one level: the sentence's time
-  // has centiseconds, a stamp milliseconds.
+  // Offsets within this of each other are one clock at least: the
+  // sentence's time has centiseconds, a stamp milliseconds.
   static constexpr double kSameMs = 50;
 
   struct Step {
@@ -34,6 +37,9 @@ class GgaClock {
   explicit GgaClock(const LogText& gga);
 
   bool Known() const { return known_; }
+  // Offsets within this of each other are one clock, ms: kSameMs, or four
+  // times the offsets' jitter where that is more.
+  double Same() const { return same_; }
   // Every step, in line order.
   const std::vector<Step>& Steps() const { return steps_; }
   // How far the clock was set from a line on, by line order, to the log's
@@ -45,6 +51,7 @@ class GgaClock {
 
  private:
   bool known_ = false;
+  double same_ = kSameMs;
   std::vector<Step> steps_;
   std::vector<double> setFrom_;  // sums of the steps from each on; one more than the steps
 };

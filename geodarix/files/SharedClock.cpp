@@ -78,7 +78,7 @@ std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches
   double cursorRunning = 0;
   std::vector<double> running;
   for (std::size_t k = 0; k < steps.size(); ++k) {
-    const double by = steps[k].by, tolerance = GgaClock::kSameMs;
+    const double by = steps[k].by, tolerance = clock.Same();
     // Lines up to `latest` may come before the step, lines from `earliest` on after it.
     const double earliest = begin + beforeAt[k] + by, latest = begin + afterAt[k] - by;
     const double back = LogStretches::kJitterMs + std::fabs(by);

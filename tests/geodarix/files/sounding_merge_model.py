@@ -502,7 +502,8 @@ SCENARIOS = ["dated", "stray", "two-depths", "three-depths", "depths-01-21", "tw
              "dated-fix-3-h-ahead", "dated-depth-5-min-ahead", "dated-a-day-stop",
              "sync-1.5-s-1-4", "sync-1.2-s-1-20", "sync-1.15-s-5-10", "sync-1.5-s-10-1", "sync-0.8-s-1-4",
              "sync-0.1-s-5-4", "sync-3-h-1-20", "sync-2-every-60-for-12", "sync-10-every-40-for-12",
-             "sync-3-every-34-for-12", "sync-0.5-every-2-for-10", "sync-30-s-in-gga-outage", "sync-30-s-gga-off", "sync-evening-fixes-morning-depths",
+             "sync-3-every-34-for-12", "sync-0.5-every-2-for-10", "sync-30-s-in-gga-outage", "sync-30-s-gga-off",
+             "sync-evening-fixes-morning-depths",
              "depths-stop-beside-gga-through-the-day", "dated-gga-date-a-day-on", "days-3-8-11-5-10",
              "days-3-8-11-1-4", "days-7-8-17-1-2", "days-7-moving", "days-300-runs", "days-2-sync-hourly",
              "days-through-50", "days-through-66"]
@@ -610,7 +611,8 @@ def refused(truth):
     first_fix, last_fix = truth.times[0], truth.times[-1]
     # The depth log's usual step: what a count of depths is worth in time.
     true_times = [line.true for line in truth.sensor.lines]
-    step = sorted(b - a for a, b in zip(true_times, true_times[1:]))[len(true_times) // 2 - 1] if len(true_times) > 1 else 0
+    steps = sorted(b - a for a, b in zip(true_times, true_times[1:]))
+    step = steps[len(steps) // 2] if steps else 0
 
     def covered(part, days):
         if truth.sensor.lines[part[-1]].true + days * DAY < first_fix or \
