@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "geodarix/Globals.h"
 #include "geodarix/TGeoForm.h"
@@ -350,7 +351,15 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
     return;
   }
   if (run.outcome.records == 0) {
-    MessageDlg("No depth telegram found a position between two GGA lines.\nNothing was written.",
+    const long apart = run.outcome.datesApart;
+    const QString dates =
+        apart == 0 ? QString()
+                   : QString("The sensor log's dates are %1 day%2 %3 of the GGA log's: their times meet only "
+                             "that far apart. Check the date of either PC.\n")
+                         .arg(std::labs(apart))
+                         .arg(std::labs(apart) == 1 ? "" : "s")
+                         .arg(apart > 0 ? "ahead" : "behind");
+    MessageDlg("No depth telegram found a position between two GGA lines.\n" + dates + "Nothing was written.",
                TMsgDlgType::mtInformation, mbOK);
     return;
   }

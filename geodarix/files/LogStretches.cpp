@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "geodarix/files/LogTime.h"
 #include "platform/OrderedPieces.h"
@@ -19,7 +20,8 @@ constexpr std::size_t kPieceLines = 65536;
 
 }  // namespace
 
-LogStretches::LogStretches(const LogText& lines, bool byDate) : byDate_(byDate) {
+LogStretches::LogStretches(const LogText& lines, bool byDate, std::vector<std::size_t> cuts)
+    : byDate_(byDate), cuts_(std::move(cuts)) {
   ReadStamps(lines);
   const std::vector<Run> runs = SplitIntoRuns();
   MakeStretches(runs, FindStrays(runs));
@@ -29,10 +31,12 @@ void LogStretches::ReadStamps(const LogText& lines) {
   times_.assign(lines.size(), std::numeric_limits<double>::quiet_NaN());
   dated_.assign(lines.size(), 0);
   std::atomic<bool> withoutDate{false};
-  ForEachPiece((lines.size() + kPieceLines - 1) / kPieceLines, std::clamp(UsableCores(), 1u, 8u), [&](std::size_t p) {
+  lastStamped_.assign((lines.size() + kPieceLines - 1) / kPieceLines, std::nullopt);
+  ForEachPiece(lastStamped_.size(), std::clamp(UsableCores(), 1u, 8u), [&](std::size_t p) {
     for (std::size_t i = p * kPieceLines; i < std::min(lines.size(), (p + 1) * kPieceLines); ++i) {
       const std::optional<LogStamp> stamp = ReadLogStamp(lines[i]);
       if (!stamp) continue;
+      lastStamped_[p] = i;
       dated_[i] = byDate_ && stamp->day ? 1 : 0;
       if (byDate_ && !stamp->day) withoutDate = true;
       times_[i] = static_cast<double>(dated_[i] != 0 ? *stamp->day * kDayMs + stamp->ms : stamp->ms);
@@ -123,19 +127,19 @@ std::vector<LogStretches::Run> LogStretches::SplitIntoRuns() {
   const std::size_t pieces = (times_.size() + kPieceLines - 1) / kPieceLines;
   std::vector<Found> found(pieces);
   const double most = cadence_ + kJitterMs;
+  // The last line with a stamp before each piece, handed on from piece to
+  // piece: lines without stamps are passed once.
+  std::vector<std::optional<std::size_t>> stampedBefore(pieces);
+  for (std::size_t p = 1; p < pieces; ++p) {
+    stampedBefore[p] = lastStamped_[p - 1] ? lastStamped_[p - 1] : stampedBefore[p - 1];
+  }
   ForEachPiece(pieces, std::clamp(UsableCores(), 1u, 8u), [&](std::size_t p) {
     const std::size_t from = p * kPieceLines, to = std::min(times_.size(), from + kPieceLines);
-    std::optional<std::size_t> before;
-    for (std::size_t i = from; i-- > 0;) {
-      if (!std::isnan(times_[i])) {
-        before = i;
-        break;
-      }
-    }
     Found& mine = found[p];
+    std::optional<std::size_t> before = stampedBefore[p];
     for (std::size_t i = from; i < to; ++i) {
       if (std::isnan(times_[i])) continue;
-      if (!before || !GoesOn(*before, i, most)) {
+      if (!before || !GoesOn(*before, i, most) || IsCut(i)) {
         mine.starts.push_back(i);
       } else if (byDate_ ? DatedDays(i) != DatedDays(*before) : DaysOnward(*before, i) != 0) {
         mine.changes.push_back(DayChange{i, byDate_ ? DatedDays(i) : DaysOnward(*before, i)});
@@ -284,7 +288,7 @@ void LogStretches::MakeStretches(const std::vector<Run>& runs, const std::vector
       while (change < changes_.size() && changes_[change].line <= run.last) ++change;
       continue;
     }
-    const bool onward = last && GoesOn(*last, run.first, kPauseMs);
+    const bool onward = last && GoesOn(*last, run.first, kPauseMs) && !IsCut(run.first);
     if (onward) {
       days = byDate_ ? DatedDays(run.first) : days + DaysOnward(*last, run.first);
     } else {

@@ -21,8 +21,10 @@
 // back by at most a minute parts from the rest of the log. A short first
 // stretch that a larger set back parts from the rest (a clock that ran fast
 // until it was synced) is real and keeps its place before the rest.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "geodarix/files/LogText.h"
@@ -68,14 +70,22 @@ class LogStretches {
   };
 
   // `byDate`: stamps count from their dates (both logs of a merge carry
-  // them); otherwise only the times of day are read.
-  LogStretches(const LogText& lines, bool byDate);
+  // them); otherwise only the times of day are read. A stretch also begins
+  // at each line of `cuts` (rising): where the clock was set, as the other
+  // log shows, although this log's own stamps go on.
+  LogStretches(const LogText& lines, bool byDate, std::vector<std::size_t> cuts = {});
 
   const std::vector<Stretch>& Stretches() const { return stretches_; }
   // Every line in order; a line without a readable stamp is in the segment of
   // the line before it.
   const std::vector<Segment>& Segments() const { return segments_; }
   bool HasStamp(std::size_t i) const { return !std::isnan(times_[i]); }
+  // Line i's stamp as a time of day, ms; the line has a stamp.
+  double TimeOfDay(std::size_t i) const {
+    return times_[i] - std::floor(times_[i] / static_cast<double>(kDayMs)) * static_cast<double>(kDayMs);
+  }
+  // Whether a stretch begins at line i because the clock was set there.
+  bool IsCut(std::size_t i) const { return std::binary_search(cuts_.begin(), cuts_.end(), i); }
   // The running time of line i, which has a stamp, in a segment of `days`.
   double RunningTime(std::size_t i, long days) const {
     return byDate_ ? times_[i] : times_[i] + static_cast<double>(days) * static_cast<double>(kDayMs);
@@ -121,6 +131,9 @@ class LogStretches {
   void MakeStretches(const std::vector<Run>& runs, const std::vector<bool>& strays);
 
   bool byDate_;
+  std::vector<std::size_t> cuts_;
+  // The last line with a stamp in each piece of lines read at once, if any.
+  std::vector<std::optional<std::size_t>> lastStamped_;
   // Each line's stamp, ms: from the date when stamps count from their dates
   // (a stamp without one goes on from the date before), else of its day; NaN
   // when the line has no readable stamp.

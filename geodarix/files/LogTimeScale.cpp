@@ -4,8 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "geodarix/files/GgaClock.h"
 #include "geodarix/files/LogStretches.h"
 #include "geodarix/files/RisingSearch.h"
+#include "geodarix/files/SharedClock.h"
 #include "geodarix/files/TimeRuns.h"
 #include "platform/OrderedPieces.h"
 #include "platform/UsableCores.h"
@@ -28,15 +30,14 @@ long double LogPlaces::Time(const LogStamp& stamp, const LinePlace& place) const
 namespace {
 
 constexpr double kDay = static_cast<double>(kDayMs);
-// The clocks a sensor stretch may follow, at most.
-constexpr std::size_t kMostClocks = 8;
-// The days a sensor stretch may lie on beside the GGA log, at most.
-constexpr long kMostDays = 64;
-// Stretches without a place in a row across which the line order still holds.
+// Stretches that can be placed, in a row, that a placement may leave
+// without a place between two placed ones (stretches that cannot be placed
+// do not count): placements count placed lines first, and leave out few.
 constexpr std::size_t kOrderAcross = 16;
 constexpr std::size_t kCountLines = 65536;
-// The GGA log's steps back read the other way round, at most.
-constexpr std::size_t kMostTries = 16;
+// On one clock, a sensor log stepping back by up to this where the GGA log
+// does not has a clock of its own; a longer step back is a stop.
+constexpr double kOwnClockMs = 3600000;
 
 unsigned Threads() { return std::clamp(UsableCores(), 1u, 8u); }
 
@@ -50,7 +51,9 @@ double Placed(double running, const Offset& offset) {
   return running + static_cast<double>(offset.days) * kDay + offset.shift;
 }
 
-// How well sensor stretches are placed. First the depths that find GGA
+// How well sensor stretches are placed. First the lines of the stretches
+// placed: every stretch that can stand beside the GGA log in line order
+// does. Then the depths that find GGA
 // positions, less, for a stretch on another clock than the GGA log's last,
 // those within the clocks' difference of the stretch's ends: as many as a
 // clock that far off can win or lose there, where the GGA log begins or ends
@@ -59,19 +62,21 @@ double Placed(double running, const Offset& offset) {
 // set back rather than beside a GGA stretch's clock; then the later GGA
 // clocks, the ones a clock set back set right.
 struct Score {
+  long placed = 0;
   long telling = 0;
   long cover = 0;
   long ownClock = 0;
   long later = 0;
   Score operator+(const Score& o) const {
-    return {telling + o.telling, cover + o.cover, ownClock + o.ownClock, later + o.later};
+    return {placed + o.placed, telling + o.telling, cover + o.cover, ownClock + o.ownClock, later + o.later};
   }
   Score operator-(const Score& o) const {
-    return {telling - o.telling, cover - o.cover, ownClock - o.ownClock, later - o.later};
+    return {placed - o.placed, telling - o.telling, cover - o.cover, ownClock - o.ownClock, later - o.later};
   }
 };
 
 bool Better(const Score& a, const Score& b) {
+  if (a.placed != b.placed) return a.placed > b.placed;
   if (a.telling != b.telling) return a.telling > b.telling;
   if (a.cover != b.cover) return a.cover > b.cover;
   if (a.ownClock != b.ownClock) return a.ownClock < b.ownClock;
@@ -93,25 +98,54 @@ struct Candidate {
 };
 
 // The GGA stretches placed one after the other as the log's clock reads them:
-// the last stays where its stamps put it; a step back after stretch i is a
-// clock set back when `setBack[i]`, else a stop into the next day.
-std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<bool>& setBack) {
+// the last stays where its stamps put it. Where the PC clock is known on
+// both sides of a step (`pc`: how far it was set from each stretch on to the
+// log's end), the earlier stretch is moved by the clock's step and stands
+// before the later one by less than a day; with dates, by its dates, unless
+// `other[i]`: the date was set on there while the time went on.
+// Where it is not known, a step back after stretch i is a clock set back
+// when `other[i]`, else a stop into the next day.
+std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::optional<double>>& pc,
+                               const std::vector<bool>& other) {
   const auto& stretches = gga.Stretches();
   std::vector<Offset> offsets(stretches.size());
   for (std::size_t i = stretches.size(); i-- > 1;) {
     const LogStretches::Stretch& s = stretches[i - 1];
     const Offset& next = offsets[i];
+    if (pc[i - 1] && pc[i]) {
+      Offset mine{next.days, next.shift + *pc[i - 1] - *pc[i]};
+      const double apart = stretches[i].start + next.shift - s.finish - mine.shift;
+      if (!gga.ByDate() || other[i - 1]) {
+        mine.days += std::lround(std::floor((apart + LogStretches::kJitterMs) / kDay));
+      }
+      offsets[i - 1] = mine;
+      continue;
+    }
     const long days = std::lround((s.toNext - s.step) / kDay);
     if (s.step >= 0) {
       offsets[i - 1] = {next.days + days, next.shift};
-    } else if (setBack[i - 1]) {
+    } else if (other[i - 1]) {
       // Right before the lines after the step, a usual step earlier.
       offsets[i - 1] = {next.days + days, next.shift + s.step - gga.Cadence()};
     } else {
       offsets[i - 1] = {next.days + days - 1, next.shift};
     }
   }
+  // With dates, the first stretch stands by its dates.
+  if (gga.ByDate() && !offsets.empty()) {
+    const long first = offsets[0].days;
+    for (Offset& offset : offsets) offset.days -= first;
+  }
   return offsets;
+}
+
+// Whether a GGA stretch may end where the next begins a day or more later,
+// its time of day going on: dated logs whose date was set on.
+bool DateSetOn(const LogStretches& gga, std::size_t i, const std::vector<std::optional<double>>& pc) {
+  const auto& stretches = gga.Stretches();
+  const double apart = stretches[i + 1].start - stretches[i].finish - (*pc[i] - *pc[i + 1]);
+  const double inDay = apart - std::floor((apart + LogStretches::kJitterMs) / kDay) * kDay;
+  return apart >= kDay - LogStretches::kJitterMs && inDay <= gga.Cadence() + LogStretches::kJitterMs;
 }
 
 // Where a depth finds two GGA lines around it: lines one after the other in
@@ -151,8 +185,11 @@ struct Solution {
 
 class SensorPlacing {
  public:
-  SensorPlacing(const LogStretches& gga, const LogStretches& sensor, double limit)
-      : gga_(gga), sensor_(sensor), limit_(limit) {
+  // `oneClock`: each sensor stretch's shift on the clock that stamped both
+  // logs; nothing where each log has its own.
+  SensorPlacing(const LogStretches& gga, const LogStretches& sensor, double limit,
+                std::optional<std::vector<double>> oneClock)
+      : gga_(gga), sensor_(sensor), limit_(limit), oneClock_(std::move(oneClock)) {
     // The lines of each sensor stretch, as segments.
     const auto& segments = sensor.Segments();
     segmentsOf_.resize(sensor.Stretches().size());
@@ -195,12 +232,21 @@ class SensorPlacing {
   // until such a set back: `lists`, and each stretch's in `listOf`.
   void Clocks(const std::vector<Offset>& offsets, std::vector<std::vector<Clock>>& lists,
               std::vector<std::size_t>& listOf) const {
+    if (oneClock_) {
+      // The clock in force where each stretch lies, which the GGA log shows.
+      listOf.resize(oneClock_->size());
+      for (std::size_t i = 0; i < oneClock_->size(); ++i) {
+        listOf[i] = i;
+        lists.push_back({Clock{(*oneClock_)[i], false, static_cast<long>(i)}});
+      }
+      return;
+    }
     std::vector<Clock>& ggaClocks = lists.emplace_back();
     for (std::size_t j = 0; j < offsets.size(); ++j) {
       const auto same = std::find_if(ggaClocks.begin(), ggaClocks.end(),
                                      [&](const Clock& c) { return c.shift == offsets[j].shift; });
       if (same == ggaClocks.end()) {
-        if (ggaClocks.size() < kMostClocks) ggaClocks.push_back(Clock{offsets[j].shift, false, static_cast<long>(j)});
+        ggaClocks.push_back(Clock{offsets[j].shift, false, static_cast<long>(j)});
       } else {
         same->later = static_cast<long>(j);
       }
@@ -216,8 +262,7 @@ class SensorPlacing {
       std::vector<Clock> mine = lists[listOf[i]];
       for (const Clock& clock : lists[listOf[i]]) {
         const Clock shifted{clock.shift + s.step - sensor_.Cadence(), true, clock.later};
-        if (mine.size() < kMostClocks &&
-            std::none_of(mine.begin(), mine.end(), [&](const Clock& c) { return c.shift == shifted.shift; })) {
+        if (std::none_of(mine.begin(), mine.end(), [&](const Clock& c) { return c.shift == shifted.shift; })) {
           mine.push_back(shifted);
         }
       }
@@ -237,7 +282,6 @@ class SensorPlacing {
     std::vector<long> days;
     for (const auto& [from, to] : covered.Runs()) {
       for (long day = std::lround(std::floor(from / kDay)); day <= std::lround(std::floor(to / kDay)); ++day) {
-        if (days.size() == static_cast<std::size_t>(kMostDays)) break;
         if (days.empty() || days.back() < day) days.push_back(day);
       }
     }
@@ -264,8 +308,12 @@ class SensorPlacing {
         for (const long move : moves) {
           const double shift = static_cast<double>(move) * kDay;
           if (!covered.Meets(start + shift, finish + shift)) continue;
-          candidates[i].push_back(Candidate{Offset{move, clock.shift}, std::fabs(clock.shift - offsets.back().shift),
-                                            Score{0, 0, clock.own ? 1 : 0, clock.later}});
+          // On one clock, the stretch's clock is known: no depth near its
+          // ends tells less than another.
+          const double apart = oneClock_ ? 0 : std::fabs(clock.shift - offsets.back().shift);
+          const auto placed = static_cast<long>(stretches[i].lastLine - stretches[i].firstLine + 1);
+          candidates[i].push_back(
+              Candidate{Offset{move, clock.shift}, apart, Score{placed, 0, 0, clock.own ? 1 : 0, clock.later}});
         }
       }
     }
@@ -334,12 +382,19 @@ class SensorPlacing {
     using Link = std::optional<std::pair<std::size_t, std::size_t>>;
     std::vector<std::vector<Score>> after(m), before(m);
     std::vector<std::vector<Link>> next(m);
+    // The stretches that have places, and each one's rank among them.
+    std::vector<std::size_t> placeable, rank(m, 0);
+    for (std::size_t i = 0; i < m; ++i) {
+      rank[i] = placeable.size();
+      if (!candidates[i].empty()) placeable.push_back(i);
+    }
     for (std::size_t i = m; i-- > 0;) {
       after[i].resize(candidates[i].size());
       next[i].resize(candidates[i].size());
       for (std::size_t a = 0; a < candidates[i].size(); ++a) {
         Score best;
-        for (std::size_t j = i + 1; j < m && j <= i + kOrderAcross; ++j) {
+        for (std::size_t r = rank[i] + 1; r < placeable.size() && r <= rank[i] + kOrderAcross; ++r) {
+          const std::size_t j = placeable[r];
           for (std::size_t b = 0; b < candidates[j].size(); ++b) {
             if (Fits(i, candidates[i][a], j, candidates[j][b]) && Better(after[j][b], best)) {
               best = after[j][b];
@@ -354,7 +409,8 @@ class SensorPlacing {
       before[j].resize(candidates[j].size());
       for (std::size_t b = 0; b < candidates[j].size(); ++b) {
         Score best;
-        for (std::size_t i = j > kOrderAcross ? j - kOrderAcross : 0; i < j; ++i) {
+        for (std::size_t r = rank[j] > kOrderAcross ? rank[j] - kOrderAcross : 0; r < rank[j]; ++r) {
+          const std::size_t i = placeable[r];
           for (std::size_t a = 0; a < candidates[i].size(); ++a) {
             if (Fits(i, candidates[i][a], j, candidates[j][b]) && Better(before[i][a], best)) best = before[i][a];
           }
@@ -384,13 +440,17 @@ class SensorPlacing {
   const LogStretches& gga_;
   const LogStretches& sensor_;
   double limit_;
+  std::optional<std::vector<double>> oneClock_;
   std::vector<std::vector<std::size_t>> segmentsOf_;
 };
 
 // The first sensor stretch whose day cannot be told: at a place a day or
-// more away from its own it finds at least half as many positions, while the
-// other stretches keep at least half of theirs.
-std::optional<std::size_t> DoubtfulStretch(const Solution& solution) {
+// more away from its own it finds about as many positions, at least half as
+// many and fewer lost than half a day of depths (`cadence` apart), while the
+// other stretches keep about all of theirs (all but one in a hundred). A
+// placement that loses a whole day of depths, or moves later stretches off
+// theirs, is told apart by the logs.
+std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cadence) {
   for (std::size_t i = 0; i < solution.chosen.size(); ++i) {
     if (!solution.chosen[i]) continue;
     const Candidate& mine = solution.candidates[i][*solution.chosen[i]];
@@ -401,51 +461,102 @@ std::optional<std::size_t> DoubtfulStretch(const Solution& solution) {
       const double apart = Placed(0, other.offset) - Placed(0, mine.offset);
       if (std::fabs(apart) < kDay / 2) continue;
       const long others = solution.through[i][a].cover - other.score.cover;
-      if (2 * other.score.cover >= cover && 2 * others >= solution.total.cover - cover) return i;
+      const bool aboutAsMany =
+          2 * other.score.cover >= cover && static_cast<double>(cover - other.score.cover) * cadence < kDay / 2;
+      if (aboutAsMany && 100 * others >= 99 * (solution.total.cover - cover)) return i;
     }
   }
   return std::nullopt;
+}
+
+// Where one clock stamped both logs, each sensor stretch's shift on it: the
+// sensor log is cut where the GGA log's clock steps fall among its lines
+// (`sensor` is read again with the cuts), and each stretch takes the clock in
+// force there, moved to the clock the GGA log ends on, which keeps its
+// stamps. Nothing, and `sensor` as it was, where the sensor log runs through
+// a step without showing it, or sets its clock back by up to an hour where
+// the GGA log shows no step: two clocks.
+std::optional<std::vector<double>> OneClock(const LogStretches& gga, const GgaClock& clock, const LogText& lines,
+                                            std::optional<LogStretches>& sensor) {
+  const std::optional<std::vector<std::size_t>> after = SensorLinesAfterSteps(gga, clock, *sensor);
+  if (!after) return std::nullopt;
+  std::vector<std::size_t> cuts;
+  for (const std::size_t line : *after) {
+    if (line > 0 && line < lines.size() && (cuts.empty() || cuts.back() < line)) cuts.push_back(line);
+  }
+  const bool cut = !cuts.empty();
+  if (cut) sensor.emplace(lines, sensor->ByDate(), std::move(cuts));
+  const auto& stretches = sensor->Stretches();
+  for (std::size_t i = 0; i + 1 < stretches.size(); ++i) {
+    if (stretches[i].step < 0 && -stretches[i].step <= kOwnClockMs && !sensor->IsCut(stretches[i + 1].firstLine)) {
+      if (cut) sensor.emplace(lines, sensor->ByDate());
+      return std::nullopt;
+    }
+  }
+  std::vector<double> shifts(stretches.size());
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    const auto level = static_cast<std::size_t>(std::upper_bound(after->begin(), after->end(), stretches[i].firstLine) -
+                                                after->begin());
+    shifts[i] = clock.SetFromStep(level);
+  }
+  return shifts;
 }
 
 }  // namespace
 
 LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long double limit)
     : byDate_(LogIsDated(gga) && LogIsDated(sensor)) {
-  const LogStretches ggaStretches(gga, byDate_), sensorStretches(sensor, byDate_);
+  // The PC clock's offset from the GGA sentences' times: a stretch of the GGA
+  // log begins wherever it steps.
+  const GgaClock clock(gga);
+  std::vector<std::size_t> ggaCuts;
+  for (const GgaClock::Step& step : clock.Steps()) ggaCuts.push_back(step.after);
+  const LogStretches ggaStretches(gga, byDate_, std::move(ggaCuts));
   const auto& stretches = ggaStretches.Stretches();
-  // How each step back of the GGA log is read: a clock set back, or a stop.
-  // Dated, it is a clock set back; with times of day only, by default when
-  // it is at most a minute, and the other reading is tried where both
-  // stretches are more than a few stray lines.
-  std::vector<bool> setBack(stretches.size(), true), tryOther(stretches.size(), false);
+  std::vector<std::optional<double>> pc(stretches.size());
+  if (clock.Known()) {
+    for (std::size_t i = 0; i < stretches.size(); ++i) pc[i] = clock.SetAfter(stretches[i].firstLine);
+  }
+  std::optional<LogStretches> sensorStretches(std::in_place, sensor, byDate_);
+  const std::optional<std::vector<double>> oneClock =
+      clock.Known() ? OneClock(ggaStretches, clock, sensor, sensorStretches) : std::nullopt;
+  // How each step of the GGA log is read. Where the clock's offsets tell,
+  // they decide; with dates, a date set on while the time went on is also
+  // tried. Where they do not tell, a step back is a clock set back when
+  // dated; with times of day only, by default when it is at most a minute,
+  // and the other reading is tried where both stretches are more than a few
+  // stray lines.
+  std::vector<bool> other(stretches.size(), true), tryOther(stretches.size(), false);
   for (std::size_t i = 0; i + 1 < stretches.size(); ++i) {
+    if (pc[i] && pc[i + 1]) {
+      other[i] = false;
+      tryOther[i] = byDate_ && DateSetOn(ggaStretches, i, pc);
+      continue;
+    }
     if (byDate_ || stretches[i].step >= 0) continue;
-    setBack[i] = -stretches[i].step <= LogStretches::kSetBackMs;
+    other[i] = -stretches[i].step <= LogStretches::kSetBackMs;
     tryOther[i] = stretches[i].Duration() > LogStretches::kStrayMs &&
                   stretches[i + 1].Duration() > LogStretches::kStrayMs;
   }
-  for (std::size_t i = 0, tries = 0; i < tryOther.size(); ++i) {
-    if (tryOther[i] && ++tries > kMostTries) tryOther[i] = false;
-  }
   const bool anyOther = std::find(tryOther.begin(), tryOther.end(), true) != tryOther.end();
-  const SensorPlacing placing(ggaStretches, sensorStretches, static_cast<double>(limit));
-  std::vector<Offset> offsets = GgaOffsets(ggaStretches, setBack);
+  const SensorPlacing placing(ggaStretches, *sensorStretches, static_cast<double>(limit), oneClock);
+  std::vector<Offset> offsets = GgaOffsets(ggaStretches, pc, other);
   Solution solution = placing.Solve(offsets, anyOther);
   for (std::size_t i = 0; i < tryOther.size(); ++i) {
     if (!tryOther[i]) continue;
-    std::vector<bool> other = setBack;
-    other[i] = !other[i];
-    std::vector<Offset> otherOffsets = GgaOffsets(ggaStretches, other);
-    Solution tried = placing.Solve(otherOffsets, true);
-    if (tried.total.telling > solution.total.telling) {
-      setBack = std::move(other);
-      offsets = std::move(otherOffsets);
-      solution = std::move(tried);
+    std::vector<bool> tried = other;
+    tried[i] = !tried[i];
+    std::vector<Offset> triedOffsets = GgaOffsets(ggaStretches, pc, tried);
+    Solution triedSolution = placing.Solve(triedOffsets, true);
+    if (triedSolution.total.telling > solution.total.telling) {
+      other = std::move(tried);
+      offsets = std::move(triedOffsets);
+      solution = std::move(triedSolution);
     }
   }
   if (!byDate_) {
-    if (const std::optional<std::size_t> doubtful = DoubtfulStretch(solution)) {
-      const LogStretches::Stretch& stretch = sensorStretches.Stretches()[*doubtful];
+    if (const std::optional<std::size_t> doubtful = DoubtfulStretch(solution, sensorStretches->Cadence())) {
+      const LogStretches::Stretch& stretch = sensorStretches->Stretches()[*doubtful];
       doubt_ = TimeScaleDoubt{stretch.firstLine, stretch.lastLine};
       return;
     }
@@ -464,7 +575,7 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     const Offset& offset = offsets[static_cast<std::size_t>(segment.stretch)];
     placed.place = LinePlace{segment.days + offset.days - firstDay, offset.shift, segment.stretch};
   }
-  for (const LogStretches::Segment& segment : sensorStretches.Segments()) {
+  for (const LogStretches::Segment& segment : sensorStretches->Segments()) {
     LogPlaces::Segment& placed = sensorSegments.emplace_back(LogPlaces::Segment{segment.end, std::nullopt});
     if (segment.stretch < 0) continue;
     const auto s = static_cast<std::size_t>(segment.stretch);

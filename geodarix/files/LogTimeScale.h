@@ -12,25 +12,39 @@
 // same times of day twice. A date is a strong hint, but no proof against a
 // stray or a clock set back.
 //
-// How the scale is decided: each log is split into stretches whose stamps go
-// on from one another, its strays set apart (LogStretches). The GGA log's
-// stretches go on one after the other as its own clock reads them: after a
-// stop by the time its stamps show (next morning after an evening), after a
-// clock set back right before the lines that follow (the clock ran fast until
-// it was set right). Where only times of day can be read and a stretch before
-// a step back of up to three hours may also have been the day before, both
-// are tried and the one under which more depths find positions is kept.
-// Each stretch of the sensor log then goes where the GGA log holds positions
-// for it: with the clock of a GGA stretch, on some day, or right before its
-// next stretch where its own clock was set back; the stretches together keep
-// their line order (a clock set back in both logs puts the depths after the
-// step beside the fixes after it), and as many depths as can find positions
-// do. Where that leaves a choice of clock, the later clock of the GGA log,
-// the one a clock set back set right, is taken.
+// How the scale is decided, step by step:
+// 1. The PC's clock (GgaClock). Where the GGA sentences' UTC times read, the
+//    stamp less the sentence's time is the PC clock's offset: constant
+//    through pauses and stops, changing exactly where the clock was set. A
+//    change of offset is a clock step, and a stretch of the GGA log begins
+//    there.
+// 2. Each log in stretches (LogStretches): lines whose stamps go on from one
+//    another, strays set apart.
+// 3. The GGA stretches, one after the other: the last stays where its stamps
+//    put it. Where the offsets are known, an earlier stretch moves by the
+//    clock's step and stands before the next by less than a day (a step back
+//    with the offset unchanged is a stop into the next day); dated, by its
+//    dates, unless reading a date set on while the time went on lets clearly
+//    more depths find positions. Where the offsets are not known, a step back
+//    of up to a minute is a clock set back, a longer one a stop into the
+//    next day; up to three hours the other reading is tried as well.
+// 4. One clock for both logs (SharedClock), the usual set-up: each GGA clock
+//    step falls among the sensor lines by their line order, where the sensor
+//    log shows it or has a gap for it; the sensor log is cut there, and each
+//    sensor stretch takes the clock in force. A sensor log that runs through
+//    a step without showing it, or sets its own clock back by up to an hour
+//    where the GGA log shows nothing, was stamped by a clock of its own: then
+//    each sensor stretch may follow any GGA stretch's clock, or its own set
+//    back, and the one under which its depths find the most positions wins.
+// 5. The days of the sensor stretches (and, with its own clock, the clock):
+//    every stretch that can stand beside the GGA log in line order does, on
+//    the day where its depths find positions, the most depths in all.
 //
-// What cannot be told is said: where the GGA log holds positions for a
-// stretch of the sensor log on another day as well, nearly as many, the
-// stretch cannot be placed, and the merge names it instead of guessing.
+// What cannot be told is said: where a stretch of the sensor log, placed a
+// day or more away with the later stretches moved along by line order,
+// pairs about as many depths (at least half of its own, less than half a
+// day of depths lost) while the other stretches keep about all of theirs,
+// the stretch cannot be placed, and the merge names it instead of guessing.
 #include <cstddef>
 #include <optional>
 #include <utility>

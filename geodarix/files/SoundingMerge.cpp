@@ -199,29 +199,44 @@ struct MergeContext {
   std::unordered_map<int, float> velocities;
 };
 
-// The time of the depth line before `line` that has a stamp, where that line
-// has a place; a line without a stamp counts with it.
-std::optional<long double> TimeBefore(const MergeContext& context, std::size_t line) {
-  for (std::size_t s = line; s-- > 0;) {
-    const std::optional<LogStamp> stamp = ReadLogStamp(context.sensor[s]);
-    if (!stamp) continue;
-    std::size_t hint = 0;
-    const std::optional<LinePlace>& place = context.sensorPlaces.At(s, hint);
-    return place ? std::optional(context.sensorPlaces.Time(*stamp, *place)) : std::nullopt;
+// The last depth line with a stamp before each piece of lines: each piece is
+// searched back from its end only, and what it found is handed on to the
+// pieces after it, so that lines without stamps are read once.
+std::vector<std::optional<std::size_t>> StampedBefore(const LogText& sensor, std::size_t pieces) {
+  std::vector<std::optional<std::size_t>> before(pieces);
+  for (std::size_t p = 1; p < pieces; ++p) {
+    before[p] = before[p - 1];
+    for (std::size_t s = p * kPieceLines; s-- > (p - 1) * kPieceLines;) {
+      if (ReadLogStamp(sensor[s])) {
+        before[p] = s;
+        break;
+      }
+    }
   }
-  return std::nullopt;
+  return before;
+}
+
+// The time of depth line `line`, which has a stamp, where it has a place; a
+// line without a stamp after it counts with it.
+std::optional<long double> TimeOf(const MergeContext& context, std::optional<std::size_t> line) {
+  if (!line) return std::nullopt;
+  std::size_t hint = 0;
+  const std::optional<LinePlace>& place = context.sensorPlaces.At(*line, hint);
+  return place ? std::optional(context.sensorPlaces.Time(*ReadLogStamp(context.sensor[*line]), *place))
+               : std::nullopt;
 }
 
 // The records of the depth lines [from, to), appended to `text`; returns how
 // many. A depth takes its position between two GGA lines one after the other
 // in one stretch of the GGA log, the earlier at or before its time and the
 // later after it, at most the limit apart.
-long MergeLines(const MergeContext& context, std::size_t from, std::size_t to, std::string& text) {
+long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
+                std::optional<std::size_t> stampedBefore, std::string& text) {
   const auto& [gga, sensor, settings, numbers, depthTemplate, sensorPlaces, fixes, latest, velocities] = context;
   const auto [limit, tide, draft, soundVelocity] = numbers;
   long records = 0;
   std::size_t placeHint = 0, fixHint = 0;
-  std::optional<long double> sensorTime = TimeBefore(context, from);
+  std::optional<long double> sensorTime = TimeOf(context, stampedBefore);
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
     const std::optional<LinePlace>& place = sensorPlaces.At(s, placeHint);
@@ -292,6 +307,37 @@ MergeNumbers ReadMergeNumbers(const MergeSettings& settings) {
 
 namespace {
 
+// The days from the GGA log's dates to the sensor log's where moving the
+// sensor log back by them lays its time over the GGA log's; 0 where the logs
+// already meet, or never would.
+long DaysApart(const LogText& gga, const LogText& sensor) {
+  // A log's first and last dated stamp, ms.
+  const auto span = [](const LogText& lines) -> std::optional<std::pair<long double, long double>> {
+    std::optional<long double> first, last;
+    for (std::size_t i = 0; i < lines.size() && !first; ++i) {
+      if (const std::optional<LogStamp> stamp = ReadLogStamp(lines[i]); stamp && stamp->day) {
+        first = *stamp->day * kDayMs + stamp->ms;
+      }
+    }
+    for (std::size_t i = lines.size(); i-- > 0 && !last;) {
+      if (const std::optional<LogStamp> stamp = ReadLogStamp(lines[i]); stamp && stamp->day) {
+        last = *stamp->day * kDayMs + stamp->ms;
+      }
+    }
+    if (!first) return std::nullopt;
+    return std::pair{*first, *last};
+  };
+  const auto ggaSpan = span(gga), sensorSpan = span(sensor);
+  if (!ggaSpan || !sensorSpan) return 0;
+  const long double middleApart =
+      (sensorSpan->first + sensorSpan->second - ggaSpan->first - ggaSpan->second) / 2 / kDayMs;
+  const long days = std::lround(middleApart);
+  const long double moved = days * kDayMs;
+  const bool meetMoved = sensorSpan->first - moved <= ggaSpan->second && sensorSpan->second - moved >= ggaSpan->first;
+  const bool meet = sensorSpan->first <= ggaSpan->second && sensorSpan->second >= ggaSpan->first;
+  return days != 0 && meetMoved && !meet ? days : 0;
+}
+
 // The merge, its text handed on either in order to `write` on the calling
 // thread or, when `writeAt` is given, at its offsets by the threads that make it.
 MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<std::string>& svpTable,
@@ -340,6 +386,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
   // Every depth line finds its positions on its own, so the pieces are made
   // on several threads at once.
   const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
+  const std::vector<std::optional<std::size_t>> stampedBefore = StampedBefore(sensor, pieces);
   // A record holds its two raw lines and about 130 characters more.
   const std::size_t pieceBytes =
       kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +
@@ -392,7 +439,8 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
         text.clear();
         try {
           text.reserve(pieceBytes);
-          records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines), text);
+          records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines),
+                                  stampedBefore[p], text);
         } catch (...) {
           if (writeAt) stopPlacing();
           throw;
@@ -412,6 +460,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
         spare.push_back(std::move(text));
         return written;
       });
+  if (merged.written && merged.records == 0 && scale.ByDate()) merged.datesApart = DaysApart(gga, sensor);
   return merged;
 }
 

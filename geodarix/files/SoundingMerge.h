@@ -50,6 +50,10 @@ struct MergeOutcome {
   // nothing tells which day is theirs. Nothing is written then.
   bool oneTimeScale = true;
   std::string doubtFirst, doubtLast;
+  // Where no record was made from two dated logs whose times would meet were
+  // the sensor log's dates that many days back (a negative count: on): the
+  // days between the two logs' dates; 0 otherwise.
+  long datesApart = 0;
 };
 
 // Reads the settings (a setting that is not a number throws ConversionError

@@ -292,6 +292,11 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
        "Merge that part of the sensor log on its own with the GGA lines of its day, or log with dates.\n"
        "Nothing was written.",
        twoMornings},
+      // Dated logs whose times meet only with the sensor PC's date a day back.
+      {"DPT", "2024-05-07 101530500 $SDDPT,10.0,0.5*00\r\n",
+       "No depth telegram found a position between two GGA lines.\n"
+       "The sensor log's dates are 1 day ahead of the GGA log's: their times meet only that far apart. Check the "
+       "date of either PC.\nNothing was written."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

@@ -199,6 +199,49 @@ TEST(SoundingMergeOracle, RecordsAreThoseTheTrueTimesGive) {
       {"dated-fix-3-h-ahead", 28786},
       {"dated-depth-5-min-ahead", 28793},
       {"dated-a-day-stop", 28788},
+      // One PC stamps both logs and a time-sync tool sets its clock back:
+      // 08:00 to 09:00, set back at 08:30 by 1.5 s (fixes 1 Hz, depths 4
+      // Hz), 1.2 s (1 Hz, 20 Hz), 1.15 s (5 Hz, 10 Hz), 1.5 s (10 Hz, 1 Hz),
+      // 0.8 s (1 Hz, 4 Hz), 0.1 s (5 Hz, 4 Hz) or 3 h (1 Hz, 20 Hz).
+      {"sync-1.5-s-1-4", 14392},
+      {"sync-1.2-s-1-20", 71960},
+      {"sync-1.15-s-5-10", 35988},
+      {"sync-1.5-s-10-1", 3599},
+      {"sync-0.8-s-1-4", 14392},
+      {"sync-0.1-s-5-4", 14395},
+      {"sync-3-h-1-20", 71960},
+      // A day from 06:00 with the clock set back 2 s every hour, 10 s 17
+      // times, 3 s 20 times, or 0.5 s every 2 min (299 times).
+      {"sync-2-every-60-for-12", 172752},
+      {"sync-10-every-40-for-12", 172728},
+      {"sync-3-every-34-for-12", 172716},
+      {"sync-0.5-every-2-for-10", 142800},
+      // Set back 30 s at 11:00 while the GGA lines are missing from 10:58 to
+      // 11:03, or while the GNSS logger is off from 10:55 to 11:10.
+      {"sync-30-s-in-gga-outage", 26872},
+      {"sync-30-s-gga-off", 25192},
+      // Fixes of an evening and the next morning, depths a second of that
+      // morning only; the clock 0.8 s fast each time the PC starts, set
+      // right at half past.
+      {"sync-evening-fixes-morning-depths", 3598},
+      // Fixes 08:00 to 18:00 and 08:00 to 10:00 the next day, depths 08:00
+      // to 10:00 and 08:00 to 18:00 the next day: two stops, no clock set back.
+      {"depths-stop-beside-gga-through-the-day", 57594},
+      // Dated: the GNSS PC's date set a day on at 12:00, its time going on.
+      {"dated-gga-date-a-day-on", 28790},
+      // Days with daily stops, undated: 3 days 08:00 to 11:00 (5 Hz and 10
+      // Hz, 1 Hz and 4 Hz), a week 08:00 to 17:00, a week whose hours move
+      // on an hour a day, 300 runs of 2 to 7 min over 4 days, 2 days with the
+      // clock set back 2 s each hour; and both loggers running 50 h or 66 h
+      // without a stop, where any other day loses a whole day of depths.
+      {"days-3-8-11-5-10", 323994},
+      {"days-3-8-11-1-4", 129588},
+      {"days-7-8-17-1-2", 453586},
+      {"days-7-moving", 302372},
+      {"days-300-runs", 311280},
+      {"days-2-sync-hourly", 115168},
+      {"days-through-50", 359998},
+      {"days-through-66", 475198},
   };
   // The generator runs of all scenarios at once, each in a folder of its own.
   std::vector<std::unique_ptr<QTemporaryDir>> dirs;

@@ -50,6 +50,13 @@ std::string Field(const std::string& record, int index) {
   return Head(record, index + 1).substr(index == 0 ? 0 : Head(record, index).size() + 1);
 }
 
+// Milliseconds of the day as the stamp hhnnsszzz.
+std::string TimeOfDay(long ms) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02ld%02ld%02ld%03ld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+  return text;
+}
+
 MergeSettings Dpts() {
   MergeSettings settings;
   settings.sensorKind = "DPT";
@@ -475,6 +482,90 @@ TEST(SoundingMerge, AStopOfExactlyADayIsSeenOnlyInDates) {
       for (const std::string& time : Seconds(10, 0, 40 * day, 40, 500)) sensor.push_back(Dpt(first + " " + time, "10"));
     }
     EXPECT_EQ(MergeSoundingLogs(gga, sensor, {}, Dpts()).records, dated ? 78 : 79);
+  }
+}
+
+// One PC whose clock gains 2 s an hour stamps both logs, fixes at 5 Hz and
+// depths at 10 Hz for half an hour: a clock that drifts is no clock set, and
+// every depth between the fixes finds its position. The same where the GGA
+// sentences' time field holds no time of day (seconds of the day), which
+// tells nothing of the clock.
+TEST(SoundingMerge, AClockThatDriftsIsOneClockWhateverTheSentencesTimesHold) {
+  const long start = 9 * 3600000L;
+  const auto stamped = [&](long t) { return t + (t - start) * 2 / 3600; };
+  for (const bool secondsOfDay : {false, true}) {
+    SCOPED_TRACE(secondsOfDay ? "seconds of the day" : "UTC time of day");
+    Lines gga, sensor;
+    for (long t = start; t <= start + 1800000; t += 200) {
+      const std::string utc = secondsOfDay ? std::to_string(t / 1000) + ".00"
+                                           : TimeOfDay(t).substr(0, 6) + "." + TimeOfDay(t).substr(6, 2);
+      gga.push_back("COM1 " + TimeOfDay(stamped(t)) + " $GPGGA," + utc +
+                    ",4000.000,N,02900.000,E,4,08,0.9,545.4,M,46.9,M,,*64");
+    }
+    for (long t = start + 50; t < start + 1800000; t += 100) {
+      sensor.push_back(Dpt("COM2 " + TimeOfDay(stamped(t)), "10"));
+    }
+    const MergedSoundings merged = MergeSoundingLogs(gga, sensor, {}, Dpts());
+    EXPECT_TRUE(merged.oneTimeScale);
+    EXPECT_EQ(merged.records, static_cast<long>(sensor.size()));
+  }
+}
+
+// One PC stamps both logs, fixes at 1 Hz and depths at 4 Hz from 08:00 to
+// 08:10, its clock set back 1.5 s at 08:05 (a step the fixes' stamps show
+// as half a second back, within a clock's jitter): every depth takes the
+// fix of its own true second, the sentence's UTC time, before and after the
+// step, and none the fixes on either side of it. The same where each stamp
+// comes up to 40 ms late or early.
+TEST(SoundingMerge, AClockSetBackInBothLogsMovesBoth) {
+  for (const long jitter : {0L, 40L}) {
+    SCOPED_TRACE(jitter);
+    unsigned long random = 12345;
+    const long start = 8 * 3600000L, step = start + 300000 + 300;
+    const auto stamped = [&](long t) {
+      random = random * 6364136223846793005UL + 1442695040888963407UL;
+      const long late = jitter == 0 ? 0 : static_cast<long>(random >> 33) % (2 * jitter + 1) - jitter;
+      return (t < step ? t + 1500 : t) + late;
+    };
+    Lines gga, sensor;
+    for (long t = start; t <= start + 600000; t += 1000) {
+      gga.push_back("COM1 " + TimeOfDay(stamped(t)) + " $GPGGA," + TimeOfDay(t).substr(0, 6) +
+                    ".00,4000.000,N,02900.000,E,4,08,0.9,545.4,M,46.9,M,,*64");
+    }
+    std::vector<long> trueTimes;
+    for (long t = start + 130; t < start + 600000; t += 250) {
+      sensor.push_back(Dpt("COM2 " + TimeOfDay(stamped(t)), "10"));
+      trueTimes.push_back(t);
+    }
+    const MergedSoundings merged = MergeSoundingLogs(gga, sensor, {}, Dpts());
+    ASSERT_TRUE(merged.oneTimeScale);
+    EXPECT_EQ(merged.records, static_cast<long>(sensor.size()) - 4);  // the depths of the second of the step
+    std::size_t depth = 0;
+    for (const std::string& record : Records(merged)) {
+      const std::string raw = record.substr(record.find("Raw_SBES_Begin->,") + 17);
+      while (depth < sensor.size() && raw.rfind(sensor[depth], 0) != 0) ++depth;
+      ASSERT_LT(depth, sensor.size());
+      const std::string utc = record.substr(record.find("$GPGGA,") + 7, 6);
+      const long fix =
+          ((std::stol(utc.substr(0, 2)) * 60 + std::stol(utc.substr(2, 2))) * 60 + std::stol(utc.substr(4, 2))) * 1000;
+      EXPECT_GE(trueTimes[depth] - fix, 0) << record;
+      EXPECT_LT(trueTimes[depth] - fix, 1000) << record;
+    }
+  }
+}
+
+// Two dated logs whose times meet only with the sensor log's dates a day
+// back, or on: no record, and the days between their dates are told.
+TEST(SoundingMerge, DatesADayApartAreTold) {
+  const Lines gga = {Gga("2024-05-06 101530000", "4000.000", "N", "02900.000", "E"),
+                     Gga("2024-05-06 101531000", "4000.000", "N", "02900.000", "E")};
+  for (const auto& [date, apart] : {std::pair{"2024-05-07", 1L}, std::pair{"2024-05-04", -2L},
+                                    std::pair{"2024-05-06", 0L}}) {
+    SCOPED_TRACE(date);
+    const MergedSoundings merged =
+        MergeSoundingLogs(gga, {Dpt(std::string(date) + " 101530500", "10")}, {}, Dpts());
+    EXPECT_EQ(merged.records, apart == 0 ? 1 : 0);
+    EXPECT_EQ(merged.datesApart, apart);
   }
 }
 

@@ -16,8 +16,9 @@ position lies between theirs at its true time. A depth line without a
 readable stamp counts with the time of the line before it, when that line is
 no stray. Where only times of day can be read, and the GGA log holds positions
 for a stretch of depths at its times of day on another day too, at least half
-as many as on its own day and in line order with the stretches beside it,
-nothing tells which day is right: the merge must refuse, naming the stretch.
+as many as on its own day, fewer lost than half a day of depths, and in line
+order with the stretches beside it, nothing tells which day is right: the
+merge must refuse, naming the stretch.
 
 Writes gga.log and sensor.log into the folder given and prints the limit's
 interval ("interval N"), then either "refused FIRST|LAST" (the stretch's
@@ -303,6 +304,20 @@ def scenario(name):
         sensor = Log([(9 * HOUR + 30 * MINUTE + 20, 3600 * 20, 50)], steps=steps, port="COM2")
         return gga, sensor, 100
 
+    # One PC stamps both logs, and a time-sync tool sets its clock back: the
+    # step is in both logs at the same moment.
+    if name.startswith("sync-"):
+        return one_clock(name)
+    if name == "depths-stop-beside-gga-through-the-day":
+        # Fixes 08:00 to 18:00 and 08:00 to 10:00 the next day; depths 08:00
+        # to 10:00, then 08:00 to 18:00 the next day.
+        gga = Log([(8 * HOUR, 10 * 3600, SECOND), (DAY + 8 * HOUR, 2 * 3600, SECOND)])
+        sensor = Log([(8 * HOUR + 500, 2 * 3600 * 4, 250), (DAY + 8 * HOUR + 500, 10 * 3600 * 4 - 4, 250)],
+                     port="COM2")
+        return gga, sensor, 1000
+    if name.startswith("days-"):
+        return daily(name)
+
     # The days cannot be told.
     if name == "fixes-through-the-night":
         # Fixes from 09:00 to 12:00 the next day without a stop; depths from
@@ -320,6 +335,13 @@ def scenario(name):
         # Fixes for 27 h from 10:00; the sounder pauses from 11:00 to 12:00 the next day.
         gga = Log([(10 * HOUR, 27 * 3600, SECOND)])
         sensor = Log([(10 * HOUR + 500, 3600 * 4, 250), (DAY + 12 * HOUR + 500, 3600 * 4 - 4, 250)], port="COM2")
+        return gga, sensor, 1000
+
+    if name == "dated-gga-date-a-day-on":
+        # The GNSS PC's date is set a day on at 12:00; its time of day goes on,
+        # and the sounder PC keeps the right date.
+        gga = Log([(11 * HOUR, 2 * 3600, SECOND)], steps=[(12 * HOUR + 250, DAY)], dated=True)
+        sensor = Log([(11 * HOUR + 500, 2 * 3600 * 4 - 2, 250)], dated=True, port="COM2")
         return gga, sensor, 1000
 
     # Dated logs from 11:00 to 13:00: both loggers' clock set back at 12:00, a line
@@ -348,6 +370,90 @@ def scenario(name):
                      dated=True, port="COM2")
         return gga, sensor, 1000
     return None
+
+
+def one_clock(name):
+    """Both logs stamped by one PC whose clock a time-sync tool sets back.
+    sync-BACK-at-GGA-DEPTHS: fixes and depths a second (GGA and DEPTHS the
+    rates in Hz) from 08:00 to 09:00, the clock set back BACK seconds at
+    08:30. sync-BACK-every-MIN-for-H: from 06:00, the clock set back BACK
+    seconds every MIN minutes for H hours, at 1 Hz and 4 Hz. sync-30-s-in-
+    gga-outage / -gga-off: 10:00 to 12:00, set back 30 s at 11:00 while the
+    GGA lines are missing from 10:58 to 11:03, or the GNSS logger is off from
+    10:55 to 11:10."""
+    parts = name.split("-")
+    if name == "sync-evening-fixes-morning-depths":
+        # Fixes 17:00 to 18:00 and 07:00 to 08:00 the next morning, depths a
+        # second on that morning only; the clock runs 0.8 s fast each time
+        # the PC starts and is set right at half past.
+        day2 = DAY + 7 * HOUR
+        steps = [(0, 800), (17 * HOUR + 30 * MINUTE + 300, 0), (DAY, 800), (day2 + 30 * MINUTE + 300, 0)]
+        gga = Log([(17 * HOUR, 3600, SECOND), (day2, 3600, SECOND)], steps=steps)
+        sensor = Log([(day2 + 542, 3600 - 1, SECOND)], steps=steps, port="COM2")
+        return gga, sensor, 1000
+    if parts[2] == "every":
+        back, every, hours = float(parts[1]) * SECOND, int(parts[3]) * MINUTE, int(parts[5])
+        count = hours * HOUR // every - 1
+        steps = [(0, round(back * count))] + [(6 * HOUR + (k + 1) * every + 300, round(back * (count - k - 1)))
+                                             for k in range(count)]
+        gga = Log([(6 * HOUR, hours * 3600, SECOND)], steps=steps)
+        sensor = Log([(6 * HOUR + 125, hours * 3600 * 4 - 2, 250)], steps=steps, port="COM2")
+        return gga, sensor, 1000
+    if parts[1] == "30" and "gga" in parts:
+        steps = [(0, 30 * SECOND), (11 * HOUR + 300, 0)]
+        gap = (58 * MINUTE, 3 * MINUTE + 5 * MINUTE) if parts[-1] == "outage" else (55 * MINUTE, 15 * MINUTE)
+        before = (gap[0]) // SECOND
+        gga = Log([(10 * HOUR, before, SECOND), (10 * HOUR + gap[0] + gap[1], 2 * 3600 - before - gap[1] // SECOND,
+                                                   SECOND)], steps=steps)
+        sensor = Log([(10 * HOUR + 125, 2 * 3600 * 4 - 2, 250)], steps=steps, port="COM2")
+        return gga, sensor, 1000
+    back = float(parts[1]) * (HOUR if parts[2] == "h" else SECOND)
+    ggas, depths = int(parts[-2]), int(parts[-1])
+    steps = [(0, round(back)), (8 * HOUR + 30 * MINUTE + 300, 0)]
+    gga = Log([(8 * HOUR, 3600 * ggas, SECOND // ggas)], steps=steps)
+    depth_step = SECOND // depths
+    sensor = Log([(8 * HOUR + depth_step // 2 + 17, 3600 * depths - depths, depth_step)], steps=steps, port="COM2")
+    return gga, sensor, max(1000 // ggas, 100)
+
+
+def daily(name):
+    """Days with daily stops, or loggers running on through days, undated.
+    days-N-FROM-TO-GGA-DEPTHS: N days of fixes and depths from FROM to TO
+    o'clock (GGA and DEPTHS the rates in Hz); days-N-moving: N days of 3 h
+    whose hours move on an hour a day; days-through-H: both loggers running
+    H hours from 08:00 without a stop; days-2-sync-hourly: two days 08:00 to
+    12:00 with the clock of both set back 2 s every hour; days-300-runs: 300
+    runs of 2 to 7 min over 4 days."""
+    parts = name.split("-")
+    sessions = []
+    steps = []
+    ggas, depths = 1, 4
+    if parts[1] == "through":
+        sessions = [(8 * HOUR, int(parts[2]) * HOUR)]
+        ggas, depths = 1, 2
+    elif parts[2] == "moving":
+        sessions = [(d * DAY + (8 + d) * HOUR, 3 * HOUR) for d in range(int(parts[1]))]
+    elif parts[2] == "sync":
+        sessions = [(d * DAY + 8 * HOUR, 4 * HOUR) for d in range(2)]
+        # Each morning the clock is 6 s fast; it is set back 2 s at 09:00, 10:00 and 11:00.
+        steps = [(d * DAY + (8 + h) * HOUR + 300 * (h > 0), (3 - h) * 2 * SECOND) for d in range(2) for h in range(4)]
+    elif parts[1] == "300":
+        rnd = random.Random(300)
+        t = 8 * HOUR
+        for k in range(300):
+            if k % 75 == 0 and k:
+                t = (t // DAY + 1) * DAY + 8 * HOUR
+            length = rnd.randint(2, 7) * MINUTE
+            sessions.append((t, length))
+            t += length + rnd.randint(11, 30) * MINUTE
+    else:
+        count, start, end, ggas, depths = (int(p) for p in parts[1:])
+        sessions = [(d * DAY + start * HOUR, (end - start) * HOUR) for d in range(count)]
+    gga_step, depth_step = SECOND // ggas, SECOND // depths
+    gga = Log([(start, length // gga_step, gga_step) for start, length in sessions], steps=steps)
+    sensor = Log([(start + depth_step // 2, length // depth_step - 2, depth_step) for start, length in sessions],
+                 steps=steps, port="COM2")
+    return gga, sensor, gga_step
 
 
 def dated_tracks():
@@ -393,7 +499,14 @@ SCENARIOS = ["dated", "stray", "two-depths", "three-depths", "depths-01-21", "tw
              "depths-set-back-5-min-fixes-across", "evening-fixes-morning-depths",
              "night-depths", "set-back-30-s-both", "fixes-through-the-night", "sounder-day-off",
              "sounder-pause-over-a-day", "dated-set-back-1-h", "dated-set-back-2-min", "dated-depth-3-h-ahead",
-             "dated-fix-3-h-ahead", "dated-depth-5-min-ahead", "dated-a-day-stop"]
+             "dated-fix-3-h-ahead", "dated-depth-5-min-ahead", "dated-a-day-stop",
+             "sync-1.5-s-1-4", "sync-1.2-s-1-20", "sync-1.15-s-5-10", "sync-1.5-s-10-1", "sync-0.8-s-1-4",
+             "sync-0.1-s-5-4", "sync-3-h-1-20", "sync-2-every-60-for-12", "sync-10-every-40-for-12",
+             "sync-3-every-34-for-12", "sync-0.5-every-2-for-10", "sync-30-s-in-gga-outage", "sync-30-s-gga-off",
+             "sync-evening-fixes-morning-depths",
+             "depths-stop-beside-gga-through-the-day", "dated-gga-date-a-day-on", "days-3-8-11-5-10",
+             "days-3-8-11-1-4", "days-7-8-17-1-2", "days-7-moving", "days-300-runs", "days-2-sync-hourly",
+             "days-through-50", "days-through-66"]
 
 
 def fixed(value, decimals):
@@ -488,13 +601,18 @@ def stretches(sensor):
 
 def refused(truth):
     """The first depth stretch that the GGA log covers at its times of day on
-    another day as well, at least half as much and in line order with the
-    stretches beside it; None when every stretch lies on one day only."""
+    another day as well, at least half as much, losing less than half a day
+    of depths, and in line order with the stretches beside it; None when
+    every stretch lies on one day only."""
     if truth.gga.dated and truth.sensor.dated:
         return None
     parts = stretches(truth.sensor)
 
     first_fix, last_fix = truth.times[0], truth.times[-1]
+    # The depth log's usual step: what a count of depths is worth in time.
+    true_times = [line.true for line in truth.sensor.lines]
+    steps = sorted(b - a for a, b in zip(true_times, true_times[1:]))
+    step = steps[len(steps) // 2] if steps else 0
 
     def covered(part, days):
         if truth.sensor.lines[part[-1]].true + days * DAY < first_fix or \
@@ -513,7 +631,7 @@ def refused(truth):
             other = covered(part, days)
             if other > 0 and own == 0:
                 sys.exit("the generator made a stretch that times of day put on another day")
-            if other > 0 and 2 * other >= own:
+            if other > 0 and 2 * other >= own and (own - other) * step < DAY / 2:
                 text = lambda i: " ".join(truth.sensor.lines[i].text.split()[:2])
                 return text(part[0]) + "|" + text(part[-1])
     return None

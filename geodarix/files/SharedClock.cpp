@@ -1,0 +1,136 @@
+#include "geodarix/files/SharedClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geodarix/files/LogTime.h"
+
+namespace {
+
+constexpr double kDay = static_cast<double>(kDayMs);
+
+// A step between two times of day as a running time takes it: back at most
+// `back`, else on (across midnight, or an overnight stop).
+double RunningStep(double from, double to, double back) {
+  const double step = to - from;
+  return step - std::floor((step + back) / kDay) * kDay;
+}
+
+// A difference of times of day brought into half a day either way.
+double Wrapped(double ms) { return ms - std::floor(ms / kDay + 0.5) * kDay; }
+
+std::vector<std::size_t> LinesInStretches(const LogStretches& log) {
+  std::vector<std::size_t> lines;
+  std::size_t line = 0;
+  for (const LogStretches::Segment& segment : log.Segments()) {
+    for (; line < segment.end; ++line) {
+      if (segment.stretch >= 0 && log.HasStamp(line)) lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
+                                                              const LogStretches& sensor) {
+  const std::vector<GgaClock::Step>& steps = clock.Steps();
+  std::vector<std::size_t> after;
+  const std::vector<std::size_t> sensorLines = LinesInStretches(sensor);
+  if (sensorLines.empty()) {
+    after.assign(steps.size(), sensor.Lines());
+    return after;
+  }
+  // The GGA log's running time at the lines on either side of each step.
+  const std::vector<std::size_t> ggaLines = LinesInStretches(gga);
+  if (ggaLines.empty()) return std::nullopt;
+  std::vector<double> beforeAt(steps.size()), afterAt(steps.size());
+  double ggaEnd = 0;  // the running time of the GGA log's last line
+  {
+    double running = 0;
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < ggaLines.size(); ++j) {
+      if (j > 0) {
+        const bool stepping =
+            k < steps.size() && ggaLines[j] >= steps[k].after && ggaLines[j - 1] <= steps[k].before;
+        const double back = LogStretches::kJitterMs + (stepping ? std::fabs(steps[k].by) : 0);
+        running += RunningStep(gga.TimeOfDay(ggaLines[j - 1]), gga.TimeOfDay(ggaLines[j]), back);
+      }
+      while (k < steps.size() && ggaLines[j] >= steps[k].after) {
+        afterAt[k] = running;
+        ++k;
+      }
+      if (k < steps.size() && ggaLines[j] <= steps[k].before) beforeAt[k] = running;
+    }
+    ggaEnd = running;
+  }
+  // Where the sensor log's running time stands against the GGA log's, from
+  // their first lines' times of day: within half a day of each other, unless
+  // that puts the sensor log's beginning more than an hour outside the GGA
+  // log's time and whole days put it within (fixes from the evening, depths
+  // from the next morning).
+  double begin = Wrapped(gga.TimeOfDay(ggaLines[0]) - sensor.TimeOfDay(sensorLines[0]));
+  constexpr double kHour = 3600000;
+  while (-begin > ggaEnd + kHour && -(begin + kDay) >= 0) begin += kDay;
+  while (-begin < -kHour && -(begin - kDay) <= ggaEnd) begin -= kDay;
+  const double usual = sensor.Cadence();
+  std::size_t cursor = 0;  // the first sensor line not known to come before the step
+  double cursorRunning = 0;
+  std::vector<double> running;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const double by = steps[k].by, tolerance = clock.Same();
+    // Lines up to `latest` may come before the step, lines from `earliest` on after it.
+    const double earliest = begin + beforeAt[k] + by, latest = begin + afterAt[k] - by;
+    const double back = LogStretches::kJitterMs + std::fabs(by);
+    // The sensor lines from the cursor to the first that can only come after the step.
+    running.assign(1, cursorRunning);
+    std::size_t q = cursor;
+    while (running.back() <= latest + tolerance && q + 1 < sensorLines.size()) {
+      running.push_back(running.back() +
+                        RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back));
+      ++q;
+    }
+    const bool pastEnd = running.back() <= latest + tolerance;  // the log ends before the step is over
+    // Splits p: walked lines [0, p) come before the step. Lines that can only
+    // come before it are all before p.
+    std::size_t first = 0;
+    for (std::size_t w = 0; w < running.size(); ++w) {
+      if (running[w] < earliest - tolerance) first = w + 1;
+    }
+    // A line stamped where neither clock could have stamped it (a clock set
+    // on by more than the time between the GGA lines) counts as after it.
+    const std::size_t last = pastEnd ? running.size() : running.size() - 1;
+    first = std::min(first, last);
+    std::optional<std::size_t> split;
+    if (first == last) {
+      split = first;
+    } else {
+      // Where the sensor's stamps show the step, or have a gap for it.
+      double best = -tolerance;
+      std::optional<std::size_t> gap;
+      for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
+        const double step = running[p] - running[p - 1];
+        const double shows = std::fabs(step - by - usual) - std::fabs(step - usual);
+        if (shows < best) {
+          best = shows;
+          split = p;
+        }
+        if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
+      }
+      if (!split) split = gap;
+    }
+    if (!split) return std::nullopt;
+    if (*split >= running.size()) {
+      after.push_back(sensor.Lines());
+      cursor = sensorLines.size() - 1;
+      cursorRunning = running.back();
+      // Every later step falls after the log's end as well.
+      after.resize(steps.size(), sensor.Lines());
+      break;
+    }
+    cursor += *split;
+    cursorRunning = running[*split];
+    after.push_back(sensorLines[cursor]);
+  }
+  return after;
+}

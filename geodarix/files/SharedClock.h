@@ -1,0 +1,33 @@
+#pragma once
+// Where the steps of one PC's clock fall in the sensor log, when that PC
+// stamps both logs: a time-sync tool or NTP sets the clock, and the step is
+// in both logs at the same moment. The GGA log tells each step by its size
+// and the two GGA lines it falls between (GgaClock); the sensor log's lines
+// go before or after it by their line order.
+//
+// How a step is found among the sensor lines. Each log's stamps are read as
+// a running time that goes on across midnight and overnight stops, and steps
+// back only at a clock set back. The two running times agree where the logs
+// begin. Sensor lines stamped before the earlier GGA line's time plus the
+// step can only come before the step; those stamped after the later GGA
+// line's time less the step can only come after it. Between the two, the
+// step is where the sensor's own stamps show it: the step from one line to
+// the next that lies nearer to the usual step plus the clock's than to the
+// usual step. Where the sensor log has a gap there instead, or no line at
+// all, the step falls into it.
+//
+// A sensor log that runs straight through that moment at its usual step,
+// without showing the step, was not stamped by that clock: then there is no
+// shared clock, and each log is read on its own.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "geodarix/files/GgaClock.h"
+#include "geodarix/files/LogStretches.h"
+
+// For each step of `clock`, in order, the first sensor line after it
+// (`sensor.Lines()` when it falls after the log's end); nothing when the
+// sensor log does not share the clock.
+std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
+                                                              const LogStretches& sensor);
