@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "geodarix/files/BestAtLeast.h"
 #include "geodarix/files/GgaClock.h"
 #include "geodarix/files/LogStretches.h"
 #include "geodarix/files/RisingSearch.h"
@@ -30,10 +31,6 @@ long double LogPlaces::Time(const LogStamp& stamp, const LinePlace& place) const
 namespace {
 
 constexpr double kDay = static_cast<double>(kDayMs);
-// Stretches that can be placed, in a row, that a placement may leave
-// without a place between two placed ones (stretches that cannot be placed
-// do not count): placements count placed lines first, and leave out few.
-constexpr std::size_t kOrderAcross = 16;
 constexpr std::size_t kCountLines = 65536;
 // On one clock, a sensor log stepping back by up to this where the GGA log
 // does not has a clock of its own; a longer step back is a stop.
@@ -382,41 +379,62 @@ class SensorPlacing {
     using Link = std::optional<std::pair<std::size_t, std::size_t>>;
     std::vector<std::vector<Score>> after(m), before(m);
     std::vector<std::vector<Link>> next(m);
-    // The stretches that have places, and each one's rank among them.
-    std::vector<std::size_t> placeable, rank(m, 0);
+    // Where each place of each stretch begins and ends on the time scale, as
+    // Fits compares them: every stretch, however far along the log, is
+    // weighed as the next or the last placed one, so that no bound on the
+    // search can leave a better placement unseen.
+    std::vector<std::vector<double>> starts(m), finishes(m);
+    std::vector<double> startKeys, finishKeys;
     for (std::size_t i = 0; i < m; ++i) {
-      rank[i] = placeable.size();
-      if (!candidates[i].empty()) placeable.push_back(i);
+      for (const Candidate& c : candidates[i]) {
+        starts[i].push_back(Placed(sensor_.Stretches()[i].start, c.offset) + LogStretches::kJitterMs);
+        finishes[i].push_back(-Placed(sensor_.Stretches()[i].finish, c.offset));
+        startKeys.push_back(starts[i].back());
+        finishKeys.push_back(finishes[i].back());
+      }
     }
+    // Of places that score alike, the one of the nearer stretch, then of the
+    // earlier place in its list.
+    struct Entry {
+      Score score;
+      std::size_t stretch = 0, place = 0;
+    };
+    const auto nearerFirst = [](const Entry& x, const Entry& y) {
+      if (Better(x.score, y.score) || Better(y.score, x.score)) return Better(x.score, y.score);
+      return std::pair{x.stretch, x.place} < std::pair{y.stretch, y.place};
+    };
+    const auto latestFirst = [](const Entry& x, const Entry& y) {
+      if (Better(x.score, y.score) || Better(y.score, x.score)) return Better(x.score, y.score);
+      return std::pair{x.stretch, x.place} > std::pair{y.stretch, y.place};
+    };
+    // The best placement from each place on: its stretch, then the best that
+    // can follow among the later stretches, which begin once it has ended.
+    BestAtLeast<Entry, decltype(nearerFirst)> following(std::move(startKeys), nearerFirst);
     for (std::size_t i = m; i-- > 0;) {
       after[i].resize(candidates[i].size());
       next[i].resize(candidates[i].size());
       for (std::size_t a = 0; a < candidates[i].size(); ++a) {
         Score best;
-        for (std::size_t r = rank[i] + 1; r < placeable.size() && r <= rank[i] + kOrderAcross; ++r) {
-          const std::size_t j = placeable[r];
-          for (std::size_t b = 0; b < candidates[j].size(); ++b) {
-            if (Fits(i, candidates[i][a], j, candidates[j][b]) && Better(after[j][b], best)) {
-              best = after[j][b];
-              next[i][a] = std::pair{j, b};
-            }
-          }
+        const std::optional<Entry> found = following.AtLeast(-finishes[i][a]);
+        if (found && Better(found->score, best)) {
+          best = found->score;
+          next[i][a] = std::pair{found->stretch, found->place};
         }
         after[i][a] = candidates[i][a].score + best;
       }
+      for (std::size_t a = 0; a < candidates[i].size(); ++a) following.Add(starts[i][a], Entry{after[i][a], i, a});
     }
+    // The best placement up to each place, the same way from the log's start.
+    BestAtLeast<Entry, decltype(latestFirst)> preceding(std::move(finishKeys), latestFirst);
     for (std::size_t j = 0; j < m; ++j) {
       before[j].resize(candidates[j].size());
       for (std::size_t b = 0; b < candidates[j].size(); ++b) {
         Score best;
-        for (std::size_t r = rank[j] > kOrderAcross ? rank[j] - kOrderAcross : 0; r < rank[j]; ++r) {
-          const std::size_t i = placeable[r];
-          for (std::size_t a = 0; a < candidates[i].size(); ++a) {
-            if (Fits(i, candidates[i][a], j, candidates[j][b]) && Better(before[i][a], best)) best = before[i][a];
-          }
-        }
+        const std::optional<Entry> found = preceding.AtLeast(-starts[j][b]);
+        if (found && Better(found->score, best)) best = found->score;
         before[j][b] = candidates[j][b].score + best;
       }
+      for (std::size_t b = 0; b < candidates[j].size(); ++b) preceding.Add(finishes[j][b], Entry{before[j][b], j, b});
     }
     Link first;
     for (std::size_t i = 0; i < m; ++i) {

@@ -52,7 +52,7 @@ std::string Field(const std::string& record, int index) {
 
 // Milliseconds of the day as the stamp hhnnsszzz.
 std::string TimeOfDay(long ms) {
-  char text[16];
+  char text[64];  // room for any long, so no warning of a cut text
   std::snprintf(text, sizeof text, "%02ld%02ld%02ld%03ld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
   return text;
 }
