@@ -265,10 +265,18 @@ bool DxfExport::Finish() {
   return out_->Finish() && !broken_;
 }
 
-bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink) {
-  DxfExport writing(canvas, sink);
+namespace {
+
+void WriteAllAtOnce(DxfExport& writing) {
   while (writing.WriteSome(SIZE_MAX)) {
   }
+}
+
+}  // namespace
+
+bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink) {
+  DxfExport writing(canvas, sink);
+  WriteAllAtOnce(writing);
   return writing.Finish();
 }
 
@@ -286,12 +294,10 @@ bool WriteDxfFile(const CanvasModel& canvas, const QString& file, const DxfExpor
   try {
     return WriteFileAtomic(QFile::encodeName(file).toStdString(), [&](const ByteWriter& write) {
       DxfExport writing(canvas, write);
-      if (drive) {
+      if (drive)
         drive(writing);
-      } else {
-        while (writing.WriteSome(SIZE_MAX)) {
-        }
-      }
+      else
+        WriteAllAtOnce(writing);
       return writing.Finish();
     });
   } catch (const std::bad_alloc&) {

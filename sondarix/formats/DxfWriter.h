@@ -34,9 +34,10 @@ class DxfExport {
   DxfExport(const DxfExport&) = delete;
   DxfExport& operator=(const DxfExport&) = delete;
 
-  // Writes up to `count` more of the shapes; false once none remain, the
-  // sink refused a piece, or the canvas gave its keys out anew (a cleared
-  // map), after which which shapes were there at the start cannot be told.
+  // Writes up to `count` more of the shapes; false once none remain or the
+  // writing cannot go on: the sink refused a piece, or the canvas gave its
+  // keys out anew (the map cleared), so that the shapes of the start can no
+  // longer be told from the others.
   bool WriteSome(std::size_t count);
   // Shapes passed so far (written or left out), of those at the start.
   long long Done() const { return done_; }
