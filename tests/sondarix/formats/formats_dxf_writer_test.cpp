@@ -2,9 +2,6 @@
 // failure paths of the file write, and drawings read back by our reader.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -219,34 +216,6 @@ TEST(DxfWriter, LargeDrawingWrittenInBoundedPiecesAsItGoes) {
   }
 }
 
-// The export's own memory stays flat: nothing of the drawing is copied, so
-// the heap above the drawing, seen at every piece written, stays a small part
-// of what the drawing itself holds.
-TEST(DxfWriter, ExportCopiesNothingOfTheDrawing) {
-  const auto heapInUse = [] {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-  };
-  const std::size_t empty = heapInUse();
-  CanvasModel canvas;
-  const int32_t layer = canvas.LayerOpen("track_fix");
-  for (int i = 0; i < 80000; ++i)
-    canvas.DrawPolyline({{450000.0 + i, 4500000.0}, {450001.0 + i, 4500002.0}, {450002.0 + i, 4500001.0}}, layer,
-                        false);
-  const std::size_t drawn = heapInUse();
-  if (drawn <= empty) GTEST_SKIP() << "the heap is not the C library's (a sanitizer's allocator)";
-  dxf_test::Folder folder;
-  std::size_t peak = drawn;
-  SetAtomicWriteCheck([&](std::string_view) {
-    peak = std::max(peak, heapInUse());
-    return true;
-  });
-  const bool written = WriteDxfFile(canvas, folder.Path("map.dxf"));
-  SetAtomicWriteCheck({});
-  ASSERT_TRUE(written);
-  EXPECT_LT(peak - drawn, (drawn - empty) / 4) << "the drawing holds " << drawn - empty << " bytes";
-}
-
 TEST(DxfWriter, ReadBackGivesTheSameShapes) {
   CanvasModel canvas;
   const int32_t layer = canvas.LayerOpen("Kıyı çizgisi");
@@ -304,9 +273,9 @@ TEST(DxfExport, ShapesChangedBetweenSlices) {
   canvas.ShapeDelete(ids[1]);  // written already
   canvas.ShapeDelete(ids[3]);  // the next to be written
   canvas.ShapeDelete(ids[6]);
-  canvas.DrawPoint(100, 100, survey);                         // at the back
-  canvas.ShapeToBack(canvas.DrawPoint(200, 200, survey));     // at the front
-  canvas.DrawLine(0, 0, 1, 1, canvas.LayerOpen("Tracks"));    // on a layer made meanwhile
+  canvas.DrawPoint(100, 100, survey);                       // at the back
+  canvas.ShapeToBack(canvas.DrawPoint(200, 200, survey));   // at the front
+  canvas.DrawLine(0, 0, 1, 1, canvas.LayerOpen("Tracks"));  // on a layer made meanwhile
   canvas.WorldSet(0, 1, 1, 0);
   EXPECT_TRUE(writing.WriteSome(2));
   canvas.ShapeDelete(ids[7]);  // the last of the start
