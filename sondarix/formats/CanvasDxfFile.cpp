@@ -41,21 +41,27 @@ int TTavmorCanvas::DXFLoad(const QString& file) {
 int TTavmorCanvas::DXFLoadReplace(const QString& file) { return DXFLoad(file); }
 
 int TTavmorCanvas::DXFSave(const QString& file) {
-  // Writing a large map takes seconds. The shapes are copied out of the
-  // canvas here, at once; the file is written on a worker thread while the
-  // map timer and the receivers go on, and a progress window says so once
-  // that has taken half a second. Until the export and its caller are
-  // through the mouse and the keyboard reach no window: a command typed
-  // meanwhile (New, Exit) would run on the map once the file is written.
+  // Writing a large map takes seconds. The file is written here, on the
+  // window thread, a slice of shapes per turn of the event loop, so the map
+  // timer and the receivers go on and never change a shape while it is being
+  // written; a progress window says so once that has taken half a second.
+  // Until the export and its caller are through the mouse and the keyboard
+  // reach no window: a command typed meanwhile (New, Exit) would run on the
+  // map once the file is written.
   const UserInputBlock noCommands;
-  const DxfSnapshot drawing(*this);
   const QString stage = QStringLiteral("Exporting ") + QFileInfo(file).fileName();
-  bool written = false;
-  RunInBackground(this, QStringLiteral("Export"), [&](WorkProgress& progress) {
-    progress.SetStage(stage);
-    written = WriteDxfFile(drawing, file, [&progress](long long done, long long total) {
-      progress.SetFraction(done, total);
-    });
+  const bool written = WriteDxfFile(*this, file, [&](DxfExport& writing) {
+    RunInBackgroundThenInSlices(
+        this, QStringLiteral("Export"),
+        [&](WorkProgress& progress) {
+          progress.SetStage(stage);
+          progress.SetPermille(0);
+        },
+        [&](WorkProgress& progress) {
+          const bool more = RepeatForAtMost(100, [&] { return writing.WriteSome(1000); });
+          progress.SetFraction(writing.Done(), writing.Total());
+          return more;
+        });
   });
   return written ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "exchange/DxfText.h"
@@ -16,32 +17,30 @@
 #include "sondarix/canvas/model/CanvasModel.h"
 
 namespace {
-
 constexpr int kDecimals = 6;
-// A shape whose layer is gone is written on the layer every DXF file has.
-const std::string kNoLayer = "0";
+}  // namespace
 
 // Group pairs, each line ending with CR LF, handed on in pieces of about
 // kPiece bytes: the file is written while the drawing is walked, never held
 // whole.
-class PairWriter {
+class DxfPairWriter {
  public:
   static constexpr std::size_t kPiece = 256 << 10;
 
-  explicit PairWriter(const ByteWriter& sink) : sink_(sink) {}
-  PairWriter& Text(int code, std::string_view value) {
+  explicit DxfPairWriter(const ByteWriter& sink) : sink_(sink) {}
+  DxfPairWriter& Text(int code, std::string_view value) {
     Code(code);
     out_ += value;
     return End();
   }
-  PairWriter& Real(int code, double value) {
+  DxfPairWriter& Real(int code, double value) {
     Code(code);
     AppendFixedPointText(out_, value, kDecimals);
     return End();
   }
-  PairWriter& Int(int code, long long value) { return Text(code, IntToStr(value)); }
+  DxfPairWriter& Int(int code, long long value) { return Text(code, IntToStr(value)); }
   // x and y of a point, then the z every point of the file has.
-  PairWriter& Point(int code, double x, double y) {
+  DxfPairWriter& Point(int code, double x, double y) {
     return Real(code, x).Real(code + 10, y).Text(code + 20, "0.0");
   }
   // Hands on what is left; false when any piece could not be written.
@@ -49,13 +48,15 @@ class PairWriter {
     Flush();
     return ok_;
   }
+  // False once a piece could not be written.
+  bool Ok() const { return ok_; }
 
  private:
   void Code(int code) {
     out_ += IntToStr(code);
     out_ += "\r\n";
   }
-  PairWriter& End() {
+  DxfPairWriter& End() {
     out_ += "\r\n";
     if (out_.size() >= kPiece) Flush();
     return *this;
@@ -69,6 +70,11 @@ class PairWriter {
   bool ok_ = true;
 };
 
+namespace {
+
+// A shape whose layer is gone is written on the layer every DXF file has.
+const std::string kNoLayer = "0";
+
 // A name or text in the file's code page, on one line: a line break would
 // break the pair structure.
 std::string OneLine(const QString& text) { return Utf8ToCp1254Line(text.toUtf8().toStdString()); }
@@ -79,13 +85,13 @@ bool Finite(std::initializer_list<double> values) {
   return true;
 }
 
-void WriteHeader(PairWriter& w, const DxfSnapshot& drawing) {
+void WriteHeader(DxfPairWriter& w, const CanvasModel& canvas) {
   w.Text(0, "SECTION").Text(2, "HEADER");
   w.Text(9, "$ACADVER").Text(1, "AC1009");
   w.Text(9, "$DWGCODEPAGE").Text(3, "ANSI_1254");
   w.Text(9, "$INSBASE").Text(10, "0.0").Text(20, "0.0").Text(30, "0.0");
-  w.Text(9, "$EXTMIN").Real(10, drawing.left).Real(20, drawing.bottom).Text(30, "0.0");
-  w.Text(9, "$EXTMAX").Real(10, drawing.right).Real(20, drawing.top).Text(30, "0.0");
+  w.Text(9, "$EXTMIN").Real(10, canvas.WorldLeft).Real(20, canvas.WorldBottom).Text(30, "0.0");
+  w.Text(9, "$EXTMAX").Real(10, canvas.WorldRight).Real(20, canvas.WorldTop).Text(30, "0.0");
   w.Text(0, "ENDSEC");
 }
 
@@ -94,23 +100,30 @@ void WriteHeader(PairWriter& w, const DxfSnapshot& drawing) {
 // programs refuse the file; they become "_", and names kept apart stay apart.
 using LayerNames = std::unordered_map<int32_t, std::string>;
 
-// The layer table; gives the name each layer is written under.
-LayerNames WriteLayerTable(PairWriter& w, const DxfSnapshot& drawing) {
+// The layers that hold shapes, visible or not, in the order they first
+// occur; gives the name each is written under.
+LayerNames WriteLayerTable(DxfPairWriter& w, const CanvasModel& canvas) {
+  std::unordered_set<int32_t> seen;
+  std::vector<const TKLayer*> layers;
+  for (const auto& shape : canvas.Shapes) {
+    if (!seen.insert(shape->LayerId).second) continue;
+    if (const TKLayer* layer = canvas.FindLayer(shape->LayerId)) layers.push_back(layer);
+  }
   std::vector<std::string> given;
-  for (const auto& layer : drawing.layers) given.push_back(OneLine(layer.second));
+  for (const TKLayer* layer : layers) given.push_back(OneLine(layer->Name));
   std::vector<std::string> legal = LegalDxfNames(given);
   LayerNames names;
   w.Text(0, "SECTION").Text(2, "TABLES");
-  w.Text(0, "TABLE").Text(2, "LAYER").Int(70, static_cast<long long>(drawing.layers.size()));
-  for (std::size_t i = 0; i < drawing.layers.size(); ++i) {
-    const std::string& name = names.emplace(drawing.layers[i].first, std::move(legal[i])).first->second;
+  w.Text(0, "TABLE").Text(2, "LAYER").Int(70, static_cast<long long>(layers.size()));
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const std::string& name = names.emplace(layers[i]->Id, std::move(legal[i])).first->second;
     w.Text(0, "LAYER").Text(2, name).Text(70, "0").Text(62, "7").Text(6, "CONTINUOUS");
   }
   w.Text(0, "ENDTAB").Text(0, "ENDSEC");
   return names;
 }
 
-void WritePolyline(PairWriter& w, std::string_view layer, bool closed,
+void WritePolyline(DxfPairWriter& w, std::string_view layer, bool closed,
                    const std::vector<QPointF>& vertices) {
   w.Text(0, "POLYLINE").Text(8, layer).Text(66, "1").Text(70, closed ? "1" : "0");
   for (const QPointF& v : vertices) w.Text(0, "VERTEX").Text(8, layer).Point(10, v.x(), v.y());
@@ -131,7 +144,7 @@ double Degrees(double radians) {
 
 // A three-point arc as an ARC through its three points, counter-clockwise
 // from start to end; points on one line (no circle) as an open polyline.
-void WriteThreePointArc(PairWriter& w, std::string_view layer, const TKArc& a) {
+void WriteThreePointArc(DxfPairWriter& w, std::string_view layer, const TKArc& a) {
   const double d = 2 * (a.X1 * (a.Y2 - a.Y3) + a.X2 * (a.Y3 - a.Y1) + a.X3 * (a.Y1 - a.Y2));
   const double s1 = a.X1 * a.X1 + a.Y1 * a.Y1, s2 = a.X2 * a.X2 + a.Y2 * a.Y2,
                s3 = a.X3 * a.X3 + a.Y3 * a.Y3;
@@ -150,7 +163,7 @@ void WriteThreePointArc(PairWriter& w, std::string_view layer, const TKArc& a) {
   w.Text(0, "ARC").Text(8, layer).Point(10, cx, cy).Real(40, radius).Real(50, start).Real(51, end);
 }
 
-void WriteShape(PairWriter& w, const LayerNames& layers, const TKShape& s) {
+void WriteShape(DxfPairWriter& w, const LayerNames& layers, const TKShape& s) {
   const auto layer = layers.find(s.LayerId);
   const std::string& name = layer != layers.end() ? layer->second : kNoLayer;
   switch (s.TypeCode) {
@@ -212,23 +225,60 @@ void WriteShape(PairWriter& w, const LayerNames& layers, const TKShape& s) {
 
 }  // namespace
 
-bool WriteDxf(const DxfSnapshot& drawing, const ByteWriter& sink, const DxfWriteProgress& progress) {
-  PairWriter w(sink);
-  WriteHeader(w, drawing);
-  const LayerNames layers = WriteLayerTable(w, drawing);
-  w.Text(0, "SECTION").Text(2, "ENTITIES");
-  const auto total = static_cast<long long>(drawing.shapes.size());
-  long long done = 0;
-  for (const auto& shape : drawing.shapes) {
-    WriteShape(w, layers, *shape);
-    // Often enough for the bar, seldom enough to cost nothing.
-    if (progress && ++done % 4096 == 0) progress(done, total);
+DxfExport::DxfExport(const CanvasModel& canvas, const ByteWriter& sink)
+    : canvas_(canvas),
+      out_(std::make_unique<DxfPairWriter>(sink)),
+      generation_(canvas.Shapes.KeyGeneration()),
+      total_(static_cast<long long>(canvas.Shapes.size())) {
+  WriteHeader(*out_, canvas);
+  layerNames_ = WriteLayerTable(*out_, canvas);
+  out_->Text(0, "SECTION").Text(2, "ENTITIES");
+  // Keys rise along the list and are never 0: the shapes of the start lie
+  // from the first key to the last; a shape added since lies beyond them
+  // (at the back) or before them (at the front).
+  if (!canvas.Shapes.empty()) {
+    after_ = TKShapeList::KeyOf(*canvas.Shapes[0]) - 1;
+    last_ = TKShapeList::KeyOf(*canvas.Shapes.back());
   }
-  w.Text(0, "ENDSEC").Text(0, "EOF");
-  return w.Finish();
 }
 
-bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink) { return WriteDxf(DxfSnapshot(canvas), sink); }
+DxfExport::~DxfExport() = default;
+
+bool DxfExport::WriteSome(std::size_t count) {
+  const TKShapeList& shapes = canvas_.Shapes;
+  if (shapes.KeyGeneration() != generation_) broken_ = true;
+  if (broken_ || !out_->Ok()) return false;
+  for (std::size_t i = shapes.PositionAfter(after_); i < shapes.size(); ++i) {
+    const TKShape& shape = *shapes[i];
+    if (TKShapeList::KeyOf(shape) > last_) break;
+    if (count-- == 0) return true;
+    if (shape.Visible) WriteShape(*out_, layerNames_, shape);
+    after_ = TKShapeList::KeyOf(shape);
+    ++done_;
+  }
+  after_ = last_;
+  return false;
+}
+
+bool DxfExport::Finish() {
+  out_->Text(0, "ENDSEC").Text(0, "EOF");
+  return out_->Finish() && !broken_;
+}
+
+namespace {
+
+void WriteAllAtOnce(DxfExport& writing) {
+  while (writing.WriteSome(SIZE_MAX)) {
+  }
+}
+
+}  // namespace
+
+bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink) {
+  DxfExport writing(canvas, sink);
+  WriteAllAtOnce(writing);
+  return writing.Finish();
+}
 
 std::string BuildDxfText(const CanvasModel& canvas) {
   std::string text;
@@ -239,15 +289,18 @@ std::string BuildDxfText(const CanvasModel& canvas) {
   return text;
 }
 
-bool WriteDxfFile(const DxfSnapshot& drawing, const QString& file, const DxfWriteProgress& progress) {
+bool WriteDxfFile(const CanvasModel& canvas, const QString& file, const DxfExportDriver& drive) {
   if (file.isEmpty()) return false;
   try {
     return WriteFileAtomic(QFile::encodeName(file).toStdString(), [&](const ByteWriter& write) {
-      return WriteDxf(drawing, write, progress);
+      DxfExport writing(canvas, write);
+      if (drive)
+        drive(writing);
+      else
+        WriteAllAtOnce(writing);
+      return writing.Finish();
     });
   } catch (const std::bad_alloc&) {
     return false;
   }
 }
-
-bool WriteDxfFile(const CanvasModel& canvas, const QString& file) { return WriteDxfFile(DxfSnapshot(canvas), file); }

@@ -6,27 +6,69 @@
 // POINT, TEXT, ARC and POLYLINE with VERTEX and SEQEND. No colours, widths,
 // fonts or blocks. Shapes with a coordinate that is not finite are left out.
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/TextFiles.h"
 
-#include "sondarix/formats/DxfSnapshot.h"
-
 class CanvasModel;
+class DxfPairWriter;
 
-// Told how many of the shapes are in the file so far, of how many.
-using DxfWriteProgress = std::function<void(long long done, long long total)>;
+// One writing of the canvas, in slices that may run between changes to the
+// canvas (the map timer adding track points, the vessel redrawn), all on the
+// canvas's thread. The file holds the shapes present when it began that are
+// still there when their turn comes, in drawing order: the header and the
+// layer table are written from the canvas as it was then, shapes added since
+// are left out and shapes removed meanwhile are passed over. Nothing of a
+// shape is kept between slices, only the drawing-order key reached, so memory
+// stays flat however large the map.
+class DxfExport {
+ public:
+  // Writes the header and the layer table; `canvas` and `sink` must outlive it.
+  DxfExport(const CanvasModel& canvas, const ByteWriter& sink);
+  ~DxfExport();
+  DxfExport(const DxfExport&) = delete;
+  DxfExport& operator=(const DxfExport&) = delete;
+
+  // Writes up to `count` more of the shapes; false once none remain or the
+  // writing cannot go on: the sink refused a piece, or the canvas gave its
+  // keys out anew (the map cleared), so that the shapes of the start can no
+  // longer be told from the others.
+  bool WriteSome(std::size_t count);
+  // Shapes passed so far (written or left out), of those at the start.
+  long long Done() const { return done_; }
+  long long Total() const { return total_; }
+  // Writes the end of the file and hands on what is left; false when the
+  // sink refused a piece or the writing could not go on to the end.
+  bool Finish();
+
+ private:
+  const CanvasModel& canvas_;
+  std::unique_ptr<DxfPairWriter> out_;
+  std::unordered_map<int32_t, std::string> layerNames_;
+  uint64_t generation_;
+  uint32_t after_ = 0;  // the key of the last shape passed
+  uint32_t last_ = 0;   // the key of the last shape at the start
+  long long done_ = 0, total_ = 0;
+  bool broken_ = false;  // the keys were given out anew
+};
 
 // Hands the file to `sink` in pieces while walking the drawing; false when
 // the sink refused a piece.
-bool WriteDxf(const DxfSnapshot& drawing, const ByteWriter& sink, const DxfWriteProgress& progress = {});
 bool WriteDxf(const CanvasModel& canvas, const ByteWriter& sink);
 // The whole file as one text.
 std::string BuildDxfText(const CanvasModel& canvas);
 
+// Calls export.WriteSome until it answers false, at once or spread over
+// turns of the event loop.
+using DxfExportDriver = std::function<void(DxfExport& writing)>;
+
 // Writes the drawing to `file` as it goes, into a temporary file renamed over
 // it, so memory stays flat and a failure leaves an existing file as it was.
-// False when nothing was written.
-bool WriteDxfFile(const DxfSnapshot& drawing, const QString& file, const DxfWriteProgress& progress = {});
-bool WriteDxfFile(const CanvasModel& canvas, const QString& file);
+// The shapes are written by `drive`, or all at once without it. False when
+// nothing was written.
+bool WriteDxfFile(const CanvasModel& canvas, const QString& file, const DxfExportDriver& drive = {});

@@ -120,6 +120,7 @@ void TKShapeList::clear() {
   NextFrontKey = 0x7FFFFFFFu;
   LowestChange = 0;
   ++Changes;
+  ++KeyGenerations;
 }
 
 void TKShapeList::MarkRemoved(TKShape& shape) {
@@ -334,4 +335,5 @@ void TKShapeList::Renumber() {
   NextBackKey = key;
   LowestChange = 0;
   ++Changes;
+  ++KeyGenerations;
 }

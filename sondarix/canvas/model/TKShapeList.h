@@ -100,6 +100,10 @@ class TKShapeList {
   // count at its last such change.
   uint64_t ChangeCount() const { return Changes; }
   uint64_t LayerChangedAt(int32_t layer) const;
+  // Counts the times the keys were given out anew (clear, and the spreading
+  // out when one end of the key range is used up): a key noted before a
+  // change of this count places nothing after it.
+  uint64_t KeyGeneration() const { return KeyGenerations; }
   // The layers changed since the change count was `count`.
   std::vector<int32_t> LayersChangedAfter(uint64_t count) const;
 
@@ -169,4 +173,5 @@ class TKShapeList {
   uint32_t NextBackKey = 0x80000000u, NextFrontKey = 0x7FFFFFFFu;
   uint32_t LowestChange = 0;
   uint64_t Changes = 0;
+  uint64_t KeyGenerations = 0;
 };

@@ -252,3 +252,61 @@ TEST(DxfWriter, ReadBackGivesTheSameShapes) {
   EXPECT_EQ(polygon.Vertices, (std::vector<QPointF>{{0, 0}, {10, 0}, {10, 10}}));
   EXPECT_FALSE(ShapeAt<TKPolyline>(back, 5).Closed);
 }
+
+// Written in slices while the map timer goes on: the file holds the shapes
+// there at the start that are still there when their turn comes, under the
+// header and layer table of the start.
+TEST(DxfExport, ShapesChangedBetweenSlices) {
+  CanvasModel canvas;
+  const int32_t survey = canvas.LayerOpen("Survey");
+  canvas.WorldSet(-10, 20, 30, -40);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 8; ++i) ids.push_back(canvas.DrawPoint(i, 10 * i, survey));
+  std::string text;
+  const ByteWriter sink = [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  };
+  DxfExport writing(canvas, sink);
+  EXPECT_EQ(writing.Total(), 8);
+  EXPECT_TRUE(writing.WriteSome(3));
+  canvas.ShapeDelete(ids[1]);  // written already
+  canvas.ShapeDelete(ids[3]);  // the next to be written
+  canvas.ShapeDelete(ids[6]);
+  canvas.DrawPoint(100, 100, survey);                       // at the back
+  canvas.ShapeToBack(canvas.DrawPoint(200, 200, survey));   // at the front
+  canvas.DrawLine(0, 0, 1, 1, canvas.LayerOpen("Tracks"));  // on a layer made meanwhile
+  canvas.WorldSet(0, 1, 1, 0);
+  EXPECT_TRUE(writing.WriteSome(2));
+  canvas.ShapeDelete(ids[7]);  // the last of the start
+  canvas.DrawPoint(300, 300, survey);
+  EXPECT_FALSE(writing.WriteSome(10));
+  EXPECT_EQ(writing.Done(), 5);
+  EXPECT_FALSE(writing.WriteSome(10));
+  ASSERT_TRUE(writing.Finish());
+
+  CanvasModel expected;
+  const int32_t layer = expected.LayerOpen("Survey");
+  expected.WorldSet(-10, 20, 30, -40);
+  for (const int i : {0, 1, 2, 4, 5}) expected.DrawPoint(i, 10 * i, layer);
+  EXPECT_EQ(text, BuildDxfText(expected));
+}
+
+// A map cleared between slices gives its keys out anew: which shapes were
+// there at the start can no longer be told, so the file is not finished.
+TEST(DxfExport, MapClearedBetweenSlicesFails) {
+  CanvasModel canvas;
+  const int32_t layer = canvas.LayerOpen("Survey");
+  for (int i = 0; i < 4; ++i) canvas.DrawPoint(i, i, layer);
+  dxf_test::Folder folder;
+  const QString path = folder.Write("map.dxf", "previous");
+  EXPECT_FALSE(WriteDxfFile(canvas, path, [&](DxfExport& writing) {
+    EXPECT_TRUE(writing.WriteSome(2));
+    canvas.CadClearShapes(-1);
+    for (int i = 0; i < 4; ++i) canvas.DrawPoint(i, i, layer);
+    EXPECT_FALSE(writing.WriteSome(10));
+  }));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path.toStdString(), bytes));
+  EXPECT_EQ(bytes, "previous");
+}
