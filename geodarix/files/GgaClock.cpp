@@ -1,6 +1,7 @@
 #include "geodarix/files/GgaClock.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kDay = static_cast<double>(kDayMs);
 constexpr std::size_t kPieceLines = 65536;
 
 enum class SentenceTime { kNone, kRead, kNotATime };
@@ -46,8 +46,6 @@ SentenceTime ReadSentenceTime(std::string_view sentence, double& ms) {
   return SentenceTime::kRead;
 }
 
-// A difference of times of day brought into half a day either way.
-double Wrapped(double ms) { return ms - std::floor(ms / kDay + 0.5) * kDay; }
 
 }  // namespace
 
@@ -65,7 +63,7 @@ GgaClock::GgaClock(const LogText& gga) {
         case SentenceTime::kRead:
           ++mineRead;
           stamps[i] = static_cast<double>(stamp->ms);
-          offsets[i] = Wrapped(stamps[i] - utc);
+          offsets[i] = WrappedTimeOfDay(stamps[i] - utc);
           break;
         case SentenceTime::kNotATime:
           ++mineNot;
@@ -89,7 +87,7 @@ GgaClock::GgaClock(const LogText& gga) {
     const std::size_t stride = std::max<std::size_t>(1, gga.size() / 100000);
     for (std::size_t i = 0; i < gga.size(); ++i) {
       if (std::isnan(offsets[i])) continue;
-      if (before && i % stride == 0) changes.push_back(std::fabs(Wrapped(offsets[i] - *before)));
+      if (before && i % stride == 0) changes.push_back(std::fabs(WrappedTimeOfDay(offsets[i] - *before)));
       before = offsets[i];
     }
   }
@@ -114,19 +112,21 @@ GgaClock::GgaClock(const LogText& gga) {
   std::vector<Run> runs;
   std::vector<double> recent;
   const auto median = [&] {
-    std::vector<double> sorted = recent;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    return sorted[sorted.size() / 2];
+    std::array<double, kLevelLines> sorted{};
+    const auto end = std::copy(recent.begin(), recent.end(), sorted.begin());
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(recent.size() / 2);
+    std::nth_element(sorted.begin(), middle, end);
+    return *middle;
   };
   for (std::size_t i = 0; i < gga.size(); ++i) {
     if (std::isnan(offsets[i])) continue;
-    if (runs.empty() || std::fabs(Wrapped(offsets[i] - runs.back().level)) > same) {
+    if (runs.empty() || std::fabs(WrappedTimeOfDay(offsets[i] - runs.back().level)) > same) {
       runs.push_back(Run{i, i, 0, offsets[i]});
       recent.assign(1, offsets[i]);
       continue;
     }
     Run& run = runs.back();
-    run.duration += std::max(0.0, Wrapped(stamps[i] - stamps[run.last]));
+    run.duration += std::max(0.0, WrappedTimeOfDay(stamps[i] - stamps[run.last]));
     run.last = i;
     if (recent.size() == kLevelLines) recent.erase(recent.begin());
     recent.push_back(offsets[i]);
@@ -136,7 +136,7 @@ GgaClock::GgaClock(const LogText& gga) {
   std::vector<Run> kept;
   for (const Run& run : runs) {
     if (run.duration < LogStretches::kStrayMs && runs.size() > 1) continue;
-    if (!kept.empty() && std::fabs(Wrapped(offsets[run.first] - kept.back().level)) <= same) {
+    if (!kept.empty() && std::fabs(WrappedTimeOfDay(offsets[run.first] - kept.back().level)) <= same) {
       kept.back().last = run.last;
       kept.back().level = run.level;
       continue;
@@ -146,7 +146,7 @@ GgaClock::GgaClock(const LogText& gga) {
   if (kept.empty()) return;
   known_ = true;
   for (std::size_t r = 1; r < kept.size(); ++r) {
-    steps_.push_back(Step{kept[r - 1].last, kept[r].first, Wrapped(offsets[kept[r].first] - kept[r - 1].level)});
+    steps_.push_back(Step{kept[r - 1].last, kept[r].first, WrappedTimeOfDay(offsets[kept[r].first] - kept[r - 1].level)});
   }
   setFrom_.assign(steps_.size() + 1, 0);
   for (std::size_t k = steps_.size(); k-- > 0;) setFrom_[k] = setFrom_[k + 1] + steps_[k].by;

@@ -4,6 +4,7 @@
 // form), blanks, then the time either as the number hhnnsszzz or as
 // hh:nn:ss.zzz (what the acquisition program's raw logs write). Times become
 // milliseconds, so that a minute or an hour boundary is no jump.
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,12 @@
 
 // Milliseconds of a day.
 inline constexpr long double kDayMs = 86400000.0L;
+
+// A difference of two times of day, ms, brought into half a day either way.
+inline double WrappedTimeOfDay(double ms) {
+  const double day = static_cast<double>(kDayMs);
+  return ms - std::floor(ms / day + 0.5) * day;
+}
 
 struct LogStamp {
   std::optional<long double> day;  // days of a yyyy-mm-dd first field; nothing for any other field

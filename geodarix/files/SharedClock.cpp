@@ -16,8 +16,6 @@ double RunningStep(double from, double to, double back) {
   return step - std::floor((step + back) / kDay) * kDay;
 }
 
-// A difference of times of day brought into half a day either way.
-double Wrapped(double ms) { return ms - std::floor(ms / kDay + 0.5) * kDay; }
 
 std::vector<std::size_t> LinesInStretches(const LogStretches& log) {
   std::vector<std::size_t> lines;
@@ -69,7 +67,7 @@ std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches
   // that puts the sensor log's beginning more than an hour outside the GGA
   // log's time and whole days put it within (fixes from the evening, depths
   // from the next morning).
-  double begin = Wrapped(gga.TimeOfDay(ggaLines[0]) - sensor.TimeOfDay(sensorLines[0]));
+  double begin = WrappedTimeOfDay(gga.TimeOfDay(ggaLines[0]) - sensor.TimeOfDay(sensorLines[0]));
   constexpr double kHour = 3600000;
   while (-begin > ggaEnd + kHour && -(begin + kDay) >= 0) begin += kDay;
   while (-begin < -kHour && -(begin - kDay) <= ggaEnd) begin -= kDay;
