@@ -51,7 +51,7 @@ echo "== thread sanitizer build of the threaded code: the NTRIP core, the coordi
 # through repeated hang-ups, and Geodarix reads a KML or coordinate file into
 # a grid of the work's own while its window refuses the commands that would
 # disturb the work.
-tsan_tests=(files_converter_test files_log_text_test files_sounding_merge_test files_open_work_gui_test
+tsan_tests=(files_converter_test merge_log_text_test merge_sounding_merge_test files_open_work_gui_test
             formats_kml_loader_test formats_kml_placemark_drawing_test nav_import_while_importing_gui_test
             gnss_read_loop_test gnss_hangup_test ntrip_hangup_e2e_test)
 for src in tests/sondarix/ntrip/*_test.cpp; do tsan_tests+=("$(basename "$src" .cpp)"); done

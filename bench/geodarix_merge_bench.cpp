@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "geodarix/files/LogFilter.h"
-#include "geodarix/files/LogText.h"
-#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/merge/LogFilter.h"
+#include "geodarix/merge/LogText.h"
+#include "geodarix/merge/SoundingMerge.h"
 #include "bench/bench_process_memory.h"
 #include "bench/merge_bench_logs.h"
 #include "platform/TextFiles.h"

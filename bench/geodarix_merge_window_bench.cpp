@@ -26,8 +26,8 @@
 #include "bench/bench_process_memory.h"
 #include "bench/geodarix_window_driver.h"
 #include "bench/merge_bench_logs.h"
-#include "geodarix/files/LogText.h"
-#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/merge/LogText.h"
+#include "geodarix/merge/SoundingMerge.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/DateTime.h"
 

@@ -6,7 +6,7 @@
 
 #include "geodarix/TGeoForm.h"
 #include "geodarix/files/GridHelpers.h"
-#include "geodarix/files/TLogMemo.h"
+#include "geodarix/merge/TLogMemo.h"
 #include "geodarix/files/TStringGrid.h"
 #include "platform/widgets/Dialogs.h"
 

@@ -20,7 +20,7 @@
 
 #include "geodarix/ProgressWindowDisplay.h"
 #include "geodarix/files/CadGeometryLists.h"
-#include "geodarix/files/TLogMemo.h"
+#include "geodarix/merge/TLogMemo.h"
 #include "platform/widgets/BackgroundWork.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/Dialogs.h"

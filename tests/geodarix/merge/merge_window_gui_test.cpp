@@ -30,7 +30,7 @@
 
 #include "geodarix/TStatusBar.h"
 #include "geodarix/TfProgressBar.h"
-#include "geodarix/files/TLogMemo.h"
+#include "geodarix/merge/TLogMemo.h"
 #include "geodarix/files/TStringGrid.h"
 #include "geodarix/files/TfSV.h"
 #include "platform/AtomicFileWriter.h"

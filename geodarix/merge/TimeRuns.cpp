@@ -1,8 +1,8 @@
-#include "geodarix/files/TimeRuns.h"
+#include "geodarix/merge/TimeRuns.h"
 
 #include <algorithm>
 
-#include "geodarix/files/RisingSearch.h"
+#include "geodarix/merge/RisingSearch.h"
 
 void TimeRuns::Add(double from, double to) {
   if (!(from < to)) return;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geodarix/files/LogText.h"
+#include "geodarix/merge/LogText.h"
 
 // A signed ddmm.mmmm value as "degrees minutes": the degrees field carries the
 // sign, also when it is 0 ("-0 30.50000000"); minutes with `decimals`

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "geodarix/files/LogText.h"
+#include "geodarix/merge/LogText.h"
 
 // Milliseconds of a day.
 inline constexpr long double kDayMs = 86400000.0L;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "geodarix/files/DepthTelegrams.h"
-#include "geodarix/files/LogFilter.h"
-#include "geodarix/files/LogTime.h"
-#include "geodarix/files/LogTimeScale.h"
-#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/merge/LogFilter.h"
+#include "geodarix/merge/LogTime.h"
+#include "geodarix/merge/LogTimeScale.h"
+#include "geodarix/merge/SoundingMerge.h"
 #include "geodarix/files/StringGridModel.h"
 #include "geodarix/files/SvpTable.h"
 #include "platform/NumberText.h"

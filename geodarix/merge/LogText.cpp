@@ -1,4 +1,4 @@
-#include "geodarix/files/LogText.h"
+#include "geodarix/merge/LogText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

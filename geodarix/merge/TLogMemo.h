@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "geodarix/files/LogLinesModel.h"
+#include "geodarix/merge/LogLinesModel.h"
 
 class TLogMemo : public QListView {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "geodarix/files/LogLinesModel.h"
+#include "geodarix/merge/LogLinesModel.h"
 
 #include "platform/TextFiles.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "geodarix/files/LogText.h"
+#include "geodarix/merge/LogText.h"
 
 class LogLinesModel : public QAbstractListModel {
   Q_OBJECT

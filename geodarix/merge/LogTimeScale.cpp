@@ -1,15 +1,15 @@
-#include "geodarix/files/LogTimeScale.h"
+#include "geodarix/merge/LogTimeScale.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "geodarix/files/BestAtLeast.h"
-#include "geodarix/files/GgaClock.h"
-#include "geodarix/files/LogStretches.h"
-#include "geodarix/files/RisingSearch.h"
-#include "geodarix/files/SharedClock.h"
-#include "geodarix/files/TimeRuns.h"
+#include "geodarix/merge/BestAtLeast.h"
+#include "geodarix/merge/GgaClock.h"
+#include "geodarix/merge/LogStretches.h"
+#include "geodarix/merge/RisingSearch.h"
+#include "geodarix/merge/SharedClock.h"
+#include "geodarix/merge/TimeRuns.h"
 #include "platform/OrderedPieces.h"
 #include "platform/UsableCores.h"
 

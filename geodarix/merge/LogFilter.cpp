@@ -1,6 +1,6 @@
-#include "geodarix/files/LogFilter.h"
+#include "geodarix/merge/LogFilter.h"
 
-#include "geodarix/files/LogText.h"
+#include "geodarix/merge/LogText.h"
 
 std::vector<std::string> LogLines(std::string_view bytes) { return LogText::FromBytes(std::string(bytes)).Lines(); }
 

@@ -1,4 +1,4 @@
-#include "geodarix/files/LogTime.h"
+#include "geodarix/merge/LogTime.h"
 
 #include <cmath>
 #include <cstdint>

@@ -50,8 +50,8 @@
 #include <utility>
 #include <vector>
 
-#include "geodarix/files/LogText.h"
-#include "geodarix/files/LogTime.h"
+#include "geodarix/merge/LogText.h"
+#include "geodarix/merge/LogTime.h"
 
 // A line's place: its stamp as read, moved by whole days and, where a clock
 // was set back, by a shift.

@@ -21,7 +21,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "geodarix/files/LogText.h"
+#include "geodarix/merge/LogText.h"
 
 class GgaClock {
  public:

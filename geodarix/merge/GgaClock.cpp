@@ -1,4 +1,4 @@
-#include "geodarix/files/GgaClock.h"
+#include "geodarix/merge/GgaClock.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "geodarix/files/LogStretches.h"
-#include "geodarix/files/LogTime.h"
+#include "geodarix/merge/LogStretches.h"
+#include "geodarix/merge/LogTime.h"
 #include "platform/OrderedPieces.h"
 #include "platform/UsableCores.h"
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "geodarix/files/LogFilter.h"
-#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/merge/LogFilter.h"
+#include "geodarix/merge/SoundingMerge.h"
 #include "tests/geodesy/OracleTool.h"
 #include "tests/support/OnCores.h"
 #include "tests/support/PythonOnPath.h"
@@ -50,7 +50,7 @@ struct Scenario {
 // The generator's output for one scenario, its logs written into `folder`.
 std::vector<std::string> ModelOutput(const std::string& python, const std::string& folder, const Scenario& scenario) {
   return oracle::Run(
-      python + " " VX_SOURCE_DIR "/tests/geodarix/files/sounding_merge_model.py " + folder + " " + scenario.name, "");
+      python + " " VX_SOURCE_DIR "/tests/geodarix/merge/sounding_merge_model.py " + folder + " " + scenario.name, "");
 }
 
 // The merge of one scenario's logs on one to eight cores against the truth;

@@ -1,4 +1,4 @@
-#include "geodarix/files/TLogMemo.h"
+#include "geodarix/merge/TLogMemo.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/merge/SoundingMerge.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "geodarix/files/LogTime.h"
-#include "geodarix/files/LogTimeScale.h"
-#include "geodarix/files/RisingSearch.h"
+#include "geodarix/merge/LogTime.h"
+#include "geodarix/merge/LogTimeScale.h"
+#include "geodarix/merge/RisingSearch.h"
 #include "geodarix/files/SvpTable.h"
 #include "platform/OrderedPieces.h"
 #include "platform/NmeaFields.h"

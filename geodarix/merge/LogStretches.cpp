@@ -1,4 +1,4 @@
-#include "geodarix/files/LogStretches.h"
+#include "geodarix/merge/LogStretches.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "geodarix/files/LogTime.h"
+#include "geodarix/merge/LogTime.h"
 #include "platform/OrderedPieces.h"
 #include "platform/UsableCores.h"
 

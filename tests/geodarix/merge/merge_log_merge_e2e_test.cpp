@@ -9,9 +9,9 @@
 #include <memory>
 #include <sstream>
 
-#include "geodarix/files/LogFilter.h"
-#include "geodarix/files/LogTime.h"
-#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/merge/LogFilter.h"
+#include "geodarix/merge/LogTime.h"
+#include "geodarix/merge/SoundingMerge.h"
 #include "sondarix/gnss/TTavmorSerialGPS.h"
 #include "tests/sondarix/gnss/GnssTestSupport.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "geodarix/files/LogFilter.h"
-#include "geodarix/files/LogText.h"
+#include "geodarix/merge/LogFilter.h"
+#include "geodarix/merge/LogText.h"
 #include "platform/OrderedPieces.h"
-#include "geodarix/files/SoundingMerge.h"
+#include "geodarix/merge/SoundingMerge.h"
 #include "platform/TextFiles.h"
 #include "tests/support/OnCores.h"
 

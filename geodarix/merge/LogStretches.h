@@ -27,8 +27,8 @@
 #include <optional>
 #include <vector>
 
-#include "geodarix/files/LogText.h"
-#include "geodarix/files/LogTime.h"
+#include "geodarix/merge/LogText.h"
+#include "geodarix/merge/LogTime.h"
 
 class LogStretches {
  public:

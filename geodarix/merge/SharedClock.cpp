@@ -1,9 +1,9 @@
-#include "geodarix/files/SharedClock.h"
+#include "geodarix/merge/SharedClock.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geodarix/files/LogTime.h"
+#include "geodarix/merge/LogTime.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <optional>
 #include <vector>
 
-#include "geodarix/files/GgaClock.h"
-#include "geodarix/files/LogStretches.h"
+#include "geodarix/merge/GgaClock.h"
+#include "geodarix/merge/LogStretches.h"
 
 // For each step of `clock`, in order, the first sensor line after it
 // (`sensor.Lines()` when it falls after the log's end); nothing when the
