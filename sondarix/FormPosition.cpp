@@ -1,13 +1,21 @@
 #include "sondarix/FormPosition.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QToolBar>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "sondarix/ClearPlace.h"
+#include "sondarix/TFNav.h"
+#include "sondarix/canvas/TTavmorCanvas.h"
 
 namespace {
 
@@ -81,6 +89,49 @@ QPoint StoredCorner(const IniFile& ini, const QWidget* form) {
   return WithTitleBarOnScreen(form, {left, top});
 }
 
+// The window's frame, title bar and borders included. Before the window
+// manager has framed a window that will have a frame, the frame it will have
+// is not known: a title bar's height and a border's width stand for it.
+QRect FrameToBe(const QWidget* form) {
+  const QRect frame = form->frameGeometry();
+  if (frame != form->geometry() || form->windowFlags().testFlag(Qt::FramelessWindowHint)) return frame;
+  const int border = form->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return frame.adjusted(0, 0, 2 * border, form->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
+}
+
+// Where the main window, its menu and tool bars and its map are on the
+// screen, or will be once the window is shown at its present place.
+MainWindowArea AreaOnScreen(const TFNav& main) {
+  // Before the window manager has framed the window, its client area is
+  // taken to begin at the frame's corner, and the bars' rows are stretched,
+  // and the map moved, by the left border and the title bar that will push
+  // them aside.
+  MainWindowArea area;
+  area.frame = FrameToBe(&main);
+  const int border = (area.frame.width() - main.frameGeometry().width()) / 2;
+  const QPoint unframed(border, area.frame.height() - main.frameGeometry().height() - border);
+  const QPoint client = main.geometry().topLeft();
+  for (const QWidget* bar :
+       std::initializer_list<const QWidget*>{main.MainMenu1, main.tRealtime, main.tDraw, main.tShape})
+    if (bar && !bar->isHidden())
+      area.bars.push_back(QRect(client + bar->mapTo(&main, QPoint(0, 0)), bar->size())
+                              .adjusted(0, 0, unframed.x(), unframed.y()));
+  area.map = QRect(client + main.fcad->mapTo(&main, unframed), main.fcad->size());
+  area.screen = main.screen()->availableGeometry();
+  return area;
+}
+
+// The corner moved clear of the main window's bars, once the main window is
+// on the screen; the program's other windows there are kept clear of too
+// where there is room.
+QPoint ClearOfMainWindowBars(const QWidget* form, QPoint corner) {
+  if (!FNav || form == FNav || !FNav->isVisible()) return corner;
+  std::vector<QRect> others;
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window != form && window != FNav && window->isVisible()) others.push_back(FrameToBe(window));
+  return ClearPlace(QRect(corner, FrameToBe(form).size()), AreaOnScreen(*FNav), others);
+}
+
 }  // namespace
 
 void SaveFormPosition(QWidget* form) {
@@ -106,11 +157,5 @@ void RestoreFormPosition(QWidget* form, uint8_t withSize) {
     const int height = ini.ReadInteger(section, "Height", form->height());
     form->resize(width, height);
   }
-  PlaceFrame(form, StoredCorner(ini, form));
-}
-
-std::optional<QRect> StoredFrame(const QWidget* form) {
-  const IniFile ini(Paths::IniPath());
-  if (!ini.ValueExists(form->objectName().toStdString(), "Left")) return std::nullopt;
-  return QRect(StoredCorner(ini, form), form->frameGeometry().size());
+  PlaceFrame(form, ClearOfMainWindowBars(form, StoredCorner(ini, form)));
 }

@@ -5,9 +5,7 @@
 // (the client area's size, which is what a window is sized by: the frame's
 // size is not known before the window system has framed the window, and
 // restoring it as the client's would grow the window at every start).
-#include <QRect>
 #include <cstdint>
-#include <optional>
 
 class QWidget;
 
@@ -17,8 +15,7 @@ void SaveFormPosition(QWidget* form);
 // withSize is 1). Positions that would put the window off the primary screen's
 // top-left area come back as 0, and a title bar that would then lie on no
 // screen is brought onto one; a stored minimized state gives a normal window.
+// Once the main window is on the screen, another window whose place, stored
+// or the default 0,0, would cover its menu or tool bars goes where it covers
+// neither (ClearPlace).
 void RestoreFormPosition(QWidget* form, uint8_t withSize);
-
-// Where RestoreFormPosition would put the window's frame, at its present
-// size, without a stored maximized state; none when no position is stored.
-std::optional<QRect> StoredFrame(const QWidget* form);

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -203,29 +202,6 @@ void TFNav::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-namespace {
-
-// Where the main window's menu and tool bars are on the screen, or will be
-// once the window is shown at its present place.
-std::vector<QRect> BarsOnScreen(const TFNav& window) {
-  // Before the window manager has framed the window, its client area is
-  // taken to begin at the frame's corner, and a bar's rows are stretched by a
-  // title bar's height: the title bar that will push them down is not known yet.
-  const QPoint client = window.geometry().topLeft();
-  const int unframedTitle = window.geometry().top() == window.frameGeometry().top()
-                                ? window.style()->pixelMetric(QStyle::PM_TitleBarHeight)
-                                : 0;
-  std::vector<QRect> bars;
-  for (const QWidget* bar : std::initializer_list<const QWidget*>{window.MainMenu1, window.tRealtime,
-                                                                 window.tDraw, window.tShape})
-    if (bar && !bar->isHidden())
-      bars.push_back(
-          QRect(client + bar->mapTo(&window, QPoint(0, 0)), bar->size()).adjusted(0, 0, 0, unframedTitle));
-  return bars;
-}
-
-}  // namespace
-
 void TFNav::FormShow() {
   try {
     const IniFile ini(Paths::IniPath());
@@ -258,8 +234,11 @@ void TFNav::FormShow() {
   // fitted to the map as the placement has sized it, and to the map's size
   // again should a window manager maximize the window before it is painted.
   fcad->FitRestoredWorld();
+  // Shown as it was made, before this window had its place, the navigation
+  // settings window takes its place again, clear of the bars now known.
+  if (Navset && Navset->isVisible()) RestoreFormPosition(Navset, 0);
   if (Offsets) Offsets->show();
-  if (fJoystick) fJoystick->ShowInItsPlace(BarsOnScreen(*this));
+  if (fJoystick) fJoystick->ShowInItsPlace();
 }
 
 void TFNav::ReloadLastLayout(const std::string& path) {

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "sondarix/FormPosition.h"
 #include "sondarix/TFNav.h"
@@ -92,23 +91,18 @@ TfJoystick::TfJoystick(QWidget* parent)
   connect(Timer1, &QTimer::timeout, this, &TfJoystick::Timer1Timer);
   Timer1->start();
 
-  // Back where the last run left it, once the main window, placed, says
-  // where its bars are (ShowInItsPlace). The first run leaves it to the
-  // window manager, which places it as it is shown here.
-  if (!StoredFrame(this)) show();
+  // Shown once the main window, placed, says where its bars are
+  // (ShowInItsPlace).
 }
 
-void TfJoystick::ShowInItsPlace(const std::vector<QRect>& keepClear) {
+void TfJoystick::ShowInItsPlace() {
   // Shown at once, before the main window is on the screen, the window would
   // go wherever the window manager finds room among the windows shown so
-  // far: over the main window's tool bars, once the other windows have been
-  // moved. A stored place over them (an earlier version stored such places)
-  // counts as none.
+  // far, or to 0,0 without one: over the main window's tool bars, once the
+  // other windows have been moved. A stored place over them (an earlier
+  // version stored such places) counts as none.
   layout()->activate();  // the window's size, which its layout fixes
-  const std::optional<QRect> stored = StoredFrame(this);
-  if (stored && std::none_of(keepClear.begin(), keepClear.end(),
-                             [&](const QRect& area) { return area.intersects(*stored); }))
-    RestoreFormPosition(this, 0);
+  RestoreFormPosition(this, 0);
   show();
 }
 

@@ -3,9 +3,7 @@
 // written into pBattery by the echosounder handler. Below it a hidden
 // steering pad sends set-point lines to the GNSS receiver's port. The window
 // hides itself while another echosounder format is chosen.
-#include <QRect>
 #include <QWidget>
-#include <vector>
 
 #include "sondarix/windows/JoystickCommands.h"
 
@@ -38,9 +36,9 @@ class TfJoystick : public QWidget {
   void BitBtn5Click();
   void Timer1Timer();
   // Shows the window at the place stored at the last exit, unless that covers
-  // one of keepClear (the main window's menu and tool bars, on the screen):
-  // then, and without a stored place, the window manager places it.
-  void ShowInItsPlace(const std::vector<QRect>& keepClear);
+  // the main window's menu or tool bars: then, and without a stored place,
+  // where it covers none of them (RestoreFormPosition).
+  void ShowInItsPlace();
 
  private:
   // Through the GNSS receiver; lost while its port is closed.

@@ -39,11 +39,12 @@ inline void RunInnerTests(const QString& filter, QProcessEnvironment environment
   ASSERT_NE(log.find("[  PASSED  ] " + std::to_string(count) + " test"), std::string::npos) << log;
 }
 
-// The same on an Xvfb display of 1280 x 800 of their own, under openbox when
-// `windowManager`, with a home and configuration folders of their own.
-// Without Xvfb (or openbox, when asked for) the calling test is skipped, or
-// fails when CI=true.
-inline void RunInnerTestsOnDisplay(const QString& filter, int count, bool windowManager) {
+// The same on an Xvfb display of their own, of `screen` pixels ("1280x800"),
+// under openbox when `windowManager`, with a home and configuration folders
+// of their own. Without Xvfb (or openbox, when asked for) the calling test is
+// skipped, or fails when CI=true.
+inline void RunInnerTestsOnDisplay(const QString& filter, int count, bool windowManager,
+                                   const QString& screen = "1280x800") {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   const QString openbox = windowManager ? QStandardPaths::findExecutable("openbox") : QString("none");
   if (xvfb.isEmpty() || openbox.isEmpty()) {
@@ -55,7 +56,7 @@ inline void RunInnerTestsOnDisplay(const QString& filter, int count, bool window
   ASSERT_TRUE(home.isValid());
   // Xvfb picks a free display and writes its number to its output.
   QProcess display;
-  display.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+  display.start(xvfb, {"-displayfd", "1", "-screen", "0", screen + "x24", "-nolisten", "tcp"});
   ASSERT_TRUE(display.waitForStarted(kWaitLimitMs));
   ASSERT_TRUE(display.waitForReadyRead(kWaitLimitMs)) << "Xvfb did not start";
   const QString number = QString::fromUtf8(display.readLine()).trimmed();

@@ -27,8 +27,8 @@ using sondarix_test::Sandbox;
 
 namespace {
 
-// The window as the program makes it, kept shown: without a settings window
-// its timer would hide it.
+// The window as the program makes and shows it, kept shown: without a
+// settings window its timer would hide it.
 struct ShownBattery {
   Sandbox box;
   TfJoystick window;
@@ -36,6 +36,7 @@ struct ShownBattery {
 
   ShownBattery() {
     window.Timer1->stop();
+    window.ShowInItsPlace();
     caption = window.findChild<CaptionStrip*>();
   }
 };
