@@ -45,9 +45,7 @@ demo() {
   echo "Simulator devices (GNSS on COM1, echosounder on COM2): $(cat "$dir/ports.json")"
   echo "Sondarix opens with the window \"Offsets Essential for Post Processing / Recovery\" in front:"
   echo "press its \"Realtime\" button to confirm the offsets and start the survey. The echogram"
-  echo "\"Acoustics Waterfall\" then lies over the menus and \"Stop\", and \"Navigation Settings\" over File:"
-  echo "drag the echogram away from anywhere inside it (it has no title bar), then \"Navigation Settings\""
-  echo "by its title bar to the right of the main window."
+  echo "\"Acoustics Waterfall\" then comes up beside the main window, clear of the menus and \"Stop\"."
   echo "Session files go to $dir/VXN/; File > Exit saves the map and ends the demo"
   echo "(the tool bar's \"Exit\" ends it at once, without saving the map)."
   SONDARIX_PROGRAM_DIR="$program" VXN_ROOT="$dir/VXN" build/sondarix/sondarix

@@ -234,9 +234,7 @@ void TFNav::FormShow() {
   // fitted to the map as the placement has sized it, and to the map's size
   // again should a window manager maximize the window before it is painted.
   fcad->FitRestoredWorld();
-  // Shown as it was made, before this window had its place, the navigation
-  // settings window takes its place again, clear of the bars now known.
-  if (Navset && Navset->isVisible()) RestoreFormPosition(Navset, 0);
+  if (Navset) Navset->show();
   if (Offsets) Offsets->show();
   if (fJoystick) fJoystick->ShowInItsPlace();
 }

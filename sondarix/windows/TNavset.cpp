@@ -142,7 +142,9 @@ TNavset::TNavset(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
   connect(edDepthAlert1, &QLineEdit::textChanged, this, Guarded(this, &TNavset::edDepthAlert1Change));
 
   resize(185, 296);
-  show();
+  // Shown with the main window (TFNav::FormShow), whose bars it must leave
+  // free: shown here, it would be moved while the window manager is still
+  // framing it, and could lose its title bar above the screen.
 }
 
 void TNavset::showEvent(QShowEvent* event) {

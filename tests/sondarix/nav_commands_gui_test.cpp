@@ -590,13 +590,16 @@ TEST_F(CommandsTest, WindowCommandsShowTheirWindows) {
   FNav->tbRunline->click();
   EXPECT_TRUE(fRunline1->isVisible());
 
-  // Generate Runline saves the layout first, then shows the window at its stored place.
+  // Generate Runline saves the layout first, then shows the window at its
+  // stored place, one over the map that leaves the menu and tool bars free.
   fRunline1->hide();
-  IniFile(Paths::IniPath()).WriteInteger("fRunline1", "Left", 40);
+  const QPoint stored = FNav->fcad->mapToGlobal(QPoint(40, 10));
+  IniFile(Paths::IniPath()).WriteInteger("fRunline1", "Left", stored.x());
+  IniFile(Paths::IniPath()).WriteInteger("fRunline1", "Top", stored.y());
   FNav->Generate1->trigger();
   EXPECT_TRUE(fRunline1->isVisible());
   EXPECT_NE(IniFile(Paths::IniPath()).ReadString("FILE", "Last File Saved", ""), "");
-  EXPECT_EQ(fRunline1->pos().x(), 40);
+  EXPECT_EQ(fRunline1->pos(), stored);
 
   FNav->RemoteSupport1->trigger();
   EXPECT_EQ(Dialogs().Calls().back().kind, DialogCall::kStartProgram);

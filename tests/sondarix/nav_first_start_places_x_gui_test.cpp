@@ -100,12 +100,14 @@ bool Settled() {
   return true;
 }
 
-// What covers the main window's bars, as the X server has the windows.
+// What covers the main window's bars, or lies with its title bar above the
+// screen, as the X server has the windows.
 std::string WhatCoversTheBars() {
   const QPoint client = ServerCorner(*FNav);
   std::string wrong;
   for (const QWidget* window : OtherWindowsShown()) {
     const QRect frame = ServerFrame(*window).value_or(QRect());
+    if (frame.top() < 0) wrong += window->objectName().toStdString() + " " + Text(frame) + " is above the screen; ";
     for (const QWidget* bar : std::initializer_list<const QWidget*>{FNav->MainMenu1, FNav->tRealtime, FNav->tDraw,
                                                                    FNav->tShape}) {
       const QRect onScreen(client + bar->mapTo(FNav, QPoint(0, 0)), bar->size());

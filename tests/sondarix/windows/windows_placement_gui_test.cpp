@@ -112,11 +112,14 @@ TEST(PlacementUnderWindowManagerInner, TitleBarsOnScreenAndPlacesKept) {
   Sandbox box;  // a fresh installation: no placement stored
   ProgramWindows windows;
   FNav->show();
-  // The two windows that the first start shows at the stored 0, 0.
+  // The two windows that the first start shows with the main window, where
+  // the program placed them (clear of the main window's bars): framed there,
+  // not one title bar lower or higher.
   for (QWidget* window : {static_cast<QWidget*>(Offsets), static_cast<QWidget*>(Navset)}) {
     SCOPED_TRACE(window->objectName().toStdString());
+    const QPoint placed = Corner(*window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kWaitLimitMs));
-    EXPECT_TRUE(FramedAt(*window, {0, 0}));
+    EXPECT_TRUE(FramedAt(*window, placed));
   }
 
   // Moved by the surveyor, cancelled, shown again: the same place, not one
