@@ -18,6 +18,10 @@
 
 namespace sondarix_test {
 
+// A survey of 20 s as the demo's: five fixes and five "Tavmor SMT" telegrams a second.
+inline const QStringList kShortDemoSurvey{"--duration",    "20",         "--rate",      "5",
+                                          "--echo-format", "Tavmor SMT", "--echo-rate", "5"};
+
 class DemoSimulator {
  public:
   // surveyArguments follow `vxsim.py generate survey`; the settings go into iniPath.

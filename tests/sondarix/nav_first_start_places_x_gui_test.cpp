@@ -131,8 +131,7 @@ void ExpectTheBarsFree(const char* when) {
 TEST(FirstStartUnderWindowManagerInner, NoWindowCoversTheMenusOrTheToolBars) {
   if (!IsInnerTestRun()) GTEST_SKIP() << "runs on the test's own display";
   Sandbox box;
-  sondarix_test::DemoSimulator simulator(
-      box.IniPath(), {"--duration", "20", "--rate", "5", "--echo-format", "Tavmor SMT", "--echo-rate", "5"});
+  sondarix_test::DemoSimulator simulator(box.IniPath(), sondarix_test::kShortDemoSurvey);
   ASSERT_TRUE(simulator.Ready()) << simulator.error;
   ProgramWindows windows;
   FNav->show();

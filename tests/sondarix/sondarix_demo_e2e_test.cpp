@@ -43,8 +43,7 @@ std::vector<std::vector<std::string>> CsvRecords(const std::string& path) {
 
 TEST(Demo, TheSettingsItWritesGiveAWorkingSurvey) {
   Sandbox box;
-  sondarix_test::DemoSimulator simulator(
-      box.IniPath(), {"--duration", "20", "--rate", "5", "--echo-format", "Tavmor SMT", "--echo-rate", "5"});
+  sondarix_test::DemoSimulator simulator(box.IniPath(), sondarix_test::kShortDemoSurvey);
   ASSERT_TRUE(simulator.Ready()) << simulator.error;
 
   ProgramWindows windows;
