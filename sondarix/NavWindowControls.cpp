@@ -67,7 +67,8 @@ std::string ControlName(const QWidget* control) {
   if (!page) return caption;
   const QString shown = QString::fromStdString(caption);
   const auto labels = page->findChildren<QLabel*>();
-  const auto same = std::count_if(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == shown; });
+  const auto same =
+      std::count_if(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == shown; });
   return same > 1 ? caption + " (" + group->title().toStdString() + ")" : caption;
 }
 
