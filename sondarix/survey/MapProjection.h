@@ -67,7 +67,9 @@ class MapProjection {
 
   // false (nothing written) when the position cannot be converted; a Lambert
   // position out of the projection's range keeps the previous grid position
-  // and still updates the convergence.
+  // and still updates the convergence. Each projects with the projection
+  // Built for it: the two-parallel Lambert (oneParallel false) needs its own
+  // build, since a one-parallel build reads no standard parallel.
   bool ProjectTm(double latitude, double longitude, GridFix& fix) const;
   // The grid position of ProjectTm alone, without the convergence.
   bool GridPositionTm(double latitude, double longitude, double& easting, double& northing) const;
