@@ -110,7 +110,7 @@ ChildRun OurKml(const std::string& file, bool project) {
     const double start = Now();
     CanvasModel canvas;
     const int32_t layer = canvas.LayerOpen("bench");
-    const KmlGridConverter grid(Ed50(), {}, GridProjection::TransverseMercator, false);
+    const KmlGridConverter grid(Ed50(), {}, GridProjection::TransverseMercator);
     TTavmorKMZLoader loader;
     if (!loader.LoadFile(file)) _exit(5);
     loader.OnConvertCoordinates = [&grid, project](double lat, double lon, double* x, double* y) {

@@ -48,16 +48,13 @@ int64_t FileTime(const std::string& path) {
 // projection in use read once: its worker threads share it with nobody. None,
 // with the reason shown, when a parameter is missing or no number.
 std::optional<KmlGridConverter> ImportGrid(const TFGPS* settings) {
-  const bool lambert = settings && settings->cbUseLCCProjection->isChecked();
   if (!settings || settings->edSMA->text().isEmpty() ||
-      (lambert ? settings->eLCCM : settings->edCM)->text().isEmpty()) {
+      (settings->cbUseLCCProjection->isChecked() ? settings->eLCCM : settings->edCM)->text().isEmpty()) {
     ShowMessage("Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
     return std::nullopt;
   }
   try {
-    return KmlGridConverter(GeodeticEdits(*settings), GeodeticEdits(*settings, true),
-                            lambert ? GridProjection::Lambert : GridProjection::TransverseMercator,
-                            settings->cLambert1->isChecked());
+    return KmlGridConverter(GeodeticEdits(*settings), GeodeticEdits(*settings, true), ChosenProjection(*settings));
   } catch (const ConversionError& error) {
     ShowMessage(QString::fromUtf8(error.what()));
     return std::nullopt;

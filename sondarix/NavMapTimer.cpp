@@ -110,8 +110,8 @@ void TFNav::MapTick() {
   status.noValidPosition = Nav.NavNoValidPosition;
   Nav.NavGGAStatusText = StatusLine(status);
 
-  const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
-  const GridProjection projection = lambert ? GridProjection::Lambert : GridProjection::TransverseMercator;
+  const GridProjection projection = FGPS ? ChosenProjection(*FGPS) : GridProjection::TransverseMercator;
+  const bool lambert = projection != GridProjection::TransverseMercator;
   if (!MapGrid.Built(projection) && FGPS) {
     MapGrid.Build(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true), projection);
     MapDatumPairParams = MapGrid.DatumPairParams();
@@ -153,11 +153,12 @@ void TFNav::MapTick() {
 }
 
 bool TFNav::ProjectNewestFix(GridFix& fix) const {
-  const bool lambert = FGPS && FGPS->cbUseLCCProjection->isChecked();
-  if (!MapGrid.Built(lambert ? GridProjection::Lambert : GridProjection::TransverseMercator)) return false;
-  return lambert ? MapGrid.ProjectLambert(Nav.CurrentLatitude, Nav.CurrentLongitude, Nav.CurrentAltitude,
-                                          FGPS->cLambert1->isChecked(), fix)
-                 : MapGrid.ProjectTm(Nav.CurrentLatitude, Nav.CurrentLongitude, fix);
+  const GridProjection projection = FGPS ? ChosenProjection(*FGPS) : GridProjection::TransverseMercator;
+  if (!MapGrid.Built(projection)) return false;
+  return projection == GridProjection::TransverseMercator
+             ? MapGrid.ProjectTm(Nav.CurrentLatitude, Nav.CurrentLongitude, fix)
+             : MapGrid.ProjectLambert(Nav.CurrentLatitude, Nav.CurrentLongitude, Nav.CurrentAltitude,
+                                      projection == GridProjection::LambertOneParallel, fix);
 }
 
 QPointF TFNav::NewestFixOnGrid() const {

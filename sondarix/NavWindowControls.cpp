@@ -1,7 +1,11 @@
 #include "sondarix/NavWindowControls.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,9 +60,21 @@ void SetControlText(QWidget* window, const char* name, const QString& text) {
     edit->setText(text);
 }
 
+std::string ControlName(const QWidget* control) {
+  const std::string caption = ControlCaption(control);
+  const auto* group = qobject_cast<const QGroupBox*>(control->parentWidget());
+  const QWidget* page = group ? group->parentWidget() : nullptr;
+  if (!page) return caption;
+  const QString shown = QString::fromStdString(caption);
+  const auto labels = page->findChildren<QLabel*>();
+  const auto same =
+      std::count_if(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == shown; });
+  return same > 1 ? caption + " (" + group->title().toStdString() + ")" : caption;
+}
+
 GeodeticEditTexts GeodeticEdits(const TFGPS& window, bool captions) {
   const auto text = [captions](const QLineEdit* edit) {
-    return captions ? ControlCaption(edit) : edit->text().toStdString();
+    return captions ? ControlName(edit) : edit->text().toStdString();
   };
   return {text(window.edSMA),   text(window.edIF),    text(window.edPPM),   text(window.edRX),
           text(window.edRY),    text(window.edRZ),    text(window.edSX),    text(window.edSY),
@@ -66,4 +82,9 @@ GeodeticEditTexts GeodeticEdits(const TFGPS& window, bool captions) {
           text(window.edFE),    text(window.edFN),    text(window.eLCCSP1), text(window.eLCCSP2),
           text(window.eLCCCP),  text(window.eLCCM),   text(window.eLCCSF),  text(window.eLCCFE),
           text(window.eLCCFN)};
+}
+
+GridProjection ChosenProjection(const TFGPS& window) {
+  if (!window.cbUseLCCProjection->isChecked()) return GridProjection::TransverseMercator;
+  return window.cLambert1->isChecked() ? GridProjection::LambertOneParallel : GridProjection::Lambert;
 }

@@ -25,6 +25,12 @@ TColor ControlColor(const QWidget* window, const char* name, TColor fallback);
 std::vector<std::string> ControlLines(const QWidget* window, const char* name);
 // Sets a label's or edit's text when the control exists.
 void SetControlText(QWidget* window, const char* name, const QString& text);
-// The texts (or, with captions set, the captions) of the settings window's
-// geodetic edits.
+// The control's caption, followed by its group box's title in parentheses
+// when another label on the group's page reads the same ("Scale Factor (TM
+// Parameters)"), so a message names one box the user can find.
+std::string ControlName(const QWidget* control);
+// The texts (or, with captions set, the names of ControlName) of the settings
+// window's geodetic edits.
 GeodeticEditTexts GeodeticEdits(const TFGPS& window, bool captions = false);
+// The projection the settings window's boxes choose, its Lambert variant included.
+GridProjection ChosenProjection(const TFGPS& window);

@@ -376,9 +376,7 @@ void TFNav::RealtimeClick() {
       // built on trial and refused before anything of the run is written.
       // An empty box too: a page that could be saved empty cannot survey.
       if (FGPS)
-        MapProjection().Build(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true),
-                              FGPS->cbUseLCCProjection->isChecked() ? GridProjection::Lambert
-                                                                     : GridProjection::TransverseMercator);
+        MapProjection().Build(GeodeticEdits(*FGPS), GeodeticEdits(*FGPS, true), ChosenProjection(*FGPS));
       WriteGeodesySessionHeader();
     } catch (...) {
       // Start ends here, before any port is opened; the button stays up.

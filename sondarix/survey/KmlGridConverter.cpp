@@ -7,10 +7,11 @@ constexpr double kPi = 3.141592653589793;
 }
 
 KmlGridConverter::KmlGridConverter(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
-                                   GridProjection projection, bool oneParallel)
+                                   GridProjection projection)
     : kind_(projection) {
   projection_.Build(edits, captions, projection);
-  if (projection == GridProjection::Lambert) projection_.SetUpLambert(lambert_, oneParallel);
+  if (projection != GridProjection::TransverseMercator)
+    projection_.SetUpLambert(lambert_, projection == GridProjection::LambertOneParallel);
 }
 
 void KmlGridConverter::Convert(double latitude, double longitude, double* x, double* y) const {

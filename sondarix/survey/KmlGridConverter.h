@@ -12,7 +12,7 @@ class KmlGridConverter {
   // Reads the edits once; a text that is no number raises ConversionError
   // naming the edit by its caption.
   KmlGridConverter(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
-                   GridProjection projection, bool oneParallel);
+                   GridProjection projection);
   // (latitude, longitude) to *x easting, *y northing; a point that cannot be
   // placed, a latitude beyond +-90 degrees or a value that is not finite
   // included, gets x 0 and keeps y.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/NumberText.h"
@@ -19,30 +20,73 @@ constexpr long double kLargestSemiMajorAxis = 6400000;
 
 namespace {
 
-// The box's value; refuses an empty box when `empty` says so, and a text that
-// is no finite number, saying what the box takes and how it is written.
-std::optional<long double> EllipsoidNumber(const std::string& caption, const std::string& text,
-                                           EmptyEllipsoidBoxes empty, const char* takes, const char* wgs84) {
+using Field = std::string GeodeticEditTexts::*;
+
+// A box the map reads, and what it takes.
+struct Box {
+  Field field;
+  const char* takes;
+};
+
+// In the order of the page.
+const Box kDatumBoxes[] = {
+    {&GeodeticEditTexts::rotationX, "the rotation in arc-seconds"},
+    {&GeodeticEditTexts::rotationY, "the rotation in arc-seconds"},
+    {&GeodeticEditTexts::rotationZ, "the rotation in arc-seconds"},
+    {&GeodeticEditTexts::scalePpm, "the scale difference in parts per million"},
+    {&GeodeticEditTexts::shiftX, "the shift in metres"},
+    {&GeodeticEditTexts::shiftY, "the shift in metres"},
+    {&GeodeticEditTexts::shiftZ, "the shift in metres"},
+};
+const Box kTmBoxes[] = {
+    {&GeodeticEditTexts::centralMeridian, "the longitude in degrees"},
+    {&GeodeticEditTexts::referenceLatitude, "the latitude in degrees"},
+    {&GeodeticEditTexts::scaleFactor, "the scale factor on the central meridian"},
+    {&GeodeticEditTexts::falseEasting, "the false easting in metres"},
+    {&GeodeticEditTexts::falseNorthing, "the false northing in metres"},
+};
+// In the order of the map's Lambert values; the standard parallels first.
+const Box kLambertBoxes[] = {
+    {&GeodeticEditTexts::lccParallel1, "the latitude in degrees"},
+    {&GeodeticEditTexts::lccParallel2, "the latitude in degrees"},
+    {&GeodeticEditTexts::lccOrigin, "the latitude in degrees"},
+    {&GeodeticEditTexts::lccMeridian, "the longitude in degrees"},
+    {&GeodeticEditTexts::lccScaleFactor, "the scale factor"},
+    {&GeodeticEditTexts::lccFalseEasting, "the false easting in metres"},
+    {&GeodeticEditTexts::lccFalseNorthing, "the false northing in metres"},
+};
+constexpr size_t kStandardParallels = 2;
+
+// The box's value; refuses an empty box unless `empty` lets it pass, and a
+// text that is no finite number, saying what the box takes and how it is
+// written, with its value for WGS 84 where one is given.
+std::optional<long double> BoxNumber(const std::string& caption, const std::string& text, const char* takes,
+                                     EmptyEllipsoidBoxes empty = EmptyEllipsoidBoxes::Refused,
+                                     const char* wgs84 = nullptr) {
   const bool blank = text.find_first_not_of(' ') == std::string::npos;
   if (blank && empty == EmptyEllipsoidBoxes::Pass) return std::nullopt;
   long double value = 0;
   if (TryStrToFloat(text, value) && std::isfinite(value)) return value;
   const std::string wrong = blank ? caption + " is empty." : caption + ": '" + text + "' is not a number.";
-  throw ConversionError(wrong + " The box takes " + takes + ", a number with a point, not a comma (" + wgs84 +
-                        " for WGS 84).");
+  const std::string example = wgs84 ? std::string(" (") + wgs84 + " for WGS 84)" : "";
+  throw ConversionError(wrong + " The box takes " + takes + ", a number with a point, not a comma" + example + ".");
+}
+
+long double BoxNumber(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions, const Box& box) {
+  return *BoxNumber(captions.*box.field, edits.*box.field, box.takes);
 }
 
 }  // namespace
 
 void CheckLocalEllipsoid(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
                          EmptyEllipsoidBoxes empty) {
-  const auto a =
-      EllipsoidNumber(captions.semiMajorAxis, edits.semiMajorAxis, empty, "the semi-major axis in metres", "6378137");
+  const auto a = BoxNumber(captions.semiMajorAxis, edits.semiMajorAxis, "the semi-major axis in metres", empty,
+                           "6378137");
   if (a && !(*a >= kSmallestSemiMajorAxis && *a <= kLargestSemiMajorAxis))
     throw ConversionError(captions.semiMajorAxis + ": '" + edits.semiMajorAxis +
                           "' is not the semi-major axis of an Earth ellipsoid (6350000 to 6400000 m).");
   const auto f =
-      EllipsoidNumber(captions.flattening, edits.flattening, empty, "the flattening f itself", "0.0033528106647474");
+      BoxNumber(captions.flattening, edits.flattening, "the flattening f itself", empty, "0.0033528106647474");
   if (f && !(*f >= 0 && *f < 1))
     throw ConversionError(captions.flattening + ": '" + edits.flattening +
                           "' cannot be a flattening. The box takes the flattening f itself "
@@ -50,35 +94,34 @@ void CheckLocalEllipsoid(const GeodeticEditTexts& edits, const GeodeticEditTexts
 }
 
 bool MapProjection::Built(GridProjection projection) const {
-  return projection == GridProjection::Lambert ? lambertBuilt_ : tmBuilt_;
+  switch (projection) {
+    case GridProjection::TransverseMercator: return tmBuilt_;
+    case GridProjection::LambertOneParallel: return lambertBuilt_;
+    case GridProjection::Lambert: return lambertBuilt_ && parallelsBuilt_;
+  }
+  return false;
 }
 
 void MapProjection::Build(const GeodeticEditTexts& e, const GeodeticEditTexts& captions,
                           GridProjection projection) {
-  using Field = std::string GeodeticEditTexts::*;
-  const auto number = [&](Field field) { return StrToFloatField(captions.*field, e.*field); };
   // Both projections use the ellipsoid; the edits of the one not in use are
   // neither read nor checked.
   CheckLocalEllipsoid(e, captions, EmptyEllipsoidBoxes::Refused);
-  const long double a = number(&GeodeticEditTexts::semiMajorAxis);
-  const long double f = number(&GeodeticEditTexts::flattening);
   // The datum shift goes on as text, but a box that holds no number would
   // stop every conversion of the run.
-  for (Field field : {&GeodeticEditTexts::scalePpm, &GeodeticEditTexts::rotationX, &GeodeticEditTexts::rotationY,
-                      &GeodeticEditTexts::rotationZ, &GeodeticEditTexts::shiftX, &GeodeticEditTexts::shiftY,
-                      &GeodeticEditTexts::shiftZ})
-    number(field);
-  const bool lambert = projection == GridProjection::Lambert;
-  const std::vector<Field> fields =
-      lambert ? std::vector<Field>{&GeodeticEditTexts::lccParallel1,   &GeodeticEditTexts::lccParallel2,
-                                   &GeodeticEditTexts::lccOrigin,      &GeodeticEditTexts::lccMeridian,
-                                   &GeodeticEditTexts::lccScaleFactor, &GeodeticEditTexts::lccFalseEasting,
-                                   &GeodeticEditTexts::lccFalseNorthing}
-              : std::vector<Field>{&GeodeticEditTexts::centralMeridian, &GeodeticEditTexts::referenceLatitude,
-                                   &GeodeticEditTexts::scaleFactor,     &GeodeticEditTexts::falseEasting,
-                                   &GeodeticEditTexts::falseNorthing};
+  for (const Box& box : kDatumBoxes) BoxNumber(e, captions, box);
+  const bool lambert = projection != GridProjection::TransverseMercator;
+  // The boxes not read yet: the standard parallels only where the variant
+  // uses them, so a box the page disables for it is never named.
+  std::span<const Box> boxes = kTmBoxes;
+  size_t firstLambert = 0;
+  if (lambert) {
+    firstLambert = projection == GridProjection::Lambert && !parallelsBuilt_ ? 0 : kStandardParallels;
+    const size_t end = lambertBuilt_ ? kStandardParallels : std::size(kLambertBoxes);
+    boxes = std::span(kLambertBoxes).subspan(firstLambert, end > firstLambert ? end - firstLambert : 0);
+  }
   std::vector<long double> values;
-  for (Field field : fields) values.push_back(number(field));
+  for (const Box& box : boxes) values.push_back(BoxNumber(e, captions, box));
 
   if (!tmBuilt_ && !lambertBuilt_) {
     datumPairParams_ = "6378137.0  0.0033528106647474  0.0  0.0  0.0  0.0  0.0  0.0  0.0 " +
@@ -88,12 +131,15 @@ void MapProjection::Build(const GeodeticEditTexts& e, const GeodeticEditTexts& c
     ellipsoidPairParams_ = "6378137.0 0.0033528106647474 " + e.semiMajorAxis + " " + e.flattening;
     tmParams_ = e.centralMeridian + " " + e.referenceLatitude + " " + e.scaleFactor + " " +
                 e.falseEasting + " " + e.falseNorthing;
-    tm_[0] = a;
-    tm_[1] = f;
+    tm_[0] = StrToFloat(e.semiMajorAxis);
+    tm_[1] = StrToFloat(e.flattening);
   }
   if (lambert) {
-    for (size_t i = 0; i < values.size(); ++i)
-      lcc_[i] = static_cast<double>(values[i]) * (i < 4 ? kPi / 180 : 1.0);
+    for (size_t i = 0; i < values.size(); ++i) {
+      const size_t at = firstLambert + i;
+      lcc_[at] = static_cast<double>(values[i]) * (at < 4 ? kPi / 180 : 1.0);
+    }
+    parallelsBuilt_ = parallelsBuilt_ || firstLambert == 0;
     lambertBuilt_ = true;
   } else {
     std::copy(values.begin(), values.end(), tm_ + 2);

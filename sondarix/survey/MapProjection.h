@@ -24,7 +24,10 @@ struct GeodeticEditTexts {
   std::string lccFalseEasting, lccFalseNorthing;         // eLCCFE eLCCFN
 };
 
-enum class GridProjection { TransverseMercator, Lambert };
+// The map's projection: Transverse Mercator, or Lambert conformal conic with
+// two standard parallels, or with one ("Use Lambert 1"), which reads neither
+// standard parallel box: the page disables them for it.
+enum class GridProjection { TransverseMercator, Lambert, LambertOneParallel };
 
 // Whether an empty ellipsoid box passes: the settings of a fresh install are
 // saved with an empty page, but nothing can be surveyed on one.
@@ -52,18 +55,21 @@ class MapProjection {
  public:
   bool Built(GridProjection projection) const;
   // Reads the edits that the projection uses: the ellipsoid and datum shift,
-  // then the projection's own. The texts come from the first build of the
-  // run. A text that is no number, in the ellipsoid, the datum shift or the
-  // projection's boxes, raises ConversionError naming the edit by its caption
-  // (captions holds the captions in the same fields) and leaves the
-  // projection unbuilt, and so does an ellipsoid CheckLocalEllipsoid refuses,
-  // empty boxes included.
+  // then the projection's own, each at its first use in the run (the
+  // standard parallels at the first use of the two-parallel Lambert). An
+  // empty box, or a text that is no finite number, in the ellipsoid, the
+  // datum shift or the projection's boxes, raises ConversionError naming the
+  // edit by its caption (captions holds the captions in the same fields) and
+  // saying what the box takes, and leaves the projection unbuilt; so does an
+  // ellipsoid CheckLocalEllipsoid refuses.
   void Build(const GeodeticEditTexts& edits, const GeodeticEditTexts& captions,
              GridProjection projection);
 
   // false (nothing written) when the position cannot be converted; a Lambert
   // position out of the projection's range keeps the previous grid position
-  // and still updates the convergence.
+  // and still updates the convergence. Each projects with the projection
+  // Built for it: the two-parallel Lambert (oneParallel false) needs its own
+  // build, since a one-parallel build reads no standard parallel.
   bool ProjectTm(double latitude, double longitude, GridFix& fix) const;
   // The grid position of ProjectTm alone, without the convergence.
   bool GridPositionTm(double latitude, double longitude, double& easting, double& northing) const;
@@ -88,10 +94,12 @@ class MapProjection {
   long double tm_[7] = {};
   // SP1, SP2, origin latitude, CM (radians), k0, FE, FN.
   double lcc_[7] = {};
+  // lcc_ from the origin latitude on (both Lambert variants), and its standard parallels.
+  bool lambertBuilt_ = false;
+  bool parallelsBuilt_ = false;
   // The projection's setting as the TM step reads it from tmParams_ and
   // ellipsoidPairParams_, read once; false where that step would fail.
   geodesy_detail::TmSetting surveyTm_;
   bool surveyTmRead_ = false;
   bool tmBuilt_ = false;
-  bool lambertBuilt_ = false;
 };

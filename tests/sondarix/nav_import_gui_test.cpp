@@ -134,8 +134,8 @@ TEST_F(ImportTest, KmlImportChecksTheProjectionInUseBeforeTouchingALayer) {
       {"no TM central meridian", false, FGPS->edCM, "", datum},
       {"no Lambert central meridian", true, FGPS->eLCCM, "", datum},
       {"no semi-major axis under Lambert", true, FGPS->edSMA, "", datum},
-      {"a TM scale factor with a comma", false, FGPS->edSF, "0,9996", "'0,9996' is not a valid floating point value"},
-      {"a Lambert parallel that is no number", true, FGPS->eLCCSP1, "forty", "'forty' is not a valid floating point value"},
+      {"a TM scale factor with a comma", false, FGPS->edSF, "0,9996", "Scale Factor (TM Parameters): '0,9996' is not a number."},
+      {"a Lambert parallel that is no number", true, FGPS->eLCCSP1, "forty", "Standard Parallel 1: 'forty' is not a number."},
   };
   const std::string harbour = Write("Harbour.kml", kQuayKml);
   const std::string fresh = Write("Fresh.kml", kQuayKml);

@@ -56,6 +56,16 @@ class FailingAtomicWrites {
 };
 
 
+// The conversion error a map tick raises, empty when it raises none.
+std::string MapTickRefusal() {
+  try {
+    FNav->tMapTimer();
+    return {};
+  } catch (const ConversionError& error) {
+    return error.what();
+  }
+}
+
 struct MainWindowTest : ::testing::Test {
   Sandbox box;
   std::unique_ptr<ProgramWindows> windows;
@@ -156,12 +166,9 @@ TEST_F(MainWindowTest, BadSettingsShowOnceNamingTheFieldAndBuildLater) {
   FGPS->edCM->setText("27x");
   FNav->Nav.CurrentLatitude = 41;
   FNav->Nav.CurrentLongitude = 27;
-  try {
-    FNav->tMapTimer();
-    ADD_FAILURE() << "no conversion error";
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(), "Central Meridian: '27x' is not a valid floating point value");
-  }
+  EXPECT_EQ(MapTickRefusal(),
+            "Central Meridian (TM Parameters): '27x' is not a number. The box takes the longitude in degrees, "
+            "a number with a point, not a comma.");
   EXPECT_NO_THROW(FNav->tMapTimer());  // the same error is not shown again
   EXPECT_FALSE(FNav->MapGrid.Built(GridProjection::TransverseMercator));
   FGPS->edCM->setText("27");
@@ -185,14 +192,27 @@ TEST_F(MainWindowTest, OnlyTheEditsOfTheProjectionInUseAreRead) {
   EXPECT_TRUE(FNav->Nav.GridPositionSinceStart);
 
   // Switched to Lambert, its empty edit is named; the map keeps its last position.
+  const std::string noParallel =
+      "Standard Parallel 1 is empty. The box takes the latitude in degrees, a number with a point, not a comma.";
   FGPS->cbUseLCCProjection->setChecked(true);
-  try {
-    FNav->tMapTimer();
-    ADD_FAILURE() << "no conversion error";
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(), "Standard Parallel 1: '' is not a valid floating point value");
-  }
+  EXPECT_EQ(MapTickRefusal(), noParallel);
   EXPECT_NEAR(FNav->Nav.GridEasting, 500000, 1e-6);
+
+  // Lambert 1 reads neither standard parallel (the page disables both): it
+  // places the vessel with them empty. Unticked, the two-parallel Lambert
+  // reads them at its first tick and names the empty one.
+  SetTexts({{FGPS->eLCCCP, "41"}, {FGPS->eLCCM, "28"}, {FGPS->eLCCSF, "0.9999"}, {FGPS->eLCCFE, "1000000"},
+            {FGPS->eLCCFN, "200000"}});
+  FGPS->cLambert1->setChecked(true);
+  EXPECT_EQ(MapTickRefusal(), "");
+  EXPECT_TRUE(FNav->MapGrid.Built(GridProjection::LambertOneParallel));
+  EXPECT_NEAR(FNav->Nav.GridEasting, 1000000 - 84130, 100);  // a degree of longitude west of the origin
+  FGPS->cLambert1->setChecked(false);
+  EXPECT_FALSE(FNav->MapGrid.Built(GridProjection::Lambert));
+  EXPECT_EQ(MapTickRefusal(), noParallel);
+  SetTexts({{FGPS->eLCCSP1, "40"}, {FGPS->eLCCSP2, "42"}});
+  EXPECT_NO_THROW(FNav->tMapTimer());
+  EXPECT_TRUE(FNav->MapGrid.Built(GridProjection::Lambert));
 
   // A Lambert session does not read the Transverse Mercator edits either.
   WgsTmSettings();

@@ -662,29 +662,76 @@ TEST(MainWindow, StartRefusesAnEllipsoidNoEarthEllipsoidCanBe) {
 
 // The same for every other box the map in use reads: the datum shift, and
 // the boxes of the projection chosen. The survey would run with no vessel
-// and no record.
+// and no record. The message names the box as the page shows it, with its
+// group where another box has the same caption, and says what it takes.
 TEST(MainWindow, StartRefusesEveryBoxTheMapCannotRead) {
-  const auto replaced = [](const std::string& key, const std::string& value) {
-    std::string ini = Geodesy();
+  const auto replaced = [](std::string ini, const std::string& key, const std::string& value) {
     const std::size_t at = ini.find(key + "=");
     ini.replace(at, ini.find("\r\n", at) - at, key + "=" + value);
     return ini;
+  };
+  const auto tm = [&](const std::string& key, const std::string& value) { return replaced(Geodesy(), key, value); };
+  const std::string lambert = Geodesy() +
+                              "eLCCSP1=39\r\neLCCSP2=42\r\neLCCSF=0.9999\r\neLCCCP=40\r\neLCCM=28\r\n"
+                              "eLCCFE=1000000\r\neLCCFN=200000\r\ncbUseLCCProjection=1\r\n";
+  const auto lcc = [&](const std::string& key, const std::string& value) { return replaced(lambert, key, value); };
+  // Lambert 1 on a page whose standard parallels were never filled in.
+  const std::string lambertOne = replaced(replaced(lambert, "eLCCSP1", ""), "eLCCSP2", "") + "cLambert1=1\r\n";
+  const auto lccOne = [&](const std::string& key, const std::string& value) {
+    return replaced(lambertOne, key, value);
+  };
+  const auto empty = [](const std::string& name, const std::string& takes) {
+    return name + " is empty. The box takes " + takes + ", a number with a point, not a comma.";
+  };
+  const auto noNumber = [](const std::string& name, const std::string& text, const std::string& takes) {
+    return name + ": '" + text + "' is not a number. The box takes " + takes + ", a number with a point, not a comma.";
   };
   const struct {
     std::string geodesy;
     std::string message;
   } cases[] = {
-      {replaced("X_Shift", "0,5"), "X Shift: '0,5' is not a valid floating point value."},
-      {replaced("Scale_PPM", ""), "Scale Factor: '' is not a valid floating point value."},
-      {replaced("Central_Meridian", ""), "Central Meridian: '' is not a valid floating point value."},
-      {replaced("False_Northing", "O"), "False Northing: 'O' is not a valid floating point value."},
+      // The datum shift.
+      {tm("X_Shift", "0,5"), noNumber("X Shift", "0,5", "the shift in metres")},
+      {tm("Z_Shift", ""), empty("Z Shift", "the shift in metres")},
+      {tm("Y_Rotation", "1/3"), noNumber("Y Rotation", "1/3", "the rotation in arc-seconds")},
+      {tm("Scale_PPM", ""),
+       empty("Scale Factor (Transformation Parameters from WGS-84)", "the scale difference in parts per million")},
+      // Transverse Mercator.
+      {tm("Central_Meridian", ""), empty("Central Meridian (TM Parameters)", "the longitude in degrees")},
+      {tm("Reference_Latitude", " "), empty("Reference Latitude", "the latitude in degrees")},
+      {tm("Scale_Factor", "0,9996"),
+       noNumber("Scale Factor (TM Parameters)", "0,9996", "the scale factor on the central meridian")},
+      {tm("False_Easting", "nan"), noNumber("False Easting (TM Parameters)", "nan", "the false easting in metres")},
+      {tm("False_Northing", "O"), noNumber("False Northing", "O", "the false northing in metres")},
       // Lambert chosen on a page whose Lambert boxes were never filled in.
-      {Geodesy() + "cbUseLCCProjection=1\r\n", "Standard Parallel 1: '' is not a valid floating point value."},
+      {Geodesy() + "cbUseLCCProjection=1\r\n", empty("Standard Parallel 1", "the latitude in degrees")},
+      {lcc("eLCCSP2", "42,5"), noNumber("Standard Parallel 2", "42,5", "the latitude in degrees")},
+      {lcc("eLCCM", ""), empty("Central Meridian (LCC Parameters)", "the longitude in degrees")},
+      {lcc("eLCCSF", "inf"), noNumber("Scale Factor (LCC Parameters)", "inf", "the scale factor")},
+      {lcc("eLCCFE", ""), empty("False Easting (LCC Parameters)", "the false easting in metres")},
+      // Lambert 1 reads no standard parallel, and the page disables both:
+      // the first box it does read is named.
+      {Geodesy() + "cbUseLCCProjection=1\r\ncLambert1=1\r\n", empty("Central Parallel", "the latitude in degrees")},
+      {lccOne("eLCCSF", ""), empty("Scale Factor (LCC Parameters)", "the scale factor")},
+      {replaced(lccOne("eLCCSP1", "x"), "eLCCFN", ""), empty("False Norhing", "the false northing in metres")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     ExpectStartRefused(c.geodesy, c.message);
   }
+
+  // Lambert 1 with both standard parallels empty starts.
+  Sandbox box;
+  PseudoTerminal gnss;
+  box.WriteIni(std::string(kPortBoxes) + lambertOne + "[SERIAL_DEVICES]\r\nCOM3=" + gnss.Path() + "\r\n");
+  ASSERT_TRUE(CreateStartDateFolders());
+  ProgramWindows windows;
+  ShowAndPaintTheMap();
+  ASSERT_FALSE(FGPS->eLCCSP1->isEnabled());
+  QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
+  EXPECT_EQ(box.Dialogs().shown, std::vector<QString>{});
+  EXPECT_EQ(FNav->Nav.RealtimeRunning, 1);
+  QTest::mouseClick(FNav->Realtime, Qt::LeftButton);
 }
 
 namespace {

@@ -29,7 +29,7 @@ TEST(KmlGridConverter, ALatitudeBeyondThePolesIsNoPosition) {
       {kNan, 29.0, false}, {-kInf, 29.0, false},  {41.0, kNan, false},  {41.0, kInf, false},
   };
   for (const GridProjection projection : {GridProjection::TransverseMercator, GridProjection::Lambert}) {
-    const KmlGridConverter grid(Ed50(), {}, projection, false);
+    const KmlGridConverter grid(Ed50(), {}, projection);
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.latitude << " " << c.longitude);
       double x = 0, y = -7;
@@ -52,7 +52,7 @@ TEST(KmlGridConverter, AnImportedPointPastThePoleIsNotPlaced) {
       "<Placemark><name>Buoy</name><Point><coordinates>29.0,41.0,0</coordinates></Point></Placemark>"
       "<Placemark><name>Far</name><Point><coordinates>29.0,95.0,0</coordinates></Point></Placemark>"
       "</Document></kml>"));
-  const KmlGridConverter grid(Ed50(), {}, GridProjection::TransverseMercator, false);
+  const KmlGridConverter grid(Ed50(), {}, GridProjection::TransverseMercator);
   loader.OnConvertCoordinates = [&grid](double lat, double lon, double* x, double* y) {
     grid.Convert(lat, lon, x, y);
   };
@@ -69,7 +69,7 @@ TEST(KmlGridConverter, AnImportedPointPastThePoleIsNotPlaced) {
 // the parameters of the settings window as they are now: none of the
 // import's positions may come from the map's projection.
 TEST(KmlGridConverter, AnImportProjectsLambertWithItsOwnParametersWhileTheMapProjects) {
-  const KmlGridConverter grid(Ed50(), {}, GridProjection::Lambert, false);
+  const KmlGridConverter grid(Ed50(), {}, GridProjection::Lambert);
   double alone = 0, aloneNorthing = 0;
   grid.Convert(41.0, 29.0, &alone, &aloneNorthing);
   std::atomic<bool> stop{false};

@@ -120,21 +120,20 @@ TEST_F(KmlImportOracle, GridPositionsMatchProjPipelines) {
   struct Case {
     const char* name;
     GridProjection projection;
-    bool oneParallel;
     const char* proj;
   };
   const std::vector<Case> cases = {
-      {"Transverse Mercator", GridProjection::TransverseMercator, false,
+      {"Transverse Mercator", GridProjection::TransverseMercator,
        "+proj=tmerc +lon_0=27 +lat_0=0 +k=0.9996 +x_0=500000 +y_0=0 +ellps=intl"},
-      {"Lambert, two parallels", GridProjection::Lambert, false,
+      {"Lambert, two parallels", GridProjection::Lambert,
        "+proj=lcc +lat_1=39 +lat_2=42 +lat_0=40 +lon_0=28 +x_0=1000000 +y_0=200000 +ellps=intl"},
-      {"Lambert, one parallel", GridProjection::Lambert, true,
+      {"Lambert, one parallel", GridProjection::LambertOneParallel,
        "+proj=lcc +lat_1=40 +lat_0=40 +lon_0=28 +k_0=0.9999 +x_0=1000000 +y_0=200000 +ellps=intl"},
   };
   const std::string file = Convert("LIBKML", "harbour.kmz");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const KmlGridConverter grid(Ed50(), {}, c.projection, c.oneParallel);
+    const KmlGridConverter grid(Ed50(), {}, c.projection);
     TTavmorKMZLoader loader;
     ASSERT_TRUE(loader.LoadFile(file)) << loader.LastError;
     loader.OnConvertCoordinates = [&grid](double lat, double lon, double* x, double* y) {
