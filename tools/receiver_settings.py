@@ -29,8 +29,13 @@ while it is closed.
 Only those keys change: the file keeps its other lines as they were, its line
 ends, its mode and owner, and a link to it stays a link (settings_file.py).
 A file that does not exist yet is made, its folder too (build/sondarix/
-before the first build); one that cannot be read is left alone: one line
-says why, and the exit status is 1.
+before the first build); one that cannot be read, or that its user may not
+write, is left alone: one line says why, and the exit status is 1.
+
+Only what Sondarix reads as it is given is taken: numbers as its strict
+conversion reads them, the baud rates it opens, ports COM1 to COM20 in ASCII
+digits (written as Sondarix names them: COM03 is COM3). Anything else is
+refused in one line with exit status 2, and nothing is written.
 """
 import argparse
 import math
