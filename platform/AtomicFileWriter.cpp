@@ -153,6 +153,12 @@ int AtomicFileWriter::Open(const std::string& path) {
   if (openError_ != 0) return -1;
   target_ = path;
   if (!ResolveTarget(target_, openError_)) return -1;
+  // A file its user may not write is refused, as a shell's redirection
+  // refuses it, though the folder would allow the rename over it.
+  if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    openError_ = errno;
+    return -1;
+  }
   const int fd = CreateTemporary(target_, temporary_, registration_);
   if (fd < 0) openError_ = errno;
   return fd;

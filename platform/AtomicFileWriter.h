@@ -8,6 +8,10 @@
 // program (see ProgramSignals.h). A long file is handed to the disk every
 // few megabytes as it is written, so that Commit does not wait for all of it.
 //
+// A file there that its user may not write (mode 444, say) is refused with
+// the system's "Permission denied" and stays as it was, though the folder
+// would allow the rename over it.
+//
 // That is for a regular file, or a name that is not taken yet. A symbolic
 // link is followed to the name it holds (relative to the link's folder),
 // whether that file exists yet or not, as a shell's redirection writes: the
@@ -35,8 +39,9 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // False when the temporary file could not be created (no such folder, no
-  // permission), or the device or pipe could not be opened; nothing else then works.
+  // False when the target may not be written, the temporary file could not
+  // be created (no such folder, no permission), or the device or pipe could
+  // not be opened; nothing else then works.
   bool IsOpen() const { return file_.valid(); }
 
   // Appends the bytes; false once any write has failed (a full disk).

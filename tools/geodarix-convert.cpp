@@ -15,7 +15,11 @@
 //   --separator tab|comma|blank    default tab
 //   --threads <n>                  0 (default): one per core the process may use
 //
+// An output that is the input file itself (under another name or through a
+// link too) is refused: the conversion would replace the points it reads.
 // Prints the lines read and the points written; exit status 1 on failure.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -51,6 +55,13 @@ bool Labels(const std::string& text, std::array<std::string, N>& labels) {
   if (words.size() != N) return false;
   std::copy(words.begin(), words.end(), labels.begin());
   return true;
+}
+
+// True when both names reach one regular file, whatever their spelling and links.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && S_ISREG(first.st_mode) &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -127,6 +138,11 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::fprintf(stderr, "geodarix-convert: %s\n", error.what());
     return 1;
+  }
+  if (SameFile(job.inputPath, job.outputPath)) {
+    std::fprintf(stderr, "geodarix-convert: the output file %s is the input file %s\n", job.outputPath.c_str(),
+                 job.inputPath.c_str());
+    return 2;
   }
   const FileConversionResult result = ConvertCoordinateFile(job);
   switch (result.status) {

@@ -29,11 +29,18 @@ while it is closed.
 Only those keys change: the file keeps its other lines as they were, its line
 ends, its mode and owner, and a link to it stays a link (settings_file.py).
 A file that does not exist yet is made, its folder too (build/sondarix/
-before the first build); one that cannot be read is left alone: one line
-says why, and the exit status is 1.
+before the first build); one that cannot be read, or that its user may not
+write, is left alone: one line says why, and the exit status is 1.
+
+Only what Sondarix reads as it is given is taken: numbers as its strict
+conversion reads them, the baud rates it opens, ports COM1 to COM20 in ASCII
+digits (written as Sondarix names them: COM03 is COM3). Anything else is
+refused in one line with exit status 2, and nothing is written.
 """
 import argparse
+import math
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -56,13 +63,25 @@ def replace(settings, section, keys):
         settings.set(section, key, value)
 
 
+# What Sondarix reads as a number (its strict StrToFloat): an optional sign,
+# digits with at most one point, an optional exponent; no inf, nan, hex or
+# digit separators, and only ASCII digits.
+DECIMAL = re.compile(r"[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?")
+# The rates Sondarix opens a port at; any other (the settings window's 56000,
+# 128000 and 256000 among them) opens at 9600.
+BAUD_RATES = ("110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200",
+              "230400")
+
+
 def port(text):
+    """The port named as Sondarix names it, COM and its number without
+    leading zeros (Sondarix reads COM03 as COM3), and the device."""
     name, _, device = text.partition("=")
-    name = name.strip().upper()
-    if not name.startswith("COM") or not name[3:].isdigit() or not device:
+    number = re.fullmatch(r"COM([0-9]+)", name.strip(), re.IGNORECASE | re.ASCII)
+    if not number or not device:
         raise argparse.ArgumentTypeError("expected COMn=DEVICE, e.g. COM3=/dev/ttyUSB0: %r" % text)
     # Sondarix opens COM1 to COM20; a higher number would open COM20.
-    if not 1 <= int(name[3:]) <= 20:
+    if not 1 <= int(number.group(1)) <= 20:
         raise argparse.ArgumentTypeError("the port must be one of COM1 to COM20: %r" % text)
     try:
         device.encode("cp1254")
@@ -70,18 +89,35 @@ def port(text):
         raise argparse.ArgumentTypeError("Sondarix's settings file holds Windows-1254 text only: %r" % text) from None
     if "\r" in device or "\n" in device:
         raise argparse.ArgumentTypeError("a device path on one line: %r" % text)
-    return name, device
+    return "COM%d" % int(number.group(1)), device
 
 
 def tm(text):
     values = text.split()
-    try:
-        [float(value) for value in values]
-    except ValueError:
-        values = []
     if len(values) != 5:
         raise argparse.ArgumentTypeError("expected five numbers \"CM LAT0 K0 FE FN\": %r" % text)
+    for value in values:
+        if not DECIMAL.fullmatch(value):
+            raise argparse.ArgumentTypeError("%r is not a number Sondarix reads: digits with a point, "
+                                             "as in \"27 0 0.9996 500000 0\"" % value)
+        # Beyond a double the map's grid would be infinite.
+        if not math.isfinite(float(value)):
+            raise argparse.ArgumentTypeError("%r is too large a number" % value)
     return list(zip(TM_KEYS, values))
+
+
+def baud(text):
+    if text not in BAUD_RATES:
+        raise argparse.ArgumentTypeError("%r is not a baud rate Sondarix opens: one of %s"
+                                         % (text, ", ".join(BAUD_RATES)))
+    return text
+
+
+class OneLineParser(argparse.ArgumentParser):
+    """A refusal is one line, without the usage that argparse puts before it."""
+
+    def error(self, message):
+        self.exit(2, "%s: %s\n" % (self.prog, message))
 
 
 def set_port_page(settings, section, port_name, baud):
@@ -89,18 +125,18 @@ def set_port_page(settings, section, port_name, baud):
     file's values or get the recommended ones."""
     keys = [("Port No", port_name), ("NMEA LOG", "True")]
     if baud is not None:
-        keys.append(("Baud Rate", str(baud)))
+        keys.append(("Baud Rate", baud))
     replace(settings, section, keys)
     settings.complete(section, PORT_DEFAULTS)
 
 
 def main(argv=None):
-    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p = OneLineParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("ini", help="Sondarix's settings file, e.g. build/sondarix/sondarix.INI")
     p.add_argument("--gnss", type=port, required=True, help="the receiver's port and device, COMn=DEVICE")
-    p.add_argument("--baud", type=int, help="the receiver's baud rate (else the file's, or 9600)")
+    p.add_argument("--baud", type=baud, help="the receiver's baud rate (else the file's, or 9600)")
     p.add_argument("--echo", type=port, help="the echosounder's port and device, COMn=DEVICE")
-    p.add_argument("--echo-baud", type=int, help="the echosounder's baud rate (else the file's, or 9600)")
+    p.add_argument("--echo-baud", type=baud, help="the echosounder's baud rate (else the file's, or 9600)")
     p.add_argument("--tm", type=tm, required=True, help="Transverse Mercator: central meridian, latitude of "
                    "origin, scale factor, false easting, false northing")
     args = p.parse_args(argv)

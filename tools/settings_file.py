@@ -14,7 +14,8 @@ dropped: Sondarix would take it for part of the section's name and never find
 that section.
 
 The file is replaced whole through a temporary file beside it, with the old
-file's mode and owner (it may hold the NTRIP password). A name that is a
+file's mode and owner (it may hold the NTRIP password); a file that its user
+may not write is left as it is. A name that is a
 symbolic link is written where the link points, as a shell's redirection
 writes, whether that file exists yet or not, and the link stays.
 """
@@ -186,7 +187,13 @@ class SettingsFile:
         except OSError as error:
             raise SettingsFileError("cannot write %s: %s" % (self.path, error.strerror)) from None
         try:
+            # A file its user may not write is refused, as a shell's
+            # redirection refuses it, though the folder allows the rename.
+            # (Checked once the temporary file is made, so that a read-only
+            # file system gives its own reason.)
             with os.fdopen(fd, "wb") as f:
+                if old is not None and not os.access(target, os.W_OK, effective_ids=True):
+                    raise OSError(errno.EACCES, os.strerror(errno.EACCES), target)
                 f.write(b"".join(text + end for text, end in self.lines))
                 f.flush()
                 if old is None:

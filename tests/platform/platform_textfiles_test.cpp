@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileAppend.h"
 #include "platform/FileDescriptor.h"
+#include "platform/IniFile.h"
 #include "platform/TextFiles.h"
+#include "tests/support/PermissionsEnforced.h"
 
 namespace {
 
@@ -100,6 +103,82 @@ TEST_F(TextFilesTest, BytesMadeWhileWrittenReplaceTheFileOnlyWhenAllWentWell) {
   EXPECT_FALSE(WriteFileAtomic(path, [](const ByteWriter& write) { return write("half") && false; }));
   EXPECT_EQ(Read(path), "a\r\nb\r\n");
   EXPECT_EQ(Entries(), QStringList{"merged.csv"});
+}
+
+// A file its user may not write (mode 444, its owner writing) is refused by
+// every writer that replaces files, as a shell's redirection refuses it,
+// though the folder would allow the rename: the system's "Permission
+// denied", the file as it was, no temporary file left. Through a link the
+// same holds for the file it names; a writable file is replaced as always.
+TEST_F(TextFilesTest, AFileItsUserMayNotWriteIsLeftAsItWas) {
+  const std::string old = "[S]\r\nK=old\r\n";
+  struct Writer {
+    const char* name;
+    // False when refused, with the text the writer gives.
+    std::function<bool(const std::string& path, std::string& why)> write;
+    std::function<std::string(const std::string& path)> refusal;
+  };
+  const Writer writers[] = {
+      {"AtomicFileWriter",
+       [](const std::string& path, std::string& why) {
+         AtomicFileWriter writer(path);
+         const bool written = writer.Write("new") && writer.Commit();
+         why = writer.ErrorText();
+         return written;
+       },
+       [](const std::string&) { return std::string(std::strerror(EACCES)); }},
+      {"WriteFileAtomic", [](const std::string& path, std::string&) { return WriteFileAtomic(path, "new"); },
+       [](const std::string&) { return std::string(); }},
+      {"IniFile",
+       [](const std::string& path, std::string& why) {
+         try {
+           IniFile(path).WriteString("S", "K", "new");
+           return true;
+         } catch (const IniFileError& error) {
+           why = error.what();
+           return false;
+         }
+       },
+       [](const std::string& path) { return "Unable to write to " + path; }},
+  };
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool throughLink;
+  };
+  const Case cases[] = {{"mode 444", 0444, false}, {"mode 444 through a link", 0444, true}, {"mode 644", 0644, false}};
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("links"));
+  for (const Writer& w : writers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+      const std::string file = In("file.txt"), link = In("links/link.txt");
+      const std::string path = c.throughLink ? link : file;
+      ::unlink(file.c_str());
+      ::unlink(link.c_str());
+      ASSERT_TRUE(WriteFileAtomic(file, old));
+      ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+      if (c.throughLink) {
+        ASSERT_EQ(::symlink("../file.txt", link.c_str()), 0);
+      }
+      std::string why;
+      bool written = false;
+      {
+        const PermissionsEnforced enforced;
+        written = w.write(path, why);
+      }
+      const bool writable = (c.mode & 0200) != 0;
+      EXPECT_EQ(written, writable) << why;
+      if (!writable) {
+        EXPECT_EQ(why, w.refusal(path));
+        EXPECT_EQ(Read(file), old);
+      }
+      struct stat info {};
+      ASSERT_EQ(::stat(file.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, c.mode);
+      EXPECT_EQ(Entries(), QStringList{"file.txt"});
+      EXPECT_EQ(QFileInfo(QString::fromStdString(link)).isSymLink(), c.throughLink);
+    }
+  }
 }
 
 TEST(DecodeTextBytes, AByteOrderMarkChoosesTheEncoding) {

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <fstream>
 #include <functional>
@@ -41,6 +44,7 @@
 #include "sondarix/windows/TOffsets.h"
 #include "tests/geodesy/OracleTool.h"
 #include "tests/sondarix/gnss/GnssTestSupport.h"
+#include "tests/support/PermissionsEnforced.h"
 #include "tests/support/WaitLimit.h"
 
 using sondarix_test::Sandbox;
@@ -85,9 +89,12 @@ struct ToolRun {
   std::string out, err;
 };
 
-// The tool run with its output and error output kept.
-ToolRun RunReceiverSettingsQuietly(const std::string& ini, const QStringList& options) {
+// The tool run with its output and error output kept; `childSetUp` runs in
+// the child before the tool starts.
+ToolRun RunReceiverSettingsQuietly(const std::string& ini, const QStringList& options,
+                                   const std::function<void()>& childSetUp = {}) {
   QProcess process;
+  if (childSetUp) process.setChildProcessModifier(childSetUp);
   process.start("python3", ToolArguments(ini, options));
   if (!process.waitForFinished(kWaitLimitMs)) process.kill();
   process.waitForFinished(kWaitLimitMs);
@@ -412,4 +419,127 @@ TEST(ReceiverSettings, AFileItCannotReadIsLeftAloneWithOneLine) {
   EXPECT_TRUE(IsLink(loop));
   EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
             2);
+}
+
+// Only what Sondarix reads the same way is taken: a number of the projection
+// that Start would refuse ("False Easting: '500_000' is not a valid floating
+// point value.", after the tool had locked the page), a baud rate that opens
+// at another rate, a port in other digits, or the echosounder on the
+// receiver's port under another spelling (Sondarix reads COM03 as COM3) are
+// refused in one line with status 2, and no file is made.
+TEST(ReceiverSettings, WhatSondarixWouldRefuseOrReadOtherwiseIsRefusedInOneLine) {
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const std::string ini = work.filePath("sondarix.INI").toStdString();
+  const auto withTm = [](const QString& tm) {
+    return QStringList{"--gnss", "COM3=/dev/ttyUSB0", "--tm", "27 0 0.9996 " + tm + " 0"};
+  };
+  const auto notANumber = [](const std::string& value) {
+    return "argument --tm: '" + value + "' is not a number Sondarix reads: digits with a point, as in \"27 0 0.9996 "
+           "500000 0\"";
+  };
+  const std::string rates = "one of 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200, 230400";
+  struct Case {
+    QStringList options;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {withTm("nan"), notANumber("nan")},
+      {withTm("inf"), notANumber("inf")},
+      {withTm("500_000"), notANumber("500_000")},
+      {withTm("0x7A120"), notANumber("0x7A120")},
+      {withTm("500000,5"), notANumber("500000,5")},
+      {withTm("1e400"), "argument --tm: '1e400' is too large a number"},
+      {withTm("500000") + QStringList{"--baud", "11520"},
+       "argument --baud: '11520' is not a baud rate Sondarix opens: " + rates},
+      {withTm("500000") + QStringList{"--baud", "-5"}, "argument --baud: '-5' is not a baud rate Sondarix opens: " + rates},
+      {withTm("500000") + QStringList{"--echo", "COM4=/dev/ttyUSB1", "--echo-baud", "56000"},
+       "argument --echo-baud: '56000' is not a baud rate Sondarix opens: " + rates},
+      {withTm("500000") + QStringList{"--echo", "COM03=/dev/ttyUSB1"},
+       "the receiver and the echosounder need ports of their own"},
+      {{"--gnss", "COM\u0663=/dev/ttyUSB0", "--tm", "27 0 0.9996 500000 0"},
+       "argument --gnss: expected COMn=DEVICE, e.g. COM3=/dev/ttyUSB0: 'COM\u0663=/dev/ttyUSB0'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    const ToolRun tool = RunReceiverSettingsQuietly(ini, c.options);
+    EXPECT_EQ(tool.exitCode, 2);
+    EXPECT_EQ(tool.err, "receiver_settings.py: " + c.refusal + "\n");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(ini)));
+  }
+}
+
+// What Sondarix reads is taken and written so that it reads it as given: the
+// number forms Start takes, each rate Sondarix opens, and a port with leading
+// zeros under the name Sondarix gives it, so that [SERIAL_DEVICES] maps the
+// port Sondarix opens.
+TEST(ReceiverSettings, WhatSondarixReadsIsWrittenAsItReadsIt) {
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const std::string ini = work.filePath("sondarix.INI").toStdString();
+  const ToolRun tool = RunReceiverSettingsQuietly(
+      ini, {"--gnss", "com03=/dev/ttyUSB0", "--baud", "230400", "--echo", "COM004=/dev/ttyUSB1", "--echo-baud", "110",
+            "--tm", "+27 -0 .9996 5e5 0."});
+  ASSERT_EQ(tool.exitCode, 0) << tool.err;
+  IniFile file(ini);
+  const struct {
+    const char *section, *key, *value;
+  } written[] = {
+      {"SERIAL_DEVICES", "COM3", "/dev/ttyUSB0"},
+      {"SERIAL_DEVICES", "COM4", "/dev/ttyUSB1"},
+      {"GPS1 COMUNICATION SETTINGS", "Port No", "COM3"},
+      {"GPS1 COMUNICATION SETTINGS", "Baud Rate", "230400"},
+      {"SENSOR COMUNICATION SETTINGS", "Port No", "COM4"},
+      {"SENSOR COMUNICATION SETTINGS", "Baud Rate", "110"},
+      {"GEODETIC_PARAMETERS", "Central_Meridian", "+27"},
+      {"GEODETIC_PARAMETERS", "Reference_Latitude", "-0"},
+      {"GEODETIC_PARAMETERS", "Scale_Factor", ".9996"},
+      {"GEODETIC_PARAMETERS", "False_Easting", "5e5"},
+      {"GEODETIC_PARAMETERS", "False_Northing", "0."},
+  };
+  for (const auto& w : written) EXPECT_EQ(file.ReadString(w.section, w.key, "(none)"), w.value) << w.key;
+  EXPECT_EQ(file.ReadSection("SERIAL_DEVICES"), (std::vector<std::string>{"COM3", "COM4"}));
+}
+
+// A settings file its user may not write (mode 444, its owner running the
+// tool) is left as it was, as a shell's redirection leaves it: one line gives
+// the system's reason and the exit status is 1, whatever the folder allows.
+// Root's run of the tool meets the permissions too.
+TEST(ReceiverSettings, AFileItsUserMayNotWriteIsLeftAlone) {
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const auto path = [&](const char* name) { return work.filePath(name).toStdString(); };
+  const QStringList options = {"--gnss", "COM4=/dev/ttyUSB1", "--tm", "27 0 0.9996 500000 0"};
+  ASSERT_EQ(RunReceiverSettingsQuietly(path("made.INI"), options).exitCode, 0);
+  const std::string before = Sandbox::Read(path("made.INI"));
+  struct Case {
+    const char* run;   // the name given to the tool
+    const char* file;  // the file it would write
+    mode_t mode;
+    bool written;
+  };
+  const Case cases[] = {
+      {"read-only.INI", "read-only.INI", 0444, false},
+      {"link.INI", "linked read-only.INI", 0444, false},
+      {"writable.INI", "writable.INI", 0644, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    const std::string run = path(c.run), file = path(c.file);
+    ASSERT_TRUE(std::ofstream(file, std::ios::binary) << before);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    if (run != file) {
+      ASSERT_EQ(::symlink(c.file, run.c_str()), 0);
+    }
+
+    const ToolRun tool = RunReceiverSettingsQuietly(
+        run, {"--gnss", "COM3=/dev/ttyUSB0", "--tm", "27 0 0.9996 500000 0"}, EnforcePermissionsInPrograms);
+    EXPECT_EQ(tool.exitCode, c.written ? 0 : 1);
+    EXPECT_EQ(tool.err, c.written ? "" : "receiver_settings.py: cannot write " + run + ": " + std::strerror(EACCES) + "\n");
+    EXPECT_EQ(Sandbox::Read(file) == before, !c.written);
+    EXPECT_EQ(StatOf(file).st_mode & 07777, c.mode);
+    EXPECT_EQ(IsLink(run), run != file);
+  }
+  for (QDirIterator files(work.path(), QDir::Files | QDir::Hidden); files.hasNext();)
+    EXPECT_FALSE(files.next().endsWith(".tmp")) << files.filePath().toStdString();
 }

@@ -5,6 +5,7 @@
 // the scope ends. For other users nothing changes. A test that makes a file
 // or folder unreadable or unwritable then fails the same way for root.
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -29,3 +30,11 @@ class PermissionsEnforced {
   __user_cap_data_struct saved_[2]{};
   bool lowered_ = false;
 };
+
+// The same for a program a child process is about to start, root's included:
+// a program started by root gets back every power in the bounding set, so the
+// two leave that set. Call it in the child, before exec; outside root it
+// changes nothing.
+inline void EnforcePermissionsInPrograms() {
+  for (const int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) ::prctl(PR_CAPBSET_DROP, power, 0, 0, 0);
+}

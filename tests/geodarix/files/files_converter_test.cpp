@@ -6,8 +6,9 @@
 // file-size limit or ended by SIGTERM, the input chosen as output), a pipe or
 // a device as the output (written in place, failures told), a link to an
 // output not made yet, an input that cannot be opened and an output that
-// cannot be made (each named with the system's reason), the process locale,
-// and the same bytes from one thread and from many.
+// cannot be made (each named with the system's reason), the tool's refusal
+// of an output that is its input or that may not be written, the process
+// locale, and the same bytes from one thread and from many.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -38,6 +39,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/TextFiles.h"
 #include "tests/support/CommaDecimalLocale.h"
+#include "tests/support/PermissionsEnforced.h"
 #include "tests/support/TestFolderFiles.h"
 #include "tests/support/WaitLimit.h"
 
@@ -664,6 +666,55 @@ TEST_F(Converter, TheInputMayBeChosenAsTheOutput) {
   const FileConversionResult result = ConvertCoordinateFile(Job(FileConversion::kEcefToEcef, path, path));
   EXPECT_EQ(result.status, FileConversionStatus::kConverted);
   EXPECT_EQ(Read(path), "C1\t1.000\t2.000\t3.000\r\n4.000\t5.000\t6.000\r\n");
+}
+
+// The command-line tool refuses an output it may not replace, and the file
+// stays as it was: the input file itself, under its own name, another
+// spelling, a symbolic link or a hard link (status 2: the conversion would
+// replace the points it reads), and a file its user may not write (status 1
+// with the system's reason, as a shell refuses it; root's run of the tool
+// meets the permissions too).
+TEST_F(Converter, TheToolRefusesAnOutputThatIsItsInputOrMayNotBeWritten) {
+  const std::string tool = std::string(VX_BINARY_DIR) + "/tools/geodarix-convert";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "geodarix-convert is not built in this tree";
+  const std::string points = "P1 41.5 29.25 10\n", old = "old contents\r\n";
+  const std::string in = Write("in.txt", points), readOnly = Write("read-only.txt", old);
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+  const std::string link = Path("link.txt"), hardLink = Path("hard.txt");
+  ASSERT_EQ(::symlink("in.txt", link.c_str()), 0);
+  ASSERT_EQ(::link(in.c_str(), hardLink.c_str()), 0);
+  const size_t files = FilesInFolder() + 1;  // and the error output
+  struct Case {
+    std::string output;
+    int exitStatus;
+    std::string message;
+  };
+  const auto theInput = [&](const std::string& output) {
+    return "geodarix-convert: the output file " + output + " is the input file " + in;
+  };
+  const std::string otherSpelling = dir_.path().toStdString() + "/sub/../in.txt";
+  const Case cases[] = {
+      {in, 2, theInput(in)},
+      {otherSpelling, 2, theInput(otherSpelling)},
+      {link, 2, theInput(link)},
+      {hardLink, 2, theInput(hardLink)},
+      {readOnly, 1, "Cannot create output file " + readOnly + ": " + std::strerror(EACCES)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const int status = ExitOf(StartTool({tool, "geographic-to-geographic", in, c.output, "--datums", kSameDatums},
+                                        Path("stderr.txt"), EnforcePermissionsInPrograms));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitStatus) << status;
+    EXPECT_EQ(Read(Path("stderr.txt")), c.message + "\n");
+    EXPECT_EQ(Read(in), points);
+  }
+  EXPECT_EQ(Read(readOnly), old);
+  struct stat info {};
+  ASSERT_EQ(::stat(readOnly.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_TRUE(IsLink(link));
+  EXPECT_EQ(FilesInFolder(), files);
 }
 
 TEST_F(Converter, TheProcessLocaleChangesNoByte) {
