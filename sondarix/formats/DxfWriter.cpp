@@ -39,6 +39,12 @@ class DxfPairWriter {
     return End();
   }
   DxfPairWriter& Int(int code, long long value) { return Text(code, IntToStr(value)); }
+  // Pairs written before, as they are.
+  DxfPairWriter& Pairs(std::string_view pairs) {
+    out_ += pairs;
+    if (out_.size() >= kPiece) Flush();
+    return *this;
+  }
   // x and y of a point, then the z every point of the file has.
   DxfPairWriter& Point(int code, double x, double y) {
     return Real(code, x).Real(code + 10, y).Text(code + 20, "0.0");
@@ -164,6 +170,7 @@ void WriteThreePointArc(DxfPairWriter& w, std::string_view layer, const TKArc& a
 }
 
 void WriteShape(DxfPairWriter& w, const LayerNames& layers, const TKShape& s) {
+  if (!s.Visible) return;
   const auto layer = layers.find(s.LayerId);
   const std::string& name = layer != layers.end() ? layer->second : kNoLayer;
   switch (s.TypeCode) {
@@ -240,20 +247,51 @@ DxfExport::DxfExport(const CanvasModel& canvas, const ByteWriter& sink)
     after_ = TKShapeList::KeyOf(*canvas.Shapes[0]) - 1;
     last_ = TKShapeList::KeyOf(*canvas.Shapes.back());
   }
+  canvas.Shapes.Watch(*this);
 }
 
-DxfExport::~DxfExport() = default;
+DxfExport::~DxfExport() { canvas_.Shapes.Unwatch(*this); }
+
+bool DxfExport::KeysHold() const { return canvas_.Shapes.KeyGeneration() == generation_; }
+
+void DxfExport::Leaving(const TKShape& shape) {
+  const uint32_t key = TKShapeList::KeyOf(shape);
+  // Only a shape of the start not yet passed is still to be written.
+  if (key <= after_ || key > last_ || !KeysHold()) return;
+  std::string entities;
+  const ByteWriter into = [&entities](std::string_view piece) {
+    entities += piece;
+    return true;
+  };
+  DxfPairWriter w(into);
+  WriteShape(w, layerNames_, shape);
+  w.Finish();
+  left_.emplace(key, std::move(entities));
+}
 
 bool DxfExport::WriteSome(std::size_t count) {
   const TKShapeList& shapes = canvas_.Shapes;
-  if (shapes.KeyGeneration() != generation_) broken_ = true;
+  if (!KeysHold()) broken_ = true;
   if (broken_ || !out_->Ok()) return false;
-  for (std::size_t i = shapes.PositionAfter(after_); i < shapes.size(); ++i) {
-    const TKShape& shape = *shapes[i];
-    if (TKShapeList::KeyOf(shape) > last_) break;
+  // The shapes still on the canvas and those that left, merged by key; every
+  // key set down lies beyond the last one passed.
+  std::size_t i = shapes.PositionAfter(after_);
+  for (;;) {
+    const TKShape* here = nullptr;
+    if (i < shapes.size() && TKShapeList::KeyOf(*shapes[i]) <= last_) here = shapes[i];
+    const auto gone = left_.begin();
+    const bool goneFirst = gone != left_.end() && (!here || gone->first < TKShapeList::KeyOf(*here));
+    if (!here && !goneFirst) break;
     if (count-- == 0) return true;
-    if (shape.Visible) WriteShape(*out_, layerNames_, shape);
-    after_ = TKShapeList::KeyOf(shape);
+    if (goneFirst) {
+      out_->Pairs(gone->second);
+      after_ = gone->first;
+      left_.erase(gone);
+    } else {
+      WriteShape(*out_, layerNames_, *here);
+      after_ = TKShapeList::KeyOf(*here);
+      ++i;
+    }
     ++done_;
   }
   after_ = last_;

@@ -9,24 +9,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/TextFiles.h"
+#include "sondarix/canvas/model/TKShapeList.h"
 
 class CanvasModel;
 class DxfPairWriter;
 
 // One writing of the canvas, in slices that may run between changes to the
-// canvas (the map timer adding track points, the vessel redrawn), all on the
-// canvas's thread. The file holds the shapes present when it began that are
-// still there when their turn comes, in drawing order: the header and the
-// layer table are written from the canvas as it was then, shapes added since
-// are left out and shapes removed meanwhile are passed over. Nothing of a
-// shape is kept between slices, only the drawing-order key reached, so memory
-// stays flat however large the map.
-class DxfExport {
+// canvas (the map timer adding track points and redrawing the vessel), all
+// on the canvas's thread. The file holds the drawing as it stood when the
+// writing began, in drawing order: the header and the layer table are
+// written from the canvas as it was then, shapes added since are left out,
+// and a shape of the start that leaves the canvas before its turn (the
+// vessel's, cleared at every tick) has its entities set down as it leaves
+// and written in its place. Only those entities are kept between slices,
+// besides the drawing-order key reached, so memory stays flat however large
+// the map.
+class DxfExport : private TKShapeList::LeaveWatcher {
  public:
   // Writes the header and the layer table; `canvas` and `sink` must outlive it.
   DxfExport(const CanvasModel& canvas, const ByteWriter& sink);
@@ -47,12 +51,17 @@ class DxfExport {
   bool Finish();
 
  private:
+  void Leaving(const TKShape& shape) override;
+  bool KeysHold() const;
+
   const CanvasModel& canvas_;
   std::unique_ptr<DxfPairWriter> out_;
   std::unordered_map<int32_t, std::string> layerNames_;
   uint64_t generation_;
   uint32_t after_ = 0;  // the key of the last shape passed
   uint32_t last_ = 0;   // the key of the last shape at the start
+  // The entities of the shapes of the start that left before their turn, by key.
+  std::map<uint32_t, std::string> left_;
   long long done_ = 0, total_ = 0;
   bool broken_ = false;  // the keys were given out anew
 };

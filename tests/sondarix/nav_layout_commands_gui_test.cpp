@@ -198,6 +198,50 @@ TEST_F(LayoutTest, ExportWritesTheWholeMapAndKeepsIt) {
   EXPECT_EQ(Sandbox::Read(EventsLogPath()), events);
 }
 
+// The survey goes on while a large map is written: every tick of the map
+// timer clears the vessel symbol and draws it again, and adds to the track.
+// The file is the map as it stood when the export began, vessel and grid
+// included.
+TEST_F(LayoutTest, ExportDuringTheSurveyHoldsTheMapOfItsStart) {
+  TTavmorCanvas& canvas = *FNav->fcad;
+  sondarix_test::WgsTmSettings();
+  double latitude = 41.0;
+  const auto tick = [&latitude] {
+    latitude += 15 / 111000.0;
+    FNav->ZGPS1Position3DChange(latitude, 27.5, 0);
+    FNav->tMapTimer();
+  };
+  for (int i = 0; i < 3000; ++i)
+    canvas.DrawLine(450000 + i, 4500000, 450001 + i, 4500002, FNav->UserShapeLayerId);
+  canvas.DrawPoint(450005, 4500005, FNav->GridLayerId);
+  tick();
+  tick();
+  const std::string vesselEntities = "\r\n8\r\n~~Tavmor Vessel\r\n";
+  const std::string atTheStart = BuildDxfText(canvas);
+  const auto count = [](const std::string& text, const std::string& what) {
+    long n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  ASSERT_GT(count(atTheStart, vesselEntities), 0);
+
+  const QString path = QString::fromStdString(Paths::Join({SessionRootDir, "survey.dxf"}));
+  int ticks = 0;
+  ASSERT_TRUE(WriteDxfFile(canvas, path, [&](DxfExport& writing) {
+    while (writing.WriteSome(500)) {
+      tick();
+      ++ticks;
+    }
+  }));
+  EXPECT_GT(ticks, 3);
+  EXPECT_NE(BuildDxfText(canvas), atTheStart);  // the vessel has moved on
+  std::string written;
+  ASSERT_TRUE(ReadWholeFile(path.toStdString(), written));
+  EXPECT_EQ(count(written, vesselEntities), count(atTheStart, vesselEntities));
+  EXPECT_EQ(count(written, "\r\n8\r\nTavmor Grid\r\n"), 1);
+  EXPECT_TRUE(written == atTheStart);  // every shape, in order (the text is too long to show)
+}
+
 TEST_F(LayoutTest, ExportCancelledOrFailed) {
   FNav->Export1Click();  // cancelled: nothing is asked or written
   EXPECT_EQ(Dialogs().MessageCount(), 0);

@@ -101,6 +101,7 @@ void TKShapeList::Unindex(const TKShape* shape) {
 }
 
 TKShapeList::Owned TKShapeList::take(size_t index) {
+  for (LeaveWatcher* watcher : Watchers) watcher->Leaving(*Items[index]);
   Owned shape = std::move(Items[index]);
   Items.erase(Items.begin() + static_cast<ptrdiff_t>(index));
   Leave(*shape);
@@ -124,6 +125,7 @@ void TKShapeList::clear() {
 }
 
 void TKShapeList::MarkRemoved(TKShape& shape) {
+  for (LeaveWatcher* watcher : Watchers) watcher->Leaving(shape);
   if (!IndexStale) Unindex(&shape);
   LowestChange = std::min(LowestChange, shape.ListKey);
   shape.ListKey = 0;

@@ -11,6 +11,7 @@
 //  - a record of the lowest place in the drawing order changed since the
 //    painter last looked, so a repaint can keep what lies before it. A change
 //    to a shape already in the list is reported with Touch.
+//  - watchers told of each shape as it leaves, while it still holds its key.
 // Every shape carries a key that grows along the list, which places it in the
 // list and in its layer by binary search.
 #include <algorithm>
@@ -107,6 +108,23 @@ class TKShapeList {
   // The layers changed since the change count was `count`.
   std::vector<int32_t> LayersChangedAfter(uint64_t count) const;
 
+  // --- Shapes leaving ---
+  // Told of each shape just before it leaves the list, to be destroyed or to
+  // be placed anew under another key, while it still holds its key; it may
+  // read the shape but must not change the list. Clearing the list tells no
+  // one: it gives the keys out anew, which KeyGeneration shows.
+  class LeaveWatcher {
+   public:
+    virtual void Leaving(const TKShape& shape) = 0;
+
+   protected:
+    ~LeaveWatcher() = default;
+  };
+  // Watching changes nothing in the list, so a reader of a const list may
+  // watch it; the watcher stays until Unwatch.
+  void Watch(LeaveWatcher& watcher) const { Watchers.push_back(&watcher); }
+  void Unwatch(LeaveWatcher& watcher) const { std::erase(Watchers, &watcher); }
+
  private:
   struct Layer {
     std::vector<TKShape*> Members;  // in list order
@@ -174,4 +192,5 @@ class TKShapeList {
   uint32_t LowestChange = 0;
   uint64_t Changes = 0;
   uint64_t KeyGenerations = 0;
+  mutable std::vector<LeaveWatcher*> Watchers;
 };

@@ -1,7 +1,7 @@
 // The map's DXF export copies nothing of the drawing: the heap above the
 // drawing, seen at every piece written, stays within a few of the file's
-// pieces of 256 KB however many shapes there are; and shapes the map timer
-// adds meanwhile stay out of the file.
+// pieces of 256 KB however many shapes there are; and the file is the map
+// of the start while the map timer adds track points and redraws the vessel.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -41,11 +41,19 @@ TEST(DxfExport, CopiesNothingOfTheDrawing) {
     for (int i = 0; i < 200000; ++i)
       map.DrawPolyline({{450000.0 + i, 4500000.0}, {450001.0 + i, 4500002.0}, {450002.0 + i, 4500001.0}}, layer,
                        false);
+    const int32_t vessel = map.LayerOpen("~~Tavmor Vessel");
+    map.DrawCircle(450000, 4500000, 5, vessel);
+    map.DrawLine(450000, 4500000, 450000, 4500015, vessel);
     const std::string atTheStart = BuildDxfText(map);
     const std::size_t drawn = HeapInUse();
-    // The map timer goes on, adding track points.
+    // The map timer goes on, adding track points and drawing the vessel anew.
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { map.DrawPoint(0, 0, layer); });
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      map.CadClearShapes(vessel);
+      map.DrawCircle(450001, 4500001, 5, vessel);
+      map.DrawLine(450001, 4500001, 450001, 4500016, vessel);
+      map.DrawPoint(0, 0, layer);
+    });
     tick.start(0);
     dxf_test::Folder folder;
     std::size_t peak = drawn;
@@ -61,6 +69,6 @@ TEST(DxfExport, CopiesNothingOfTheDrawing) {
     EXPECT_LT(peak - drawn, std::size_t{4} << 20);
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(path.toStdString(), bytes));
-    EXPECT_EQ(bytes, atTheStart);
+    EXPECT_TRUE(bytes == atTheStart);  // too long to show, or to set side by side
   }
 }

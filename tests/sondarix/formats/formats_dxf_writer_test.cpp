@@ -253,43 +253,49 @@ TEST(DxfWriter, ReadBackGivesTheSameShapes) {
   EXPECT_FALSE(ShapeAt<TKPolyline>(back, 5).Closed);
 }
 
-// Written in slices while the map timer goes on: the file holds the shapes
-// there at the start that are still there when their turn comes, under the
-// header and layer table of the start.
+// Written in slices while the map timer goes on: the file holds the drawing
+// as it stood at the start, under the header and layer table of the start,
+// whatever leaves, moves or comes meanwhile.
 TEST(DxfExport, ShapesChangedBetweenSlices) {
   CanvasModel canvas;
   const int32_t survey = canvas.LayerOpen("Survey");
+  const int32_t vessel = canvas.LayerOpen("~~Tavmor Vessel");
   canvas.WorldSet(-10, 20, 30, -40);
   std::vector<int32_t> ids;
   for (int i = 0; i < 8; ++i) ids.push_back(canvas.DrawPoint(i, 10 * i, survey));
+  canvas.DrawCircle(5, 5, 1, vessel);
+  canvas.DrawLine(5, 5, 6, 6, vessel);
+  const std::string atTheStart = BuildDxfText(canvas);
   std::string text;
   const ByteWriter sink = [&text](std::string_view piece) {
     text += piece;
     return true;
   };
   DxfExport writing(canvas, sink);
-  EXPECT_EQ(writing.Total(), 8);
+  EXPECT_EQ(writing.Total(), 10);
   EXPECT_TRUE(writing.WriteSome(3));
   canvas.ShapeDelete(ids[1]);  // written already
   canvas.ShapeDelete(ids[3]);  // the next to be written
   canvas.ShapeDelete(ids[6]);
+  canvas.ShapeToFront(ids[4]);                              // its place in the drawing order taken anew
+  canvas.ShapeSelect(ids[5], false);
+  canvas.ShapeSelectDelete();
   canvas.DrawPoint(100, 100, survey);                       // at the back
   canvas.ShapeToBack(canvas.DrawPoint(200, 200, survey));   // at the front
   canvas.DrawLine(0, 0, 1, 1, canvas.LayerOpen("Tracks"));  // on a layer made meanwhile
   canvas.WorldSet(0, 1, 1, 0);
   EXPECT_TRUE(writing.WriteSome(2));
-  canvas.ShapeDelete(ids[7]);  // the last of the start
+  // The map timer's tick: the vessel cleared and drawn again.
+  canvas.CadClearShapes(vessel);
+  canvas.DrawCircle(7, 7, 1, vessel);
+  canvas.DrawLine(7, 7, 8, 8, vessel);
+  canvas.ShapeDelete(ids[7]);  // the last of the survey's
   canvas.DrawPoint(300, 300, survey);
   EXPECT_FALSE(writing.WriteSome(10));
-  EXPECT_EQ(writing.Done(), 5);
+  EXPECT_EQ(writing.Done(), 10);
   EXPECT_FALSE(writing.WriteSome(10));
   ASSERT_TRUE(writing.Finish());
-
-  CanvasModel expected;
-  const int32_t layer = expected.LayerOpen("Survey");
-  expected.WorldSet(-10, 20, 30, -40);
-  for (const int i : {0, 1, 2, 4, 5}) expected.DrawPoint(i, 10 * i, layer);
-  EXPECT_EQ(text, BuildDxfText(expected));
+  EXPECT_EQ(text, atTheStart);
 }
 
 // A map cleared between slices gives its keys out anew: which shapes were
