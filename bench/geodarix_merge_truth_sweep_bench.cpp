@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,24 +92,6 @@ void MergeFiles(const std::string& gga, const std::string& sensor, const std::st
   });
 }
 
-// The peer: the GGA fixes in memory, then one pass over the depth lines, each
-// interpolated between the fixes around it, written with both raw lines.
-const char* const kJoin = R"(function ms(d, t) { return substr(d, 9, 2) * 86400000 + int(t / 10000000) * 3600000 + int(t / 100000) % 100 * 60000 + t % 100000 }
-BEGIN { RS = "\r\n" }
-FNR == NR {
-  if (index($0, "$GPGGA")) { split($3, f, ","); n++; t[n] = ms($1, $2); la[n] = f[3]; lo[n] = f[5]; fx[n] = f[7]; g[n] = $0 }
-  next
-}
-index($0, "DPT") {
-  s = ms($1, $2)
-  while (i < n && t[i + 1] <= s) i++
-  if (i == 0 || i == n || t[i + 1] - t[i] > 600) next
-  split($3, d, ",")
-  r = (s - t[i]) / (t[i + 1] - t[i])
-  printf "%.8f %.8f %.3f %.3f 1500.000 Fix %s,Raw_SBES_Begin->,%s,<-Raw_SBES_End,Raw_GPS_Begin->,%s,<-Raw_GPS_End\r\n", \
-    la[i] + r * (la[i + 1] - la[i]), lo[i] + r * (lo[i + 1] - lo[i]), -d[2], d[2], fx[i], $0, g[i]
-}
-)";
 
 SurveyPlan Week() {
   SurveyPlan plan;
@@ -193,8 +174,7 @@ int main(int argc, char** argv) {
   if (!dir.isValid()) return 1;
   const auto path = [&](const char* name) { return dir.filePath(name).toStdString(); };
   const std::string weekGga = path("week.log"), weekSensor = path("week-echo.log"), out = path("out.csv");
-  const std::string join = path("join.awk");
-  std::ofstream(join) << kJoin;
+  const std::string join = VX_SOURCE_DIR "/bench/merge_time_join.awk";
   Timed(0, [&] { WriteLogs(Week(), weekGga, weekSensor); });
   const std::size_t weekBytes = std::filesystem::file_size(weekGga) + std::filesystem::file_size(weekSensor);
   const ChildRun week = MedianTimed(runs, limit, [&] { MergeFiles(weekGga, weekSensor, "200", out); });
