@@ -89,6 +89,14 @@ std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches
       ++q;
     }
     const bool pastEnd = running.back() <= latest + tolerance;  // the log ends before the step is over
+    if (!pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
+        q + 1 < sensorLines.size() &&
+        running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
+            earliest - tolerance) {
+      // A clock set on leaves its stamps a gap that no line of one clock can
+      // fall into: two lines there were stamped by another clock.
+      return std::nullopt;
+    }
     // Splits p: walked lines [0, p) come before the step. Lines that can only
     // come before it are all before p.
     std::size_t first = 0;

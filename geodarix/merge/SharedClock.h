@@ -18,7 +18,8 @@
 //
 // A sensor log that runs straight through that moment at its usual step,
 // without showing the step, was not stamped by that clock: then there is no
-// shared clock, and each log is read on its own.
+// shared clock, and each log is read on its own. So is one with lines
+// stamped inside the gap a clock set on leaves: one clock jumps over it.
 #include <cstddef>
 #include <optional>
 #include <vector>
