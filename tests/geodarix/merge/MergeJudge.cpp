@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <string_view>
@@ -191,8 +192,13 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
     if (want && got) {
       const auto found = ggaIndex.find(got->gga);
       const bool sameFix = found != ggaIndex.end() && found->second == want->gga;
+      // Stamps are whole milliseconds: a depth read with a fix (a busy PC
+      // reads both ports together) lies on either side of it once a level
+      // is moved by a fraction of a millisecond.
+      const bool tie = found != ggaIndex.end() && std::max(found->second, want->gga) - std::min(found->second, want->gga) == 1 &&
+                       std::llabs(logs.ggaTruth[std::max(found->second, want->gga)].ideal - logs.sensorTruth[s].ideal) <= 1;
       const double metres = Metres(want->lat, want->lon, got->lat, got->lon);
-      if ((sameFix || logs.ggaTruth[want->gga].garbled) && metres <= toleranceMetres) {
+      if ((sameFix || tie || logs.ggaTruth[want->gga].garbled) && metres <= toleranceMetres) {
         ++verdict.right;
       } else {
         ++verdict.misplaced;

@@ -14,7 +14,8 @@
 // A record of the merge is RIGHT when its depth line is one the reference
 // gives a record, it names the same earlier GGA line (or, where that line's
 // stamp is garbled, any GGA line) and its position lies within `tolerance`
-// of the reference's. 0.05 m is 12 ms at the vessel's top speed of 4.25 m/s:
+// of the reference's; a depth whose stamp lies within a millisecond of a fix's
+// (both read together) may name the fix on either side of it. 0.05 m is 12 ms at the vessel's top speed of 4.25 m/s:
 // a correct pairing differs from the reference by drift (100 ppm over one
 // interval: under 1 mm) and, between two PCs, by how well a step is measured
 // from the offsets' floor (a few ms).

@@ -228,6 +228,16 @@ const Row kRows[] = {
        plan.ggaClock.SetLevel(12 * h + 15 * m, 0);
        return plan;
      }},
+    // A clock drifting 16 ppm, set right every hour: steps of 58 ms, less
+    // than the depths' latency spreads, so no single depth stamp shows them.
+    {"hourly steps of 58 ms hidden in the depths' latency",
+     [] {
+       SurveyPlan plan = Survey(13.5 * h, 16.5 * h, 1000, 500);
+       plan.ggaClock = Clock(0, -16);
+       for (double t = 14 * h; t < 17 * h; t += h) plan.ggaClock.SetLevel(t, 16e-6 * t);
+       plan.ggaBusy = Bursts(13.5 * h, 16.5 * h, 10 * m);
+       return plan;
+     }},
     {"realistic bursts with hourly steps over a day",
      [] {
        SurveyPlan plan = WorkingDays(1, 8 * h, 17 * h, 45 * m, 200, 100);
