@@ -228,14 +228,14 @@ const Row kRows[] = {
        plan.ggaClock.SetLevel(12 * h + 15 * m, 0);
        return plan;
      }},
-    // A clock drifting 16 ppm, set right every hour: steps of 58 ms, less
-    // than the depths' latency spreads, so no single depth stamp shows them.
-    {"hourly steps of 58 ms hidden in the depths' latency",
+    // The second working stretch of a random week: a clock drifting 16 ppm,
+    // set right every hour, steps of 58 ms that the depths' latency spreads
+    // over more than that, so no single depth stamp shows them.
+    {"a week's afternoon: hourly steps of 58 ms hidden in the depths' latency",
      [] {
-       SurveyPlan plan = Survey(13.5 * h, 16.5 * h, 1000, 500);
-       plan.ggaClock = Clock(0, -16);
-       for (double t = 14 * h; t < 17 * h; t += h) plan.ggaClock.SetLevel(t, 16e-6 * t);
-       plan.ggaBusy = Bursts(13.5 * h, 16.5 * h, 10 * m);
+       SurveyPlan plan = RandomSurveyPlan(1, SurveyKind::kWeek);
+       plan.ggaSessions = {plan.ggaSessions[1]};
+       plan.depthSessions = {plan.depthSessions[1]};
        return plan;
      }},
     {"realistic bursts with hourly steps over a day",
