@@ -288,6 +288,26 @@ GgaClock::GgaClock(const LogText& gga) {
     lastOn = p;
   }
   for (std::size_t k = 0; k < floors.size(); ++k) setFrom_.push_back(floors.back() - floors[k]);
+  // Slews: departures between two levels that last, every floor of them
+  // between the two levels' floors.
+  for (std::size_t p = 0; p < pieces.size();) {
+    if (levelOf[p] >= 0) {
+      ++p;
+      continue;
+    }
+    std::size_t q = p;
+    while (q < pieces.size() && levelOf[q] < 0) ++q;
+    if (p > 0 && q < pieces.size() && levelOf[p - 1] != levelOf[q] &&
+        o.utc[pieces[q - 1].end - 1] - o.utc[pieces[p].first] > kStrayMs) {
+      const double a = pieces[p - 1].floor, b = pieces[q].floor;
+      const bool between = std::all_of(pieces.begin() + static_cast<std::ptrdiff_t>(p),
+                                       pieces.begin() + static_cast<std::ptrdiff_t>(q), [&](const Piece& x) {
+                                         return x.floor > std::min(a, b) - same_ && x.floor < std::max(a, b) + same_;
+                                       });
+      if (between) slews_.push_back(Slew{o.line[pieces[p].first], o.line[pieces[q - 1].end - 1]});
+    }
+    p = q;
+  }
 }
 
 double GgaClock::SetAfter(std::size_t line) const {

@@ -64,6 +64,13 @@ class GgaClock {
   double Same() const { return same_; }
   // Every step, in line order.
   const std::vector<Step>& Steps() const { return steps_; }
+  // Where the floor moves on from one level to the next over more than
+  // kStrayMs (a time service slewing the clock): no one level holds there,
+  // and a shift by levels would put those lines off.
+  struct Slew {
+    std::size_t first = 0, last = 0;  // GGA lines
+  };
+  const std::vector<Slew>& Slews() const { return slews_; }
   // How far the clock was set from a line on, by line order, to the log's
   // end: the last level less the level in force at the line, ms. A stamp at
   // the line, moved by it, reads the clock the log ends on.
@@ -75,5 +82,6 @@ class GgaClock {
   bool known_ = false;
   double same_ = kSameMs;
   std::vector<Step> steps_;
+  std::vector<Slew> slews_;
   std::vector<double> setFrom_;  // the last level less each level; one more than the steps
 };

@@ -527,6 +527,23 @@ std::optional<std::vector<std::optional<double>>> OneClock(const LogStretches& g
   return shifts;
 }
 
+// The sensor lines stamped while the GGA lines `slew` were, by their times
+// of day; the whole log when none is.
+TimeScaleDoubt SlewedSensorLines(const LogStretches& gga, const GgaClock::Slew& slew, const LogStretches& sensor) {
+  const double from = gga.TimeOfDay(slew.first), length = WrappedTimeOfDay(gga.TimeOfDay(slew.last) - from);
+  std::optional<std::size_t> first, last, any, lastAny;
+  for (std::size_t i = 0; i < sensor.Lines(); ++i) {
+    if (!sensor.HasStamp(i)) continue;
+    if (!any) any = i;
+    lastAny = i;
+    if (WrappedTimeOfDay(sensor.TimeOfDay(i) - from) > length) continue;
+    if (!first) first = i;
+    last = i;
+  }
+  if (first) return TimeScaleDoubt{*first, *last};
+  return TimeScaleDoubt{any.value_or(0), lastAny.value_or(0)};
+}
+
 }  // namespace
 
 LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long double limit)
@@ -543,6 +560,12 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     for (std::size_t i = 0; i < stretches.size(); ++i) pc[i] = clock.SetAfter(stretches[i].firstLine);
   }
   std::optional<LogStretches> sensorStretches(std::in_place, sensor, byDate_);
+  if (!clock.Slews().empty()) {
+    // No shift by levels places a slewing clock's lines: the sensor lines of
+    // that time are named instead of guessed.
+    doubt_ = SlewedSensorLines(ggaStretches, clock.Slews().front(), *sensorStretches);
+    return;
+  }
   const std::optional<std::vector<std::optional<double>>> oneClock =
       clock.Known() ? OneClock(ggaStretches, clock, sensor, sensorStretches) : std::nullopt;
   // How each step of the GGA log is read. Where the clock's offsets tell,

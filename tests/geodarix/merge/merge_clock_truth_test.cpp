@@ -286,4 +286,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeClockTruth, testing::ValuesIn(kRows), [](co
   return std::to_string(info.index) + "_" + name.substr(0, 60);
 });
 
+// A time service slewing the clock by seconds over minutes: the offsets'
+// floor moves on for minutes with no level to hold, which no shift by levels
+// places. The merge names those depths instead of putting them off.
+TEST(MergeClockTruthSlew, ASlewIsNamedNeverSilentlyWrong) {
+  const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(1, SurveyKind::kSlew));
+  const MergedSoundings merged = MergeSurvey(logs);
+  const MergeVerdict verdict = JudgeMerge(logs, merged);
+  EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
+  EXPECT_FALSE(merged.oneTimeScale);
+  EXPECT_FALSE(merged.doubtFirst.empty());
+}
+
 }  // namespace
