@@ -52,9 +52,9 @@ double Placed(double running, const Offset& offset) {
 // placed: every stretch that can stand beside the GGA log in line order
 // does. Then the depths that find GGA
 // positions, less, for a stretch on another clock than the GGA log's last,
-// those within the clocks' difference of the stretch's ends: as many as a
-// clock that far off can win or lose there, where the GGA log begins or ends
-// beside the stretch, and so no sign of the right clock. Then the depths that
+// those within the clocks' difference of the stretch's ends or of an end of
+// the GGA log's positions (a stop, or the gap a busy PC leaves): as many as a
+// clock that far off can win or lose there, and so no sign of the right clock. Then the depths that
 // find positions; then the fewer stretches placed by their own log's clock
 // set back rather than beside a GGA stretch's clock; then the later GGA
 // clocks, the ones a clock set back set right.
@@ -344,7 +344,7 @@ class SensorPlacing {
       }
     }
     // Per piece and candidate: the depths that find positions, and those of
-    // them near the stretch's ends.
+    // them near the stretch's ends or the positions' ends.
     std::vector<std::vector<std::pair<long, long>>> counts(pieces.size());
     ForEachPiece(pieces.size(), Threads(), [&](std::size_t p) {
       const Piece& piece = pieces[p];
@@ -358,9 +358,14 @@ class SensorPlacing {
         if (!sensor_.HasStamp(line)) continue;
         const double running = sensor_.RunningTime(line, days);
         for (std::size_t c = 0; c < mine.size(); ++c) {
-          if (!covered.Holds(Placed(running, mine[c].offset), hints[c])) continue;
+          const double at = Placed(running, mine[c].offset);
+          if (!covered.Holds(at, hints[c])) continue;
           ++found[c].first;
-          if (running < stretch.start + mine[c].apart || running > stretch.finish - mine[c].apart) ++found[c].second;
+          const auto& [runFrom, runTo] = covered.Runs()[hints[c]];
+          if (running < stretch.start + mine[c].apart || running > stretch.finish - mine[c].apart ||
+              at - mine[c].apart < runFrom || at + mine[c].apart >= runTo) {
+            ++found[c].second;
+          }
         }
       }
     });

@@ -178,6 +178,19 @@ const Row kRows[] = {
        plan.ggaClock.SetLevel(12 * h + 20 * m, 0);
        return plan;
      }},
+    // Two PCs, both busy now and then: the GGA PC stepped by less than a busy
+    // burst. Shifting the depths by that step pairs a few more of
+    // them across the gaps the bursts leave, which tells nothing of their clock.
+    {"two PCs: the GGA PC stepped 176 ms, bursts in both logs",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 100, 200);
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10.6 * h, -176);
+       plan.depthClock = Clock(800);
+       plan.ggaBusy = Bursts(10 * h, 11 * h, 3 * m);
+       plan.depthBusy = Bursts(10 * h + 20 * s, 11 * h, 3 * m);
+       return plan;
+     }},
     // Set back 2 min at 10:00; the first depth after the step and two GGA
     // lines 10 min later garbled.
     {"a set back of 2 min with garbled stamps near it",
