@@ -24,6 +24,8 @@ constexpr double kMostDrift = 300e-6;
 // blocks apart.
 constexpr double kBlockMs = 60000;
 constexpr std::size_t kBlocksApart = 5;
+// The fewest lines at a log's end that a level of their own is read from.
+constexpr std::size_t kTailLines = 3;
 
 enum class SentenceTime { kNone, kRead, kNotATime };
 
@@ -262,6 +264,21 @@ GgaClock::GgaClock(const LogText& gga) {
     if (k == lasts.size()) continue;
     std::size_t q = to;
     while (q > p && near(q - 1, lasts[k])) levelOf[--q] = levelOf[lasts[k]];
+  }
+  // The log's last lines on a floor of their own after its last lasting
+  // piece: nothing follows for them to come back to. A floor below the last
+  // level (no latency reads lines early), or above it by more than a busy PC
+  // holds lines back, is the clock set, and the log ends on that level.
+  std::size_t tail = pieces.size();
+  while (tail > lasts.back() + 1 && levelOf[tail - 1] < 0 && std::fabs(pieces[tail - 1].floor - pieces.back().floor) < same_) {
+    --tail;
+  }
+  if (tail < pieces.size() && levelOf[tail - 1] >= 0 && pieces.back().end - pieces[tail].first >= kTailLines) {
+    const double moved = pieces.back().floor - pieces[lasts.back()].floor;
+    if (moved < -same_ || moved > LogStretches::kJitterMs) {
+      for (std::size_t p = tail; p < pieces.size(); ++p) levelOf[p] = levels;
+      ++levels;
+    }
   }
   // Each level's floor: a low quantile of its own lines' offsets.
   std::vector<std::vector<double>> ofLevel(static_cast<std::size_t>(levels));

@@ -200,6 +200,16 @@ const Row kRows[] = {
        plan.depthBusy = Bursts(10 * h + 20 * s, 11 * h, 3 * m);
        return plan;
      }},
+    // Two PCs: the GGA PC stepped 3.4 s six seconds before its log ends,
+    // the clock its positions end on.
+    {"two PCs: the GGA PC stepped 3.4 s 6 s before the end of its log",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 10.5 * h, 200, 1000);
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10.5 * h - 6 * s, 3400);
+       plan.depthClock = Clock(700);
+       return plan;
+     }},
     // Set back 2 min at 10:00; the first depth after the step and two GGA
     // lines 10 min later garbled.
     {"a set back of 2 min with garbled stamps near it",
