@@ -502,14 +502,6 @@ std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cade
 // Nothing, and `sensor` as it was, where the sensor log runs through a step
 // without showing it, or sets its clock back by up to an hour where the GGA
 // log shows no step: two clocks.
-// The sizes of the clock's steps, which may show in the sensor log as well
-// where one PC stamps both.
-std::vector<double> StepSizes(const GgaClock& clock) {
-  std::vector<double> sizes;
-  for (const GgaClock::Step& step : clock.Steps()) sizes.push_back(step.by);
-  return sizes;
-}
-
 std::optional<std::vector<std::optional<double>>> OneClock(const LogStretches& gga, const GgaClock& clock,
                                                            const LogText& lines, std::optional<LogStretches>& sensor) {
   const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor);
@@ -522,11 +514,11 @@ std::optional<std::vector<std::optional<double>>> OneClock(const LogStretches& g
     }
   }
   const bool cut = !cuts.empty();
-  if (cut) sensor.emplace(lines, sensor->ByDate(), std::move(cuts), StepSizes(clock));
+  if (cut) sensor.emplace(lines, sensor->ByDate(), std::move(cuts));
   const auto& stretches = sensor->Stretches();
   for (std::size_t i = 0; i + 1 < stretches.size(); ++i) {
     if (stretches[i].step < 0 && -stretches[i].step <= kOwnClockMs && !sensor->IsCut(stretches[i + 1].firstLine)) {
-      if (cut) sensor.emplace(lines, sensor->ByDate(), std::vector<std::size_t>{}, StepSizes(clock));
+      if (cut) sensor.emplace(lines, sensor->ByDate());
       return std::nullopt;
     }
   }
@@ -572,8 +564,7 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
   if (clock.Known()) {
     for (std::size_t i = 0; i < stretches.size(); ++i) pc[i] = clock.SetAfter(stretches[i].firstLine);
   }
-  std::optional<LogStretches> sensorStretches(std::in_place, sensor, byDate_, std::vector<std::size_t>{},
-                                              StepSizes(clock));
+  std::optional<LogStretches> sensorStretches(std::in_place, sensor, byDate_);
   if (!clock.Slews().empty()) {
     // No shift by levels places a slewing clock's lines: the sensor lines of
     // that time are named instead of guessed.

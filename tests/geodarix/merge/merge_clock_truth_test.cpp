@@ -146,15 +146,6 @@ const Row kRows[] = {
        for (int i = 1; i <= 100; ++i) plan.ggaClock.Step(8 * h + i * 3.5 * m, (i % 2 ? 1 : -1) * (1500 + 15 * i));
        return plan;
      }},
-    // A minute between two set backs after a set forward: the depth stamps of
-    // that minute leave the log by the clock's step and come back, as strays
-    // do, but they are the clock's time.
-    {"steps either way: set forward 2 s, then back 2.4 s and 3 s 71 s apart",
-     [] {
-       SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 500);
-       plan.ggaClock.Step(10.3 * h, 2 * s).Step(10.4 * h, -2400).Step(10.4 * h + 71 * s, -3000);
-       return plan;
-     }},
     // A time zone corrected at lunch: set back 1 h in a stop of 50 min.
     {"a set back of 1 h in a stop of both loggers of 50 min",
      [] {
