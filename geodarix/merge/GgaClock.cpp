@@ -1,12 +1,12 @@
 #include "geodarix/merge/GgaClock.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "geodarix/merge/LogStretches.h"
 #include "geodarix/merge/LogTime.h"
@@ -16,6 +16,16 @@
 namespace {
 
 constexpr std::size_t kPieceLines = 65536;
+constexpr double kDay = static_cast<double>(kDayMs);
+// The fastest drift a PC clock is taken to have, ms per ms: beyond it the
+// floors of neighbouring blocks are not read as drift.
+constexpr double kMostDrift = 300e-6;
+// Drift is read from blocks of lines about this long, compared this many
+// blocks apart.
+constexpr double kBlockMs = 60000;
+constexpr std::size_t kBlocksApart = 5;
+// The fewest lines at a log's end that a level of their own is read from.
+constexpr std::size_t kTailLines = 3;
 
 enum class SentenceTime { kNone, kRead, kNotATime };
 
@@ -46,12 +56,120 @@ SentenceTime ReadSentenceTime(std::string_view sentence, double& ms) {
   return SentenceTime::kRead;
 }
 
+double Median(std::vector<double> values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// The GGA lines whose offsets read, in line order.
+struct Offsets {
+  std::vector<std::size_t> line;
+  std::vector<double> offset;  // stamp less sentence time, ms, unwrapped from line to line
+  std::vector<double> utc;     // the sentence's time running on across midnight, ms
+};
+
+// A piece of the change-point search: offsets [first, end).
+struct Piece {
+  std::size_t first = 0, end = 0;
+  double floor = 0;
+};
+
+// The pieces of `x` that the penalised search leaves. A piece costs the sum
+// of its offsets' excess over its floor, over `spread`; the lines start as
+// pieces of their own, and the two neighbours whose merge adds the least
+// cost merge, again and again, while that adds less than `penalty`. Merging
+// from below finds a raised stretch between two low ones as readily as a
+// step, in n log n.
+std::vector<Piece> ChangePoints(const std::vector<double>& x, double spread, double penalty) {
+  struct Node {
+    std::size_t first = 0, end = 0;
+    double sum = 0, floor = 0;
+    std::size_t next = 0;  // the piece after, x.size() at the end
+    std::size_t prev = 0;  // the piece before, x.size() at the start
+    unsigned version = 0;
+    bool alive = true;
+  };
+  const std::size_t n = x.size(), none = x.size();
+  std::vector<Node> nodes(n);
+  for (std::size_t i = 0; i < n; ++i) nodes[i] = Node{i, i + 1, x[i], x[i], i + 1, i == 0 ? none : i - 1, 0, true};
+  const auto excess = [](double sum, double floor, std::size_t count) {
+    return sum - floor * static_cast<double>(count);
+  };
+  // What merging piece a with the one after it adds.
+  const auto added = [&](std::size_t a) {
+    const Node &l = nodes[a], &r = nodes[l.next];
+    return (excess(l.sum + r.sum, std::min(l.floor, r.floor), r.end - l.first) - excess(l.sum, l.floor, l.end - l.first) -
+            excess(r.sum, r.floor, r.end - r.first)) /
+           spread;
+  };
+  struct Candidate {
+    double cost;
+    std::size_t left;
+    unsigned leftVersion, rightVersion;
+    bool operator>(const Candidate& o) const { return cost > o.cost || (cost == o.cost && left > o.left); }
+  };
+  std::vector<Candidate> heap;
+  heap.reserve(n);
+  for (std::size_t i = 0; i + 1 < n; ++i) heap.push_back(Candidate{added(i), i, 0, 0});
+  std::make_heap(heap.begin(), heap.end(), std::greater<>());
+  while (!heap.empty() && heap.front().cost < penalty) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+    const Candidate c = heap.back();
+    heap.pop_back();
+    Node& l = nodes[c.left];
+    if (!l.alive || l.next == none || l.version != c.leftVersion || nodes[l.next].version != c.rightVersion) continue;
+    Node& r = nodes[l.next];
+    l.end = r.end;
+    l.sum += r.sum;
+    l.floor = std::min(l.floor, r.floor);
+    l.next = r.next;
+    r.alive = false;
+    ++l.version;
+    if (l.next != none) nodes[l.next].prev = c.left;
+    const auto push = [&](std::size_t a) {
+      heap.push_back(Candidate{added(a), a, nodes[a].version, nodes[nodes[a].next].version});
+      std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    };
+    if (l.prev != none) push(l.prev);
+    if (l.next != none) push(c.left);
+  }
+  std::vector<Piece> pieces;
+  for (std::size_t i = 0; i < n; i = nodes[i].end) pieces.push_back(Piece{nodes[i].first, nodes[i].end, nodes[i].floor});
+  return pieces;
+}
+
+// The drift of the offsets, ms per ms of UTC: the median slope between the
+// floors of blocks a few apart, where they lie within what a drifting clock
+// can move.
+double Drift(const Offsets& o) {
+  struct Block {
+    double utc = 0, floor = 0;
+  };
+  std::vector<Block> blocks;
+  for (std::size_t i = 0; i < o.offset.size();) {
+    std::size_t j = i;
+    double floor = o.offset[i];
+    while (j < o.offset.size() && o.utc[j] - o.utc[i] < kBlockMs) floor = std::min(floor, o.offset[j++]);
+    blocks.push_back(Block{(o.utc[i] + o.utc[j - 1]) / 2, floor});
+    i = j;
+  }
+  std::vector<double> slopes;
+  for (std::size_t k = 0; k + kBlocksApart < blocks.size(); ++k) {
+    const Block &from = blocks[k], &to = blocks[k + kBlocksApart];
+    const double apart = to.utc - from.utc;
+    if (apart < kBlockMs * kBlocksApart / 2 || apart > kBlockMs * kBlocksApart * 2) continue;
+    const double moved = to.floor - from.floor;
+    if (std::fabs(moved) <= GgaClock::kSameMs + kMostDrift * apart) slopes.push_back(moved / apart);
+  }
+  return slopes.size() < 3 ? 0 : Median(std::move(slopes));
+}
 
 }  // namespace
 
 GgaClock::GgaClock(const LogText& gga) {
   std::vector<double> offsets(gga.size(), std::numeric_limits<double>::quiet_NaN());
-  std::vector<double> stamps(gga.size(), 0);
+  std::vector<double> utcs(gga.size(), 0);
   std::atomic<std::size_t> read{0}, notTimes{0};
   ForEachPiece((gga.size() + kPieceLines - 1) / kPieceLines, std::clamp(UsableCores(), 1u, 8u), [&](std::size_t p) {
     std::size_t mineRead = 0, mineNot = 0;
@@ -62,8 +180,8 @@ GgaClock::GgaClock(const LogText& gga) {
       switch (ReadSentenceTime(AfterLogStamp(gga[i]), utc)) {
         case SentenceTime::kRead:
           ++mineRead;
-          stamps[i] = static_cast<double>(stamp->ms);
-          offsets[i] = WrappedTimeOfDay(stamps[i] - utc);
+          utcs[i] = utc;
+          offsets[i] = WrappedTimeOfDay(static_cast<double>(stamp->ms) - utc);
           break;
         case SentenceTime::kNotATime:
           ++mineNot;
@@ -79,77 +197,134 @@ GgaClock::GgaClock(const LogText& gga) {
   // the sentences' times are something else.
   if (read == 0 || notTimes * 1000 > read + notTimes) return;
 
-  // The offsets' jitter: the median change from one line to the next. Steps
-  // of the clock within a few times that are read as jitter too.
-  std::vector<double> changes;
-  {
-    std::optional<double> before;
-    const std::size_t stride = std::max<std::size_t>(1, gga.size() / 100000);
-    for (std::size_t i = 0; i < gga.size(); ++i) {
-      if (std::isnan(offsets[i])) continue;
-      if (before && i % stride == 0) changes.push_back(std::fabs(WrappedTimeOfDay(offsets[i] - *before)));
-      before = offsets[i];
-    }
-  }
-  if (!changes.empty()) {
-    std::nth_element(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(changes.size() / 2), changes.end());
-    same_ = std::max(same_, 4 * changes[changes.size() / 2]);
-  }
-  // Offsets that move by a second or more from line to line as a rule are
-  // no clock: the sentences' times do not go on with the stamps.
-  if (same_ > LogStretches::kJitterMs) return;
-  const double same = same_;
-
-  // Runs of lines whose offsets go on from one another: each within `same`
-  // of the median of the last few before it, so that neither a clock that
-  // drifts slowly nor a stamp's jitter parts a run.
-  struct Run {
-    std::size_t first = 0, last = 0;
-    double duration = 0;  // ms of stamps from its first line to its last
-    double level = 0;     // the median of its last few offsets
-  };
-  constexpr std::size_t kLevelLines = 5;
-  std::vector<Run> runs;
-  std::vector<double> recent;
-  const auto median = [&] {
-    std::array<double, kLevelLines> sorted{};
-    const auto end = std::copy(recent.begin(), recent.end(), sorted.begin());
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(recent.size() / 2);
-    std::nth_element(sorted.begin(), middle, end);
-    return *middle;
-  };
+  Offsets o;
   for (std::size_t i = 0; i < gga.size(); ++i) {
     if (std::isnan(offsets[i])) continue;
-    if (runs.empty() || std::fabs(WrappedTimeOfDay(offsets[i] - runs.back().level)) > same) {
-      runs.push_back(Run{i, i, 0, offsets[i]});
-      recent.assign(1, offsets[i]);
-      continue;
+    double utc = utcs[i];
+    if (!o.line.empty()) {
+      // Running on across midnight and overnight stops.
+      utc += std::floor(o.utc.back() / kDay) * kDay;
+      if (utc < o.utc.back() - LogStretches::kJitterMs) utc += kDay;
     }
-    Run& run = runs.back();
-    run.duration += std::max(0.0, WrappedTimeOfDay(stamps[i] - stamps[run.last]));
-    run.last = i;
-    if (recent.size() == kLevelLines) recent.erase(recent.begin());
-    recent.push_back(offsets[i]);
-    run.level = median();
+    o.offset.push_back(o.line.empty() ? offsets[i] : o.offset.back() + WrappedTimeOfDay(offsets[i] - o.offset.back()));
+    o.utc.push_back(utc);
+    o.line.push_back(i);
   }
-  // Short runs beside others are strays; a lone run counts however short.
-  std::vector<Run> kept;
-  for (const Run& run : runs) {
-    if (run.duration < LogStretches::kStrayMs && runs.size() > 1) continue;
-    if (!kept.empty() && std::fabs(WrappedTimeOfDay(offsets[run.first] - kept.back().level)) <= same) {
-      kept.back().last = run.last;
-      kept.back().level = run.level;
-      continue;
-    }
-    kept.push_back(run);
-  }
-  if (kept.empty()) return;
+  offsets = {};
+  utcs = {};
+  const std::size_t n = o.line.size();
+
+  // The offsets less the clock's drift.
+  const double drift = Drift(o);
+  std::vector<double> level(n);
+  for (std::size_t k = 0; k < n; ++k) level[k] = o.offset[k] - drift * o.utc[k];
+  // The latency's spread: for an exponential latency the median change from
+  // one line to the next is ln 2 times its mean.
+  std::vector<double> changes;
+  const std::size_t stride = std::max<std::size_t>(1, n / 100000);
+  for (std::size_t k = stride; k < n; k += stride) changes.push_back(std::fabs(level[k] - level[k - 1]));
+  const double spread = changes.empty() ? 1 : std::max(1.0, Median(std::move(changes)) / std::log(2.0));
+  // Offsets that move by a second or more from line to line as a rule are
+  // no clock: the sentences' times do not go on with the stamps.
+  if (spread * std::log(2.0) > LogStretches::kJitterMs) return;
+  same_ = std::max(kSameMs, 3 * spread);
   known_ = true;
-  for (std::size_t r = 1; r < kept.size(); ++r) {
-    steps_.push_back(Step{kept[r - 1].last, kept[r].first, WrappedTimeOfDay(offsets[kept[r].first] - kept[r - 1].level)});
+
+  const std::vector<Piece> pieces = ChangePoints(level, spread, 4 * std::log(static_cast<double>(n) + 1));
+  const auto lasting = [&](const Piece& p) { return o.utc[p.end - 1] - o.utc[p.first] >= kStrayMs; };
+  std::vector<std::size_t> lasts;  // the pieces that last
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    if (lasting(pieces[p])) lasts.push_back(p);
   }
-  setFrom_.assign(steps_.size() + 1, 0);
-  for (std::size_t k = steps_.size(); k-- > 0;) setFrom_[k] = setFrom_[k + 1] + steps_[k].by;
+  if (lasts.empty()) {
+    // A short log: its longest piece stands for its clock.
+    std::size_t longest = 0;
+    for (std::size_t p = 1; p < pieces.size(); ++p) {
+      if (pieces[p].end - pieces[p].first > pieces[longest].end - pieces[longest].first) longest = p;
+    }
+    lasts.push_back(longest);
+  }
+  // The levels: runs of lasting pieces within `same_` of the one before, and
+  // the short pieces beside them that lie within `same_` of them too; other
+  // short pieces are departures, part of no level. A short piece between two
+  // levels joins the earlier while it matches it, then the later.
+  const auto near = [&](std::size_t p, std::size_t q) { return std::fabs(pieces[p].floor - pieces[q].floor) < same_; };
+  std::vector<int> levelOf(pieces.size(), -1);
+  int levels = 0;
+  for (std::size_t k = 0; k < lasts.size(); ++k) {
+    const std::size_t p = lasts[k];
+    if (k == 0 || !near(lasts[k - 1], p)) ++levels;
+    levelOf[p] = levels - 1;
+  }
+  for (std::size_t k = 0; k <= lasts.size(); ++k) {
+    // The short pieces between lasting pieces k - 1 and k.
+    const std::size_t from = k == 0 ? 0 : lasts[k - 1] + 1, to = k == lasts.size() ? pieces.size() : lasts[k];
+    std::size_t p = from;
+    for (; k > 0 && p < to && near(p, lasts[k - 1]); ++p) levelOf[p] = levelOf[lasts[k - 1]];
+    if (k == lasts.size()) continue;
+    std::size_t q = to;
+    while (q > p && near(q - 1, lasts[k])) levelOf[--q] = levelOf[lasts[k]];
+  }
+  // The log's last lines on a floor of their own after its last lasting
+  // piece: nothing follows for them to come back to. A floor below the last
+  // level (no latency reads lines early), or above it by more than a busy PC
+  // holds lines back, is the clock set, and the log ends on that level.
+  std::size_t tail = pieces.size();
+  while (tail > lasts.back() + 1 && levelOf[tail - 1] < 0 && std::fabs(pieces[tail - 1].floor - pieces.back().floor) < same_) {
+    --tail;
+  }
+  if (tail < pieces.size() && levelOf[tail - 1] >= 0 && pieces.back().end - pieces[tail].first >= kTailLines) {
+    const double moved = pieces.back().floor - pieces[lasts.back()].floor;
+    if (moved < -same_ || moved > LogStretches::kJitterMs) {
+      for (std::size_t p = tail; p < pieces.size(); ++p) levelOf[p] = levels;
+      ++levels;
+    }
+  }
+  // Each level's floor: a low quantile of its own lines' offsets.
+  std::vector<std::vector<double>> ofLevel(static_cast<std::size_t>(levels));
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    if (levelOf[p] < 0) continue;
+    std::vector<double>& mine = ofLevel[static_cast<std::size_t>(levelOf[p])];
+    mine.insert(mine.end(), level.begin() + static_cast<std::ptrdiff_t>(pieces[p].first),
+                level.begin() + static_cast<std::ptrdiff_t>(pieces[p].end));
+  }
+  std::vector<double> floors;
+  for (std::vector<double>& mine : ofLevel) {
+    const auto at = mine.begin() + static_cast<std::ptrdiff_t>(mine.size() / 100);
+    std::nth_element(mine.begin(), at, mine.end());
+    floors.push_back(*at);
+    mine = {};
+  }
+  std::optional<std::size_t> lastOn;  // the last piece on a level so far
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    if (levelOf[p] < 0) continue;
+    if (lastOn && levelOf[p] != levelOf[*lastOn]) {
+      const auto from = static_cast<std::size_t>(levelOf[*lastOn]), to = static_cast<std::size_t>(levelOf[p]);
+      steps_.push_back(Step{o.line[pieces[*lastOn].end - 1], o.line[pieces[p].first], floors[to] - floors[from]});
+    }
+    lastOn = p;
+  }
+  for (std::size_t k = 0; k < floors.size(); ++k) setFrom_.push_back(floors.back() - floors[k]);
+  // Slews: departures between two levels that last, every floor of them
+  // between the two levels' floors.
+  for (std::size_t p = 0; p < pieces.size();) {
+    if (levelOf[p] >= 0) {
+      ++p;
+      continue;
+    }
+    std::size_t q = p;
+    while (q < pieces.size() && levelOf[q] < 0) ++q;
+    if (p > 0 && q < pieces.size() && levelOf[p - 1] != levelOf[q] &&
+        o.utc[pieces[q - 1].end - 1] - o.utc[pieces[p].first] > kStrayMs) {
+      const double a = pieces[p - 1].floor, b = pieces[q].floor;
+      const bool between = std::all_of(pieces.begin() + static_cast<std::ptrdiff_t>(p),
+                                       pieces.begin() + static_cast<std::ptrdiff_t>(q), [&](const Piece& x) {
+                                         return x.floor > std::min(a, b) - same_ && x.floor < std::max(a, b) + same_;
+                                       });
+      if (between) slews_.push_back(Slew{o.line[pieces[p].first], o.line[pieces[q - 1].end - 1]});
+    }
+    p = q;
+  }
 }
 
 double GgaClock::SetAfter(std::size_t line) const {

@@ -1,18 +1,40 @@
 #pragma once
 // The logging PC's clock as the GGA sentences show it. A GGA sentence carries
-// the receiver's UTC time of day, which knows nothing of the PC; the line's
-// stamp is the PC's. Their difference, the stamp less the sentence's time, is
-// the PC clock's offset: it stays the same through pauses and overnight
-// stops, and it changes exactly where the clock was set, by as much as it was
-// set. A stamp's jitter is noise around it.
+// the receiver's UTC time of the fix, which knows nothing of the PC; the
+// line's stamp is the PC clock when the logger read the line. Their
+// difference, the offset, is the clock's offset from UTC plus the line's
+// latency: the fix is written, sent over the wire and read some tens of
+// milliseconds later, a line now and then much later, and a busy PC reads
+// the lines of up to a second together. The latency is never negative, so
+// the lowest offsets of a stretch of lines show the clock: the offsets'
+// floor. A clock step is a lasting change of that floor; a burst of late
+// lines, a line read early or a garbled stamp is a short departure that
+// comes back to the same floor, and no step.
 //
-// The offsets are read into runs: lines whose offset lies within kSameMs, or
-// four times the offsets' jitter where that is more, of the median of the
-// few lines before it, so that neither a clock that drifts slowly nor a
-// stamp's jitter parts a run. A run shorter than kStrayMs beside others is
-// strays (a garbled stamp, not a clock). Each jump from one run to the next
-// is a step of the clock, known by size and by the two GGA lines it falls
-// between.
+// How the levels are found:
+// 1. Drift. A PC clock drifts (up to 100 ppm, 0.36 s an hour) between its
+//    steps, the same rate throughout. The rate is the median slope of the
+//    floors of neighbouring blocks of lines (a step spoils only the few
+//    slopes across it), and the offsets are taken less that drift, on the
+//    sentences' running UTC time.
+// 2. A penalised change-point search over those offsets: a piece of lines
+//    costs the sum of its offsets above its floor (its least offset), in
+//    units of the latency's mean spread (the likelihood of an exponential
+//    latency over the floor), and each change costs a penalty that grows
+//    with the log's length. Pieces are split in two where that costs less,
+//    until no split does: about n log n for n lines.
+// 3. Levels. Neighbouring pieces whose floors lie within Same() of each
+//    other are one level (what drift the rate leaves over, or a slew, moves
+//    the floor a little from piece to piece). Pieces lasting less than
+//    kStrayMs between two pieces of one level are a departure that comes
+//    back, part of that level and no step. Short pieces that end the log
+//    have nothing to come back to: below the last level (no latency reads a
+//    line early) or above it by more than a busy PC holds lines, they are
+//    the clock's last level.
+// 4. Each level's floor is a low quantile (the hundredth) of its own lines'
+//    offsets, which a few lines read early or garbled below it do not move,
+//    and each level is set against the log's last level directly: no step's
+//    error adds to another.
 //
 // The offsets are trusted only where the sentences' times read as times of
 // day and go on with the stamps: a log whose time fields hold other numbers
@@ -25,33 +47,44 @@
 
 class GgaClock {
  public:
-  // Offsets within this of each other are one clock at least: the
-  // sentence's time has centiseconds, a stamp milliseconds.
+  // Floors within this of each other are one level at least: the sentence's
+  // time has centiseconds, a stamp milliseconds, and a level's floor moves
+  // a little with what drift is left over.
   static constexpr double kSameMs = 50;
+  // A departure from a level that comes back to it within this is no step.
+  static constexpr double kStrayMs = 10000;
 
   struct Step {
     std::size_t before = 0, after = 0;  // the last line on the old level, the first on the new
-    double by = 0;                      // the new offset less the old, ms (< 0: the clock set back)
+    double by = 0;                      // the new level less the old, ms (< 0: the clock set back)
   };
 
   explicit GgaClock(const LogText& gga);
 
   bool Known() const { return known_; }
-  // Offsets within this of each other are one clock, ms: kSameMs, or four
-  // times the offsets' jitter where that is more.
+  // Levels within this of each other are one clock, ms: kSameMs, or three
+  // times the latency's spread where that is more.
   double Same() const { return same_; }
   // Every step, in line order.
   const std::vector<Step>& Steps() const { return steps_; }
+  // Where the floor moves on from one level to the next over more than
+  // kStrayMs (a time service slewing the clock): no one level holds there,
+  // and a shift by levels would put those lines off.
+  struct Slew {
+    std::size_t first = 0, last = 0;  // GGA lines
+  };
+  const std::vector<Slew>& Slews() const { return slews_; }
   // How far the clock was set from a line on, by line order, to the log's
-  // end: the sum of the steps after it, ms. A stamp at the line, moved by
-  // it, reads the clock the log ends on.
+  // end: the last level less the level in force at the line, ms. A stamp at
+  // the line, moved by it, reads the clock the log ends on.
   double SetAfter(std::size_t line) const;
-  // The same from the k-th step on (k = 0: all steps).
+  // The same for the level after the k-th step (k = 0: the first level).
   double SetFromStep(std::size_t k) const { return setFrom_[k]; }
 
  private:
   bool known_ = false;
   double same_ = kSameMs;
   std::vector<Step> steps_;
-  std::vector<double> setFrom_;  // sums of the steps from each on; one more than the steps
+  std::vector<Slew> slews_;
+  std::vector<double> setFrom_;  // the last level less each level; one more than the steps
 };

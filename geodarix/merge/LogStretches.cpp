@@ -203,7 +203,16 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
     if (reach <= Way(runs[path].last, runs[back].first) + kJitterMs) return false;
     return duration <= kStrayMs || (soon && duration <= std::min(pathDuration, onwardFrom[back]) / 4);
   };
+  // A run that begins where the clock was set, as the other log proves, is
+  // the clock's new time, however short, and no stray.
+  const auto cut = [&](std::size_t r) { return IsCut(runs[r].first); };
   for (std::size_t i = 1; i < count;) {
+    if (cut(i)) {
+      path = i;
+      pathDuration = runs[i].duration;
+      ++i;
+      continue;
+    }
     if (closeAfter(path, i)) {
       // A run a short way ahead that the log leaves at once to come back.
       if (i + 1 < count && !closeAfter(i, i + 1) && closeAfter(path, i + 1) &&

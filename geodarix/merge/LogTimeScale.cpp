@@ -52,9 +52,9 @@ double Placed(double running, const Offset& offset) {
 // placed: every stretch that can stand beside the GGA log in line order
 // does. Then the depths that find GGA
 // positions, less, for a stretch on another clock than the GGA log's last,
-// those within the clocks' difference of the stretch's ends: as many as a
-// clock that far off can win or lose there, where the GGA log begins or ends
-// beside the stretch, and so no sign of the right clock. Then the depths that
+// those within the clocks' difference of the stretch's ends or of an end of
+// the GGA log's positions (a stop, or the gap a busy PC leaves): as many as a
+// clock that far off can win or lose there, and so no sign of the right clock. Then the depths that
 // find positions; then the fewer stretches placed by their own log's clock
 // set back rather than beside a GGA stretch's clock; then the later GGA
 // clocks, the ones a clock set back set right.
@@ -185,7 +185,7 @@ class SensorPlacing {
   // `oneClock`: each sensor stretch's shift on the clock that stamped both
   // logs; nothing where each log has its own.
   SensorPlacing(const LogStretches& gga, const LogStretches& sensor, double limit,
-                std::optional<std::vector<double>> oneClock)
+                std::optional<std::vector<std::optional<double>>> oneClock)
       : gga_(gga), sensor_(sensor), limit_(limit), oneClock_(std::move(oneClock)) {
     // The lines of each sensor stretch, as segments.
     const auto& segments = sensor.Segments();
@@ -230,11 +230,13 @@ class SensorPlacing {
   void Clocks(const std::vector<Offset>& offsets, std::vector<std::vector<Clock>>& lists,
               std::vector<std::size_t>& listOf) const {
     if (oneClock_) {
-      // The clock in force where each stretch lies, which the GGA log shows.
+      // The clock in force where each stretch lies, which the GGA log shows;
+      // none for lines that may lie on either side of a step.
       listOf.resize(oneClock_->size());
       for (std::size_t i = 0; i < oneClock_->size(); ++i) {
         listOf[i] = i;
-        lists.push_back({Clock{(*oneClock_)[i], false, static_cast<long>(i)}});
+        std::vector<Clock>& mine = lists.emplace_back();
+        if ((*oneClock_)[i]) mine.push_back(Clock{*(*oneClock_)[i], false, static_cast<long>(i)});
       }
       return;
     }
@@ -342,7 +344,7 @@ class SensorPlacing {
       }
     }
     // Per piece and candidate: the depths that find positions, and those of
-    // them near the stretch's ends.
+    // them near the stretch's ends or the positions' ends.
     std::vector<std::vector<std::pair<long, long>>> counts(pieces.size());
     ForEachPiece(pieces.size(), Threads(), [&](std::size_t p) {
       const Piece& piece = pieces[p];
@@ -356,9 +358,14 @@ class SensorPlacing {
         if (!sensor_.HasStamp(line)) continue;
         const double running = sensor_.RunningTime(line, days);
         for (std::size_t c = 0; c < mine.size(); ++c) {
-          if (!covered.Holds(Placed(running, mine[c].offset), hints[c])) continue;
+          const double at = Placed(running, mine[c].offset);
+          if (!covered.Holds(at, hints[c])) continue;
           ++found[c].first;
-          if (running < stretch.start + mine[c].apart || running > stretch.finish - mine[c].apart) ++found[c].second;
+          const auto& [runFrom, runTo] = covered.Runs()[hints[c]];
+          if (running < stretch.start + mine[c].apart || running > stretch.finish - mine[c].apart ||
+              at - mine[c].apart < runFrom || at + mine[c].apart >= runTo) {
+            ++found[c].second;
+          }
         }
       }
     });
@@ -458,7 +465,7 @@ class SensorPlacing {
   const LogStretches& gga_;
   const LogStretches& sensor_;
   double limit_;
-  std::optional<std::vector<double>> oneClock_;
+  std::optional<std::vector<std::optional<double>>> oneClock_;
   std::vector<std::vector<std::size_t>> segmentsOf_;
 };
 
@@ -491,16 +498,20 @@ std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cade
 // sensor log is cut where the GGA log's clock steps fall among its lines
 // (`sensor` is read again with the cuts), and each stretch takes the clock in
 // force there, moved to the clock the GGA log ends on, which keeps its
-// stamps. Nothing, and `sensor` as it was, where the sensor log runs through
-// a step without showing it, or sets its clock back by up to an hour where
-// the GGA log shows no step: two clocks.
-std::optional<std::vector<double>> OneClock(const LogStretches& gga, const GgaClock& clock, const LogText& lines,
-                                            std::optional<LogStretches>& sensor) {
-  const std::optional<std::vector<std::size_t>> after = SensorLinesAfterSteps(gga, clock, *sensor);
-  if (!after) return std::nullopt;
+// stamps; the lines that may lie on either side of a step have no clock.
+// Nothing, and `sensor` as it was, where the sensor log runs through a step
+// without showing it, or sets its clock back by up to an hour where the GGA
+// log shows no step: two clocks.
+std::optional<std::vector<std::optional<double>>> OneClock(const LogStretches& gga, const GgaClock& clock,
+                                                           const LogText& lines, std::optional<LogStretches>& sensor) {
+  const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor);
+  if (!found) return std::nullopt;
+  const std::vector<std::size_t>& after = found->after;
   std::vector<std::size_t> cuts;
-  for (const std::size_t line : *after) {
-    if (line > 0 && line < lines.size() && (cuts.empty() || cuts.back() < line)) cuts.push_back(line);
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    for (const std::size_t line : {found->unsure[k], after[k]}) {
+      if (line > 0 && line < lines.size() && (cuts.empty() || cuts.back() < line)) cuts.push_back(line);
+    }
   }
   const bool cut = !cuts.empty();
   if (cut) sensor.emplace(lines, sensor->ByDate(), std::move(cuts));
@@ -511,13 +522,31 @@ std::optional<std::vector<double>> OneClock(const LogStretches& gga, const GgaCl
       return std::nullopt;
     }
   }
-  std::vector<double> shifts(stretches.size());
+  std::vector<std::optional<double>> shifts(stretches.size());
   for (std::size_t i = 0; i < stretches.size(); ++i) {
-    const auto level = static_cast<std::size_t>(std::upper_bound(after->begin(), after->end(), stretches[i].firstLine) -
-                                                after->begin());
-    shifts[i] = clock.SetFromStep(level);
+    const auto level = static_cast<std::size_t>(std::upper_bound(after.begin(), after.end(), stretches[i].firstLine) -
+                                                after.begin());
+    const bool unsure = level < after.size() && stretches[i].firstLine >= found->unsure[level];
+    if (!unsure) shifts[i] = clock.SetFromStep(level);
   }
   return shifts;
+}
+
+// The sensor lines stamped while the GGA lines `slew` were, by their times
+// of day; the whole log when none is.
+TimeScaleDoubt SlewedSensorLines(const LogStretches& gga, const GgaClock::Slew& slew, const LogStretches& sensor) {
+  const double from = gga.TimeOfDay(slew.first), length = WrappedTimeOfDay(gga.TimeOfDay(slew.last) - from);
+  std::optional<std::size_t> first, last, any, lastAny;
+  for (std::size_t i = 0; i < sensor.Lines(); ++i) {
+    if (!sensor.HasStamp(i)) continue;
+    if (!any) any = i;
+    lastAny = i;
+    if (WrappedTimeOfDay(sensor.TimeOfDay(i) - from) > length) continue;
+    if (!first) first = i;
+    last = i;
+  }
+  if (first) return TimeScaleDoubt{*first, *last};
+  return TimeScaleDoubt{any.value_or(0), lastAny.value_or(0)};
 }
 
 }  // namespace
@@ -536,7 +565,13 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     for (std::size_t i = 0; i < stretches.size(); ++i) pc[i] = clock.SetAfter(stretches[i].firstLine);
   }
   std::optional<LogStretches> sensorStretches(std::in_place, sensor, byDate_);
-  const std::optional<std::vector<double>> oneClock =
+  if (!clock.Slews().empty()) {
+    // No shift by levels places a slewing clock's lines: the sensor lines of
+    // that time are named instead of guessed.
+    doubt_ = SlewedSensorLines(ggaStretches, clock.Slews().front(), *sensorStretches);
+    return;
+  }
+  const std::optional<std::vector<std::optional<double>>> oneClock =
       clock.Known() ? OneClock(ggaStretches, clock, sensor, sensorStretches) : std::nullopt;
   // How each step of the GGA log is read. Where the clock's offsets tell,
   // they decide; with dates, a date set on while the time went on is also

@@ -14,10 +14,19 @@
 //
 // How the scale is decided, step by step:
 // 1. The PC's clock (GgaClock). Where the GGA sentences' UTC times read, the
-//    stamp less the sentence's time is the PC clock's offset: constant
-//    through pauses and stops, changing exactly where the clock was set. A
-//    change of offset is a clock step, and a stretch of the GGA log begins
-//    there.
+//    stamp less the sentence's time is the PC clock's offset plus the line's
+//    latency, which is never negative: tens of milliseconds with a tail, up
+//    to a second where a busy PC reads lines together. So the offsets'
+//    floor shows the clock, and a clock step is a lasting change of that
+//    floor, found by a penalised change-point search over the offsets less
+//    the clock's drift; a burst of late lines or a garbled stamp comes back
+//    to its level and is no step. Where no step is found (latency and bursts
+//    only) every stretch keeps its stamps, and the records are the plain
+//    pairing on them. Each level is set against the log's last directly,
+//    from its own lines' floor, and a stretch of the GGA log begins at each
+//    step. Where the floor moves on between two levels for longer than a
+//    departure (a time service slewing the clock), no level places those
+//    lines, and the merge names the depths of that time instead.
 // 2. Each log in stretches (LogStretches): lines whose stamps go on from one
 //    another, strays set apart.
 // 3. The GGA stretches, one after the other: the last stays where its stamps
@@ -31,8 +40,12 @@
 // 4. One clock for both logs (SharedClock), the usual set-up: each GGA clock
 //    step falls among the sensor lines by their line order, where the sensor
 //    log shows it or has a gap for it; the sensor log is cut there, and each
-//    sensor stretch takes the clock in force. A sensor log that runs through
-//    a step without showing it, or sets its own clock back by up to an hour
+//    sensor stretch takes the clock in force. A step smaller than the
+//    depths' latency spread shows only in the floor of their stamps less
+//    their cadence; the few depths that may lie on either side of it take
+//    no place. A sensor log that runs through
+//    a step without showing it, has lines inside the gap a clock set on
+//    leaves, or sets its own clock back by up to an hour
 //    where the GGA log shows nothing, was stamped by a clock of its own: then
 //    each sensor stretch may follow any GGA stretch's clock, or its own set
 //    back, and the one under which its depths find the most positions wins.

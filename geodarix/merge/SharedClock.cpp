@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geodarix/merge/LogTime.h"
 
@@ -28,16 +29,53 @@ std::vector<std::size_t> LinesInStretches(const LogStretches& log) {
   return lines;
 }
 
+// Lines on either side of a step that the floor of the sensor's stamps, less
+// their usual cadence, is read from.
+constexpr std::size_t kFloorLines = 20;
+
+// Whether the sensor's stamps move by about `by` across walked lines
+// [first, last) (from `cursor` in `lines`, at `running` times): the floor
+// of the stamps less the cadence over the lines before them and over those
+// after lies nearer `by` apart than together, within `tolerance` of it.
+bool FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
+                std::size_t first, std::size_t last, const std::vector<double>& running, double by, double tolerance) {
+  const double usual = sensor.Cadence();
+  if (first < kFloorLines / 4) return false;
+  double before = running[first - 1] - static_cast<double>(first - 1) * usual;
+  for (std::size_t w = first - 1; w-- > 0 && w + kFloorLines >= first;) {
+    before = std::min(before, running[w] - static_cast<double>(w) * usual);
+  }
+  // The lines after, walked on from the last walked one.
+  double at = running.back(), afterFloor = std::numeric_limits<double>::infinity();
+  std::size_t counted = 0;
+  const double back = LogStretches::kJitterMs + std::fabs(by);
+  for (std::size_t w = last; counted < kFloorLines && cursor + w < lines.size(); ++w, ++counted) {
+    if (w >= running.size()) {
+      const double step = RunningStep(sensor.TimeOfDay(lines[cursor + w - 1]), sensor.TimeOfDay(lines[cursor + w]), back);
+      if (step > usual + LogStretches::kJitterMs) break;  // a gap: the floor is read up to it
+      at += step;
+    } else {
+      at = running[w];
+    }
+    afterFloor = std::min(afterFloor, at - static_cast<double>(w) * usual);
+  }
+  if (counted < kFloorLines / 4) return false;
+  const double moved = afterFloor - before;
+  return std::fabs(moved - by) < std::fabs(moved) && std::fabs(moved - by) < tolerance;
+}
+
 }  // namespace
 
-std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
-                                                              const LogStretches& sensor) {
+std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
+                                                 const LogStretches& sensor) {
   const std::vector<GgaClock::Step>& steps = clock.Steps();
-  std::vector<std::size_t> after;
+  SensorSteps found;
+  std::vector<std::size_t>& after = found.after;
   const std::vector<std::size_t> sensorLines = LinesInStretches(sensor);
   if (sensorLines.empty()) {
     after.assign(steps.size(), sensor.Lines());
-    return after;
+    found.unsure = after;
+    return found;
   }
   // The GGA log's running time at the lines on either side of each step.
   const std::vector<std::size_t> ggaLines = LinesInStretches(gga);
@@ -89,6 +127,14 @@ std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches
       ++q;
     }
     const bool pastEnd = running.back() <= latest + tolerance;  // the log ends before the step is over
+    if (!pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
+        q + 1 < sensorLines.size() &&
+        running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
+            earliest - tolerance) {
+      // A clock set on leaves its stamps a gap that no line of one clock can
+      // fall into: two lines there were stamped by another clock.
+      return std::nullopt;
+    }
     // Splits p: walked lines [0, p) come before the step. Lines that can only
     // come before it are all before p.
     std::size_t first = 0;
@@ -117,18 +163,25 @@ std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches
       }
       if (!split) split = gap;
     }
+    std::size_t unsure = split ? *split : first;
+    if (!split && !pastEnd && FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
+      split = last;
+    }
     if (!split) return std::nullopt;
     if (*split >= running.size()) {
       after.push_back(sensor.Lines());
+      found.unsure.push_back(unsure >= running.size() ? sensor.Lines() : sensorLines[cursor + unsure]);
       cursor = sensorLines.size() - 1;
       cursorRunning = running.back();
       // Every later step falls after the log's end as well.
       after.resize(steps.size(), sensor.Lines());
+      found.unsure.resize(steps.size(), sensor.Lines());
       break;
     }
+    found.unsure.push_back(sensorLines[cursor + unsure]);
     cursor += *split;
     cursorRunning = running[*split];
     after.push_back(sensorLines[cursor]);
   }
-  return after;
+  return found;
 }

@@ -18,7 +18,8 @@
 //
 // A sensor log that runs straight through that moment at its usual step,
 // without showing the step, was not stamped by that clock: then there is no
-// shared clock, and each log is read on its own.
+// shared clock, and each log is read on its own. So is one with lines
+// stamped inside the gap a clock set on leaves: one clock jumps over it.
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -26,8 +27,20 @@
 #include "geodarix/merge/GgaClock.h"
 #include "geodarix/merge/LogStretches.h"
 
-// For each step of `clock`, in order, the first sensor line after it
-// (`sensor.Lines()` when it falls after the log's end); nothing when the
+// A step smaller than the spread of the sensor's latency shows in no single
+// step from line to line, but in the floor of its stamps less their usual
+// cadence, which the lines on either side of the step hold: then the lines
+// that may lie on either side of it are unsure, and take no place.
+struct SensorSteps {
+  // For each step of the clock, in order, the first sensor line after it
+  // (`sensor.Lines()` when it falls after the log's end)...
+  std::vector<std::size_t> after;
+  // ...and the first line that may lie on either side of it: lines
+  // [unsure, after) are neither known before nor after it.
+  std::vector<std::size_t> unsure;
+};
+
+// Where the steps of `clock` fall among the sensor lines; nothing when the
 // sensor log does not share the clock.
-std::optional<std::vector<std::size_t>> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
-                                                              const LogStretches& sensor);
+std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
+                                                 const LogStretches& sensor);

@@ -1,0 +1,226 @@
+#include "tests/geodarix/merge/MergeJudge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+#include <string_view>
+#include <unordered_map>
+
+namespace survey {
+
+namespace {
+
+// Metres between two raw positions near the vessel's circle.
+double Metres(long double lat0, long double lon0, long double lat1, long double lon1) {
+  const auto minutes = [](long double raw) {
+    const long double degrees = std::floor(raw / 100);
+    return degrees * 60 + (raw - degrees * 100);
+  };
+  const double north = static_cast<double>(minutes(lat1) - minutes(lat0)) * 1852;
+  const double east =
+      static_cast<double>(minutes(lon1) - minutes(lon0)) * 1852 * std::cos(54.5 * std::numbers::pi / 180);
+  return std::hypot(north, east);
+}
+
+long double RawField(std::string_view sentence, int field) {
+  std::size_t pos = 0;
+  for (int i = 0; i < field; ++i) pos = sentence.find(',', pos) + 1;
+  return std::strtold(std::string(sentence.substr(pos, sentence.find(',', pos) - pos)).c_str(), nullptr);
+}
+
+std::string_view Between(std::string_view text, std::string_view from, std::string_view to) {
+  const std::size_t start = text.find(from);
+  if (start == text.npos) return {};
+  const std::size_t end = text.find(to, start + from.size());
+  return end == text.npos ? std::string_view{} : text.substr(start + from.size(), end - start - from.size());
+}
+
+struct MergedRecord {
+  std::string_view sensor, gga;
+  long double lat = 0, lon = 0;  // raw
+};
+
+// "48 7.03800000 11 31.00000000 ..." as raw numbers.
+bool ReadRecord(std::string_view line, MergedRecord& record) {
+  char* end = nullptr;
+  const std::string head(line.substr(0, std::min<std::size_t>(line.size(), 80)));
+  const char* p = head.c_str();
+  const long double latDeg = std::strtold(p, &end);
+  const long double latMin = std::strtold(end, &end);
+  const long double lonDeg = std::strtold(end, &end);
+  const long double lonMin = std::strtold(end, &end);
+  record.lat = std::fabs(latDeg) * 100 + latMin;
+  record.lon = std::fabs(lonDeg) * 100 + lonMin;
+  record.sensor = Between(line, "Raw_SBES_Begin->,", ",<-Raw_SBES_End");
+  record.gga = Between(line, "Raw_GPS_Begin->,", ",<-Raw_GPS_End");
+  return !record.sensor.empty() && !record.gga.empty();
+}
+
+std::vector<MergedRecord> Records(const std::string& text) {
+  std::vector<MergedRecord> records;
+  std::size_t pos = 0;
+  for (int line = 0; pos < text.size(); ++line) {
+    std::size_t end = text.find("\r\n", pos);
+    if (end == text.npos) end = text.size();
+    MergedRecord record;
+    if (line >= 6 && ReadRecord(std::string_view(text).substr(pos, end - pos), record)) records.push_back(record);
+    pos = end + 2;
+  }
+  return records;
+}
+
+}  // namespace
+
+std::vector<std::optional<PlainRecord>> PlainPairing(const std::vector<long long>& ggaTimes,
+                                                     const std::vector<long double>& lat,
+                                                     const std::vector<long double>& lon,
+                                                     const std::vector<long long>& depthTimes, double limit) {
+  std::vector<std::optional<PlainRecord>> records(depthTimes.size());
+  for (std::size_t s = 0; s < depthTimes.size(); ++s) {
+    const long long t = depthTimes[s];
+    // The first GGA line stamped after the depth is the later one.
+    const std::size_t later = static_cast<std::size_t>(
+        std::upper_bound(ggaTimes.begin(), ggaTimes.end(), t) - ggaTimes.begin());
+    if (later == 0 || later == ggaTimes.size()) continue;
+    const std::size_t earlier = later - 1;
+    const long long t0 = ggaTimes[earlier], t1 = ggaTimes[later];
+    if (static_cast<double>(t1 - t0) > limit) continue;
+    const long double f = static_cast<long double>(t - t0) / static_cast<long double>(t1 - t0);
+    records[s] = PlainRecord{earlier, lat[earlier] + f * (lat[later] - lat[earlier]),
+                             lon[earlier] + f * (lon[later] - lon[earlier])};
+  }
+  return records;
+}
+
+double MergeVerdict::MedianWrongMetres() const {
+  if (wrongMetres.empty()) return 0;
+  std::vector<double> sorted = wrongMetres;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+  return sorted[sorted.size() / 2];
+}
+
+double MergeVerdict::MaxWrongMetres() const {
+  return wrongMetres.empty() ? 0 : *std::max_element(wrongMetres.begin(), wrongMetres.end());
+}
+
+std::string MergeVerdict::Summary() const {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "right %ld, refused %ld, allowed losses %ld, wrong %ld (misplaced %ld, extra %ld, lost %ld; "
+                "median %.2f m, max %.2f m)",
+                right, refused, lostAllowed, Wrong(), misplaced, extra, lost, MedianWrongMetres(), MaxWrongMetres());
+  return std::string(text) + (firstWrong.empty() ? "" : "; first: " + firstWrong);
+}
+
+MergeVerdict& MergeVerdict::operator+=(const MergeVerdict& other) {
+  right += other.right;
+  refused += other.refused;
+  lostAllowed += other.lostAllowed;
+  misplaced += other.misplaced;
+  extra += other.extra;
+  lost += other.lost;
+  wrongMetres.insert(wrongMetres.end(), other.wrongMetres.begin(), other.wrongMetres.end());
+  if (firstWrong.empty()) firstWrong = other.firstWrong;
+  return *this;
+}
+
+MergedSoundings MergeSurvey(const SurveyLogs& logs) {
+  MergeSettings settings;
+  settings.sensorKind = "DPT";
+  settings.interval = logs.interval;
+  return MergeSoundingLogs(LogText(logs.gga), LogText(logs.sensor), {}, settings);
+}
+
+MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, Reference reference,
+                        double toleranceMetres) {
+  const bool ideal = reference == Reference::kReferenceClock;
+  std::vector<long long> ggaTimes, depthTimes;
+  std::vector<long double> lat, lon;
+  for (std::size_t i = 0; i < logs.gga.size(); ++i) {
+    ggaTimes.push_back(ideal ? logs.ggaTruth[i].ideal : logs.ggaTruth[i].stamp);
+    const std::string_view sentence = std::string_view(logs.gga[i]).substr(logs.gga[i].find('$'));
+    lat.push_back(RawField(sentence, 2));
+    lon.push_back(RawField(sentence, 4));
+  }
+  for (const LineTruth& line : logs.sensorTruth) depthTimes.push_back(ideal ? line.ideal : line.stamp);
+  const std::vector<std::optional<PlainRecord>> expected =
+      PlainPairing(ggaTimes, lat, lon, depthTimes, 3 * std::stod(logs.interval));
+
+  MergeVerdict verdict;
+  if (!merged.oneTimeScale || (merged.records == 0 && merged.datesApart != 0)) {
+    verdict.refused = std::count_if(expected.begin(), expected.end(), [](const auto& r) { return r.has_value(); });
+    return verdict;
+  }
+
+  // The merge's records by depth line, found in the sensor log's order.
+  std::vector<std::optional<MergedRecord>> made(logs.sensor.size());
+  std::unordered_map<std::string_view, std::size_t> ggaIndex;
+  for (std::size_t i = 0; i < logs.gga.size(); ++i) ggaIndex.emplace(logs.gga[i], i);
+  std::size_t next = 0;
+  for (const MergedRecord& record : Records(merged.text)) {
+    std::size_t s = next;
+    while (s < logs.sensor.size() && logs.sensor[s] != record.sensor) ++s;
+    if (s == logs.sensor.size()) {
+      ++verdict.extra;
+      if (verdict.firstWrong.empty()) verdict.firstWrong = std::string(record.sensor) + ": a record out of order";
+      continue;
+    }
+    made[s] = record;
+    next = s + 1;
+  }
+
+  const auto inStepWindow = [&](double read) {
+    return std::any_of(logs.steps.begin(), logs.steps.end(), [&](const ClockStep& step) {
+      const double reach = logs.ggaPeriod + (step.by < 0 ? std::min(-step.by, kMinute) : 0);
+      return std::abs(read - step.at) <= reach;
+    });
+  };
+  const auto wrong = [&](std::size_t s, const char* why, double metres) {
+    if (!std::isnan(metres)) verdict.wrongMetres.push_back(metres);
+    if (verdict.firstWrong.empty()) {
+      char text[64];
+      std::snprintf(text, sizeof text, ": %s", why);
+      verdict.firstWrong = logs.sensor[s] + text + (std::isnan(metres) ? "" : " " + std::to_string(metres) + " m");
+    }
+  };
+  for (std::size_t s = 0; s < logs.sensor.size(); ++s) {
+    const std::optional<PlainRecord>& want = expected[s];
+    const std::optional<MergedRecord>& got = made[s];
+    if (want && got) {
+      const auto found = ggaIndex.find(got->gga);
+      const bool sameFix = found != ggaIndex.end() && found->second == want->gga;
+      // Stamps are whole milliseconds: a depth read with a fix (a busy PC
+      // reads both ports together) lies on either side of it once a level
+      // is moved by a fraction of a millisecond.
+      const bool tie = found != ggaIndex.end() && std::max(found->second, want->gga) - std::min(found->second, want->gga) == 1 &&
+                       std::llabs(logs.ggaTruth[std::max(found->second, want->gga)].ideal - logs.sensorTruth[s].ideal) <= 1;
+      const double metres = Metres(want->lat, want->lon, got->lat, got->lon);
+      if ((sameFix || tie || logs.ggaTruth[want->gga].garbled) && metres <= toleranceMetres) {
+        ++verdict.right;
+      } else {
+        ++verdict.misplaced;
+        wrong(s, sameFix ? "placed off" : "paired with another GGA line", metres);
+      }
+    } else if (want) {
+      const LineTruth& own = logs.sensorTruth[s];
+      const bool fixGarbled = logs.ggaTruth[want->gga].garbled || logs.ggaTruth[want->gga + 1].garbled;
+      if (own.garbled || fixGarbled || inStepWindow(own.read)) {
+        ++verdict.lostAllowed;
+      } else {
+        ++verdict.lost;
+        wrong(s, "lost", std::numeric_limits<double>::quiet_NaN());
+      }
+    } else if (got) {
+      long double trueLat = 0, trueLon = 0;
+      VesselAt(logs.sensorTruth[s].event, trueLat, trueLon);
+      ++verdict.extra;
+      wrong(s, "a record the reference does not give", Metres(trueLat, trueLon, got->lat, got->lon));
+    }
+  }
+  return verdict;
+}
+
+}  // namespace survey

@@ -1,0 +1,324 @@
+// The merge on logs stamped the way a survey PC stamps them (read late by a
+// latency with a tail, busy-PC bursts, clocks that step, garbled stamps),
+// judged against the truth of the generator: every record right, never a
+// silently wrong one, and no refusal where the logs tell their time scale.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "tests/geodarix/merge/MergeJudge.h"
+#include "tests/geodarix/merge/SurveyLogGenerator.h"
+
+namespace {
+
+using namespace survey;
+
+constexpr double h = kHour, m = kMinute, s = kSecond;
+
+// One PC, both loggers running from `from` to `to` (true time), fixes every
+// `ggaPeriod`, depths every `depthPeriod`, the ordinary latency of each port.
+SurveyPlan Survey(double from, double to, double ggaPeriod = 1000, double depthPeriod = 250) {
+  SurveyPlan plan;
+  plan.ggaPeriod = ggaPeriod;
+  plan.depthPeriod = depthPeriod;
+  plan.ggaSessions = {{from, to}};
+  plan.depthSessions = {{from + 300, to - 300}};
+  return plan;
+}
+
+// GGA read 60 ms after the fix with a tail of 25 ms mean, up to 300 ms.
+Latency SlowGga() { return {60, 60, 0, 0, 0, 0, 25, 0.01, 300}; }
+
+// Both loggers stopping every day: `days` days from `from` to `to` o'clock
+// with a stop for lunch of `lunch` at 12:00.
+SurveyPlan WorkingDays(int days, double from, double to, double lunch, double ggaPeriod, double depthPeriod) {
+  SurveyPlan plan = Survey(0, 0, ggaPeriod, depthPeriod);
+  plan.ggaSessions.clear();
+  plan.depthSessions.clear();
+  for (int d = 0; d < days; ++d) {
+    const double day = d * kDay;
+    for (const Span& span : {Span{day + from, day + 12 * h}, Span{day + 12 * h + lunch, day + to}}) {
+      if (span.to <= span.from) continue;
+      plan.ggaSessions.push_back(span);
+      plan.depthSessions.push_back({span.from + 300, span.to - 300});
+    }
+  }
+  return plan;
+}
+
+// Bursts of a busy PC, one every `every` from `from` to `to`, 0.2 to 1 s.
+std::vector<Busy> Bursts(double from, double to, double every) {
+  std::vector<Busy> busy;
+  int i = 0;
+  for (double t = from + every / 3; t < to; t += every, ++i) busy.push_back({t, 200 + 800 * ((i * 37) % 10) / 9.0});
+  return busy;
+}
+
+// Every row's logs tell their time scale: the GGA sentences show each step
+// of the GGA clock, one PC's depths share it, and line order or dates tell
+// the days. So none may be refused.
+struct Row {
+  const char* name;
+  std::function<SurveyPlan()> plan;
+};
+
+const Row kRows[] = {
+    // Latency read as clock steps: the clock never moves.
+    {"latency: three GGA lines read 110, 20, 35 ms late among 80 to 120 ms",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 10 * h + 5 * m, 1000, 100);
+       plan.ggaLatency = Latency::Fixed(80, 40);
+       plan.depthLatency = Latency::Fixed(20);
+       plan.ggaLatencyAt = {{120, 110}, {121, 20}, {122, 35}};
+       return plan;
+     }},
+    {"latency with a tail: 10 min",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 10 * h + 10 * m, 1000, 100);
+       plan.seed = 3;  // latencies whose tail the merge takes for a step
+       plan.ggaLatency = SlowGga();
+       return plan;
+     }},
+    {"latency with a tail: a day with lunch",
+     [] {
+       SurveyPlan plan = WorkingDays(1, 8 * h, 17 * h, 45 * m, 1000, 500);
+       plan.ggaLatency = SlowGga();
+       return plan;
+     }},
+    {"latency with a tail: 3 days",
+     [] {
+       SurveyPlan plan = WorkingDays(3, 8 * h, 17 * h, 45 * m, 1000, 1000);
+       plan.ggaLatency = SlowGga();
+       return plan;
+     }},
+    {"latency with a tail: 5 dated days",
+     [] {
+       SurveyPlan plan = WorkingDays(5, 8 * h, 17 * h, 45 * m, 1000, 1000);
+       plan.ggaLatency = SlowGga();
+       plan.dated = true;
+       return plan;
+     }},
+    {"latency: a set back of 1.5 s",
+     [] {
+       SurveyPlan plan = Survey(8 * h, 9 * h, 1000, 250);
+       plan.ggaClock.Step(8.5 * h, -1500);
+       return plan;
+     }},
+    {"latency: a set back of 30 s in a GNSS gap",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 12 * h, 1000, 250);
+       plan.ggaSessions = {{10 * h, 10 * h + 58 * m}, {11 * h + 3 * m, 12 * h}};
+       plan.ggaClock.Step(11 * h, -30 * s);
+       return plan;
+     }},
+    {"latency: depths on other hours of days with the fixes",
+     [] {
+       SurveyPlan plan = Survey(0, 0, 1000, 500);
+       plan.ggaSessions = {{8 * h, 18 * h}, {kDay + 8 * h, kDay + 10 * h}};
+       plan.depthSessions = {{8 * h + 300, 10 * h}, {kDay + 8 * h + 300, kDay + 18 * h}};
+       return plan;
+     }},
+    {"latency: a set forward of 2 s",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 250);
+       plan.ggaClock.Step(10.5 * h, 2 * s);
+       return plan;
+     }},
+    {"latency: a set forward of 5 min",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 250);
+       plan.ggaClock.Step(10.5 * h, 5 * m);
+       return plan;
+     }},
+    {"latency: 50 set backs of 1.5 s",
+     [] {
+       SurveyPlan plan = Survey(8 * h, 11 * h, 1000, 250);
+       for (int i = 1; i <= 50; ++i) plan.ggaClock.Step(8 * h + i * 3.5 * m, -1500);
+       return plan;
+     }},
+    // Steps either way by the hundred, as a virtual machine's clock makes them.
+    {"100 steps of 1.5 to 3 s either way in 6 h",
+     [] {
+       SurveyPlan plan = Survey(8 * h, 14 * h, 1000, 1000);
+       for (int i = 1; i <= 100; ++i) plan.ggaClock.Step(8 * h + i * 3.5 * m, (i % 2 ? 1 : -1) * (1500 + 15 * i));
+       return plan;
+     }},
+    // A time zone corrected at lunch: set back 1 h in a stop of 50 min.
+    {"a set back of 1 h in a stop of both loggers of 50 min",
+     [] {
+       SurveyPlan plan = WorkingDays(1, 11 * h, 13 * h, 50 * m, 1000, 250);
+       plan.ggaClock.Step(12 * h + 20 * m, -h);
+       return plan;
+     }},
+    // A time service stepping every hour, also at night, 30 ppm fast.
+    {"hourly steps of -108 ms over 3 days",
+     [] {
+       SurveyPlan plan = WorkingDays(3, 8 * h, 17 * h, 45 * m, 1000, 500);
+       plan.ggaClock = Clock(0, 30);
+       for (double t = h; t < 3 * kDay; t += h) plan.ggaClock.SetLevel(t, -30e-6 * t);
+       return plan;
+     }},
+    // Two PCs: the GGA PC 30 s slow, synced at 10:00 or in a lunch stop.
+    {"two PCs: the GGA PC set forward 30 s at work",
+     [] {
+       SurveyPlan plan = Survey(9.5 * h, 10.5 * h, 1000, 250);
+       plan.twoPcs = true;
+       plan.ggaClock = Clock(-30 * s);
+       plan.ggaClock.SetLevel(10 * h, 0);
+       return plan;
+     }},
+    {"two PCs: the GGA PC set forward 30 s at lunch",
+     [] {
+       SurveyPlan plan = WorkingDays(1, 10 * h, 14 * h, 40 * m, 1000, 250);
+       plan.twoPcs = true;
+       plan.ggaClock = Clock(-30 * s);
+       plan.ggaClock.SetLevel(12 * h + 20 * m, 0);
+       return plan;
+     }},
+    // Two PCs, both busy now and then: the GGA PC stepped by less than a busy
+    // burst. Shifting the depths by that step pairs a few more of
+    // them across the gaps the bursts leave, which tells nothing of their clock.
+    {"two PCs: the GGA PC stepped 176 ms, bursts in both logs",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 100, 200);
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10.6 * h, -176);
+       plan.depthClock = Clock(800);
+       plan.ggaBusy = Bursts(10 * h, 11 * h, 3 * m);
+       plan.depthBusy = Bursts(10 * h + 20 * s, 11 * h, 3 * m);
+       return plan;
+     }},
+    // Two PCs: the GGA PC stepped 3.4 s six seconds before its log ends,
+    // the clock its positions end on.
+    {"two PCs: the GGA PC stepped 3.4 s 6 s before the end of its log",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 10.5 * h, 200, 1000);
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10.5 * h - 6 * s, 3400);
+       plan.depthClock = Clock(700);
+       return plan;
+     }},
+    // Set back 2 min at 10:00; the first depth after the step and two GGA
+    // lines 10 min later garbled.
+    {"a set back of 2 min with garbled stamps near it",
+     [] {
+       SurveyPlan plan = Survey(9 * h, 11 * h, 1000, 250);
+       plan.ggaClock.Step(10 * h, -2 * m);
+       plan.garbles = {{true, 4 * 3600 + 1, 1, false, -5 * h, 0}, {false, 4200, 2, false, 7 * h, 0}};
+       return plan;
+     }},
+    {"200 garbled depth stamps in a row",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 50);
+       plan.garbles = {{true, 36000, 200, false, -5 * h, 17}};
+       return plan;
+     }},
+    {"150 garbled GGA stamps in a row",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 250);
+       plan.garbles = {{false, 1800, 150, false, 3 * h, 0}};
+       return plan;
+     }},
+    // Dated: a GGA log of 28 h with steps either way, depths 26 h after its start.
+    {"dated: depths 26 h after the start of a GGA log with steps either way",
+     [] {
+       SurveyPlan plan = Survey(8 * h, kDay + 12 * h, 1000, 250);
+       plan.dated = true;
+       plan.depthSessions = {{kDay + 10 * h, kDay + 11 * h}};
+       int i = 0;
+       for (double t = 9 * h; t < kDay + 12 * h; t += 17 * m, ++i) {
+         plan.ggaClock.Step(t, (i % 2 ? 1 : -1) * (1500 + 20.0 * (i % 7)));
+       }
+       return plan;
+     }},
+    // Set back 2 s while the PC is busy: both ports read up to 1 s late.
+    {"a set back of 2 s while the PC is busy",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 250);
+       plan.ggaClock.Step(10.5 * h, -2 * s);
+       plan.ggaBusy = {{10.5 * h - 400, 1000}};
+       return plan;
+     }},
+    // Dated logs: a restart with the date 2 days behind, synced 10 min later.
+    {"dated: a restart 2 days behind, synced 10 min later",
+     [] {
+       SurveyPlan plan = WorkingDays(1, 9 * h, 14 * h, 5 * m, 1000, 250);
+       plan.dated = true;
+       plan.ggaClock.Step(12 * h + 2 * m, -2 * kDay);
+       plan.ggaClock.SetLevel(12 * h + 15 * m, 0);
+       return plan;
+     }},
+    // The second working stretch of a random week: a clock drifting 16 ppm,
+    // set right every hour, steps of 58 ms that the depths' latency spreads
+    // over more than that, so no single depth stamp shows them.
+    {"a week's afternoon: hourly steps of 58 ms hidden in the depths' latency",
+     [] {
+       SurveyPlan plan = RandomSurveyPlan(1, SurveyKind::kWeek);
+       plan.ggaSessions = {plan.ggaSessions[1]};
+       plan.depthSessions = {plan.depthSessions[1]};
+       return plan;
+     }},
+    {"realistic bursts with hourly steps over a day",
+     [] {
+       SurveyPlan plan = WorkingDays(1, 8 * h, 17 * h, 45 * m, 200, 100);
+       plan.ggaClock = Clock(0, 50);
+       for (double t = h; t < kDay; t += h) plan.ggaClock.SetLevel(t, -50e-6 * t);
+       plan.ggaBusy = Bursts(8 * h, 17 * h, 2 * m);
+       return plan;
+     }},
+    // Logs that tell their days by line order.
+    {"line order: a GGA log of 25 h beside depths of 10:00 to 11:00 on both days",
+     [] {
+       SurveyPlan plan = Survey(9 * h + 55 * m, kDay + 11 * h + 5 * m, 1000, 250);
+       plan.depthSessions = {{10 * h, 11 * h}, {kDay + 10 * h, kDay + 11 * h}};
+       return plan;
+     }},
+    {"line order: a depth log of 25 h beside fixes of 10:00 to 11:00 on both days",
+     [] {
+       SurveyPlan plan = Survey(9 * h + 55 * m, kDay + 11 * h + 5 * m, 1000, 1000);
+       plan.ggaSessions = {{10 * h, 11 * h}, {kDay + 10 * h, kDay + 11 * h}};
+       return plan;
+     }},
+    {"line order: depths through 3 days beside fixes of 08:00 to 11:00 each day",
+     [] {
+       SurveyPlan plan = Survey(7 * h, 2 * kDay + 12 * h, 1000, 1000);
+       plan.ggaSessions = {{8 * h, 11 * h}, {kDay + 8 * h, kDay + 11 * h}, {2 * kDay + 8 * h, 2 * kDay + 11 * h}};
+       return plan;
+     }},
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class MergeClockTruth : public testing::TestWithParam<Row> {};
+
+TEST_P(MergeClockTruth, EveryRecordIsRight) {
+  const SurveyLogs logs = WriteSurveyLogs(GetParam().plan());
+  const MergedSoundings merged = MergeSurvey(logs);
+  const MergeVerdict verdict = JudgeMerge(logs, merged);
+  EXPECT_TRUE(merged.oneTimeScale) << "refused " << merged.doubtFirst << " to " << merged.doubtLast;
+  EXPECT_EQ(verdict.Wrong() + verdict.refused, 0) << verdict.Summary();
+  EXPECT_GT(verdict.right, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MergeClockTruth, testing::ValuesIn(kRows), [](const auto& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return std::to_string(info.index) + "_" + name.substr(0, 60);
+});
+
+// A time service slewing the clock by seconds over minutes: the offsets'
+// floor moves on for minutes with no level to hold, which no shift by levels
+// places. The merge names those depths instead of putting them off.
+TEST(MergeClockTruthSlew, ASlewIsNamedNeverSilentlyWrong) {
+  const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(1, SurveyKind::kSlew));
+  const MergedSoundings merged = MergeSurvey(logs);
+  const MergeVerdict verdict = JudgeMerge(logs, merged);
+  EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
+  EXPECT_FALSE(merged.oneTimeScale);
+  EXPECT_FALSE(merged.doubtFirst.empty());
+}
+
+}  // namespace

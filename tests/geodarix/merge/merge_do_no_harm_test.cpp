@@ -1,0 +1,55 @@
+// Do no harm: where no clock stepped and no stamp is garbled, the merge's
+// records are those of the plain pairing on the stamps as written, whatever
+// the latency, its tail and busy-PC bursts, with one PC or two, dated or not,
+// across midnight and over days with stops.
+#include <gtest/gtest.h>
+
+#include "tests/geodarix/merge/MergeJudge.h"
+#include "tests/geodarix/merge/SurveyLogGenerator.h"
+
+namespace {
+
+using namespace survey;
+
+// The plan moved so that its first session runs across midnight.
+SurveyPlan AcrossMidnight(SurveyPlan plan) {
+  const double by = kDay - (plan.ggaSessions[0].from + plan.ggaSessions[0].to) / 2;
+  for (auto* sessions : {&plan.ggaSessions, &plan.depthSessions}) {
+    for (Span& s : *sessions) s = {s.from + by, s.to + by};
+  }
+  for (auto* busy : {&plan.ggaBusy, &plan.depthBusy}) {
+    for (Busy& b : *busy) b.from += by;
+  }
+  return plan;
+}
+
+TEST(MergeDoNoHarm, WithoutStepOrGarbledStampTheRecordsAreThePlainPairings) {
+  struct Case {
+    SurveyKind kind;
+    int seeds;
+  };
+  // Days are long: fewer of them.
+  const Case cases[] = {{SurveyKind::kQuiet, 12}, {SurveyKind::kBursts, 16}, {SurveyKind::kTwoPcs, 12},
+                        {SurveyKind::kDays, 3}};
+  for (const Case& c : cases) {
+    for (int seed = 1; seed <= c.seeds; ++seed) {
+      SurveyPlan plan = RandomSurveyPlan(static_cast<std::uint64_t>(seed), c.kind, /*clean=*/true);
+      if (c.kind == SurveyKind::kDays) {
+        plan.ggaPeriod = 1000;
+        plan.depthPeriod = 500;
+      } else if (seed % 3 == 0) {
+        plan = AcrossMidnight(plan);
+      }
+      SCOPED_TRACE(std::string(SurveyKindName(c.kind)) + " seed " + std::to_string(seed) +
+                   (plan.dated ? " dated" : " undated"));
+      const SurveyLogs logs = WriteSurveyLogs(plan);
+      const MergedSoundings merged = MergeSurvey(logs);
+      // Positions to a millimetre: the records' 8 decimals of minutes hold 0.02 mm.
+      const MergeVerdict verdict = JudgeMerge(logs, merged, Reference::kStampsAsWritten, 0.001);
+      EXPECT_GT(verdict.right, 0);
+      EXPECT_EQ(verdict.Wrong() + verdict.refused + verdict.lostAllowed, 0) << verdict.Summary();
+    }
+  }
+}
+
+}  // namespace
