@@ -231,7 +231,6 @@ def write_texts(gga, sensor, rnd, track=position):
     return read
 
 
-
 # The scenarios. Each gives the GGA log, the depth log, the interval of the
 # limit (ms) and, for the refusal, the depth log's stretches as line ranges.
 
@@ -600,8 +599,8 @@ SCENARIOS = ["dated", "stray", "two-depths", "three-depths", "depths-01-21", "tw
              "sync-0.1-s-5-4", "sync-3-h-1-20", "sync-2-every-60-for-12", "sync-10-every-40-for-12",
              "sync-3-every-34-for-12", "sync-0.5-every-2-for-10", "sync-30-s-in-gga-outage", "sync-30-s-gga-off",
              "sync-evening-fixes-morning-depths",
-             "depths-stop-beside-gga-through-the-day", "dated-gga-date-a-day-on", "days-3-8-11-5-10",
-             "days-3-8-11-1-4", "days-7-8-17-1-2", "days-7-moving", "days-300-runs", "days-2-sync-hourly",
+             "depths-stop-beside-gga-through-the-day", "dated-gga-date-a-day-on", "days-3-8-9-5-10",
+             "days-3-8-11-1-4", "days-7-8-10-1-2", "days-7-moving", "days-300-runs", "days-2-sync-hourly",
              "days-through-50", "days-through-66"]
 
 
