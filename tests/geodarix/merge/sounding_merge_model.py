@@ -5,8 +5,12 @@ A small generator writes a GGA log and a depth log from a known timeline: a
 vessel whose position moves with true time, a GNSS logger writing fixes and a
 sounder logger writing depths, each line stamped by its logger's clock (true
 time plus the clock's offset, which can step), some stamps garbled (strays),
-with dates or with times of day only. pynmea2 writes the GGA sentences and
-reads them back; numpy interpolates the positions over milliseconds.
+with dates or with times of day only. numpy works on whole logs at once: the
+stamps, the positions, the pairs and the interpolation over milliseconds.
+pynmea2 writes and reads back every GGA sentence of a small log and an even
+sample of every large one, which must agree with the sentences written here
+and with the positions read from them, so that a sentence pynmea2 would not
+write or read the same way ends the run.
 
 The expected records follow from the truth alone: a depth line that is no
 stray gets a record when the two GGA lines around it in true time (the last at
@@ -27,7 +31,6 @@ line's and the earlier GGA line's index, latitude, longitude (decimal
 degrees), then elevation, depth, sound velocity and fix as text.
 
 Scenarios (second argument) are listed in SCENARIOS below."""
-import bisect
 import datetime
 import decimal
 import math
@@ -40,49 +43,48 @@ import pynmea2
 TIDE, DRAFT, SV = numpy.float32(0.35), numpy.float32(0.6), numpy.float32(1487.5)
 EPOCH = datetime.datetime(2024, 5, 6)
 SECOND, MINUTE, HOUR, DAY = 1000, 60000, 3600000, 86400000
-
-
-class Line:
-    """One log line: when it was written (ms from EPOCH), the stamp its clock
-    gave it (ms from EPOCH; None: unreadable), whether the stamp is a stray,
-    and for GGA lines whether the sentence is garbled."""
-
-    def __init__(self, true, stamp, stray=False, garbled=False):
-        self.true, self.stamp, self.stray, self.garbled = true, stamp, stray, garbled
-        self.text = None
-        self.depth = None  # a depth line's depth as written
+FIXES = (1, 2, 4, 5)
+# GGA sentences that pynmea2 writes and reads back: all of a log up to this
+# many, an even sample of this many from a larger one.
+PYNMEA2_SAMPLE = 500
 
 
 class Log:
-    """A logger's lines: sessions of lines at a fixed step, a clock that can
-    step (true time from which on, offset), strays (line index: a function of
-    the line's true time giving its stamp) and unreadable stamps."""
+    """A logger's lines, one array element a line: when it was written (true,
+    ms from EPOCH), the stamp its clock gave it (ms from EPOCH), whether that
+    stamp can be read, whether it is a stray, and for GGA lines whether the
+    sentence is garbled. Made from sessions of lines at a fixed step, a clock
+    that can step (true time from which on, offset), strays (line index: a
+    function of the line's true time giving its stamp) and unreadable stamps."""
 
     def __init__(self, sessions, steps=(), strays=None, unreadable=(), dated=False, port="COM1"):
-        self.lines = []
-        for start, count, step in sessions:
-            for i in range(count):
-                self.lines.append(Line(start + i * step, None))
         self.steps = sorted(steps)
         self.dated, self.port = dated, port
-        for line in self.lines:
-            line.stamp = line.true + self.offset(line.true)
+        self.set_lines(numpy.concatenate([start + step * numpy.arange(count, dtype=numpy.int64)
+                                          for start, count, step in sessions] or [numpy.zeros(0, numpy.int64)]))
         for index, stamp in (strays or {}).items():
-            self.lines[index].stamp = stamp(self.lines[index].true)
-            self.lines[index].stray = True
-        for index in unreadable:
-            self.lines[index].stamp = None
+            self.stamp[index] = stamp(int(self.true[index]))
+            self.stray[index] = True
+        self.readable[list(unreadable)] = False
+
+    def set_lines(self, true, readable=None, garbled=None):
+        """Lines written at `true`, stamped by the clock."""
+        self.true = numpy.asarray(true, dtype=numpy.int64)
+        self.stamp = self.true + self.offset(self.true)
+        self.readable = numpy.ones(len(self.true), bool) if readable is None else numpy.asarray(readable, bool)
+        self.garbled = numpy.zeros(len(self.true), bool) if garbled is None else numpy.asarray(garbled, bool)
+        self.stray = numpy.zeros(len(self.true), bool)
+        self.texts = None
+        self.depths = None  # the depth lines' depths as written
 
     def offset(self, true):
-        """The clock's offset at a true time."""
-        offset = 0
-        for start, value in self.steps:
-            if start <= true:
-                offset = value
-        return offset
-
-    def stepped_between(self, a, b):
-        return self.offset(a) != self.offset(b)
+        """The clock's offset at each of the true times."""
+        if not self.steps:
+            return numpy.zeros_like(true)
+        starts = numpy.array([start for start, _ in self.steps], dtype=numpy.int64)
+        values = numpy.array([value for _, value in self.steps], dtype=numpy.int64)
+        at = numpy.searchsorted(starts, true, side="right") - 1
+        return numpy.where(at >= 0, values[at], 0)
 
 
 def at_time_of_day(hours, minutes=0, seconds=0, ms=0, days=0):
@@ -97,49 +99,136 @@ def shifted(by):
 
 
 def position(true):
-    """The vessel at a true time: about 3 m/s north-east, weaving."""
+    """The vessel at true times: about 3 m/s north-east, weaving."""
     s = true / 1000
-    return 40.5 + 2.7e-5 * s + 0.0004 * math.sin(s / 900), 29.25 + 2.1e-5 * s + 0.0006 * math.cos(s / 700)
+    sin = numpy.array([math.sin(x) for x in (s / 900).tolist()])
+    cos = numpy.array([math.cos(x) for x in (s / 700).tolist()])
+    return 40.5 + 2.7e-5 * s + 0.0004 * sin, 29.25 + 2.1e-5 * s + 0.0006 * cos
 
 
-def ddmm(value, digits):
-    value = abs(value)
-    degrees = int(value)
-    return "%0*d%09.6f" % (digits, degrees, (value - degrees) * 60)
+def ddmm(values, digits):
+    """Degrees and minutes as a GGA sentence gives them, without the sign."""
+    values = numpy.abs(values)
+    degrees = numpy.floor(values)
+    return ["%0*d%09.6f" % (digits, d, m) for d, m in zip(degrees.astype(numpy.int64).tolist(),
+                                                       ((values - degrees) * 60).tolist())]
 
 
-def gga_sentence(true, lat, lon, fix):
+def read_ddmm(texts, positive):
+    """Signed decimal degrees read back from `ddmm` texts as a GGA reader does."""
+    values = numpy.array([float(t[:-9]) + float(t[-9:]) / 60 for t in texts])
+    return numpy.where(positive, values, -values)
+
+
+def times_of_day(ms, colon, hundredths=False):
+    """hh:mm:ss.sss (colon) or hhmmsssss texts of ms from EPOCH; hhmmss.ss with
+    `hundredths`."""
+    of_day = ms % DAY
+    hours, rest = numpy.divmod(of_day, HOUR)
+    minutes, rest = numpy.divmod(rest, MINUTE)
+    seconds, ms = numpy.divmod(rest, SECOND)
+    parts = zip(hours.tolist(), minutes.tolist(), seconds.tolist(), ms.tolist())
+    if hundredths:
+        return ["%02d%02d%02d.%02d" % (h, m, s, x // 10) for h, m, s, x in parts]
+    formats = ("%02d%02d%02d%03d", "%02d:%02d:%02d.%03d")
+    return [formats[c] % part for c, part in zip(colon, parts)]
+
+
+def stamp_texts(log, colon):
+    """Each line's stamp as its logger writes it: date or port, then time;
+    an unreadable stamp in place of the date."""
+    shown = numpy.where(log.readable, log.stamp, log.true)
+    times = times_of_day(shown, colon)
+    if log.dated:
+        days, inverse = numpy.unique(shown // DAY, return_inverse=True)
+        dates = [(EPOCH + datetime.timedelta(days=d)).strftime("%Y-%m-%d") for d in days.tolist()]
+        prefixes = [dates[i] for i in inverse.tolist()]
+    else:
+        prefixes = [log.port] * len(times)
+    return [("2024-05-06T1" if not readable else prefix) + " " + time
+            for prefix, time, readable in zip(prefixes, times, log.readable.tolist())]
+
+
+def checksums(bodies):
+    """The NMEA checksum of each sentence body (between "$" and "*")."""
+    if not bodies:
+        return []
+    chars = numpy.array(bodies, dtype=bytes)
+    return numpy.bitwise_xor.reduce(chars.view(numpy.uint8).reshape(len(bodies), -1), axis=1).tolist()
+
+
+def gga_fields(true, lat, lon, fix):
+    """The data fields of a GGA sentence, worked out line by line."""
+    def ddmm_one(value, digits):
+        value = abs(value)
+        degrees = int(value)
+        return "%0*d%09.6f" % (digits, degrees, (value - degrees) * 60)
+
     when = EPOCH + datetime.timedelta(milliseconds=true)
-    msg = pynmea2.GGA("GP", "GGA", (
-        when.strftime("%H%M%S.") + "%02d" % (when.microsecond // 10000),
-        ddmm(lat, 2), "N" if lat >= 0 else "S", ddmm(lon, 3), "E" if lon >= 0 else "W",
-        str(fix), "08", "0.9", "12.5", "M", "35.1", "M", "", ""))
-    return str(msg)
+    return (when.strftime("%H%M%S.") + "%02d" % (when.microsecond // 10000),
+            ddmm_one(lat, 2), "N" if lat >= 0 else "S", ddmm_one(lon, 3), "E" if lon >= 0 else "W",
+            str(fix), "08", "0.9", "12.5", "M", "35.1", "M", "", "")
 
 
-def stamp_text(log, stamp, colon):
-    day, of_day = divmod(stamp, DAY)
-    hours, rest = divmod(of_day, HOUR)
-    minutes, rest = divmod(rest, MINUTE)
-    seconds, ms = divmod(rest, SECOND)
-    time = ("%02d:%02d:%02d.%03d" if colon else "%02d%02d%02d%03d") % (hours, minutes, seconds, ms)
-    return ((EPOCH + datetime.timedelta(days=day)).strftime("%Y-%m-%d") if log.dated else log.port) + " " + time
+def read_with_pynmea2(sentence):
+    """Latitude, longitude and fix as pynmea2 reads a sentence; None when it does not read."""
+    try:
+        msg = pynmea2.parse(sentence)
+        return msg.latitude, msg.longitude, int(msg.gps_qual)
+    except (pynmea2.ParseError, AttributeError, TypeError, ValueError):
+        return None
+
+
+def write_gga(log, rnd, track):
+    """The GGA log's texts, and what each sentence reads as: latitude,
+    longitude, fix, and whether it reads at all."""
+    colon, fixes = [], []
+    for garbled in log.garbled.tolist():
+        colon.append(rnd.random() < 0.5)
+        fixes.append(0 if garbled else rnd.choice(FIXES))
+    lat, lon = track(log.true)
+    lat_text, lon_text = ddmm(lat, 2), ddmm(lon, 3)
+    north, east = lat >= 0, lon >= 0
+    bodies = ["GPGGA,%s,%s,%s,%s,%s,%d,08,0.9,12.5,M,35.1,M,," % fields
+              for fields in zip(times_of_day(log.true, colon, True), lat_text, numpy.where(north, "N", "S").tolist(),
+                                lon_text, numpy.where(east, "E", "W").tolist(), fixes)]
+    sentences = ["$%s*%02X" % (body, checksum) for body, checksum in zip(bodies, checksums(bodies))]
+    garbled = log.garbled.tolist()
+    sentences = ["$GPGGA,garbled" if g else s for s, g in zip(sentences, garbled)]
+    log.texts = [stamp + " " + sentence for stamp, sentence in zip(stamp_texts(log, colon), sentences)]
+    read = {"lat": read_ddmm(lat_text, north), "lon": read_ddmm(lon_text, east),
+            "fix": numpy.array(fixes), "whole": ~log.garbled}
+    # A garbled sentence reads as pynmea2 reads it.
+    for g in numpy.flatnonzero(log.garbled).tolist():
+        fix = read_with_pynmea2(sentences[g])
+        read["whole"][g] = fix is not None
+        if fix is not None:
+            read["lat"][g], read["lon"][g], read["fix"][g] = fix
+    count = len(sentences)
+    sample = range(count) if count <= PYNMEA2_SAMPLE else \
+        sorted({round(k * (count - 1) / (PYNMEA2_SAMPLE - 1)) for k in range(PYNMEA2_SAMPLE)})
+    for g in sample:
+        if garbled[g]:
+            continue
+        written = str(pynmea2.GGA("GP", "GGA", gga_fields(int(log.true[g]), float(lat[g]), float(lon[g]), fixes[g])))
+        if written != sentences[g]:
+            sys.exit("pynmea2 writes GGA line %d as %s, not %s" % (g, written, sentences[g]))
+        if read_with_pynmea2(sentences[g]) != (read["lat"][g], read["lon"][g], fixes[g]):
+            sys.exit("pynmea2 reads GGA line %d as %r" % (g, read_with_pynmea2(sentences[g])))
+    return read
 
 
 def write_texts(gga, sensor, rnd, track=position):
-    for log, kind in ((gga, "gga"), (sensor, "sensor")):
-        for line in log.lines:
-            colon = rnd.random() < 0.5
-            stamp = stamp_text(log, line.stamp if line.stamp is not None else line.true, colon)
-            if line.stamp is None:
-                stamp = "2024-05-06T1 " + stamp.split(" ")[1]
-            if kind == "gga":
-                lat, lon = track(line.true)
-                body = "$GPGGA,garbled" if line.garbled else gga_sentence(line.true, lat, lon, rnd.choice((1, 2, 4, 5)))
-            else:
-                line.depth = "%.2f" % rnd.uniform(0.5, 40)
-                body = "$SDDPT," + line.depth + ",0.5*00"
-            line.text = stamp + " " + body
+    """Both logs' texts, the random choices drawn line by line, the GGA log's
+    first; what the GGA sentences read as."""
+    read = write_gga(gga, rnd, track)
+    colon, sensor.depths = [], []
+    for _ in range(len(sensor.true)):
+        colon.append(rnd.random() < 0.5)
+        sensor.depths.append("%.2f" % rnd.uniform(0.5, 40))
+    sensor.texts = [stamp + " $SDDPT," + depth + ",0.5*00"
+                    for stamp, depth in zip(stamp_texts(sensor, colon), sensor.depths)]
+    return read
 
 
 # The scenarios. Each gives the GGA log, the depth log, the interval of the
@@ -464,6 +553,7 @@ def dated_tracks():
     rnd = random.Random(20240506)
     gga, sensor = Log([], dated=True), Log([], dated=True, port="COM2")
     places = {}
+    fixes, garbled, depths, readable = [], [], [], []
     runs = [(datetime.datetime(2024, 5, 6, 10, 59, 40), -0.0004, -0.0003),
             (datetime.datetime(2024, 5, 6, 23, 59, 45), 41.0, 29.0),
             (datetime.datetime(2024, 5, 7, 0, 0, 50), -33.9, -18.4),
@@ -474,19 +564,24 @@ def dated_tracks():
         true = max((start - EPOCH) // datetime.timedelta(milliseconds=1), true + 5000)
         for i in range(40):
             places[true] = (lat, lon)
-            gga.lines.append(Line(true, true))
+            fixes.append(true)
+            garbled.append(False)
             if i % 13 == 7:
-                gga.lines.append(Line(true, true, garbled=True))
+                fixes.append(true)
+                garbled.append(True)
             step = rnd.choice((900, 1000, 1100, 1000, 2500, 3100))
             for offset in sorted(rnd.randint(0, step) for _ in range(3)):
-                readable = rnd.random() >= 0.05
-                sensor.lines.append(Line(true + offset, true + offset if readable else None))
+                readable.append(rnd.random() >= 0.05)
+                depths.append(true + offset)
             true += step
             lat += rnd.uniform(-0.00002, 0.00002) + 0.00001
             lon += rnd.uniform(-0.00002, 0.00002) + 0.00001
             if lon > 180:
                 lon -= 360
-    return gga, sensor, 1000, lambda true: places[true]
+    gga.set_lines(fixes, garbled=garbled)
+    sensor.set_lines(depths, readable=readable)
+    track = lambda true: tuple(numpy.array([places[t][k] for t in true.tolist()]) for k in (0, 1))
+    return gga, sensor, 1000, track
 
 
 SCENARIOS = ["dated", "stray", "two-depths", "three-depths", "depths-01-21", "two-ggas", "first-lines",
@@ -504,8 +599,8 @@ SCENARIOS = ["dated", "stray", "two-depths", "three-depths", "depths-01-21", "tw
              "sync-0.1-s-5-4", "sync-3-h-1-20", "sync-2-every-60-for-12", "sync-10-every-40-for-12",
              "sync-3-every-34-for-12", "sync-0.5-every-2-for-10", "sync-30-s-in-gga-outage", "sync-30-s-gga-off",
              "sync-evening-fixes-morning-depths",
-             "depths-stop-beside-gga-through-the-day", "dated-gga-date-a-day-on", "days-3-8-11-5-10",
-             "days-3-8-11-1-4", "days-7-8-17-1-2", "days-7-moving", "days-300-runs", "days-2-sync-hourly",
+             "depths-stop-beside-gga-through-the-day", "dated-gga-date-a-day-on", "days-3-8-9-5-10",
+             "days-3-8-11-1-4", "days-7-8-10-1-2", "days-7-moving", "days-300-runs", "days-2-sync-hourly",
              "days-through-50", "days-through-66"]
 
 
@@ -517,86 +612,72 @@ def fixed(value, decimals):
 class Truth:
     """Which depths the truth gives positions, and where."""
 
-    def __init__(self, gga, sensor, limit):
-        self.gga, self.sensor, self.limit = gga, sensor, limit
-        self.times = [line.true for line in gga.lines]
-        self.fixes = {}
-
-    def fix(self, g):
-        """GGA line g read back by pynmea2: latitude, longitude, fix; None when it does not read."""
-        if g not in self.fixes:
-            try:
-                msg = pynmea2.parse(self.gga.lines[g].text.split(None, 2)[2])
-                self.fixes[g] = (msg.latitude, msg.longitude, int(msg.gps_qual))
-            except (pynmea2.ParseError, AttributeError, TypeError, ValueError):
-                self.fixes[g] = None
-        return self.fixes[g]
+    def __init__(self, gga, sensor, limit, read):
+        self.gga, self.sensor, self.limit, self.read = gga, sensor, limit, read
+        self.times = gga.true
+        offsets = gga.offset(gga.true)
+        # Whether GGA lines g and g + 1 make a pair: no strays, at most the
+        # limit apart, no step of the clock between them.
+        self.pairs = ~gga.stray[:-1] & ~gga.stray[1:] & (self.times[1:] - self.times[:-1] <= limit) & \
+            (offsets[:-1] == offsets[1:])
 
     def pair(self, true):
-        """The index of the earlier GGA line of the pair around a true time, or None."""
-        g = bisect.bisect_right(self.times, true) - 1
-        if g < 0 or g + 1 >= len(self.times):
-            return None
-        a, b = self.gga.lines[g], self.gga.lines[g + 1]
-        if a.stray or b.stray or b.true - a.true > self.limit or self.gga.stepped_between(a.true, b.true):
-            return None
-        return g
+        """For each true time the index of the earlier GGA line of the pair around it, or -1."""
+        g = numpy.searchsorted(self.times, true, side="right") - 1
+        inside = (g >= 0) & (g + 1 < len(self.times))
+        return numpy.where(inside, g, -1) if not len(self.pairs) else \
+            numpy.where(inside & self.pairs[numpy.clip(g, 0, len(self.pairs) - 1)], g, -1)
 
     def depth_times(self):
-        """Each depth line's time as the merge must take it, or None."""
-        times, last = [], None
-        for line in self.sensor.lines:
-            if line.stamp is not None:
-                last = None if line.stray else line.true
-            times.append(last)
-        return times
+        """Each depth line's time as the merge must take it (true time of the
+        line, or of the last readable one before it), and whether it has one."""
+        sensor = self.sensor
+        lines = numpy.arange(len(sensor.true))
+        last = numpy.maximum.accumulate(numpy.where(sensor.readable, lines, -1)) if len(lines) else lines
+        has = (last >= 0) & ~sensor.stray[numpy.maximum(last, 0)] if len(lines) else last >= 0
+        return sensor.true[numpy.maximum(last, 0)], has
 
 
 def records(truth):
-    rows = []
-    for s, true in enumerate(truth.depth_times()):
-        if true is None:
-            continue
-        g = truth.pair(true)
-        if g is None or truth.fix(g) is None or truth.fix(g + 1) is None:
-            continue
-        rows.append((s, g, true, truth.fix(g), truth.fix(g + 1)))
-    if not rows:
+    true, has = truth.depth_times()
+    s = numpy.flatnonzero(has)
+    g = truth.pair(true[s])
+    read = truth.read
+    whole = read["whole"]
+    keep = g >= 0
+    keep[keep] = whole[g[keep]] & whole[g[keep] + 1]
+    s, g = s[keep], g[keep]
+    if not len(s):
         return []
-    s, g, true, before, after = zip(*rows)
-    true, before, after = numpy.array(true, dtype=float), numpy.array(before), numpy.array(after)
-    times = numpy.array(truth.times, dtype=float)
-    f = (true - times[list(g)]) / (times[[k + 1 for k in g]] - times[list(g)])
-    lat = before[:, 0] + f * (after[:, 0] - before[:, 0])
+    true = true[s].astype(float)
+    times = truth.times.astype(float)
+    f = (true - times[g]) / (times[g + 1] - times[g])
+    lat = read["lat"][g] + f * (read["lat"][g + 1] - read["lat"][g])
     # Longitudes the short way round: unwrapped, interpolated, then back into (-180, 180].
-    lon1 = numpy.unwrap(numpy.stack([before[:, 1], after[:, 1]]), period=360, axis=0)[1]
-    lon = 180 - (180 - (before[:, 1] + f * (lon1 - before[:, 1]))) % 360
+    before, after = read["lon"][g], read["lon"][g + 1]
+    lon1 = numpy.unwrap(numpy.stack([before, after]), period=360, axis=0)[1]
+    lon = 180 - (180 - (before + f * (lon1 - before))) % 360
     velocity = fixed(SV, 3)
-    out = []
-    for k in range(len(s)):
-        depth = truth.sensor.lines[s[k]].depth
+    # Depths have two decimals: the few thousand texts repeat.
+    values = {}
+    for depth in set(truth.sensor.depths[k] for k in s.tolist()):
         elevation = float(TIDE) - float(DRAFT) - float(depth) * float(SV) / 1500
-        out.append("%d %d %.12f %.12f %s %s %s %d" % (s[k], g[k], lat[k], lon[k], fixed(elevation, 3),
-                                                      fixed(float(depth), 3), velocity, before[k, 2]))
-    return out
+        values[depth] = "%s %s %s" % (fixed(elevation, 3), fixed(float(depth), 3), velocity)
+    depths = truth.sensor.depths
+    return ["%d %d %.12f %.12f %s %d" % (k, j, a, b, values[depths[k]], q)
+            for k, j, a, b, q in zip(s.tolist(), g.tolist(), lat.tolist(), lon.tolist(), read["fix"][g].tolist())]
 
 
 def stretches(sensor):
-    """The depth log's stretches: lines written one after the other, without
-    a pause over ten minutes or a step of the logger's clock, strays left out."""
-    out, current = [], []
-    for i, line in enumerate(sensor.lines):
-        if line.stray or line.stamp is None:
-            continue
-        if current:
-            before = sensor.lines[current[-1]]
-            if line.true - before.true > 10 * MINUTE or sensor.stepped_between(before.true, line.true):
-                out.append(current)
-                current = []
-        current.append(i)
-    if current:
-        out.append(current)
-    return out
+    """The depth log's stretches as arrays of line indices: lines written one
+    after the other, without a pause over ten minutes or a step of the
+    logger's clock, strays left out."""
+    kept = numpy.flatnonzero(~sensor.stray & sensor.readable)
+    if not len(kept):
+        return []
+    true, offsets = sensor.true[kept], sensor.offset(sensor.true[kept])
+    cuts = numpy.flatnonzero((true[1:] - true[:-1] > 10 * MINUTE) | (offsets[1:] != offsets[:-1])) + 1
+    return numpy.split(kept, cuts)
 
 
 def refused(truth):
@@ -610,29 +691,28 @@ def refused(truth):
 
     first_fix, last_fix = truth.times[0], truth.times[-1]
     # The depth log's usual step: what a count of depths is worth in time.
-    true_times = [line.true for line in truth.sensor.lines]
-    steps = sorted(b - a for a, b in zip(true_times, true_times[1:]))
-    step = steps[len(steps) // 2] if steps else 0
+    true = truth.sensor.true
+    steps = numpy.sort(numpy.diff(true))
+    step = int(steps[len(steps) // 2]) if len(steps) else 0
 
     def covered(part, days):
-        if truth.sensor.lines[part[-1]].true + days * DAY < first_fix or \
-                truth.sensor.lines[part[0]].true + days * DAY > last_fix:
+        if true[part[-1]] + days * DAY < first_fix or true[part[0]] + days * DAY > last_fix:
             return 0
-        return sum(truth.pair(truth.sensor.lines[i].true + days * DAY) is not None for i in part)
+        return int(numpy.count_nonzero(truth.pair(true[part] + days * DAY) >= 0))
 
     for n, part in enumerate(parts):
         own = covered(part, 0)
-        first, last = truth.sensor.lines[part[0]].true, truth.sensor.lines[part[-1]].true
+        first, last = int(true[part[0]]), int(true[part[-1]])
         for days in (-3, -2, -1, 1, 2, 3):
-            if n > 0 and first + days * DAY < truth.sensor.lines[parts[n - 1][-1]].true:
+            if n > 0 and first + days * DAY < true[parts[n - 1][-1]]:
                 continue
-            if n + 1 < len(parts) and last + days * DAY > truth.sensor.lines[parts[n + 1][0]].true:
+            if n + 1 < len(parts) and last + days * DAY > true[parts[n + 1][0]]:
                 continue
             other = covered(part, days)
             if other > 0 and own == 0:
                 sys.exit("the generator made a stretch that times of day put on another day")
             if other > 0 and 2 * other >= own and (own - other) * step < DAY / 2:
-                text = lambda i: " ".join(truth.sensor.lines[i].text.split()[:2])
+                text = lambda i: " ".join(truth.sensor.texts[i].split()[:2])
                 return text(part[0]) + "|" + text(part[-1])
     return None
 
@@ -642,17 +722,17 @@ def main():
     rnd = random.Random(20240507)
     if name == "dated":
         gga, sensor, interval, track = dated_tracks()
-        write_texts(gga, sensor, rnd, track)
+        read = write_texts(gga, sensor, rnd, track)
     else:
         made = scenario(name)
         if made is None:
             sys.exit("no scenario " + name)
         gga, sensor, interval = made
-        write_texts(gga, sensor, rnd)
+        read = write_texts(gga, sensor, rnd)
     for file, log in (("gga.log", gga), ("sensor.log", sensor)):
         with open(folder + "/" + file, "w", newline="") as f:
-            f.write("".join(line.text + "\r\n" for line in log.lines))
-    truth = Truth(gga, sensor, 3 * interval)
+            f.write("".join(text + "\r\n" for text in log.texts))
+    truth = Truth(gga, sensor, 3 * interval, read)
     print("interval %d" % interval)
     refusal = refused(truth)
     if refusal:
