@@ -21,8 +21,11 @@
 //    costs the sum of its offsets above its floor (its least offset), in
 //    units of the latency's mean spread (the likelihood of an exponential
 //    latency over the floor), and each change costs a penalty that grows
-//    with the log's length. Pieces are split in two where that costs less,
-//    until no split does: about n log n for n lines.
+//    with the log's length. Every line starts as a piece of its own, and the
+//    two neighbouring pieces whose merge adds the least cost merge, again
+//    and again, while that adds less than the penalty: about n log n for n
+//    lines. (A split from the top down cannot cut a raised stretch out of
+//    one level; a pruned exact search does not prune inside a long level.)
 // 3. Levels. Neighbouring pieces whose floors lie within Same() of each
 //    other are one level (what drift the rate leaves over, or a slew, moves
 //    the floor a little from piece to piece). Pieces lasting less than
