@@ -139,9 +139,13 @@ std::vector<Piece> ChangePoints(const std::vector<double>& x, double spread, dou
   return pieces;
 }
 
-// The drift of the offsets, ms per ms of UTC: the median slope between the
-// floors of blocks a few apart, where they lie within what a drifting clock
-// can move.
+// The drift of the offsets, ms per ms of UTC. A clock synced every few
+// minutes is a sawtooth: it drifts, and each sync steps the drift back. So
+// the floors of neighbouring blocks first tell where the clock stepped: a
+// move from one block to the next far beyond what the others move (over
+// their median, by their median spread) is a step. The drift is then the
+// median slope between the floors of blocks up to kBlocksApart apart with
+// no step between them, which a step does not spoil however often it comes.
 double Drift(const Offsets& o) {
   struct Block {
     double utc = 0, floor = 0;
@@ -154,13 +158,33 @@ double Drift(const Offsets& o) {
     blocks.push_back(Block{(o.utc[i] + o.utc[j - 1]) / 2, floor});
     i = j;
   }
+  if (blocks.size() < 4) return 0;
+  // Whether block k + 1 follows block k closely enough to compare them.
+  const auto next = [&](std::size_t k) {
+    const double apart = blocks[k + 1].utc - blocks[k].utc;
+    return apart >= kBlockMs / 2 && apart <= kBlockMs * 2;
+  };
+  std::vector<double> moves;
+  for (std::size_t k = 0; k + 1 < blocks.size(); ++k) {
+    if (next(k)) moves.push_back((blocks[k + 1].floor - blocks[k].floor) / (blocks[k + 1].utc - blocks[k].utc));
+  }
+  if (moves.size() < 3) return 0;
+  const double usual = Median(moves);
+  std::vector<double> spread;
+  for (double m : moves) spread.push_back(std::fabs(m - usual));
+  // Centiseconds in the sentence's time move a floor by up to 10 ms.
+  const double most = std::max(4 * Median(std::move(spread)), 10 / kBlockMs);
+  std::vector<bool> joined(blocks.size(), false);  // block k + 1 on the same level as block k
+  for (std::size_t k = 0; k + 1 < blocks.size(); ++k) {
+    joined[k] = next(k) && std::fabs((blocks[k + 1].floor - blocks[k].floor) / (blocks[k + 1].utc - blocks[k].utc) -
+                                     usual) <= most;
+  }
   std::vector<double> slopes;
-  for (std::size_t k = 0; k + kBlocksApart < blocks.size(); ++k) {
-    const Block &from = blocks[k], &to = blocks[k + kBlocksApart];
-    const double apart = to.utc - from.utc;
-    if (apart < kBlockMs * kBlocksApart / 2 || apart > kBlockMs * kBlocksApart * 2) continue;
-    const double moved = to.floor - from.floor;
-    if (std::fabs(moved) <= GgaClock::kSameMs + kMostDrift * apart) slopes.push_back(moved / apart);
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    for (std::size_t j = k; j < k + kBlocksApart && j + 1 < blocks.size() && joined[j]; ++j) {
+      const double slope = (blocks[j + 1].floor - blocks[k].floor) / (blocks[j + 1].utc - blocks[k].utc);
+      if (std::fabs(slope) <= kMostDrift) slopes.push_back(slope);
+    }
   }
   return slopes.size() < 3 ? 0 : Median(std::move(slopes));
 }
@@ -247,23 +271,30 @@ GgaClock::GgaClock(const LogText& gga) {
   // The levels: runs of lasting pieces within `same_` of the one before, and
   // the short pieces beside them that lie within `same_` of them too; other
   // short pieces are departures, part of no level. A short piece between two
-  // levels joins the earlier while it matches it, then the later.
+  // levels joins the earlier while it matches it no worse than the later,
+  // then the later where it matches that, a burst between them or not.
   const auto near = [&](std::size_t p, std::size_t q) { return std::fabs(pieces[p].floor - pieces[q].floor) < same_; };
   std::vector<int> levelOf(pieces.size(), -1);
   int levels = 0;
   for (std::size_t k = 0; k < lasts.size(); ++k) {
     const std::size_t p = lasts[k];
-    if (k == 0 || !near(lasts[k - 1], p)) ++levels;
+    if (k == 0 || std::fabs(pieces[lasts[k - 1]].floor - pieces[p].floor) >= kLevelMs) ++levels;
     levelOf[p] = levels - 1;
   }
   for (std::size_t k = 0; k <= lasts.size(); ++k) {
     // The short pieces between lasting pieces k - 1 and k.
     const std::size_t from = k == 0 ? 0 : lasts[k - 1] + 1, to = k == lasts.size() ? pieces.size() : lasts[k];
     std::size_t p = from;
-    for (; k > 0 && p < to && near(p, lasts[k - 1]); ++p) levelOf[p] = levelOf[lasts[k - 1]];
+    const auto earlier = [&](std::size_t q) {
+      return near(q, lasts[k - 1]) &&
+             (k == lasts.size() || std::fabs(pieces[q].floor - pieces[lasts[k - 1]].floor) <=
+                                       std::fabs(pieces[q].floor - pieces[lasts[k]].floor));
+    };
+    for (; k > 0 && p < to && earlier(p); ++p) levelOf[p] = levelOf[lasts[k - 1]];
     if (k == lasts.size()) continue;
-    std::size_t q = to;
-    while (q > p && near(q - 1, lasts[k])) levelOf[--q] = levelOf[lasts[k]];
+    for (; p < to; ++p) {
+      if (near(p, lasts[k])) levelOf[p] = levelOf[lasts[k]];
+    }
   }
   // The log's last lines on a floor of their own after its last lasting
   // piece: nothing follows for them to come back to. A floor below the last
@@ -300,7 +331,25 @@ GgaClock::GgaClock(const LogText& gga) {
     if (levelOf[p] < 0) continue;
     if (lastOn && levelOf[p] != levelOf[*lastOn]) {
       const auto from = static_cast<std::size_t>(levelOf[*lastOn]), to = static_cast<std::size_t>(levelOf[p]);
-      steps_.push_back(Step{o.line[pieces[*lastOn].end - 1], o.line[pieces[p].first], floors[to] - floors[from]});
+      // A line read late next to the step, its offset above both levels'
+      // floors, could lie on either level: the step is known only to fall
+      // between lines read about on time.
+      const auto either = [&](std::size_t x, std::size_t own, std::size_t other) {
+        return level[x] - floors[own] > same_ && level[x] >= floors[other];
+      };
+      // The search may leave a few lines at the new floor in the piece before
+      // (or at the old one in the piece after), where they cost less than a
+      // change: they go to the level whose floor they lie at.
+      const auto at = [&](std::size_t x, std::size_t own, std::size_t other) {
+        return level[x] >= floors[other] - kSameMs / 5 &&
+               std::fabs(level[x] - floors[other]) < std::fabs(level[x] - floors[own]);
+      };
+      std::size_t before = pieces[*lastOn].end - 1, after = pieces[p].first;
+      while (before > pieces[*lastOn].first && at(before, from, to)) after = before--;
+      while (after + 1 < pieces[p].end && after == before + 1 && at(after, to, from)) before = after++;
+      while (before > pieces[*lastOn].first && either(before, from, to)) --before;
+      while (after + 1 < pieces[p].end && either(after, to, from)) ++after;
+      steps_.push_back(Step{o.line[before], o.line[after], floors[to] - floors[from]});
     }
     lastOn = p;
   }

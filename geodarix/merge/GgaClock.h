@@ -54,6 +54,9 @@ class GgaClock {
   // time has centiseconds, a stamp milliseconds, and a level's floor moves
   // a little with what drift is left over.
   static constexpr double kSameMs = 50;
+  // Two lasting neighbours whose floors lie this far apart are two levels:
+  // the floor of a lasting piece is sharp, and the drift is taken out.
+  static constexpr double kLevelMs = 20;
   // A departure from a level that comes back to it within this is no step.
   static constexpr double kStrayMs = 10000;
 

@@ -87,8 +87,9 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     std::size_t k = 0;
     for (std::size_t j = 0; j < ggaLines.size(); ++j) {
       if (j > 0) {
+        // The clock steps somewhere between the step's two lines.
         const bool stepping =
-            k < steps.size() && ggaLines[j] >= steps[k].after && ggaLines[j - 1] <= steps[k].before;
+            k < steps.size() && ggaLines[j - 1] >= steps[k].before && ggaLines[j] <= steps[k].after;
         const double back = LogStretches::kJitterMs + (stepping ? std::fabs(steps[k].by) : 0);
         running += RunningStep(gga.TimeOfDay(ggaLines[j - 1]), gga.TimeOfDay(ggaLines[j]), back);
       }
@@ -167,7 +168,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     if (!split && !pastEnd && FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
       split = last;
     }
-    if (!split) return std::nullopt;
+      if (!split) return std::nullopt;
     if (*split >= running.size()) {
       after.push_back(sensor.Lines());
       found.unsure.push_back(unsure >= running.size() ? sensor.Lines() : sensorLines[cursor + unsure]);

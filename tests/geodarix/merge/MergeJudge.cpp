@@ -178,6 +178,33 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
       return std::abs(read - step.at) <= reach;
     });
   };
+  // Fixes read late right beside a step, more than 50 ms beyond the quickest
+  // fix and far enough to reach the other level's floor: their offsets lie
+  // above both levels, so no reading of the logs tells which side of the
+  // step they lie on.
+  std::vector<bool> unsureFix(logs.gga.size(), false);
+  if (!logs.ggaTruth.empty()) {
+    double quickest = logs.ggaTruth[0].read - logs.ggaTruth[0].event;
+    for (const LineTruth& line : logs.ggaTruth) quickest = std::min(quickest, line.read - line.event);
+    for (const ClockStep& step : logs.steps) {
+      // `reach`: how far above its own floor a fix lies on the other level's.
+      const auto late = [&](std::size_t j, double reach) {
+        return logs.ggaTruth[j].read - logs.ggaTruth[j].event > quickest + std::max(50.0, reach);
+      };
+      const auto first = std::lower_bound(logs.ggaTruth.begin(), logs.ggaTruth.end(), step.at,
+                                          [](const LineTruth& line, double at) { return line.read < at; });
+      const auto from = static_cast<std::size_t>(first - logs.ggaTruth.begin());
+      for (std::size_t j = from; j < logs.gga.size() && late(j, -step.by); ++j) unsureFix[j] = true;
+      for (std::size_t j = from; j-- > 0 && late(j, step.by);) unsureFix[j] = true;
+    }
+  }
+  // Two fixes as far apart as the longest gap a depth is paired across, to
+  // the millisecond: the reference's stamps and the logs' round apart, so a
+  // depth between them may be paired or not.
+  const double limit = 3 * std::stod(logs.interval);
+  const auto atLimit = [&](std::size_t j) {
+    return j + 1 < ggaTimes.size() && std::fabs(static_cast<double>(ggaTimes[j + 1] - ggaTimes[j]) - limit) <= 2;
+  };
   const auto wrong = [&](std::size_t s, const char* why, double metres) {
     if (!std::isnan(metres)) verdict.wrongMetres.push_back(metres);
     if (verdict.firstWrong.empty()) {
@@ -192,13 +219,19 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
     if (want && got) {
       const auto found = ggaIndex.find(got->gga);
       const bool sameFix = found != ggaIndex.end() && found->second == want->gga;
-      // Stamps are whole milliseconds: a depth read with a fix (a busy PC
-      // reads both ports together) lies on either side of it once a level
+      // Stamps are whole milliseconds: a depth read with fixes (a busy PC
+      // reads both ports together) lies on either side of them once a level
       // is moved by a fraction of a millisecond.
-      const bool tie = found != ggaIndex.end() && std::max(found->second, want->gga) - std::min(found->second, want->gga) == 1 &&
-                       std::llabs(logs.ggaTruth[std::max(found->second, want->gga)].ideal - logs.sensorTruth[s].ideal) <= 1;
+      // Several fixes read at once with it: any of them may be the one before.
+      const auto readWith = [&](std::size_t j) {
+        return std::llabs(logs.ggaTruth[j].ideal - logs.sensorTruth[s].ideal) <= 1;
+      };
+      const bool tie = found != ggaIndex.end() && found->second != want->gga &&
+                       readWith(std::min(found->second, want->gga) + 1) &&
+                       readWith(std::max(found->second, want->gga));
       const double metres = Metres(want->lat, want->lon, got->lat, got->lon);
-      if ((sameFix || tie || logs.ggaTruth[want->gga].garbled) && metres <= toleranceMetres) {
+      // A tie is the plain pairing either way: the position follows the fix taken.
+      if (tie || ((sameFix || logs.ggaTruth[want->gga].garbled) && metres <= toleranceMetres)) {
         ++verdict.right;
       } else {
         ++verdict.misplaced;
@@ -207,12 +240,19 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
     } else if (want) {
       const LineTruth& own = logs.sensorTruth[s];
       const bool fixGarbled = logs.ggaTruth[want->gga].garbled || logs.ggaTruth[want->gga + 1].garbled;
-      if (own.garbled || fixGarbled || inStepWindow(own.read)) {
+      const bool fixUnsure = unsureFix[want->gga] || unsureFix[want->gga + 1];
+      // Read with one of its fixes, to the millisecond: the depth may lie on
+      // the other side of it, where no fix lies within the limit.
+      const bool together = std::llabs(logs.ggaTruth[want->gga].ideal - own.ideal) <= 1 ||
+                            std::llabs(logs.ggaTruth[want->gga + 1].ideal - own.ideal) <= 1;
+      if (own.garbled || fixGarbled || fixUnsure || together || atLimit(want->gga) || inStepWindow(own.read)) {
         ++verdict.lostAllowed;
       } else {
         ++verdict.lost;
         wrong(s, "lost", std::numeric_limits<double>::quiet_NaN());
       }
+    } else if (got && ggaIndex.count(got->gga) != 0 && atLimit(ggaIndex.at(got->gga))) {
+      ++verdict.lostAllowed;
     } else if (got) {
       long double trueLat = 0, trueLon = 0;
       VesselAt(logs.sensorTruth[s].event, trueLat, trueLon);

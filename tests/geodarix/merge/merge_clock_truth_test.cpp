@@ -165,6 +165,15 @@ const Row kRows[] = {
        for (double t = h; t < 3 * kDay; t += h) plan.ggaClock.SetLevel(t, -30e-6 * t);
        return plan;
      }},
+    // Drawn days of the sweep. A 10 min time service against a drift of 80
+    // ppm: steps of -48 ms, a sawtooth whose slope is the drift, with busy
+    // bursts, one of them just after a step.
+    {"a 10 min time service: the sweep's day 9",
+     [] { return RandomSurveyPlan(9, SurveyKind::kTenMinuteSync); }},
+    // A service stepping +60 ms whenever the clock lags; a fix read 290 ms
+    // late right after a step lies above both levels.
+    {"a service stepping at a threshold: the sweep's day 5",
+     [] { return RandomSurveyPlan(5, SurveyKind::kThresholdSync); }},
     // Two PCs: the GGA PC 30 s slow, synced at 10:00 or in a lunch stop.
     {"two PCs: the GGA PC set forward 30 s at work",
      [] {
@@ -173,8 +182,7 @@ const Row kRows[] = {
        plan.ggaClock = Clock(-30 * s);
        plan.ggaClock.SetLevel(10 * h, 0);
        return plan;
-     },
-     kStillWrong},
+     }},
     {"two PCs: the GGA PC set forward 30 s at lunch",
      [] {
        SurveyPlan plan = WorkingDays(1, 10 * h, 14 * h, 40 * m, 1000, 250);
@@ -227,8 +235,7 @@ const Row kRows[] = {
        SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 250);
        plan.garbles = {{false, 1800, 150, false, 3 * h, 0}};
        return plan;
-     },
-     kStillWrong},
+     }},
     // Dated: a GGA log of 28 h with steps either way, depths 26 h after its start.
     {"dated: depths 26 h after the start of a GGA log with steps either way",
      [] {
