@@ -13,10 +13,12 @@
 //
 // How the levels are found:
 // 1. Drift. A PC clock drifts (up to 100 ppm, 0.36 s an hour) between its
-//    steps, the same rate throughout. The rate is the median slope of the
-//    floors of neighbouring blocks of lines (a step spoils only the few
-//    slopes across it), and the offsets are taken less that drift, on the
-//    sentences' running UTC time.
+//    steps, the same rate throughout; a service that syncs it every few
+//    minutes makes a sawtooth. The floors of neighbouring blocks of lines
+//    first show where it stepped (a move far beyond the others'); the rate
+//    is the median slope between block floors with no step between them,
+//    and the offsets are taken less that drift, on the sentences' running
+//    UTC time.
 // 2. A penalised change-point search over those offsets: a piece of lines
 //    costs the sum of its offsets above its floor (its least offset), in
 //    units of the latency's mean spread (the likelihood of an exponential
@@ -26,18 +28,21 @@
 //    and again, while that adds less than the penalty: about n log n for n
 //    lines. (A split from the top down cannot cut a raised stretch out of
 //    one level; a pruned exact search does not prune inside a long level.)
-// 3. Levels. Neighbouring pieces whose floors lie within Same() of each
-//    other are one level (what drift the rate leaves over, or a slew, moves
-//    the floor a little from piece to piece). Pieces lasting less than
-//    kStrayMs between two pieces of one level are a departure that comes
-//    back, part of that level and no step. Short pieces that end the log
+// 3. Levels. Neighbouring lasting pieces whose floors lie within kLevelMs
+//    of each other are one level (what drift the rate leaves over moves the
+//    floor a little from piece to piece); a short piece joins the level of
+//    either side whose floor it lies within Same() of, the nearer one.
+//    Pieces lasting less than kStrayMs between two pieces of one level are
+//    a departure that comes back, part of that level and no step. Short pieces that end the log
 //    have nothing to come back to: below the last level (no latency reads a
 //    line early) or above it by more than a busy PC holds lines, they are
 //    the clock's last level.
 // 4. Each level's floor is a low quantile (the hundredth) of its own lines'
 //    offsets, which a few lines read early or garbled below it do not move,
 //    and each level is set against the log's last level directly: no step's
-//    error adds to another.
+//    error adds to another. A step lies between the last line read on time
+//    at the old floor and the first at the new; lines read late beside it,
+//    above both floors, could lie on either level.
 //
 // The offsets are trusted only where the sentences' times read as times of
 // day and go on with the stamps: a log whose time fields hold other numbers
