@@ -20,8 +20,10 @@ constexpr std::size_t kPieceLines = 65536;
 
 }  // namespace
 
-LogStretches::LogStretches(const LogText& lines, bool byDate, std::vector<std::size_t> cuts)
-    : byDate_(byDate), cuts_(std::move(cuts)) {
+LogStretches::LogStretches(const LogText& lines, bool byDate, std::vector<std::size_t> cuts,
+                           std::vector<double> clockSteps)
+    : byDate_(byDate), cuts_(std::move(cuts)), clockSteps_(std::move(clockSteps)) {
+  std::sort(clockSteps_.begin(), clockSteps_.end());
   ReadStamps(lines);
   const std::vector<Run> runs = SplitIntoRuns();
   MakeStretches(runs, FindStrays(runs));
@@ -90,6 +92,11 @@ double LogStretches::SetBack(std::size_t p, std::size_t q) const {
 double LogStretches::SignedStep(std::size_t p, std::size_t q) const {
   const double step = Onward(p, q);
   return !byDate_ && step >= kDay - kJitterMs ? step - kDay : step;
+}
+
+double LogStretches::ClockStep(std::size_t p, std::size_t q) const {
+  const double back = SetBack(p, q);
+  return back > 0 ? -back : Onward(p, q);
 }
 
 double LogStretches::Way(std::size_t p, std::size_t q) const {
@@ -203,9 +210,17 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
     if (reach <= Way(runs[path].last, runs[back].first) + kJitterMs) return false;
     return duration <= kStrayMs || (soon && duration <= std::min(pathDuration, onwardFrom[back]) / 4);
   };
-  // A run that begins where the clock was set, as the other log proves, is
-  // the clock's new time, however short, and no stray.
-  const auto cut = [&](std::size_t r) { return IsCut(runs[r].first); };
+  // A run that begins where the clock was set, as the other log proves, or
+  // that the stamps leave the run before for by about one of the clock's
+  // steps, is the clock's new time, however short, and no stray. The step
+  // is told within a clock's jitter: a depth's latency spreads it.
+  const auto cut = [&](std::size_t r) {
+    if (IsCut(runs[r].first)) return true;
+    if (r == 0 || clockSteps_.empty()) return false;
+    const double by = ClockStep(runs[r - 1].last, runs[r].first) - cadence_;
+    const auto near = std::lower_bound(clockSteps_.begin(), clockSteps_.end(), by - kJitterMs);
+    return near != clockSteps_.end() && *near <= by + kJitterMs;
+  };
   for (std::size_t i = 1; i < count;) {
     if (cut(i)) {
       path = i;

@@ -72,8 +72,13 @@ class LogStretches {
   // `byDate`: stamps count from their dates (both logs of a merge carry
   // them); otherwise only the times of day are read. A stretch also begins
   // at each line of `cuts` (rising): where the clock was set, as the other
-  // log shows, although this log's own stamps go on.
-  LogStretches(const LogText& lines, bool byDate, std::vector<std::size_t> cuts = {});
+  // log shows, although this log's own stamps go on. `clockSteps`: the sizes
+  // of the steps of a clock the other log shows (ms), where it is not yet
+  // known which lines of this log they fall between: a run that this log's
+  // stamps leave the run before by about one of them may be that clock's
+  // new time, and is no stray.
+  LogStretches(const LogText& lines, bool byDate, std::vector<std::size_t> cuts = {},
+               std::vector<double> clockSteps = {});
 
   const std::vector<Stretch>& Stretches() const { return stretches_; }
   // Every line in order; a line without a readable stamp is in the segment of
@@ -111,6 +116,9 @@ class LogStretches {
   double SetBack(std::size_t p, std::size_t q) const;
   // The signed step from p to q when it goes on: small steps back are negative.
   double SignedStep(std::size_t p, std::size_t q) const;
+  // The step from p to q as a clock step reads it: back (< 0) at a clock set
+  // back, else on.
+  double ClockStep(std::size_t p, std::size_t q) const;
   // How far the way on from line p to line q goes, ms.
   double Way(std::size_t p, std::size_t q) const;
   // How far along a way on from line p run x reaches, ms: infinite when it
@@ -132,6 +140,7 @@ class LogStretches {
 
   bool byDate_;
   std::vector<std::size_t> cuts_;
+  std::vector<double> clockSteps_;  // rising
   // The last line with a stamp in each piece of lines read at once, if any.
   std::vector<std::optional<std::size_t>> lastStamped_;
   // Each line's stamp, ms: from the date when stamps count from their dates

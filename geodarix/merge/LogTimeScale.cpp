@@ -35,6 +35,11 @@ constexpr std::size_t kCountLines = 65536;
 // On one clock, a sensor log stepping back by up to this where the GGA log
 // does not has a clock of its own; a longer step back is a stop.
 constexpr double kOwnClockMs = 3600000;
+// The most clocks one sensor stretch may follow. Each set back of a sensor
+// log on its own clock doubles what its earlier stretches may follow; past
+// this many the choice would take longer than anyone waits, and the stretch
+// is named instead of guessed.
+constexpr std::size_t kMostClocks = 1024;
 
 unsigned Threads() { return std::clamp(UsableCores(), 1u, 8u); }
 
@@ -113,7 +118,10 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
       Offset mine{next.days, next.shift + *pc[i - 1] - *pc[i]};
       const double apart = stretches[i].start + next.shift - s.finish - mine.shift;
       if (!gga.ByDate() || other[i - 1]) {
-        mine.days += std::lround(std::floor((apart + LogStretches::kJitterMs) / kDay));
+        // Lines read late beside the step may lie on the new level, each then
+        // moved by the step too far: they overlap the next stretch by up to it.
+        const double overlap = LogStretches::kJitterMs + std::fabs(*pc[i - 1] - *pc[i]);
+        mine.days += std::lround(std::floor((apart + overlap) / kDay));
       }
       offsets[i - 1] = mine;
       continue;
@@ -178,6 +186,9 @@ struct Solution {
   std::vector<std::optional<std::size_t>> chosen;
   std::vector<std::vector<Score>> through;
   Score total;
+  // The sensor stretch that may follow more than kMostClocks clocks: then
+  // nothing else is set.
+  std::optional<std::size_t> unbounded;
 };
 
 class SensorPlacing {
@@ -202,7 +213,8 @@ class SensorPlacing {
     const auto& stretches = sensor_.Stretches();
     const std::size_t m = stretches.size();
     const TimeRuns covered = CoveredTimes(gga_, offsets, limit_);
-    solution.candidates = Candidates(offsets, covered);
+    solution.candidates = Candidates(offsets, covered, solution.unbounded);
+    if (solution.unbounded) return solution;
     bool choice = count;
     for (std::size_t i = 0; i < m && !choice; ++i) {
       choice = solution.candidates[i].size() > 1 ||
@@ -226,9 +238,10 @@ class SensorPlacing {
   // every GGA clock, those its next stretch may follow (on through a pause),
   // and where its own clock was set back before the next stretch, those with
   // this stretch right before the next. Stretches share their list of clocks
-  // until such a set back: `lists`, and each stretch's in `listOf`.
-  void Clocks(const std::vector<Offset>& offsets, std::vector<std::vector<Clock>>& lists,
-              std::vector<std::size_t>& listOf) const {
+  // until such a set back: `lists`, and each stretch's in `listOf`. The
+  // stretch whose list grows past kMostClocks, if any, is returned.
+  std::optional<std::size_t> Clocks(const std::vector<Offset>& offsets, std::vector<std::vector<Clock>>& lists,
+                                    std::vector<std::size_t>& listOf) const {
     if (oneClock_) {
       // The clock in force where each stretch lies, which the GGA log shows;
       // none for lines that may lie on either side of a step.
@@ -238,7 +251,7 @@ class SensorPlacing {
         std::vector<Clock>& mine = lists.emplace_back();
         if ((*oneClock_)[i]) mine.push_back(Clock{*(*oneClock_)[i], false, static_cast<long>(i)});
       }
-      return;
+      return std::nullopt;
     }
     std::vector<Clock>& ggaClocks = lists.emplace_back();
     for (std::size_t j = 0; j < offsets.size(); ++j) {
@@ -265,15 +278,18 @@ class SensorPlacing {
           mine.push_back(shifted);
         }
       }
+      if (mine.size() > kMostClocks) return i - 1;
       listOf[i - 1] = lists.size();
       lists.push_back(std::move(mine));
     }
+    return std::nullopt;
   }
 
   // The places each sensor stretch may take: a clock on each day on which
   // the stretch meets times where the GGA log holds positions (with dates,
   // on its own day only).
-  std::vector<std::vector<Candidate>> Candidates(const std::vector<Offset>& offsets, const TimeRuns& covered) const {
+  std::vector<std::vector<Candidate>> Candidates(const std::vector<Offset>& offsets, const TimeRuns& covered,
+                                                 std::optional<std::size_t>& unbounded) const {
     const auto& stretches = sensor_.Stretches();
     std::vector<std::vector<Candidate>> candidates(stretches.size());
     if (offsets.empty() || covered.Empty()) return candidates;
@@ -286,7 +302,8 @@ class SensorPlacing {
     }
     std::vector<std::vector<Clock>> lists;
     std::vector<std::size_t> listOf;
-    Clocks(offsets, lists, listOf);
+    unbounded = Clocks(offsets, lists, listOf);
+    if (unbounded) return candidates;
     std::vector<long> moves;
     for (std::size_t i = 0; i < stretches.size(); ++i) {
       for (const Clock& clock : lists[listOf[i]]) {
@@ -494,6 +511,14 @@ std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cade
   return std::nullopt;
 }
 
+// The sizes of the clock's steps, which may show in the sensor log as well
+// where one PC stamps both.
+std::vector<double> StepSizes(const GgaClock& clock) {
+  std::vector<double> sizes;
+  for (const GgaClock::Step& step : clock.Steps()) sizes.push_back(step.by);
+  return sizes;
+}
+
 // Where one clock stamped both logs, each sensor stretch's shift on it: the
 // sensor log is cut where the GGA log's clock steps fall among its lines
 // (`sensor` is read again with the cuts), and each stretch takes the clock in
@@ -514,11 +539,11 @@ std::optional<std::vector<std::optional<double>>> OneClock(const LogStretches& g
     }
   }
   const bool cut = !cuts.empty();
-  if (cut) sensor.emplace(lines, sensor->ByDate(), std::move(cuts));
+  if (cut) sensor.emplace(lines, sensor->ByDate(), std::move(cuts), StepSizes(clock));
   const auto& stretches = sensor->Stretches();
   for (std::size_t i = 0; i + 1 < stretches.size(); ++i) {
     if (stretches[i].step < 0 && -stretches[i].step <= kOwnClockMs && !sensor->IsCut(stretches[i + 1].firstLine)) {
-      if (cut) sensor.emplace(lines, sensor->ByDate());
+      if (cut) sensor.emplace(lines, sensor->ByDate(), std::vector<std::size_t>{}, StepSizes(clock));
       return std::nullopt;
     }
   }
@@ -564,7 +589,8 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
   if (clock.Known()) {
     for (std::size_t i = 0; i < stretches.size(); ++i) pc[i] = clock.SetAfter(stretches[i].firstLine);
   }
-  std::optional<LogStretches> sensorStretches(std::in_place, sensor, byDate_);
+  std::optional<LogStretches> sensorStretches(std::in_place, sensor, byDate_, std::vector<std::size_t>{},
+                                              StepSizes(clock));
   if (!clock.Slews().empty()) {
     // No shift by levels places a slewing clock's lines: the sensor lines of
     // that time are named instead of guessed.
@@ -601,11 +627,16 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     tried[i] = !tried[i];
     std::vector<Offset> triedOffsets = GgaOffsets(ggaStretches, pc, tried);
     Solution triedSolution = placing.Solve(triedOffsets, true);
-    if (triedSolution.total.telling > solution.total.telling) {
+    if (!solution.unbounded && !triedSolution.unbounded && triedSolution.total.telling > solution.total.telling) {
       other = std::move(tried);
       offsets = std::move(triedOffsets);
       solution = std::move(triedSolution);
     }
+  }
+  if (solution.unbounded) {
+    const LogStretches::Stretch& stretch = sensorStretches->Stretches()[*solution.unbounded];
+    doubt_ = TimeScaleDoubt{stretch.firstLine, stretch.lastLine};
+    return;
   }
   if (!byDate_) {
     if (const std::optional<std::size_t> doubtful = DoubtfulStretch(solution, sensorStretches->Cadence())) {
@@ -622,11 +653,28 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     break;
   }
   std::vector<LogPlaces::Segment> ggaSegments, sensorSegments;
+  // GGA lines read late beside a step lie on either level: they take no place.
+  const std::vector<GgaClock::Step>& steps = clock.Steps();
+  auto step = steps.begin();
+  std::size_t from = 0;
   for (const LogStretches::Segment& segment : ggaStretches.Segments()) {
-    LogPlaces::Segment& placed = ggaSegments.emplace_back(LogPlaces::Segment{segment.end, std::nullopt});
-    if (segment.stretch < 0) continue;
-    const Offset& offset = offsets[static_cast<std::size_t>(segment.stretch)];
-    placed.place = LinePlace{segment.days + offset.days - firstDay, offset.shift, segment.stretch};
+    std::optional<LinePlace> place;
+    if (segment.stretch >= 0) {
+      const Offset& offset = offsets[static_cast<std::size_t>(segment.stretch)];
+      place = LinePlace{segment.days + offset.days - firstDay, offset.shift, segment.stretch};
+    }
+    while (from < segment.end) {
+      while (step != steps.end() && (step->after <= from || step->after <= step->before + 1)) ++step;
+      if (step == steps.end() || segment.end <= step->before + 1) {
+        ggaSegments.push_back(LogPlaces::Segment{segment.end, place});
+        break;
+      }
+      if (from < step->before + 1) ggaSegments.push_back(LogPlaces::Segment{step->before + 1, place});
+      const std::size_t end = std::min(segment.end, step->after);
+      ggaSegments.push_back(LogPlaces::Segment{end, std::nullopt});
+      from = std::max(from, end);
+    }
+    from = segment.end;
   }
   for (const LogStretches::Segment& segment : sensorStretches->Segments()) {
     LogPlaces::Segment& placed = sensorSegments.emplace_back(LogPlaces::Segment{segment.end, std::nullopt});

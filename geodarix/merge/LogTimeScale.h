@@ -24,11 +24,13 @@
 //    only) every stretch keeps its stamps, and the records are the plain
 //    pairing on them. Each level is set against the log's last directly,
 //    from its own lines' floor, and a stretch of the GGA log begins at each
-//    step. Where the floor moves on between two levels for longer than a
+//    step; GGA lines read late beside a step, on either level as far as
+//    their offsets tell, take no place. Where the floor moves on between two levels for longer than a
 //    departure (a time service slewing the clock), no level places those
 //    lines, and the merge names the depths of that time instead.
 // 2. Each log in stretches (LogStretches): lines whose stamps go on from one
-//    another, strays set apart.
+//    another, strays set apart. Sensor runs that the stamps enter by about
+//    one of the GGA clock's steps are that clock's time, and no strays.
 // 3. The GGA stretches, one after the other: the last stays where its stamps
 //    put it. Where the offsets are known, an earlier stretch moves by the
 //    clock's step and stands before the next by less than a day (a step back
@@ -58,6 +60,8 @@
 // pairs about as many depths (at least half of its own, less than half a
 // day of depths lost) while the other stretches keep about all of theirs,
 // the stretch cannot be placed, and the merge names it instead of guessing.
+// So is a sensor stretch on a clock of its own whose set backs, chained, give
+// it more than a thousand clocks to follow.
 #include <cstddef>
 #include <optional>
 #include <utility>

@@ -72,6 +72,11 @@ std::vector<MergedRecord> Records(const std::string& text) {
   return records;
 }
 
+// Two lines whose reference stamps lie within 2 ms of each other (a busy PC
+// reads both ports together): stamps of whole milliseconds, on clocks a
+// fraction of a millisecond apart, may put them either way round.
+bool ReadTogether(const LineTruth& a, const LineTruth& b) { return std::llabs(a.ideal - b.ideal) <= 2; }
+
 }  // namespace
 
 std::vector<std::optional<PlainRecord>> PlainPairing(const std::vector<long long>& ggaTimes,
@@ -205,6 +210,12 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
   const auto atLimit = [&](std::size_t j) {
     return j + 1 < ggaTimes.size() && std::fabs(static_cast<double>(ggaTimes[j + 1] - ggaTimes[j]) - limit) <= 2;
   };
+  // Depth s read with fix j or the one after, to the millisecond: it may lie
+  // on the other side of them, where no fix lies within the limit.
+  const auto readWithFix = [&](std::size_t s, std::size_t j) {
+    return ReadTogether(logs.ggaTruth[j], logs.sensorTruth[s]) ||
+           (j + 1 < logs.ggaTruth.size() && ReadTogether(logs.ggaTruth[j + 1], logs.sensorTruth[s]));
+  };
   const auto wrong = [&](std::size_t s, const char* why, double metres) {
     if (!std::isnan(metres)) verdict.wrongMetres.push_back(metres);
     if (verdict.firstWrong.empty()) {
@@ -222,13 +233,13 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
       // Stamps are whole milliseconds: a depth read with fixes (a busy PC
       // reads both ports together) lies on either side of them once a level
       // is moved by a fraction of a millisecond.
-      // Several fixes read at once with it: any of them may be the one before.
-      const auto readWith = [&](std::size_t j) {
-        return std::llabs(logs.ggaTruth[j].ideal - logs.sensorTruth[s].ideal) <= 1;
-      };
-      const bool tie = found != ggaIndex.end() && found->second != want->gga &&
-                       readWith(std::min(found->second, want->gga) + 1) &&
-                       readWith(std::max(found->second, want->gga));
+      // Fixes read at once with it: any of them may be the one before, and
+      // the position between two of them follows their stamps' milliseconds.
+      const auto readWith = [&](std::size_t j) { return ReadTogether(logs.ggaTruth[j], logs.sensorTruth[s]); };
+      bool tie = found != ggaIndex.end() && (found->second != want->gga || readWithFix(s, want->gga));
+      for (std::size_t j = std::min(found->second, want->gga) + 1; tie && j <= std::max(found->second, want->gga); ++j) {
+        tie = readWith(j);
+      }
       const double metres = Metres(want->lat, want->lon, got->lat, got->lon);
       // A tie is the plain pairing either way: the position follows the fix taken.
       if (tie || ((sameFix || logs.ggaTruth[want->gga].garbled) && metres <= toleranceMetres)) {
@@ -241,17 +252,15 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
       const LineTruth& own = logs.sensorTruth[s];
       const bool fixGarbled = logs.ggaTruth[want->gga].garbled || logs.ggaTruth[want->gga + 1].garbled;
       const bool fixUnsure = unsureFix[want->gga] || unsureFix[want->gga + 1];
-      // Read with one of its fixes, to the millisecond: the depth may lie on
-      // the other side of it, where no fix lies within the limit.
-      const bool together = std::llabs(logs.ggaTruth[want->gga].ideal - own.ideal) <= 1 ||
-                            std::llabs(logs.ggaTruth[want->gga + 1].ideal - own.ideal) <= 1;
-      if (own.garbled || fixGarbled || fixUnsure || together || atLimit(want->gga) || inStepWindow(own.read)) {
+      if (own.garbled || fixGarbled || fixUnsure || readWithFix(s, want->gga) || atLimit(want->gga) ||
+          inStepWindow(own.read)) {
         ++verdict.lostAllowed;
       } else {
         ++verdict.lost;
         wrong(s, "lost", std::numeric_limits<double>::quiet_NaN());
       }
-    } else if (got && ggaIndex.count(got->gga) != 0 && atLimit(ggaIndex.at(got->gga))) {
+    } else if (got && ggaIndex.count(got->gga) != 0 &&
+               (atLimit(ggaIndex.at(got->gga)) || readWithFix(s, ggaIndex.at(got->gga)))) {
       ++verdict.lostAllowed;
     } else if (got) {
       long double trueLat = 0, trueLon = 0;

@@ -14,9 +14,9 @@
 // A record of the merge is RIGHT when its depth line is one the reference
 // gives a record, it names the same earlier GGA line (or, where that line's
 // stamp is garbled, any GGA line) and its position lies within `tolerance`
-// of the reference's; a depth whose stamp lies within a millisecond of fixes'
-// (read together) may name any fix on either side of them, its position then
-// that pairing's. 0.05 m is 12 ms at the vessel's top speed of 4.25 m/s:
+// of the reference's; a depth stamped within 2 ms of fixes on the reference
+// clocks (a busy PC reads both ports together) may name any fix on either
+// side of them, its position then that pairing's. 0.05 m is 12 ms at the vessel's top speed of 4.25 m/s:
 // a correct pairing differs from the reference by drift (100 ppm over one
 // interval: under 1 mm) and, between two PCs, by how well a step is measured
 // from the offsets' floor (a few ms).
@@ -27,12 +27,12 @@
 // clock step: within one GGA interval of the step, plus the step's size for
 // a set back (the stamps after it repeat those before it), counting at most
 // a minute of that; or one of the two GGA lines was read right beside a
-// step, later than the step's size and 50 ms beyond the quickest fix (its
-// offset then lies above both levels, on either side of the step). A depth
-// between two fixes as far apart as the pairing's limit, to 2 ms, may be
-// missing, or paired where the reference gives no record: stamps are whole
-// milliseconds, rounded apart. So may a depth read together with one of its
-// two fixes, to the millisecond. A merge that refuses (no one time scale, naming the
+// step, more than 50 ms after the quickest fix and late enough to lie above
+// the other level's floor (on either side of the step, as its offset tells).
+// A depth between two fixes as far apart as the pairing's limit, to 2 ms,
+// may be missing, or paired where the reference gives no record: stamps are
+// whole milliseconds, rounded apart. So may a depth stamped within 2 ms of
+// one of its two fixes. A merge that refuses (no one time scale, naming the
 // stretch; or dates apart) has every reference record REFUSED.
 //
 // Anything else is SILENTLY WRONG: a record placed otherwise (misplaced), a

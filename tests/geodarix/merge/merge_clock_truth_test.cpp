@@ -150,6 +150,15 @@ const Row kRows[] = {
        for (int i = 1; i <= 100; ++i) plan.ggaClock.Step(8 * h + i * 3.5 * m, (i % 2 ? 1 : -1) * (1500 + 15 * i));
        return plan;
      }},
+    // A minute between two set backs after a set forward: the depth stamps of
+    // that minute leave the log by the clock's step and come back, as strays
+    // do, but they are the clock's time.
+    {"steps either way: set forward 2 s, then back 2.4 s and 3 s 71 s apart",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 500);
+       plan.ggaClock.Step(10.3 * h, 2 * s).Step(10.4 * h, -2400).Step(10.4 * h + 71 * s, -3000);
+       return plan;
+     }},
     // A time zone corrected at lunch: set back 1 h in a stop of 50 min.
     {"a set back of 1 h in a stop of both loggers of 50 min",
      [] {
@@ -174,6 +183,11 @@ const Row kRows[] = {
     // late right after a step lies above both levels.
     {"a service stepping at a threshold: the sweep's day 5",
      [] { return RandomSurveyPlan(5, SurveyKind::kThresholdSync); }},
+    // 28 steps of 1.5 to 3 s either way in 3 h, fixes at 5 Hz: depth runs
+    // between a set forward and a set back are the clock's time, not strays,
+    // and a fix read late beside a step takes no place.
+    {"steps either way: the sweep's day 3",
+     [] { return RandomSurveyPlan(3, SurveyKind::kStepsEitherWay); }},
     // Two PCs: the GGA PC 30 s slow, synced at 10:00 or in a lunch stop.
     {"two PCs: the GGA PC set forward 30 s at work",
      [] {
