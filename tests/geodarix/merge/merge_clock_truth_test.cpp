@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "tests/geodarix/merge/MergeJudge.h"
 #include "tests/geodarix/merge/SurveyLogGenerator.h"
@@ -348,16 +349,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeClockTruth, testing::ValuesIn(kRows), [](co
   return std::to_string(info.index) + "_" + name.substr(0, 60);
 });
 
-// A time service slewing the clock by seconds over minutes: the offsets'
-// floor moves on for minutes with no level to hold, which no shift by levels
-// places. The merge names those depths instead of putting them off.
-TEST(MergeClockTruthSlew, ASlewIsNamedNeverSilentlyWrong) {
-  const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(1, SurveyKind::kSlew));
-  const MergedSoundings merged = MergeSurvey(logs);
-  const MergeVerdict verdict = JudgeMerge(logs, merged);
-  EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
-  EXPECT_FALSE(merged.oneTimeScale);
-  EXPECT_FALSE(merged.doubtFirst.empty());
+// What the logs cannot tell is named, never guessed: a slewing clock (a
+// time service slewing by seconds over minutes: the offsets' floor moves on
+// for minutes with no level to hold, which no shift by levels places), and
+// 32 steps either way in 2 h whose depth stamps the shared clock cannot
+// follow, so that each sensor stretch may follow any chain of its own set
+// backs: past a thousand clocks to choose from, the stretch is named.
+TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
+  for (const auto& [kind, name] : {std::pair{SurveyKind::kSlew, "slew"}, {SurveyKind::kStepsEitherWay, "steps"}}) {
+    SCOPED_TRACE(name);
+    const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(1, kind));
+    const MergedSoundings merged = MergeSurvey(logs);
+    const MergeVerdict verdict = JudgeMerge(logs, merged);
+    EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
+    EXPECT_FALSE(merged.oneTimeScale);
+    EXPECT_FALSE(merged.doubtFirst.empty());
+  }
 }
 
 }  // namespace
