@@ -350,6 +350,11 @@ GgaClock::GgaClock(const LogText& gga) {
       while (before > pieces[*lastOn].first && either(before, from, to)) --before;
       while (after + 1 < pieces[p].end && either(after, to, from)) ++after;
       steps_.push_back(Step{o.line[before], o.line[after], floors[to] - floors[from]});
+      // Lines off both levels for longer than a departure: the floor moved on
+      // gradually, a slew.
+      if (after > before + 1 && o.utc[after - 1] - o.utc[before + 1] > kStrayMs) {
+        slews_.push_back(Slew{o.line[before + 1], o.line[after - 1]});
+      }
     }
     lastOn = p;
   }
@@ -374,6 +379,7 @@ GgaClock::GgaClock(const LogText& gga) {
     }
     p = q;
   }
+  std::sort(slews_.begin(), slews_.end(), [](const Slew& a, const Slew& b) { return a.first < b.first; });
 }
 
 double GgaClock::SetAfter(std::size_t line) const {
