@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -351,14 +352,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeClockTruth, testing::ValuesIn(kRows), [](co
 
 // What the logs cannot tell is named, never guessed: a slewing clock (a
 // time service slewing by seconds over minutes: the offsets' floor moves on
-// for minutes with no level to hold, which no shift by levels places), and
+// for minutes with no level to hold, which no shift by levels places), also
+// one still slewing when the logs end, and
 // 32 steps either way in 2 h whose depth stamps the shared clock cannot
 // follow, so that each sensor stretch may follow any chain of its own set
 // backs: past a thousand clocks to choose from, the stretch is named.
 TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
-  for (const auto& [kind, name] : {std::pair{SurveyKind::kSlew, "slew"}, {SurveyKind::kStepsEitherWay, "steps"}}) {
-    SCOPED_TRACE(name);
-    const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(1, kind));
+  struct Day {
+    SurveyKind kind;
+    std::uint64_t seed;
+    const char* name;
+  };
+  for (const Day& day : {Day{SurveyKind::kSlew, 1, "slew"}, Day{SurveyKind::kSlew, 4, "slew under way at the end"},
+                         Day{SurveyKind::kStepsEitherWay, 1, "steps"}}) {
+    SCOPED_TRACE(day.name);
+    const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(day.seed, day.kind));
     const MergedSoundings merged = MergeSurvey(logs);
     const MergeVerdict verdict = JudgeMerge(logs, merged);
     EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
