@@ -311,10 +311,17 @@ GgaClock::GgaClock(const LogText& gga) {
       ++levels;
     }
   }
-  // Each level's floor: a low quantile of its own lines' offsets.
+  // Each level's floor: a low quantile of its own lines' offsets, those of
+  // its lasting pieces where it has any (a short piece beside it, within
+  // Same() of it, may be a level of its own too short to tell).
   std::vector<std::vector<double>> ofLevel(static_cast<std::size_t>(levels));
+  std::vector<bool> lastingLevel(static_cast<std::size_t>(levels), false);
+  for (const std::size_t p : lasts) {
+    if (levelOf[p] >= 0 && lasting(pieces[p])) lastingLevel[static_cast<std::size_t>(levelOf[p])] = true;
+  }
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     if (levelOf[p] < 0) continue;
+    if (lastingLevel[static_cast<std::size_t>(levelOf[p])] && !lasting(pieces[p])) continue;
     std::vector<double>& mine = ofLevel[static_cast<std::size_t>(levelOf[p])];
     mine.insert(mine.end(), level.begin() + static_cast<std::ptrdiff_t>(pieces[p].first),
                 level.begin() + static_cast<std::ptrdiff_t>(pieces[p].end));

@@ -190,6 +190,12 @@ const Row kRows[] = {
     // and a fix read late beside a step takes no place.
     {"steps either way: the sweep's day 3",
      [] { return RandomSurveyPlan(3, SurveyKind::kStepsEitherWay); }},
+    // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
+    // The level after is measured from its own lasting lines; the nine
+    // seconds, shorter than a level, still take it.
+    {"two PCs: the sweep's day 7",
+     [] { return RandomSurveyPlan(7, SurveyKind::kTwoPcs); },
+     kStillWrong},
     // Two PCs: the GGA PC 30 s slow, synced at 10:00 or in a lunch stop.
     {"two PCs: the GGA PC set forward 30 s at work",
      [] {
