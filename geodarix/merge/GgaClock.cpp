@@ -272,13 +272,19 @@ GgaClock::GgaClock(const LogText& gga) {
   // the short pieces beside them that lie within `same_` of them too; other
   // short pieces are departures, part of no level. A short piece between two
   // levels joins the earlier while it matches it no worse than the later,
-  // then the later where it matches that, a burst between them or not.
+  // then the later where it matches that, past bursts on either side.
   const auto near = [&](std::size_t p, std::size_t q) { return std::fabs(pieces[p].floor - pieces[q].floor) < same_; };
   std::vector<int> levelOf(pieces.size(), -1);
   int levels = 0;
+  std::size_t anchor = 0;  // the first lasting piece of the level so far
   for (std::size_t k = 0; k < lasts.size(); ++k) {
     const std::size_t p = lasts[k];
-    if (k == 0 || std::fabs(pieces[lasts[k - 1]].floor - pieces[p].floor) >= kLevelMs) ++levels;
+    // Against the level's first piece, so that steps below kLevelMs one after
+    // the other do not chain into one level.
+    if (k == 0 || std::fabs(pieces[anchor].floor - pieces[p].floor) >= kLevelMs) {
+      ++levels;
+      anchor = p;
+    }
     levelOf[p] = levels - 1;
   }
   for (std::size_t k = 0; k <= lasts.size(); ++k) {
@@ -290,10 +296,20 @@ GgaClock::GgaClock(const LogText& gga) {
              (k == lasts.size() || std::fabs(pieces[q].floor - pieces[lasts[k - 1]].floor) <=
                                        std::fabs(pieces[q].floor - pieces[lasts[k]].floor));
     };
-    for (; k > 0 && p < to && earlier(p); ++p) levelOf[p] = levelOf[lasts[k - 1]];
-    if (k == lasts.size()) continue;
+    if (k == lasts.size()) {
+      for (; k > 0 && p < to && earlier(p); ++p) levelOf[p] = levelOf[lasts[k - 1]];
+      continue;
+    }
+    // Between two levels, bursts may lie on either side: each piece joins
+    // the earlier level until one joins the later.
+    bool later = false;
     for (; p < to; ++p) {
-      if (near(p, lasts[k])) levelOf[p] = levelOf[lasts[k]];
+      if (!later && k > 0 && earlier(p)) {
+        levelOf[p] = levelOf[lasts[k - 1]];
+      } else if (near(p, lasts[k])) {
+        levelOf[p] = levelOf[lasts[k]];
+        later = true;
+      }
     }
   }
   // The log's last lines on a floor of their own after its last lasting
@@ -394,3 +410,20 @@ double GgaClock::SetAfter(std::size_t line) const {
                                       [](std::size_t l, const Step& s) { return l < s.after; });
   return setFrom_[static_cast<std::size_t>(after - steps_.begin())];
 }
+
+bool GgaClock::DropStepsBelow(double size) {
+  std::vector<Step> steps;
+  std::vector<double> setFrom;
+  for (std::size_t k = 0; k < steps_.size(); ++k) {
+    if (std::fabs(steps_[k].by) < size) continue;
+    steps.push_back(steps_[k]);
+    // The level that runs up to this step: the last of those merged into it.
+    setFrom.push_back(setFrom_[k]);
+  }
+  if (steps.size() == steps_.size()) return false;
+  setFrom.push_back(setFrom_.back());
+  steps_ = std::move(steps);
+  setFrom_ = std::move(setFrom);
+  return true;
+}
+

@@ -92,6 +92,10 @@ class GgaClock {
   double SetAfter(std::size_t line) const;
   // The same for the level after the k-th step (k = 0: the first level).
   double SetFromStep(std::size_t k) const { return setFrom_[k]; }
+  // Takes the steps smaller than `size` (ms) for none: the levels on either
+  // side become one, which keeps the later level's setting, so that it meets
+  // the next step as before. Whether any step went.
+  bool DropStepsBelow(double size);
 
  private:
   bool known_ = false;

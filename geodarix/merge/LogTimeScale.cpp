@@ -580,25 +580,45 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     : byDate_(LogIsDated(gga) && LogIsDated(sensor)) {
   // The PC clock's offset from the GGA sentences' times: a stretch of the GGA
   // log begins wherever it steps.
-  const GgaClock clock(gga);
-  std::vector<std::size_t> ggaCuts;
-  for (const GgaClock::Step& step : clock.Steps()) ggaCuts.push_back(step.after);
-  const LogStretches ggaStretches(gga, byDate_, std::move(ggaCuts));
+  GgaClock clock(gga);
+  std::optional<LogStretches> cutGga, sensorStretches;
+  const auto readLogs = [&] {
+    std::vector<std::size_t> ggaCuts;
+    for (const GgaClock::Step& step : clock.Steps()) ggaCuts.push_back(step.after);
+    cutGga.emplace(gga, byDate_, std::move(ggaCuts));
+    sensorStretches.emplace(sensor, byDate_, std::vector<std::size_t>{}, StepSizes(clock));
+  };
+  readLogs();
+  if (!clock.Slews().empty()) {
+    // No shift by levels places a slewing clock's lines: the sensor lines of
+    // that time are named instead of guessed.
+    doubt_ = SlewedSensorLines(*cutGga, clock.Slews().front(), *sensorStretches);
+    return;
+  }
+  std::optional<std::vector<std::optional<double>>> oneClock =
+      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches) : std::nullopt;
+  if (!oneClock && clock.Known()) {
+    // One PC whose steps smaller than the latency's spread the sensor log
+    // does not place (a fix or two read late leave the step a line or two
+    // off in the GGA log, and no depth shows a step that small): both logs
+    // go on through those steps as their stamps do, and the larger steps
+    // are placed. Where that does not hold either, each log has its clock.
+    const GgaClock all = clock;
+    if (clock.DropStepsBelow(clock.Same())) {
+      readLogs();
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches);
+      if (!oneClock) {
+        clock = all;
+        readLogs();
+      }
+    }
+  }
+  const LogStretches& ggaStretches = *cutGga;
   const auto& stretches = ggaStretches.Stretches();
   std::vector<std::optional<double>> pc(stretches.size());
   if (clock.Known()) {
     for (std::size_t i = 0; i < stretches.size(); ++i) pc[i] = clock.SetAfter(stretches[i].firstLine);
   }
-  std::optional<LogStretches> sensorStretches(std::in_place, sensor, byDate_, std::vector<std::size_t>{},
-                                              StepSizes(clock));
-  if (!clock.Slews().empty()) {
-    // No shift by levels places a slewing clock's lines: the sensor lines of
-    // that time are named instead of guessed.
-    doubt_ = SlewedSensorLines(ggaStretches, clock.Slews().front(), *sensorStretches);
-    return;
-  }
-  const std::optional<std::vector<std::optional<double>>> oneClock =
-      clock.Known() ? OneClock(ggaStretches, clock, sensor, sensorStretches) : std::nullopt;
   // How each step of the GGA log is read. Where the clock's offsets tell,
   // they decide; with dates, a date set on while the time went on is also
   // tried. Where they do not tell, a step back is a clock set back when
