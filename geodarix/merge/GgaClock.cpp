@@ -322,7 +322,10 @@ GgaClock::GgaClock(const LogText& gga) {
   }
   if (tail < pieces.size() && levelOf[tail - 1] >= 0 && pieces.back().end - pieces[tail].first >= kTailLines) {
     const double moved = pieces.back().floor - pieces[lasts.back()].floor;
-    if (moved < -same_ || moved > LogStretches::kJitterMs) {
+    // A busy PC holds lines back for a second at most, and the least late of
+    // them keeps near the floor: a floor raised for longer is the clock's.
+    const bool held = o.utc[pieces.back().end - 1] - o.utc[pieces[tail].first] <= LogStretches::kJitterMs;
+    if (moved < -same_ || moved > LogStretches::kJitterMs || (moved > same_ && !held)) {
       for (std::size_t p = tail; p < pieces.size(); ++p) levelOf[p] = levels;
       ++levels;
     }

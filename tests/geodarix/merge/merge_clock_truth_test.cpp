@@ -196,6 +196,11 @@ const Row kRows[] = {
     {"two PCs: the sweep's day 7",
      [] { return RandomSurveyPlan(7, SurveyKind::kTwoPcs); },
      kStillWrong},
+    // Two PCs: the GGA PC set on 33.5 s, then on 0.7 s eight seconds before
+    // its log ends: the clock the positions end on.
+    {"two PCs: the sweep's day 16",
+     [] { return RandomSurveyPlan(16, SurveyKind::kTwoPcs); },
+     kStillWrong},
     // Two PCs: the GGA PC 30 s slow, synced at 10:00 or in a lunch stop.
     {"two PCs: the GGA PC set forward 30 s at work",
      [] {
