@@ -24,6 +24,8 @@ constexpr double kMostDrift = 300e-6;
 // blocks apart.
 constexpr double kBlockMs = 60000;
 constexpr std::size_t kBlocksApart = 5;
+// Levels shorter than this between steps the same way are a slew's.
+constexpr double kSlewLevelMs = 60000;
 // The fewest lines at a log's end that a level of their own is read from.
 constexpr std::size_t kTailLines = 3;
 
@@ -353,6 +355,7 @@ GgaClock::GgaClock(const LogText& gga) {
     mine = {};
   }
   std::optional<std::size_t> lastOn;  // the last piece on a level so far
+  std::vector<double> stepAt;         // each step's UTC time, ms
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     if (levelOf[p] < 0) continue;
     if (lastOn && levelOf[p] != levelOf[*lastOn]) {
@@ -376,6 +379,7 @@ GgaClock::GgaClock(const LogText& gga) {
       while (before > pieces[*lastOn].first && either(before, from, to)) --before;
       while (after + 1 < pieces[p].end && either(after, to, from)) ++after;
       steps_.push_back(Step{o.line[before], o.line[after], floors[to] - floors[from]});
+      stepAt.push_back(o.utc[after]);
       // Lines off both levels for longer than a departure: the floor moved on
       // gradually, a slew.
       if (after > before + 1 && o.utc[after - 1] - o.utc[before + 1] > kStrayMs) {
@@ -404,6 +408,17 @@ GgaClock::GgaClock(const LogText& gga) {
       if (between) slews_.push_back(Slew{o.line[pieces[p].first], o.line[pieces[q - 1].end - 1]});
     }
     p = q;
+  }
+  // A slew the search cuts into levels: three steps or more the same way,
+  // each level between them shorter than a time service steps a clock.
+  for (std::size_t k = 0; k + 2 < steps_.size();) {
+    std::size_t end = k + 1;
+    while (end < steps_.size() && (steps_[end].by > 0) == (steps_[k].by > 0) &&
+           stepAt[end] - stepAt[end - 1] < kSlewLevelMs) {
+      ++end;
+    }
+    if (end - k >= 3) slews_.push_back(Slew{steps_[k].after, steps_[end - 1].before});
+    k = end;
   }
   std::sort(slews_.begin(), slews_.end(), [](const Slew& a, const Slew& b) { return a.first < b.first; });
 }

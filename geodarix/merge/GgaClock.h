@@ -80,8 +80,9 @@ class GgaClock {
   const std::vector<Step>& Steps() const { return steps_; }
   // Where the floor moves on from one level to the next over more than
   // kStrayMs (a time service slewing the clock), in departures or in lines
-  // beside a step that lie on neither level: no one level holds there, and
-  // a shift by levels would put those lines off.
+  // beside a step that lie on neither level, or by three steps or more the
+  // same way less than a minute apart: no one level holds there, and a
+  // shift by levels would put those lines off.
   struct Slew {
     std::size_t first = 0, last = 0;  // GGA lines
   };

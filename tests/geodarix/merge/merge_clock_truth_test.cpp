@@ -364,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeClockTruth, testing::ValuesIn(kRows), [](co
 // What the logs cannot tell is named, never guessed: a slewing clock (a
 // time service slewing by seconds over minutes: the offsets' floor moves on
 // for minutes with no level to hold, which no shift by levels places), also
-// one still slewing when the logs end, and
+// one still slewing when the logs end and one whose floor moves in steps of
+// 30 to 90 ms every 15 to 30 s, and
 // 32 steps either way in 2 h whose depth stamps the shared clock cannot
 // follow, so that each sensor stretch may follow any chain of its own set
 // backs: past a thousand clocks to choose from, the stretch is named.
@@ -375,6 +376,7 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
     const char* name;
   };
   for (const Day& day : {Day{SurveyKind::kSlew, 1, "slew"}, Day{SurveyKind::kSlew, 4, "slew under way at the end"},
+                         Day{SurveyKind::kSlew, 35, "slew cut into 16 steps"},
                          Day{SurveyKind::kStepsEitherWay, 1, "steps"}}) {
     SCOPED_TRACE(day.name);
     const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(day.seed, day.kind));
