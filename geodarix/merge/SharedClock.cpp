@@ -128,11 +128,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       ++q;
     }
     const bool pastEnd = running.back() <= latest + tolerance;  // the log ends before the step is over
-    // (Unless the GGA log has lines of its own between the step's two, off
-    // both levels: the clock stood elsewhere for a moment, and so may the
-    // sensor's stamps of that moment.)
-    const bool between = steps[k].after > steps[k].before + 1;
-    if (!pastEnd && !between && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
+    if (!pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
         q + 1 < sensorLines.size() &&
         running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
             earliest - tolerance) {
