@@ -270,8 +270,8 @@ GgaClock::GgaClock(const LogText& gga) {
     }
     lasts.push_back(longest);
   }
-  // The levels: runs of lasting pieces within `same_` of the one before, and
-  // the short pieces beside them that lie within `same_` of them too; other
+  // The levels: runs of lasting pieces within kLevelMs of the run's first,
+  // and the short pieces beside them that lie within `same_` of them; other
   // short pieces are departures, part of no level. A short piece between two
   // levels joins the earlier while it matches it no worse than the later,
   // then the later where it matches that, past bursts on either side.

@@ -28,9 +28,9 @@
 //    and again, while that adds less than the penalty: about n log n for n
 //    lines. (A split from the top down cannot cut a raised stretch out of
 //    one level; a pruned exact search does not prune inside a long level.)
-// 3. Levels. Neighbouring lasting pieces whose floors lie within kLevelMs
-//    of each other are one level (what drift the rate leaves over moves the
-//    floor a little from piece to piece); a short piece joins the level of
+// 3. Levels. Lasting pieces one after the other whose floors lie within
+//    kLevelMs of the first's are one level (what drift the rate leaves over
+//    moves the floor a little from piece to piece); a short piece joins the level of
 //    either side whose floor it lies within Same() of, the nearer one.
 //    Pieces lasting less than kStrayMs between two pieces of one level are
 //    a departure that comes back, part of that level and no step. Short pieces that end the log
