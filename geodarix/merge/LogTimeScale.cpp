@@ -91,6 +91,14 @@ struct Clock {
   double shift = 0;
   bool own = false;
   long later = 0;  // the GGA stretch whose clock it follows
+  long days = 0;   // with dates, whole days the dates were set wrong by
+};
+
+// On one clock for both logs, a sensor stretch's shift, and the whole days
+// its dates were set wrong by.
+struct SharedShift {
+  double shift = 0;
+  long days = 0;
 };
 
 struct Candidate {
@@ -106,22 +114,34 @@ struct Candidate {
 // before the later one by less than a day; with dates, by its dates, unless
 // `other[i]`: the date was set on there while the time went on.
 // Where it is not known, a step back after stretch i is a clock set back
-// when `other[i]`, else a stop into the next day.
+// when `other[i]`, else a stop into the next day. A stretch `aside` (all
+// its lines read beside a step, on either level) takes no place, and the
+// stretch before it stands before the next one that does. `datesSet`: the
+// clock that stamped the GGA log stamped the sensor log as well, and its
+// dates are set with it (see DatesSetBack).
 std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::optional<double>>& pc,
-                               const std::vector<bool>& other) {
+                               const std::vector<bool>& other, const std::vector<bool>& aside, bool datesSet) {
   const auto& stretches = gga.Stretches();
   std::vector<Offset> offsets(stretches.size());
+  std::vector<long> setBack(stretches.size(), 0);  // whole days of those for the dates set wrong
+  std::size_t placed = stretches.size() - 1;       // the next stretch that takes a place
   for (std::size_t i = stretches.size(); i-- > 1;) {
     const LogStretches::Stretch& s = stretches[i - 1];
     const Offset& next = offsets[i];
-    if (pc[i - 1] && pc[i]) {
-      Offset mine{next.days, next.shift + *pc[i - 1] - *pc[i]};
-      const double apart = stretches[i].start + next.shift - s.finish - mine.shift;
+    if (!aside[i]) placed = i;
+    if (pc[i - 1] && pc[placed]) {
+      Offset mine{offsets[placed].days, offsets[placed].shift + *pc[i - 1] - *pc[placed]};
+      setBack[i - 1] = setBack[placed];
+      const double apart = stretches[placed].start + offsets[placed].shift - s.finish - mine.shift;
+      // Lines read late beside the step may lie on the new level, each then
+      // moved by the step too far: they overlap the next stretch by up to it.
+      const double overlap = LogStretches::kJitterMs + std::fabs(*pc[i - 1] - *pc[placed]);
+      const long days = std::lround(std::floor((apart + overlap) / kDay));
       if (!gga.ByDate() || other[i - 1]) {
-        // Lines read late beside the step may lie on the new level, each then
-        // moved by the step too far: they overlap the next stretch by up to it.
-        const double overlap = LogStretches::kJitterMs + std::fabs(*pc[i - 1] - *pc[i]);
-        mine.days += std::lround(std::floor((apart + overlap) / kDay));
+        mine.days += days;
+      } else if (datesSet && days < 0) {
+        mine.days += days;
+        setBack[i - 1] += days;
       }
       offsets[i - 1] = mine;
       continue;
@@ -136,9 +156,11 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
       offsets[i - 1] = {next.days + days - 1, next.shift};
     }
   }
-  // With dates, the first stretch stands by its dates.
+  // With dates, the first stretch stands by its dates, as far as they were
+  // not set wrong; the sensor log's dates set wrong are put right the same
+  // way from its end.
   if (gga.ByDate() && !offsets.empty()) {
-    const long first = offsets[0].days;
+    const long first = offsets[0].days - setBack[0];
     for (Offset& offset : offsets) offset.days -= first;
   }
   return offsets;
@@ -196,7 +218,7 @@ class SensorPlacing {
   // `oneClock`: each sensor stretch's shift on the clock that stamped both
   // logs; nothing where each log has its own.
   SensorPlacing(const LogStretches& gga, const LogStretches& sensor, double limit,
-                std::optional<std::vector<std::optional<double>>> oneClock)
+                std::optional<std::vector<std::optional<SharedShift>>> oneClock)
       : gga_(gga), sensor_(sensor), limit_(limit), oneClock_(std::move(oneClock)) {
     // The lines of each sensor stretch, as segments.
     const auto& segments = sensor.Segments();
@@ -249,7 +271,9 @@ class SensorPlacing {
       for (std::size_t i = 0; i < oneClock_->size(); ++i) {
         listOf[i] = i;
         std::vector<Clock>& mine = lists.emplace_back();
-        if ((*oneClock_)[i]) mine.push_back(Clock{*(*oneClock_)[i], false, static_cast<long>(i)});
+        if (const std::optional<SharedShift>& shared = (*oneClock_)[i]) {
+          mine.push_back(Clock{shared->shift, false, static_cast<long>(i), shared->days});
+        }
       }
       return std::nullopt;
     }
@@ -311,7 +335,7 @@ class SensorPlacing {
         // The whole days that move the stretch onto a day with positions.
         moves.clear();
         if (sensor_.ByDate()) {
-          moves.push_back(0);
+          moves.push_back(clock.days);
         } else {
           for (const long day : days) {
             const long first = std::lround(std::ceil((static_cast<double>(day) * kDay - finish) / kDay));
@@ -482,7 +506,7 @@ class SensorPlacing {
   const LogStretches& gga_;
   const LogStretches& sensor_;
   double limit_;
-  std::optional<std::vector<std::optional<double>>> oneClock_;
+  std::optional<std::vector<std::optional<SharedShift>>> oneClock_;
   std::vector<std::vector<std::size_t>> segmentsOf_;
 };
 
@@ -519,6 +543,43 @@ std::vector<double> StepSizes(const GgaClock& clock) {
   return sizes;
 }
 
+// Whether each GGA stretch is read wholly beside a step of the clock, on
+// either level: then it takes no place.
+std::vector<bool> AsideStretches(const LogStretches& gga, const GgaClock& clock) {
+  std::vector<bool> aside;
+  const std::vector<GgaClock::Step>& steps = clock.Steps();
+  std::size_t k = 0;
+  for (const LogStretches::Stretch& stretch : gga.Stretches()) {
+    while (k < steps.size() && steps[k].after <= stretch.firstLine) ++k;
+    aside.push_back(k < steps.size() && steps[k].before < stretch.firstLine && stretch.lastLine < steps[k].after);
+  }
+  return aside;
+}
+
+// On one clock with dates, the whole days each sensor stretch's dates were
+// set wrong by, counted from the log's end: none, unless a stretch on its
+// shift would end after the next begins. No stop is shorter than nothing,
+// so the clock was set days wrong there (a restart with a bad clock, or
+// only its date wrong), dates and all, and the stretch stands right before
+// the next. The GGA log's stretches are put right the same way.
+void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedShift>>& shifts) {
+  const auto& stretches = sensor.Stretches();
+  std::optional<std::size_t> next;
+  for (std::size_t i = stretches.size(); i-- > 0;) {
+    if (!shifts[i]) continue;
+    if (next) {
+      const SharedShift& after = *shifts[*next];
+      SharedShift& mine = *shifts[i];
+      mine.days = after.days;
+      const double apart = Placed(stretches[*next].start, Offset{after.days, after.shift}) -
+                           Placed(stretches[i].finish, Offset{mine.days, mine.shift});
+      const double overlap = LogStretches::kJitterMs + std::fabs(mine.shift - after.shift);
+      mine.days += std::min(0L, std::lround(std::floor((apart + overlap) / kDay)));
+    }
+    next = i;
+  }
+}
+
 // Where one clock stamped both logs, each sensor stretch's shift on it: the
 // sensor log is cut where the GGA log's clock steps fall among its lines
 // (`sensor` is read again with the cuts), and each stretch takes the clock in
@@ -527,7 +588,7 @@ std::vector<double> StepSizes(const GgaClock& clock) {
 // Nothing, and `sensor` as it was, where the sensor log runs through a step
 // without showing it, or sets its clock back by up to an hour where the GGA
 // log shows no step: two clocks.
-std::optional<std::vector<std::optional<double>>> OneClock(const LogStretches& gga, const GgaClock& clock,
+std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretches& gga, const GgaClock& clock,
                                                            const LogText& lines, std::optional<LogStretches>& sensor) {
   const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor);
   if (!found) return std::nullopt;
@@ -547,13 +608,14 @@ std::optional<std::vector<std::optional<double>>> OneClock(const LogStretches& g
       return std::nullopt;
     }
   }
-  std::vector<std::optional<double>> shifts(stretches.size());
+  std::vector<std::optional<SharedShift>> shifts(stretches.size());
   for (std::size_t i = 0; i < stretches.size(); ++i) {
     const auto level = static_cast<std::size_t>(std::upper_bound(after.begin(), after.end(), stretches[i].firstLine) -
                                                 after.begin());
     const bool unsure = level < after.size() && stretches[i].firstLine >= found->unsure[level];
-    if (!unsure) shifts[i] = clock.SetFromStep(level);
+    if (!unsure) shifts[i] = SharedShift{clock.SetFromStep(level), 0};
   }
+  if (sensor->ByDate()) DatesSetBack(*sensor, shifts);
   return shifts;
 }
 
@@ -595,7 +657,7 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     doubt_ = SlewedSensorLines(*cutGga, clock.Slews().front(), *sensorStretches);
     return;
   }
-  std::optional<std::vector<std::optional<double>>> oneClock =
+  std::optional<std::vector<std::optional<SharedShift>>> oneClock =
       clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches) : std::nullopt;
   if (!oneClock && clock.Known()) {
     // One PC whose steps smaller than the latency's spread the sensor log
@@ -639,13 +701,14 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
   }
   const bool anyOther = std::find(tryOther.begin(), tryOther.end(), true) != tryOther.end();
   const SensorPlacing placing(ggaStretches, *sensorStretches, static_cast<double>(limit), oneClock);
-  std::vector<Offset> offsets = GgaOffsets(ggaStretches, pc, other);
+  const std::vector<bool> aside = AsideStretches(ggaStretches, clock);
+  std::vector<Offset> offsets = GgaOffsets(ggaStretches, pc, other, aside, oneClock.has_value());
   Solution solution = placing.Solve(offsets, anyOther);
   for (std::size_t i = 0; i < tryOther.size(); ++i) {
     if (!tryOther[i]) continue;
     std::vector<bool> tried = other;
     tried[i] = !tried[i];
-    std::vector<Offset> triedOffsets = GgaOffsets(ggaStretches, pc, tried);
+    std::vector<Offset> triedOffsets = GgaOffsets(ggaStretches, pc, tried, aside, oneClock.has_value());
     Solution triedSolution = placing.Solve(triedOffsets, true);
     if (!solution.unbounded && !triedSolution.unbounded && triedSolution.total.telling > solution.total.telling) {
       other = std::move(tried);

@@ -36,7 +36,9 @@
 //    clock's step and stands before the next by less than a day (a step back
 //    with the offset unchanged is a stop into the next day); dated, by its
 //    dates, unless reading a date set on while the time went on lets clearly
-//    more depths find positions. Where the offsets are not known, a step back
+//    more depths find positions, or, on one clock for both logs (step 4),
+//    the dates put it after the next: the clock was set days wrong, dates
+//    and all, and it stands right before the next, in both logs alike. Where the offsets are not known, a step back
 //    of up to a minute is a clock set back, a longer one a stop into the
 //    next day; up to three hours the other reading is tried as well.
 // 4. One clock for both logs (SharedClock), the usual set-up: each GGA clock

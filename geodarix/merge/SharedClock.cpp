@@ -150,9 +150,12 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     if (first == last) {
       split = first;
     } else {
-      // Where the sensor's stamps show the step, or have a gap for it.
+      // Where the sensor's stamps show the step, or have a gap for it. One
+      // clock's stamps step back only where it was set back, so a set back
+      // that fell into a stop shorter than itself is where they step back
+      // while the time goes on, before any gap.
       double best = -tolerance;
-      std::optional<std::size_t> gap;
+      std::optional<std::size_t> gap, stepsBack;
       for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
         const double step = running[p] - running[p - 1];
         const double shows = std::fabs(step - by - usual) - std::fabs(step - usual);
@@ -161,8 +164,9 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           split = p;
         }
         if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
+        if (!stepsBack && by < 0 && step < -LogStretches::kJitterMs && step - by > usual) stepsBack = p;
       }
-      if (!split) split = gap;
+      if (!split) split = stepsBack ? stepsBack : gap;
     }
     std::size_t unsure = split ? *split : first;
     if (!split && !pastEnd && FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {

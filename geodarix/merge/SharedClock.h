@@ -14,7 +14,9 @@
 // step is where the sensor's own stamps show it: the step from one line to
 // the next that lies nearer to the usual step plus the clock's than to the
 // usual step. Where the sensor log has a gap there instead, or no line at
-// all, the step falls into it.
+// all, the step falls into it; a set back in a stop shorter than itself
+// falls where the sensor's stamps step back, since one clock's stamps step
+// back nowhere else.
 //
 // A sensor log that runs straight through that moment at its usual step,
 // without showing the step, was not stamped by that clock: then there is no

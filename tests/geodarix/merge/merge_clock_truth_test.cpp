@@ -190,6 +190,16 @@ const Row kRows[] = {
     // and a fix read late beside a step takes no place.
     {"steps either way: the sweep's day 3",
      [] { return RandomSurveyPlan(3, SurveyKind::kStepsEitherWay); }},
+    // A restart with a bad clock: set back 65 min in a stop of 36 min, so
+    // both logs step back 28 min there, and set right 10 min later. The set
+    // back falls where the depth stamps step back, not at the next gap.
+    {"a restart with a bad clock in a stop shorter than the set back: the sweep's day 17",
+     [] { return RandomSurveyPlan(17, SurveyKind::kBadRestart); }},
+    // Dated: a restart 2 days 7 h behind. The sentences tell the clock's
+    // step within a day; the dates, which put the lines before the restart
+    // after those stamped on the bad clock, tell the whole days.
+    {"dated: a restart with a bad clock 2 days behind: the sweep's day 11",
+     [] { return RandomSurveyPlan(11, SurveyKind::kBadRestart); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The level after is measured from its own lasting lines; the nine
     // seconds, shorter than a level, still take it.
@@ -292,8 +302,7 @@ const Row kRows[] = {
        plan.ggaClock.Step(12 * h + 2 * m, -2 * kDay);
        plan.ggaClock.SetLevel(12 * h + 15 * m, 0);
        return plan;
-     },
-     kStillWrong},
+     }},
     // The second working stretch of a random week: a clock drifting 16 ppm,
     // set right every hour, steps of 58 ms that the depths' latency spreads
     // over more than that, so no single depth stamp shows them.
