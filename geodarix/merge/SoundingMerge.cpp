@@ -199,21 +199,36 @@ struct MergeContext {
   std::unordered_map<int, float> velocities;
 };
 
-// The last depth line with a stamp before each piece of lines: each piece is
-// searched back from its end only, and what it found is handed on to the
-// pieces after it, so that lines without stamps are read once.
-std::vector<std::optional<std::size_t>> StampedBefore(const LogText& sensor, std::size_t pieces) {
-  std::vector<std::optional<std::size_t>> before(pieces);
+// The last depth line with a stamp before each piece of lines, and the first
+// after it: each piece is searched from its ends only, and what it found is
+// handed on to the pieces beyond it, so that lines without stamps are read
+// once.
+struct StampedAround {
+  std::vector<std::optional<std::size_t>> before, after;
+};
+
+StampedAround StampedLinesAround(const LogText& sensor, std::size_t pieces) {
+  StampedAround around{std::vector<std::optional<std::size_t>>(pieces),
+                       std::vector<std::optional<std::size_t>>(pieces)};
   for (std::size_t p = 1; p < pieces; ++p) {
-    before[p] = before[p - 1];
+    around.before[p] = around.before[p - 1];
     for (std::size_t s = p * kPieceLines; s-- > (p - 1) * kPieceLines;) {
       if (ReadLogStamp(sensor[s])) {
-        before[p] = s;
+        around.before[p] = s;
         break;
       }
     }
   }
-  return before;
+  for (std::size_t p = pieces - 1; p-- > 0;) {
+    around.after[p] = around.after[p + 1];
+    for (std::size_t s = (p + 1) * kPieceLines; s < std::min(sensor.size(), (p + 2) * kPieceLines); ++s) {
+      if (ReadLogStamp(sensor[s])) {
+        around.after[p] = s;
+        break;
+      }
+    }
+  }
+  return around;
 }
 
 // The time of depth line `line`, which has a stamp, where it has a place; a
@@ -229,21 +244,33 @@ std::optional<long double> TimeOf(const MergeContext& context, std::optional<std
 // The records of the depth lines [from, to), appended to `text`; returns how
 // many. A depth takes its position between two GGA lines one after the other
 // in one stretch of the GGA log, the earlier at or before its time and the
-// later after it, at most the limit apart.
+// later after it, at most the limit apart. A depth line without a readable
+// stamp counts with the time read last, unless the next stamp shows that
+// its lines were read over more than the limit: their times are then known
+// no better than a position across a gap over the limit, and they get no
+// record.
 long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
-                std::optional<std::size_t> stampedBefore, std::string& text) {
+                std::optional<std::size_t> stampedBefore, std::optional<std::size_t> stampedAfter,
+                std::string& text) {
   const auto& [gga, sensor, settings, numbers, depthTemplate, sensorPlaces, fixes, latest, velocities] = context;
   const auto [limit, tide, draft, soundVelocity] = numbers;
   long records = 0;
   std::size_t placeHint = 0, fixHint = 0;
   std::optional<long double> sensorTime = TimeOf(context, stampedBefore);
+  std::size_t runEnd = from;  // lines up to here without stamps are judged
+  bool runTimed = true;
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
     const std::optional<LinePlace>& place = sensorPlaces.At(s, placeHint);
     if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) {
       sensorTime = place ? std::optional(sensorPlaces.Time(*stamp, *place)) : std::nullopt;
+    } else if (sensorTime && s >= runEnd) {
+      runEnd = s + 1;
+      while (runEnd < to && !ReadLogStamp(sensor[runEnd])) ++runEnd;
+      const std::optional<long double> nextTime = TimeOf(context, runEnd < to ? runEnd : stampedAfter);
+      runTimed = !nextTime || *nextTime - *sensorTime <= limit;
     }
-    if (!sensorTime) continue;
+    if (!sensorTime || (s < runEnd && !runTimed)) continue;
     const long double t = *sensorTime;
 
     // The first GGA line whose latest time is later than t.
@@ -386,7 +413,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
   // Every depth line finds its positions on its own, so the pieces are made
   // on several threads at once.
   const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
-  const std::vector<std::optional<std::size_t>> stampedBefore = StampedBefore(sensor, pieces);
+  const StampedAround stamped = StampedLinesAround(sensor, pieces);
   // A record holds its two raw lines and about 130 characters more.
   const std::size_t pieceBytes =
       kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +
@@ -440,7 +467,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
         try {
           text.reserve(pieceBytes);
           records[p] = MergeLines(context, p * kPieceLines, std::min(sensor.size(), (p + 1) * kPieceLines),
-                                  stampedBefore[p], text);
+                                  stamped.before[p], stamped.after[p], text);
         } catch (...) {
           if (writeAt) stopPlacing();
           throw;

@@ -200,6 +200,10 @@ const Row kRows[] = {
     // after those stamped on the bad clock, tell the whole days.
     {"dated: a restart with a bad clock 2 days behind: the sweep's day 11",
      [] { return RandomSurveyPlan(11, SurveyKind::kBadRestart); }},
+    // 322 depth stamps in a row that cannot be read, 2.7 min of depths: the
+    // time read last is not theirs, and they have no record.
+    {"a run of depth stamps that cannot be read: the sweep's day 25",
+     [] { return RandomSurveyPlan(25, SurveyKind::kGarbledRuns); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The level after is measured from its own lasting lines; the nine
     // seconds, shorter than a level, still take it.
