@@ -47,6 +47,7 @@ unsigned Threads() { return std::clamp(UsableCores(), 1u, 8u); }
 struct Offset {
   long days = 0;
   double shift = 0;
+  bool placed = true;  // false: the stretch takes no place (GgaOffsets)
 };
 
 double Placed(double running, const Offset& offset) {
@@ -118,7 +119,10 @@ struct Candidate {
 // its lines read beside a step, on either level) takes no place, and the
 // stretch before it stands before the next one that does. `datesSet`: the
 // clock that stamped the GGA log stamped the sensor log as well, and its
-// dates are set with it (see DatesSetBack).
+// dates are set with it (see DatesSetBack). Else, where a dated stretch on
+// its level would end after the next begins, one of the two holds garbled
+// stamps, dates and all, that read as a level of their own: the shorter
+// takes no place, since no GGA line can be placed out of line order.
 std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::optional<double>>& pc,
                                const std::vector<bool>& other, const std::vector<bool>& aside, bool datesSet) {
   const auto& stretches = gga.Stretches();
@@ -128,7 +132,7 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
   for (std::size_t i = stretches.size(); i-- > 1;) {
     const LogStretches::Stretch& s = stretches[i - 1];
     const Offset& next = offsets[i];
-    if (!aside[i]) placed = i;
+    if (!aside[i] && offsets[i].placed) placed = i;
     if (pc[i - 1] && pc[placed]) {
       Offset mine{offsets[placed].days, offsets[placed].shift + *pc[i - 1] - *pc[placed]};
       setBack[i - 1] = setBack[placed];
@@ -142,6 +146,12 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
       } else if (datesSet && days < 0) {
         mine.days += days;
         setBack[i - 1] += days;
+      } else if (days < 0) {
+        if (s.lastLine - s.firstLine < stretches[placed].lastLine - stretches[placed].firstLine) {
+          mine.placed = false;
+        } else {
+          offsets[placed].placed = false;
+        }
       }
       offsets[i - 1] = mine;
       continue;
@@ -186,9 +196,10 @@ TimeRuns CoveredTimes(const LogStretches& gga, const std::vector<Offset>& offset
     for (; line < segment.end; ++line) {
       const bool same = segment.stretch >= 0 && beforeStretch == segment.stretch;
       double time = before;
-      if (segment.stretch >= 0 && gga.HasStamp(line)) {
+      const bool placed = segment.stretch >= 0 && offsets[static_cast<std::size_t>(segment.stretch)].placed;
+      if (placed && gga.HasStamp(line)) {
         time = Placed(gga.RunningTime(line, segment.days), offsets[static_cast<std::size_t>(segment.stretch)]);
-      } else if (!same) {
+      } else if (!same || !placed) {
         beforeStretch = -1;
         continue;
       }
@@ -279,6 +290,7 @@ class SensorPlacing {
     }
     std::vector<Clock>& ggaClocks = lists.emplace_back();
     for (std::size_t j = 0; j < offsets.size(); ++j) {
+      if (!offsets[j].placed) continue;
       const auto same = std::find_if(ggaClocks.begin(), ggaClocks.end(),
                                      [&](const Clock& c) { return c.shift == offsets[j].shift; });
       if (same == ggaClocks.end()) {
@@ -742,7 +754,7 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
   std::size_t from = 0;
   for (const LogStretches::Segment& segment : ggaStretches.Segments()) {
     std::optional<LinePlace> place;
-    if (segment.stretch >= 0) {
+    if (segment.stretch >= 0 && offsets[static_cast<std::size_t>(segment.stretch)].placed) {
       const Offset& offset = offsets[static_cast<std::size_t>(segment.stretch)];
       place = LinePlace{segment.days + offset.days - firstDay, offset.shift, segment.stretch};
     }

@@ -204,6 +204,11 @@ const Row kRows[] = {
     // time read last is not theirs, and they have no record.
     {"a run of depth stamps that cannot be read: the sweep's day 25",
      [] { return RandomSurveyPlan(25, SurveyKind::kGarbledRuns); }},
+    // Dated: 217 GGA stamps in a row garbled 12.9 h and a day on, a level
+    // of their own by their offsets; placed by their dates, they would stand
+    // after the fixes read after them, and every later depth lost its fixes.
+    {"dated: a run of GGA stamps garbled a day on: the sweep's day 19",
+     [] { return RandomSurveyPlan(19, SurveyKind::kGarbledRuns); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The level after is measured from its own lasting lines; the nine
     // seconds, shorter than a level, still take it.
