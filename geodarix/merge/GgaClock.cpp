@@ -224,6 +224,12 @@ GgaClock::GgaClock(const LogText& gga) {
   if (read == 0 || notTimes * 1000 > read + notTimes) return;
 
   Offsets o;
+  // Offsets are read within half a day of the last one that the lines
+  // before it agreed with, a few in a row: a run of stamps each garbled by
+  // hours of its own would otherwise walk the offsets off by whole days.
+  constexpr std::size_t kAgreeing = 5;
+  double settled = 0;
+  std::size_t agreeing = 0;  // lines in a row whose offsets agree
   for (std::size_t i = 0; i < gga.size(); ++i) {
     if (std::isnan(offsets[i])) continue;
     double utc = utcs[i];
@@ -232,7 +238,10 @@ GgaClock::GgaClock(const LogText& gga) {
       utc += std::floor(o.utc.back() / kDay) * kDay;
       if (utc < o.utc.back() - LogStretches::kJitterMs) utc += kDay;
     }
-    o.offset.push_back(o.line.empty() ? offsets[i] : o.offset.back() + WrappedTimeOfDay(offsets[i] - o.offset.back()));
+    const double offset = o.line.empty() ? offsets[i] : settled + WrappedTimeOfDay(offsets[i] - settled);
+    agreeing = !o.line.empty() && std::fabs(offset - o.offset.back()) <= LogStretches::kJitterMs ? agreeing + 1 : 1;
+    if (o.line.empty() || agreeing >= kAgreeing) settled = offset;
+    o.offset.push_back(offset);
     o.utc.push_back(utc);
     o.line.push_back(i);
   }

@@ -14,7 +14,8 @@
 namespace {
 
 constexpr double kDay = static_cast<double>(kDayMs);
-// Runs that may be strays are looked for this many runs ahead.
+// Runs that may be strays are looked for this many runs ahead; past that,
+// the log is not read on (UndecidedLines).
 constexpr std::size_t kRunsAhead = 64;
 constexpr std::size_t kPieceLines = 65536;
 
@@ -179,7 +180,7 @@ std::vector<LogStretches::Run> LogStretches::SplitIntoRuns() {
   return runs;
 }
 
-std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
+std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) {
   const std::size_t count = runs.size();
   std::vector<bool> strays(count, false);
   if (count == 0) return strays;
@@ -243,16 +244,22 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) const {
     // from, where it was, their stamps off the way between.
     std::optional<std::size_t> back;
     double strayDuration = 0, reach = std::numeric_limits<double>::infinity();
-    for (std::size_t j = i; j < count && j < i + kRunsAhead; ++j) {
+    bool told = false;  // the runs ahead told whether they are strays
+    for (std::size_t j = i; j < count && !told; ++j) {
+      if (j == i + kRunsAhead) {
+        // As many runs as that, each off the way, tell neither: taking the
+        // first for the log's new time would be a guess.
+        if (!undecided_) undecided_ = Undecided{runs[path].last, runs[i].first, runs[j - 1].last};
+        break;
+      }
       strayDuration += runs[j].duration;
       reach = std::min(reach, WayReach(runs[path].last, runs[j]));
-      if (strayDuration > std::max(kStrayMs, pathDuration / 4)) break;
       const std::size_t next = j + 1;
-      if (next >= count) break;
-      if (!closeAfter(path, next) && closeAfter(j, next)) continue;  // the log goes on from these runs
+      told = strayDuration > std::max(kStrayMs, pathDuration / 4) || next >= count;
+      if (told || (!closeAfter(path, next) && closeAfter(j, next))) continue;  // the log goes on from these runs
       if (straysBefore(reach, strayDuration, next)) {
         back = next;
-        break;
+        told = true;
       }
     }
     if (back) {

@@ -97,6 +97,13 @@ class LogStretches {
   }
   // The log's usual step between two stamps, ms.
   double Cadence() const { return cadence_; }
+  // Lines where the log jumps away through more short runs than are looked
+  // at to tell strays from the log's new time: the first such lines, which
+  // the log's stretches do not tell, and the line with a stamp before them.
+  struct Undecided {
+    std::size_t before = 0, firstLine = 0, lastLine = 0;
+  };
+  const std::optional<Undecided>& UndecidedLines() const { return undecided_; }
   bool ByDate() const { return byDate_; }
   std::size_t Lines() const { return times_.size(); }
 
@@ -135,7 +142,7 @@ class LogStretches {
 
   void ReadStamps(const LogText& lines);
   std::vector<Run> SplitIntoRuns();
-  std::vector<bool> FindStrays(const std::vector<Run>& runs) const;
+  std::vector<bool> FindStrays(const std::vector<Run>& runs);
   void MakeStretches(const std::vector<Run>& runs, const std::vector<bool>& strays);
 
   bool byDate_;
@@ -157,5 +164,6 @@ class LogStretches {
   };
   std::vector<DayChange> changes_;
   std::vector<Stretch> stretches_;
+  std::optional<Undecided> undecided_;
   std::vector<Segment> segments_;
 };

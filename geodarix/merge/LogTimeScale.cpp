@@ -631,10 +631,9 @@ std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretch
   return shifts;
 }
 
-// The sensor lines stamped while the GGA lines `slew` were, by their times
-// of day; the whole log when none is.
-TimeScaleDoubt SlewedSensorLines(const LogStretches& gga, const GgaClock::Slew& slew, const LogStretches& sensor) {
-  const double from = gga.TimeOfDay(slew.first), length = WrappedTimeOfDay(gga.TimeOfDay(slew.last) - from);
+// The sensor lines stamped within `length` ms from the time of day `from`;
+// the whole log when none is.
+TimeScaleDoubt SensorLinesStamped(double from, double length, const LogStretches& sensor) {
   std::optional<std::size_t> first, last, any, lastAny;
   for (std::size_t i = 0; i < sensor.Lines(); ++i) {
     if (!sensor.HasStamp(i)) continue;
@@ -646,6 +645,13 @@ TimeScaleDoubt SlewedSensorLines(const LogStretches& gga, const GgaClock::Slew& 
   }
   if (first) return TimeScaleDoubt{*first, *last};
   return TimeScaleDoubt{any.value_or(0), lastAny.value_or(0)};
+}
+
+// The sensor lines stamped while the GGA lines `slew` were, by their times
+// of day.
+TimeScaleDoubt SlewedSensorLines(const LogStretches& gga, const GgaClock::Slew& slew, const LogStretches& sensor) {
+  const double from = gga.TimeOfDay(slew.first);
+  return SensorLinesStamped(from, WrappedTimeOfDay(gga.TimeOfDay(slew.last) - from), sensor);
 }
 
 }  // namespace
@@ -688,6 +694,19 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     }
   }
   const LogStretches& ggaStretches = *cutGga;
+  // Where a log jumps away through more short runs than are looked at, its
+  // stretches are not told: the sensor lines of that time are named. Those
+  // of the GGA log's are read from the last good stamp on, at its cadence.
+  if (const auto& undecided = sensorStretches->UndecidedLines()) {
+    doubt_ = TimeScaleDoubt{undecided->firstLine, undecided->lastLine};
+    return;
+  }
+  if (const auto& undecided = ggaStretches.UndecidedLines()) {
+    doubt_ = SensorLinesStamped(ggaStretches.TimeOfDay(undecided->before),
+                                static_cast<double>(undecided->lastLine - undecided->before) * ggaStretches.Cadence(),
+                                *sensorStretches);
+    return;
+  }
   const auto& stretches = ggaStretches.Stretches();
   std::vector<std::optional<double>> pc(stretches.size());
   if (clock.Known()) {

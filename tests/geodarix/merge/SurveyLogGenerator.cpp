@@ -214,12 +214,15 @@ SurveyLogs WriteSurveyLogs(const SurveyPlan& plan) {
   for (const Garble& g : plan.garbles) {
     auto& lines = g.sensorLog ? logs.sensorTruth : logs.ggaTruth;
     auto& unreadable = g.sensorLog ? depthUnreadable : ggaUnreadable;
+    std::mt19937_64 scatter(plan.seed + g.first);  // apart from the logs' own draws
     for (std::size_t i = g.first; i < g.first + g.count && i < lines.size(); ++i) {
       lines[i].garbled = true;
       if (g.unreadable) {
         unreadable[i] = true;
       } else {
-        lines[i].stamp += static_cast<long long>(std::llround(g.shift + g.spread * static_cast<double>(i - g.first)));
+        const double hours = g.scattered ? static_cast<double>(scatter() % 23) - 11 : 0;
+        lines[i].stamp +=
+            static_cast<long long>(std::llround(g.shift + g.spread * static_cast<double>(i - g.first) + hours * kHour));
       }
     }
   }

@@ -100,6 +100,7 @@ struct Garble {
   std::size_t first = 0, count = 1;
   bool unreadable = false;
   double shift = 0, spread = 0;
+  bool scattered = false;  // each line garbled by whole hours of its own, besides
 };
 
 struct SurveyPlan {

@@ -406,4 +406,27 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
   }
 }
 
+// 300 stamps in a row, each garbled by whole hours of its own, in either
+// log: more runs off the way than the strays are looked for among. Every
+// record is right, or the lines are named.
+TEST(MergeClockTruthNamed, StampsGarbledEachItsOwnWayAreRightOrNamed) {
+  for (const bool sensorLog : {true, false}) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE((sensorLog ? "depths, day " : "fixes, day ") + std::to_string(seed));
+      SurveyPlan plan = RandomSurveyPlan(seed, SurveyKind::kQuiet);
+      Garble garble;
+      garble.sensorLog = sensorLog;
+      garble.first = 500;
+      garble.count = 300;
+      garble.scattered = true;
+      plan.garbles = {garble};
+      const SurveyLogs logs = WriteSurveyLogs(plan);
+      const MergedSoundings merged = MergeSurvey(logs);
+      const MergeVerdict verdict = JudgeMerge(logs, merged);
+      EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
+      EXPECT_TRUE(merged.oneTimeScale || !merged.doubtFirst.empty());
+    }
+  }
+}
+
 }  // namespace
