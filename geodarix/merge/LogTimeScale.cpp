@@ -673,6 +673,7 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
     // No shift by levels places a slewing clock's lines: the sensor lines of
     // that time are named instead of guessed.
     doubt_ = SlewedSensorLines(*cutGga, clock.Slews().front(), *sensorStretches);
+    doubt_->reason = DoubtReason::kClock;
     return;
   }
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
@@ -698,13 +699,14 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
   // stretches are not told: the sensor lines of that time are named. Those
   // of the GGA log's are read from the last good stamp on, at its cadence.
   if (const auto& undecided = sensorStretches->UndecidedLines()) {
-    doubt_ = TimeScaleDoubt{undecided->firstLine, undecided->lastLine};
+    doubt_ = TimeScaleDoubt{undecided->firstLine, undecided->lastLine, DoubtReason::kStamps};
     return;
   }
   if (const auto& undecided = ggaStretches.UndecidedLines()) {
     doubt_ = SensorLinesStamped(ggaStretches.TimeOfDay(undecided->before),
                                 static_cast<double>(undecided->lastLine - undecided->before) * ggaStretches.Cadence(),
                                 *sensorStretches);
+    doubt_->reason = DoubtReason::kStamps;
     return;
   }
   const auto& stretches = ggaStretches.Stretches();
@@ -749,7 +751,7 @@ LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long doubl
   }
   if (solution.unbounded) {
     const LogStretches::Stretch& stretch = sensorStretches->Stretches()[*solution.unbounded];
-    doubt_ = TimeScaleDoubt{stretch.firstLine, stretch.lastLine};
+    doubt_ = TimeScaleDoubt{stretch.firstLine, stretch.lastLine, DoubtReason::kClock};
     return;
   }
   if (!byDate_) {

@@ -103,10 +103,17 @@ class LogPlaces {
   bool byDate_ = false;
 };
 
-// Sensor lines whose day cannot be told: they find GGA positions at their
-// times of day on two days.
+// Why sensor lines cannot be placed: they find GGA positions at their times
+// of day on two days (kDay); they were stamped while the clock was slewed
+// or set so often that no one setting of it places them (kClock); a log
+// holds more stamps in a row, each garbled its own way, than can be told
+// from its own time there (kStamps).
+enum class DoubtReason { kDay, kClock, kStamps };
+
+// Sensor lines that cannot be placed, and why.
 struct TimeScaleDoubt {
   std::size_t firstLine = 0, lastLine = 0;
+  DoubtReason reason = DoubtReason::kDay;
 };
 
 class LogTimeScale {

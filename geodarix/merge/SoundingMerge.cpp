@@ -396,6 +396,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
     merged.oneTimeScale = false;
     merged.doubtFirst = LogStampText(sensor[doubt->firstLine]);
     merged.doubtLast = LogStampText(sensor[doubt->lastLine]);
+    merged.doubtReason = doubt->reason;
     return merged;
   }
   writeHeader();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geodarix/merge/LogText.h"
+#include "geodarix/merge/LogTimeScale.h"
 
 // A signed ddmm.mmmm value as "degrees minutes": the degrees field carries the
 // sign, also when it is 0 ("-0 30.50000000"); minutes with `decimals`
@@ -45,11 +46,11 @@ struct MergeOutcome {
   bool knownTelegram = true;  // false: the sensor search text names no depth telegram
   bool written = true;        // false: `write` refused a piece, and the merge stopped there
   // False when the logs cannot be put on one time scale: the sensor lines
-  // stamped from `doubtFirst` to `doubtLast` (their stamps as written) find
-  // GGA positions at their times of day on two days, nearly as many, and
-  // nothing tells which day is theirs. Nothing is written then.
+  // stamped from `doubtFirst` to `doubtLast` (their stamps as written)
+  // cannot be placed, for `doubtReason`. Nothing is written then.
   bool oneTimeScale = true;
   std::string doubtFirst, doubtLast;
+  DoubtReason doubtReason = DoubtReason::kDay;
   // Where no record was made from two dated logs whose times would meet were
   // the sensor log's dates that many days back (a negative count: on): the
   // days between the two logs' dates; 0 otherwise.

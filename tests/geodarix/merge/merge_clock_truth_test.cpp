@@ -403,6 +403,7 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
     EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
     EXPECT_FALSE(merged.oneTimeScale);
     EXPECT_FALSE(merged.doubtFirst.empty());
+    EXPECT_EQ(merged.doubtReason, DoubtReason::kClock);
   }
 }
 
@@ -424,7 +425,10 @@ TEST(MergeClockTruthNamed, StampsGarbledEachItsOwnWayAreRightOrNamed) {
       const MergedSoundings merged = MergeSurvey(logs);
       const MergeVerdict verdict = JudgeMerge(logs, merged);
       EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
-      EXPECT_TRUE(merged.oneTimeScale || !merged.doubtFirst.empty());
+      if (!merged.oneTimeScale) {
+        EXPECT_FALSE(merged.doubtFirst.empty());
+        EXPECT_EQ(merged.doubtReason, DoubtReason::kStamps);
+      }
     }
   }
 }

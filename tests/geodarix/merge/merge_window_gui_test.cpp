@@ -266,7 +266,7 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
   struct Case {
     const char* kind;
     std::string sensor;
-    const char* says;
+    std::string says;
     std::string gga = kGga;
   };
   // Undated fixes from 07:00, from 17:00 and from 07:00 the next morning,
@@ -282,6 +282,24 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
     }
   }
   for (int second = 0; second < 20; ++second) morning += "COM2 " + time("07", second) + ".500 $SDDPT,10.0,0.5*00\r\n";
+  // Fixes a second from 07:00 and depths four a second, of which 80 in a row
+  // are stamped each on an hour of its own.
+  const auto at = [](int hour, int ms) {
+    return QString("%1:%2:%3.%4")
+        .arg(hour, 2, 10, QChar('0'))
+        .arg(ms / 60000, 2, 10, QChar('0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+        .arg(ms % 1000, 3, 10, QChar('0'))
+        .toStdString();
+  };
+  std::string fixes, scattered;
+  for (int second = 0; second < 120; ++second) {
+    fixes += "COM1 " + at(7, second * 1000) + " $GPGGA,101530.00,4000.000,N,02900.000,E,4,08,0.9,5.4,M,46.9,M,,*64\r\n";
+  }
+  for (int quarter = 0; quarter < 400; ++quarter) {
+    const int hour = quarter >= 100 && quarter < 180 ? 8 + quarter * 5 % 15 : 7;
+    scattered += "COM2 " + at(hour, 500 + quarter * 250) + " $SDDPT,10.0,0.5*00\r\n";
+  }
   const Case cases[] = {
       {" 3 ", "2024-05-06 101530500 $SDDPT,10.0,0.5 3 *00\r\n", "names no depth telegram"},
       {"DPT", "2024-05-06 111530500 $SDDPT,10.0,0.5*00\r\n", "Nothing was written"},  // never overlaps
@@ -292,6 +310,13 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
        "Merge that part of the sensor log on its own with the GGA lines of its day, or log with dates.\n"
        "Nothing was written.",
        twoMornings},
+      {"DPT", scattered,
+       "The GGA log and the sensor log cannot be put on one time scale.\n"
+       "Beside the sensor lines stamped from COM2 " +
+           at(8 + 102 * 5 % 15, 500 + 102 * 250) + " to COM2 " + at(8 + 165 * 5 % 15, 500 + 165 * 250) +
+           ", a log holds more stamps in a row, each garbled its own way, than can be told from its own time.\n"
+           "Mend those stamps, or merge the sensor log without that part.\nNothing was written.",
+       fixes},
       // Dated logs whose times meet only with the sensor PC's date a day back.
       {"DPT", "2024-05-07 101530500 $SDDPT,10.0,0.5*00\r\n",
        "No depth telegram found a position between two GGA lines.\n"
@@ -304,7 +329,7 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
     LoadLogs(c.gga, c.sensor, c.kind);
     Click(form().bConvertUTM);
     EXPECT_FALSE(Exists(Path("run.log") + "+SENSOR.log.csv"));
-    EXPECT_TRUE(LastMessage().contains(c.says)) << LastMessage().toStdString();
+    EXPECT_TRUE(LastMessage().contains(QString::fromStdString(c.says))) << LastMessage().toStdString();
     EXPECT_EQ(dialogs_->Count(DialogCall::kShowInFileManager), 0);
     EXPECT_TRUE(form().bConvertUTM->isEnabled());
   }
