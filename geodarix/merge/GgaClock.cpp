@@ -1,7 +1,6 @@
 #include "geodarix/merge/GgaClock.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -10,12 +9,9 @@
 
 #include "geodarix/merge/LogStretches.h"
 #include "geodarix/merge/LogTime.h"
-#include "platform/OrderedPieces.h"
-#include "platform/UsableCores.h"
 
 namespace {
 
-constexpr std::size_t kPieceLines = 65536;
 constexpr double kDay = static_cast<double>(kDayMs);
 // The fastest drift a PC clock is taken to have, ms per ms: beyond it the
 // floors of neighbouring blocks are not read as drift.
@@ -28,35 +24,6 @@ constexpr std::size_t kBlocksApart = 5;
 constexpr double kSlewLevelMs = 60000;
 // The fewest lines at a log's end that a level of their own is read from.
 constexpr std::size_t kTailLines = 3;
-
-enum class SentenceTime { kNone, kRead, kNotATime };
-
-// The sentence's UTC time of day, ms: the field after its identifier.
-SentenceTime ReadSentenceTime(std::string_view sentence, double& ms) {
-  const std::size_t comma = sentence.find(',');
-  if (comma == std::string_view::npos) return SentenceTime::kNone;
-  const std::size_t end = std::min(sentence.find(',', comma + 1), sentence.size());
-  const std::string_view field = sentence.substr(comma + 1, end - comma - 1);
-  if (field.size() < 6) return SentenceTime::kNone;
-  int digits[6];
-  for (std::size_t i = 0; i < 6; ++i) {
-    if (field[i] < '0' || field[i] > '9') return SentenceTime::kNone;
-    digits[i] = field[i] - '0';
-  }
-  double fraction = 0, scale = 0.1;
-  if (field.size() > 6) {
-    if (field[6] != '.') return SentenceTime::kNone;
-    for (std::size_t i = 7; i < field.size(); ++i, scale /= 10) {
-      if (field[i] < '0' || field[i] > '9') return SentenceTime::kNone;
-      fraction += (field[i] - '0') * scale;
-    }
-  }
-  const int hours = digits[0] * 10 + digits[1], minutes = digits[2] * 10 + digits[3],
-            seconds = digits[4] * 10 + digits[5];
-  if (hours >= 24 || minutes >= 60 || seconds >= 60) return SentenceTime::kNotATime;
-  ms = ((hours * 60.0 + minutes) * 60.0 + seconds + fraction) * 1000.0;
-  return SentenceTime::kRead;
-}
 
 double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -193,32 +160,17 @@ double Drift(const Offsets& o) {
 
 }  // namespace
 
-GgaClock::GgaClock(const LogText& gga) {
+GgaClock::GgaClock(const LogTable& gga) {
+  // The stamp less the sentence's time for each line where both read.
   std::vector<double> offsets(gga.size(), std::numeric_limits<double>::quiet_NaN());
-  std::vector<double> utcs(gga.size(), 0);
-  std::atomic<std::size_t> read{0}, notTimes{0};
-  ForEachPiece((gga.size() + kPieceLines - 1) / kPieceLines, std::clamp(UsableCores(), 1u, 8u), [&](std::size_t p) {
-    std::size_t mineRead = 0, mineNot = 0;
-    for (std::size_t i = p * kPieceLines; i < std::min(gga.size(), (p + 1) * kPieceLines); ++i) {
-      const std::optional<LogStamp> stamp = ReadLogStamp(gga[i]);
-      if (!stamp) continue;
-      double utc = 0;
-      switch (ReadSentenceTime(AfterLogStamp(gga[i]), utc)) {
-        case SentenceTime::kRead:
-          ++mineRead;
-          utcs[i] = utc;
-          offsets[i] = WrappedTimeOfDay(static_cast<double>(stamp->ms) - utc);
-          break;
-        case SentenceTime::kNotATime:
-          ++mineNot;
-          break;
-        case SentenceTime::kNone:
-          break;
-      }
-    }
-    read += mineRead;
-    notTimes += mineNot;
-  });
+  std::size_t read = 0, notTimes = 0;
+  for (std::size_t i = 0; i < gga.size(); ++i) {
+    if (!gga.HasStamp(i)) continue;
+    if (gga.UtcRead(i) == SentenceTime::kNotATime) ++notTimes;
+    if (gga.UtcRead(i) != SentenceTime::kRead) continue;
+    ++read;
+    offsets[i] = WrappedTimeOfDay(static_cast<double>(gga.Stamp(i)->ms) - gga.Utc(i));
+  }
   // A field that holds numbers but no time of day, more than now and then:
   // the sentences' times are something else.
   if (read == 0 || notTimes * 1000 > read + notTimes) return;
@@ -232,7 +184,7 @@ GgaClock::GgaClock(const LogText& gga) {
   std::size_t agreeing = 0;  // lines in a row whose offsets agree
   for (std::size_t i = 0; i < gga.size(); ++i) {
     if (std::isnan(offsets[i])) continue;
-    double utc = utcs[i];
+    double utc = gga.Utc(i);
     if (!o.line.empty()) {
       // Running on across midnight and overnight stops.
       utc += std::floor(o.utc.back() / kDay) * kDay;
@@ -246,7 +198,6 @@ GgaClock::GgaClock(const LogText& gga) {
     o.line.push_back(i);
   }
   offsets = {};
-  utcs = {};
   const std::size_t n = o.line.size();
 
   // The offsets less the clock's drift.

@@ -51,7 +51,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "geodarix/merge/LogText.h"
+#include "geodarix/merge/LogTable.h"
 
 class GgaClock {
  public:
@@ -70,7 +70,7 @@ class GgaClock {
     double by = 0;                      // the new level less the old, ms (< 0: the clock set back)
   };
 
-  explicit GgaClock(const LogText& gga);
+  explicit GgaClock(const LogTable& gga);
 
   bool Known() const { return known_; }
   // Levels within this of each other are one clock, ms: kSameMs, or three

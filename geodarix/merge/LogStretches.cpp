@@ -21,7 +21,7 @@ constexpr std::size_t kPieceLines = 65536;
 
 }  // namespace
 
-LogStretches::LogStretches(const LogText& lines, bool byDate, std::vector<std::size_t> cuts,
+LogStretches::LogStretches(const LogTable& lines, bool byDate, std::vector<std::size_t> cuts,
                            std::vector<double> clockSteps)
     : byDate_(byDate), cuts_(std::move(cuts)), clockSteps_(std::move(clockSteps)) {
   std::sort(clockSteps_.begin(), clockSteps_.end());
@@ -30,14 +30,14 @@ LogStretches::LogStretches(const LogText& lines, bool byDate, std::vector<std::s
   MakeStretches(runs, FindStrays(runs));
 }
 
-void LogStretches::ReadStamps(const LogText& lines) {
+void LogStretches::ReadStamps(const LogTable& lines) {
   times_.assign(lines.size(), std::numeric_limits<double>::quiet_NaN());
   dated_.assign(lines.size(), 0);
   std::atomic<bool> withoutDate{false};
   lastStamped_.assign((lines.size() + kPieceLines - 1) / kPieceLines, std::nullopt);
   ForEachPiece(lastStamped_.size(), std::clamp(UsableCores(), 1u, 8u), [&](std::size_t p) {
     for (std::size_t i = p * kPieceLines; i < std::min(lines.size(), (p + 1) * kPieceLines); ++i) {
-      const std::optional<LogStamp> stamp = ReadLogStamp(lines[i]);
+      const std::optional<LogStamp> stamp = lines.Stamp(i);
       if (!stamp) continue;
       lastStamped_[p] = i;
       dated_[i] = byDate_ && stamp->day ? 1 : 0;

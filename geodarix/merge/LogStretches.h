@@ -27,7 +27,7 @@
 #include <optional>
 #include <vector>
 
-#include "geodarix/merge/LogText.h"
+#include "geodarix/merge/LogTable.h"
 #include "geodarix/merge/LogTime.h"
 
 class LogStretches {
@@ -77,7 +77,7 @@ class LogStretches {
   // known which lines of this log they fall between: a run that this log's
   // stamps leave the run before by about one of them may be that clock's
   // new time, and is no stray.
-  LogStretches(const LogText& lines, bool byDate, std::vector<std::size_t> cuts = {},
+  LogStretches(const LogTable& lines, bool byDate, std::vector<std::size_t> cuts = {},
                std::vector<double> clockSteps = {});
 
   const std::vector<Stretch>& Stretches() const { return stretches_; }
@@ -140,7 +140,7 @@ class LogStretches {
   // with its own date, the date gone on from for one without.
   long DatedDays(std::size_t i) const;
 
-  void ReadStamps(const LogText& lines);
+  void ReadStamps(const LogTable& lines);
   std::vector<Run> SplitIntoRuns();
   std::vector<bool> FindStrays(const std::vector<Run>& runs);
   void MakeStretches(const std::vector<Run>& runs, const std::vector<bool>& strays);

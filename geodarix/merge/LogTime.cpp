@@ -97,22 +97,6 @@ std::optional<LogStamp> ReadLogStamp(std::string_view line) {
   return LogStamp{DateDays(first), *ms};
 }
 
-namespace {
-
-std::optional<LogStamp> FirstLogStamp(const LogText& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (std::optional<LogStamp> stamp = ReadLogStamp(lines[i])) return stamp;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-bool LogIsDated(const LogText& lines) {
-  const std::optional<LogStamp> first = FirstLogStamp(lines);
-  return first && first->day;
-}
-
 std::string_view AfterLogStamp(std::string_view line) {
   std::size_t pos = 0;
   NextField(line, pos);

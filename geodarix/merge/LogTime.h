@@ -27,9 +27,6 @@ struct LogStamp {
 // Nothing when the line holds no readable time.
 std::optional<LogStamp> ReadLogStamp(std::string_view line);
 
-// Whether the first readable stamp of a log carries a date.
-bool LogIsDated(const LogText& lines);
-
 // The rest of the line after the first two blank-separated fields (empty when
 // there are fewer).
 std::string_view AfterLogStamp(std::string_view line);

@@ -601,7 +601,7 @@ void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedSh
 // without showing it, or sets its clock back by up to an hour where the GGA
 // log shows no step: two clocks.
 std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretches& gga, const GgaClock& clock,
-                                                           const LogText& lines, std::optional<LogStretches>& sensor) {
+                                                           const LogTable& lines, std::optional<LogStretches>& sensor) {
   const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor);
   if (!found) return std::nullopt;
   const std::vector<std::size_t>& after = found->after;
@@ -656,8 +656,8 @@ TimeScaleDoubt SlewedSensorLines(const LogStretches& gga, const GgaClock::Slew& 
 
 }  // namespace
 
-LogTimeScale::LogTimeScale(const LogText& gga, const LogText& sensor, long double limit)
-    : byDate_(LogIsDated(gga) && LogIsDated(sensor)) {
+LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long double limit)
+    : byDate_(gga.Dated() && sensor.Dated()) {
   // The PC clock's offset from the GGA sentences' times: a stretch of the GGA
   // log begins wherever it steps.
   GgaClock clock(gga);

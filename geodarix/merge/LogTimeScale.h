@@ -69,7 +69,7 @@
 #include <utility>
 #include <vector>
 
-#include "geodarix/merge/LogText.h"
+#include "geodarix/merge/LogTable.h"
 #include "geodarix/merge/LogTime.h"
 
 // A line's place: its stamp as read, moved by whole days and, where a clock
@@ -120,7 +120,7 @@ class LogTimeScale {
  public:
   // `limit`: the longest time between two GGA lines that a depth between
   // them takes its position from, ms.
-  LogTimeScale(const LogText& gga, const LogText& sensor, long double limit);
+  LogTimeScale(const LogTable& gga, const LogTable& sensor, long double limit);
 
   // Whether stamps count from their dates: both logs carry them.
   bool ByDate() const { return byDate_; }

@@ -19,53 +19,20 @@
 #include "geodarix/merge/RisingSearch.h"
 #include "geodarix/files/SvpTable.h"
 #include "platform/OrderedPieces.h"
-#include "platform/NmeaFields.h"
 #include "platform/NumberText.h"
 #include "platform/TemplateScanner.h"
 #include "platform/UsableCores.h"
 
 namespace {
 
-// One GGA line, read once: its time on the merge's time scale (that of the
-// line before when it has no stamp) unless it has no place there, its
-// stretch, and, when the sentence reads whole, its signed position and fix
-// quality.
+// One GGA line's time on the merge's time scale (that of the line before
+// when it has no stamp) unless it has no place there, and its stretch; its
+// fix is the log table's.
 struct GgaFix {
   long double time = 0;
   bool placed = false;
-  bool usable = false;
   int stretch = -1;
-  long double latitude = 0;   // decimal degrees, south negative
-  long double longitude = 0;  // decimal degrees, west negative
-  long fix = 0;
 };
-
-// The sentence must read whole with the GGA template; the position then comes
-// from its fields, hemispheres applied.
-std::optional<GgaFix> ReadGgaSentence(std::string_view sentence) {
-  long double latitude = 0, longitude = 0, hdop = 0, altitude = 0;
-  long fix = 0, satellites = 0;
-  if (ScanTemplate(sentence, "%*6s,%*Lf,%Lf,%*2s %Lf,%*2s %ld,%ld,%Lf,%Lf,%*2s",
-                   {&latitude, &longitude, &fix, &satellites, &hdop, &altitude}) != 6) {
-    return std::nullopt;
-  }
-  // The first six comma-separated fields, as views: one sentence a fix makes
-  // no strings.
-  std::string_view fields[6];
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < 6; ++i) {
-    if (start > sentence.size()) return std::nullopt;
-    const std::size_t end = std::min(sentence.find(',', start), sentence.size());
-    fields[i] = sentence.substr(start, end - start);
-    start = end + 1;
-  }
-  GgaFix read;
-  read.usable = true;
-  read.latitude = NMEAToDegrees(fields[2], fields[3]);
-  read.longitude = NMEAToDegrees(fields[4], fields[5]);
-  read.fix = fix;
-  return read;
-}
 
 // Depth lines or GGA lines per piece of work: a piece of records is about a
 // megabyte of text.
@@ -73,22 +40,17 @@ constexpr std::size_t kPieceLines = 4096;
 
 unsigned Threads() { return std::clamp(UsableCores(), 1u, 8u); }
 
-std::vector<GgaFix> ReadGgaLog(const LogText& lines, const LogPlaces& places) {
-  // Every line reads on its own, so pieces of the log are read on several
-  // threads; only a line without a stamp takes the time of the line before.
+std::vector<GgaFix> ReadGgaLog(const LogTable& lines, const LogPlaces& places) {
+  // Every line takes its place on its own, so pieces of the log are placed on
+  // several threads; only a line without a stamp takes the time of the line
+  // before.
   std::vector<GgaFix> fixes(lines.size());
-  std::vector<char> stamped(lines.size(), 0);
   ForEachPiece((lines.size() + kPieceLines - 1) / kPieceLines, Threads(), [&](std::size_t p) {
     std::size_t hint = 0;
     for (std::size_t i = p * kPieceLines; i < std::min(lines.size(), (p + 1) * kPieceLines); ++i) {
-      const std::string_view line = lines[i];
       const std::optional<LinePlace>& place = places.At(i, hint);
-      // A line without a readable time has no readable sentence either.
-      const std::optional<LogStamp> stamp = ReadLogStamp(line);
-      if (!stamp) continue;
-      stamped[i] = 1;
-      if (std::optional<GgaFix> read = ReadGgaSentence(AfterLogStamp(line))) fixes[i] = *read;
-      if (!place) continue;
+      const std::optional<LogStamp> stamp = lines.Stamp(i);
+      if (!stamp || !place) continue;
       fixes[i].placed = true;
       fixes[i].stretch = place->stretch;
       fixes[i].time = places.Time(*stamp, *place);
@@ -96,7 +58,7 @@ std::vector<GgaFix> ReadGgaLog(const LogText& lines, const LogPlaces& places) {
   });
   std::size_t hint = 0;
   for (std::size_t i = 1; i < fixes.size(); ++i) {
-    if (stamped[i] != 0 || !fixes[i - 1].placed) continue;
+    if (lines.HasStamp(i) || !fixes[i - 1].placed) continue;
     if (const std::optional<LinePlace>& place = places.At(i, hint)) {
       fixes[i].placed = true;
       fixes[i].stretch = place->stretch;
@@ -190,6 +152,8 @@ namespace {
 struct MergeContext {
   const LogText& gga;
   const LogText& sensor;
+  const LogTable& ggaTable;
+  const LogTable& sensorTable;
   const MergeSettings& settings;
   MergeNumbers numbers;
   const char* depthTemplate;
@@ -207,13 +171,13 @@ struct StampedAround {
   std::vector<std::optional<std::size_t>> before, after;
 };
 
-StampedAround StampedLinesAround(const LogText& sensor, std::size_t pieces) {
+StampedAround StampedLinesAround(const LogTable& sensor, std::size_t pieces) {
   StampedAround around{std::vector<std::optional<std::size_t>>(pieces),
                        std::vector<std::optional<std::size_t>>(pieces)};
   for (std::size_t p = 1; p < pieces; ++p) {
     around.before[p] = around.before[p - 1];
     for (std::size_t s = p * kPieceLines; s-- > (p - 1) * kPieceLines;) {
-      if (ReadLogStamp(sensor[s])) {
+      if (sensor.HasStamp(s)) {
         around.before[p] = s;
         break;
       }
@@ -222,7 +186,7 @@ StampedAround StampedLinesAround(const LogText& sensor, std::size_t pieces) {
   for (std::size_t p = pieces - 1; p-- > 0;) {
     around.after[p] = around.after[p + 1];
     for (std::size_t s = (p + 1) * kPieceLines; s < std::min(sensor.size(), (p + 2) * kPieceLines); ++s) {
-      if (ReadLogStamp(sensor[s])) {
+      if (sensor.HasStamp(s)) {
         around.after[p] = s;
         break;
       }
@@ -237,7 +201,7 @@ std::optional<long double> TimeOf(const MergeContext& context, std::optional<std
   if (!line) return std::nullopt;
   std::size_t hint = 0;
   const std::optional<LinePlace>& place = context.sensorPlaces.At(*line, hint);
-  return place ? std::optional(context.sensorPlaces.Time(*ReadLogStamp(context.sensor[*line]), *place))
+  return place ? std::optional(context.sensorPlaces.Time(*context.sensorTable.Stamp(*line), *place))
                : std::nullopt;
 }
 
@@ -252,7 +216,8 @@ std::optional<long double> TimeOf(const MergeContext& context, std::optional<std
 long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
                 std::optional<std::size_t> stampedBefore, std::optional<std::size_t> stampedAfter,
                 std::string& text) {
-  const auto& [gga, sensor, settings, numbers, depthTemplate, sensorPlaces, fixes, latest, velocities] = context;
+  const auto& [gga, sensor, ggaTable, sensorTable, settings, numbers, depthTemplate, sensorPlaces, fixes, latest,
+               velocities] = context;
   const auto [limit, tide, draft, soundVelocity] = numbers;
   long records = 0;
   std::size_t placeHint = 0, fixHint = 0;
@@ -262,11 +227,11 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
     const std::optional<LinePlace>& place = sensorPlaces.At(s, placeHint);
-    if (const std::optional<LogStamp> stamp = ReadLogStamp(line)) {
+    if (const std::optional<LogStamp> stamp = sensorTable.Stamp(s)) {
       sensorTime = place ? std::optional(sensorPlaces.Time(*stamp, *place)) : std::nullopt;
     } else if (sensorTime && s >= runEnd) {
       runEnd = s + 1;
-      while (runEnd < to && !ReadLogStamp(sensor[runEnd])) ++runEnd;
+      while (runEnd < to && !sensorTable.HasStamp(runEnd)) ++runEnd;
       const std::optional<long double> nextTime = TimeOf(context, runEnd < to ? runEnd : stampedAfter);
       runTimed = !nextTime || *nextTime - *sensorTime <= limit;
     }
@@ -279,15 +244,17 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
     const GgaFix& before = fixes[later - 1];
     const GgaFix& after = fixes[later];
     if (!before.placed || before.stretch != after.stretch || after.time - before.time > limit) continue;
-    if (!before.usable || !after.usable) continue;
+    const std::optional<GgaSentenceFix>& from = ggaTable.Fix(later - 1);
+    const std::optional<GgaSentenceFix>& to = ggaTable.Fix(later);
+    if (!from || !to) continue;
 
     double depth = 0;
     if (ScanTemplate(line, depthTemplate, {&depth}) != 1) continue;
 
     const long double f = (t - before.time) / (after.time - before.time);
-    const long double latitude = before.latitude + f * (after.latitude - before.latitude);
+    const long double latitude = from->latitude + f * (to->latitude - from->latitude);
     const long double longitude =
-        WrappedLongitude(before.longitude + f * WrappedLongitude(after.longitude - before.longitude));
+        WrappedLongitude(from->longitude + f * WrappedLongitude(to->longitude - from->longitude));
 
     float velocity = soundVelocity;
     if (settings.useSvp) {
@@ -310,7 +277,7 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
     text += ' ';
     AppendFloatToStrFixed(text, velocity, 18, settings.distDecimals);
     text += " Fix ";
-    AppendInteger(text, before.fix);
+    AppendInteger(text, from->fix);
     text += ",Raw_SBES_Begin->,";
     text += line;
     text += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
@@ -337,17 +304,17 @@ namespace {
 // The days from the GGA log's dates to the sensor log's where moving the
 // sensor log back by them lays its time over the GGA log's; 0 where the logs
 // already meet, or never would.
-long DaysApart(const LogText& gga, const LogText& sensor) {
+long DaysApart(const LogTable& gga, const LogTable& sensor) {
   // A log's first and last dated stamp, ms.
-  const auto span = [](const LogText& lines) -> std::optional<std::pair<long double, long double>> {
+  const auto span = [](const LogTable& lines) -> std::optional<std::pair<long double, long double>> {
     std::optional<long double> first, last;
     for (std::size_t i = 0; i < lines.size() && !first; ++i) {
-      if (const std::optional<LogStamp> stamp = ReadLogStamp(lines[i]); stamp && stamp->day) {
+      if (const std::optional<LogStamp> stamp = lines.Stamp(i); stamp && stamp->day) {
         first = *stamp->day * kDayMs + stamp->ms;
       }
     }
     for (std::size_t i = lines.size(); i-- > 0 && !last;) {
-      if (const std::optional<LogStamp> stamp = ReadLogStamp(lines[i]); stamp && stamp->day) {
+      if (const std::optional<LogStamp> stamp = lines.Stamp(i); stamp && stamp->day) {
         last = *stamp->day * kDayMs + stamp->ms;
       }
     }
@@ -391,7 +358,8 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
   }
   // Every line of both logs gets its place in time first; where that cannot
   // be told, nothing is written.
-  const LogTimeScale scale(gga, sensor, numbers.limit);
+  const LogTable ggaTable(gga, LogTable::Kind::kGga), sensorTable(sensor, LogTable::Kind::kSensor);
+  const LogTimeScale scale(ggaTable, sensorTable, numbers.limit);
   if (const std::optional<TimeScaleDoubt>& doubt = scale.Doubt()) {
     merged.oneTimeScale = false;
     merged.doubtFirst = LogStampText(sensor[doubt->firstLine]);
@@ -403,18 +371,20 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
   if (!merged.written) return merged;
   MergeContext context{gga,
                        sensor,
+                       ggaTable,
+                       sensorTable,
                        settings,
                        numbers,
                        depthTemplate,
                        scale.Sensor(),
-                       ReadGgaLog(gga, scale.Gga()),
+                       ReadGgaLog(ggaTable, scale.Gga()),
                        {},
                        settings.useSvp ? SvpVelocities(svpTable) : std::unordered_map<int, float>{}};
   context.latest = LatestTimes(context.fixes);
   // Every depth line finds its positions on its own, so the pieces are made
   // on several threads at once.
   const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
-  const StampedAround stamped = StampedLinesAround(sensor, pieces);
+  const StampedAround stamped = StampedLinesAround(sensorTable, pieces);
   // A record holds its two raw lines and about 130 characters more.
   const std::size_t pieceBytes =
       kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +
@@ -488,7 +458,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
         spare.push_back(std::move(text));
         return written;
       });
-  if (merged.written && merged.records == 0 && scale.ByDate()) merged.datesApart = DaysApart(gga, sensor);
+  if (merged.written && merged.records == 0 && scale.ByDate()) merged.datesApart = DaysApart(ggaTable, sensorTable);
   return merged;
 }
 

@@ -211,7 +211,8 @@ TEST(LogTimeScale, AnUndatedLogCrossesMidnightAndStraysHaveNoPlace) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> lines;
     for (const std::string& time : c.times) lines.push_back("COM1 " + time + " $GPGGA,x");
-    const LogTimeScale scale(lines, LogText(), 3000);
+    const LogText text(lines), none;
+    const LogTimeScale scale(LogTable(text, LogTable::Kind::kGga), LogTable(none, LogTable::Kind::kSensor), 3000);
     std::vector<std::optional<int>> days;
     std::optional<long double> last;
     std::size_t hint = 0;
