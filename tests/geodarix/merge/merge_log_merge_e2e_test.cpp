@@ -118,13 +118,17 @@ TEST(LogMergeE2E, SondarixRawLogsMergeToTheSimulatorsTrack) {
     ASSERT_TRUE(s->gnss.Connected()) << s->gnss.OpenError();
     ASSERT_TRUE(s->echo.Connected()) << s->echo.OpenError();
   }
-  for (auto& s : sessions) s->sim->Start();
+  // What each receiver will have logged is known before the simulators
+  // start: the tool runs block this thread, and the receivers read only
+  // while its event loop runs. Lines held back meanwhile would be read at
+  // once and stamped alike, and their stamps would tell no time.
   std::map<const TTavmorSerialGPS*, std::string> expected;
   for (auto& s : sessions) {
     const QString script = QString::fromStdString(s->script);
     expected[&s->gnss] = RunTool({"expect-log", script, "--channel", "gnss"});
     expected[&s->echo] = RunTool({"expect-log", script, "--channel", "echo"});
   }
+  for (auto& s : sessions) s->sim->Start();
   // Wait until every raw log holds as many lines as the simulator sent.
   auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
   ASSERT_TRUE(RunUntil([&] {
