@@ -69,13 +69,12 @@ bool FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& line
 std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
                                                  const LogStretches& sensor) {
   const std::vector<GgaClock::Step>& steps = clock.Steps();
-  SensorSteps found;
-  std::vector<std::size_t>& after = found.after;
   const std::vector<std::size_t> sensorLines = LinesInStretches(sensor);
   if (sensorLines.empty()) {
-    after.assign(steps.size(), sensor.Lines());
-    found.unsure = after;
-    return found;
+    SensorSteps none;
+    none.after.assign(steps.size(), sensor.Lines());
+    none.unsure = none.after;
+    return none;
   }
   // The GGA log's running time at the lines on either side of each step.
   const std::vector<std::size_t> ggaLines = LinesInStretches(gga);
@@ -110,83 +109,98 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
   constexpr double kHour = 3600000;
   while (-begin > ggaEnd + kHour && -(begin + kDay) >= 0) begin += kDay;
   while (-begin < -kHour && -(begin - kDay) <= ggaEnd) begin -= kDay;
-  const double usual = sensor.Cadence();
-  std::size_t cursor = 0;  // the first sensor line not known to come before the step
-  double cursorRunning = 0;
-  std::vector<double> running;
-  for (std::size_t k = 0; k < steps.size(); ++k) {
-    const double by = steps[k].by, tolerance = clock.Same();
-    // Lines up to `latest` may come before the step, lines from `earliest` on after it.
-    const double earliest = begin + beforeAt[k] + by, latest = begin + afterAt[k] - by;
-    const double back = LogStretches::kJitterMs + std::fabs(by);
-    // The sensor lines from the cursor to the first that can only come after the step.
-    running.assign(1, cursorRunning);
-    std::size_t q = cursor;
-    while (running.back() <= latest + tolerance && q + 1 < sensorLines.size()) {
-      running.push_back(running.back() +
-                        RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back));
-      ++q;
-    }
-    const bool pastEnd = running.back() <= latest + tolerance;  // the log ends before the step is over
-    if (!pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
-        q + 1 < sensorLines.size() &&
-        running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
-            earliest - tolerance) {
-      // A clock set on leaves its stamps a gap that no line of one clock can
-      // fall into: two lines there were stamped by another clock.
-      return std::nullopt;
-    }
-    // Splits p: walked lines [0, p) come before the step. Lines that can only
-    // come before it are all before p.
-    std::size_t first = 0;
-    for (std::size_t w = 0; w < running.size(); ++w) {
-      if (running[w] < earliest - tolerance) first = w + 1;
-    }
-    // A line stamped where neither clock could have stamped it (a clock set
-    // on by more than the time between the GGA lines) counts as after it.
-    const std::size_t last = pastEnd ? running.size() : running.size() - 1;
-    first = std::min(first, last);
-    std::optional<std::size_t> split;
-    if (first == last) {
-      split = first;
-    } else {
-      // Where the sensor's stamps show the step, or have a gap for it. One
-      // clock's stamps step back only where it was set back, so a set back
-      // that fell into a stop shorter than itself is where they step back
-      // while the time goes on, before any gap.
-      double best = -tolerance;
-      std::optional<std::size_t> gap, stepsBack;
-      for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
-        const double step = running[p] - running[p - 1];
-        const double shows = std::fabs(step - by - usual) - std::fabs(step - usual);
-        if (shows < best) {
-          best = shows;
-          split = p;
-        }
-        if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
-        if (!stepsBack && by < 0 && step < -LogStretches::kJitterMs && step - by > usual) stepsBack = p;
+  // With dates on both logs, the dates tell the whole days between them as
+  // well (depths from the day after the fixes began); where the stamps do not
+  // follow one clock on that reading (a date set wrong), the times of day
+  // alone are read as above.
+  const auto placed = [&](double begin) -> std::optional<SensorSteps> {
+    SensorSteps found;
+    std::vector<std::size_t>& after = found.after;
+    const double usual = sensor.Cadence();
+    std::size_t cursor = 0;  // the first sensor line not known to come before the step
+    double cursorRunning = 0;
+    std::vector<double> running;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const double by = steps[k].by, tolerance = clock.Same();
+      // Lines up to `latest` may come before the step, lines from `earliest` on after it.
+      const double earliest = begin + beforeAt[k] + by, latest = begin + afterAt[k] - by;
+      const double back = LogStretches::kJitterMs + std::fabs(by);
+      // The sensor lines from the cursor to the first that can only come after the step.
+      running.assign(1, cursorRunning);
+      std::size_t q = cursor;
+      while (running.back() <= latest + tolerance && q + 1 < sensorLines.size()) {
+        running.push_back(running.back() +
+                          RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back));
+        ++q;
       }
-      if (!split) split = stepsBack ? stepsBack : gap;
+      const bool pastEnd = running.back() <= latest + tolerance;  // the log ends before the step is over
+      if (!pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
+          q + 1 < sensorLines.size() &&
+          running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
+              earliest - tolerance) {
+        // A clock set on leaves its stamps a gap that no line of one clock can
+        // fall into: two lines there were stamped by another clock.
+        return std::nullopt;
+      }
+      // Splits p: walked lines [0, p) come before the step. Lines that can only
+      // come before it are all before p.
+      std::size_t first = 0;
+      for (std::size_t w = 0; w < running.size(); ++w) {
+        if (running[w] < earliest - tolerance) first = w + 1;
+      }
+      // A line stamped where neither clock could have stamped it (a clock set
+      // on by more than the time between the GGA lines) counts as after it.
+      const std::size_t last = pastEnd ? running.size() : running.size() - 1;
+      first = std::min(first, last);
+      std::optional<std::size_t> split;
+      if (first == last) {
+        split = first;
+      } else {
+        // Where the sensor's stamps show the step, or have a gap for it. One
+        // clock's stamps step back only where it was set back, so a set back
+        // that fell into a stop shorter than itself is where they step back
+        // while the time goes on, before any gap.
+        double best = -tolerance;
+        std::optional<std::size_t> gap, stepsBack;
+        for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
+          const double step = running[p] - running[p - 1];
+          const double shows = std::fabs(step - by - usual) - std::fabs(step - usual);
+          if (shows < best) {
+            best = shows;
+            split = p;
+          }
+          if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
+          if (!stepsBack && by < 0 && step < -LogStretches::kJitterMs && step - by > usual) stepsBack = p;
+        }
+        if (!split) split = stepsBack ? stepsBack : gap;
+      }
+      std::size_t unsure = split ? *split : first;
+      if (!split && !pastEnd && FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
+        split = last;
+      }
+        if (!split) return std::nullopt;
+      if (*split >= running.size()) {
+        after.push_back(sensor.Lines());
+        found.unsure.push_back(unsure >= running.size() ? sensor.Lines() : sensorLines[cursor + unsure]);
+        cursor = sensorLines.size() - 1;
+        cursorRunning = running.back();
+        // Every later step falls after the log's end as well.
+        after.resize(steps.size(), sensor.Lines());
+        found.unsure.resize(steps.size(), sensor.Lines());
+        break;
+      }
+      found.unsure.push_back(sensorLines[cursor + unsure]);
+      cursor += *split;
+      cursorRunning = running[*split];
+      after.push_back(sensorLines[cursor]);
     }
-    std::size_t unsure = split ? *split : first;
-    if (!split && !pastEnd && FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
-      split = last;
+    return found;
+  };
+  if (gga.ByDate() && sensor.ByDate()) {
+    const double dated = gga.RunningTime(ggaLines[0], 0) - sensor.RunningTime(sensorLines[0], 0);
+    if (std::fabs(dated - begin) > kHour) {
+      if (std::optional<SensorSteps> found = placed(dated)) return found;
     }
-      if (!split) return std::nullopt;
-    if (*split >= running.size()) {
-      after.push_back(sensor.Lines());
-      found.unsure.push_back(unsure >= running.size() ? sensor.Lines() : sensorLines[cursor + unsure]);
-      cursor = sensorLines.size() - 1;
-      cursorRunning = running.back();
-      // Every later step falls after the log's end as well.
-      after.resize(steps.size(), sensor.Lines());
-      found.unsure.resize(steps.size(), sensor.Lines());
-      break;
-    }
-    found.unsure.push_back(sensorLines[cursor + unsure]);
-    cursor += *split;
-    cursorRunning = running[*split];
-    after.push_back(sensorLines[cursor]);
   }
-  return found;
+  return placed(begin);
 }

@@ -8,9 +8,11 @@
 // How a step is found among the sensor lines. Each log's stamps are read as
 // a running time that goes on across midnight and overnight stops, and steps
 // back only at a clock set back. The two running times agree where the logs
-// begin. Sensor lines stamped before the earlier GGA line's time plus the
-// step can only come before the step; those stamped after the later GGA
-// line's time less the step can only come after it. Between the two, the
+// begin: as their dates tell where both logs carry them, else (or where the
+// dates do not give one clock) by their times of day. Sensor lines stamped
+// before the earlier GGA line's time plus the step can only come before the
+// step; those stamped after the later GGA line's time less the step can
+// only come after it. Between the two, the
 // step is where the sensor's own stamps show it: the step from one line to
 // the next that lies nearer to the usual step plus the clock's than to the
 // usual step. Where the sensor log has a gap there instead, or no line at

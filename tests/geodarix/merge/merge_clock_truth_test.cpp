@@ -282,7 +282,9 @@ const Row kRows[] = {
        plan.garbles = {{false, 1800, 150, false, 3 * h, 0}};
        return plan;
      }},
-    // Dated: a GGA log of 28 h with steps either way, depths 26 h after its start.
+    // Dated: a GGA log of 28 h with steps either way, depths 26 h after its
+    // start. The dates, not the times of day, tell which day's steps the
+    // depths lie among.
     {"dated: depths 26 h after the start of a GGA log with steps either way",
      [] {
        SurveyPlan plan = Survey(8 * h, kDay + 12 * h, 1000, 250);
@@ -293,8 +295,7 @@ const Row kRows[] = {
          plan.ggaClock.Step(t, (i % 2 ? 1 : -1) * (1500 + 20.0 * (i % 7)));
        }
        return plan;
-     },
-     kStillWrong},
+     }},
     // Set back 2 s while the PC is busy: both ports read up to 1 s late.
     {"a set back of 2 s while the PC is busy",
      [] {
