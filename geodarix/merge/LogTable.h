@@ -26,6 +26,7 @@ class LogTable {
  public:
   enum class Kind { kSensor, kGga };
 
+  // `lines` must outlive the table, which reads them and keeps a reference.
   LogTable(const LogText& lines, Kind kind);
 
   const LogText& Lines() const { return lines_; }
