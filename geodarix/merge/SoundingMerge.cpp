@@ -164,14 +164,14 @@ struct MergeContext {
 };
 
 // The last depth line with a stamp before each piece of lines, and the first
-// after it: each piece is searched from its ends only, and what it found is
-// handed on to the pieces beyond it, so that lines without stamps are read
-// once.
+// after it with a stamp and a place: each piece is searched from its ends
+// only, and what it found is handed on to the pieces beyond it, so that
+// lines without stamps are read once.
 struct StampedAround {
   std::vector<std::optional<std::size_t>> before, after;
 };
 
-StampedAround StampedLinesAround(const LogTable& sensor, std::size_t pieces) {
+StampedAround StampedLinesAround(const LogTable& sensor, const LogPlaces& places, std::size_t pieces) {
   StampedAround around{std::vector<std::optional<std::size_t>>(pieces),
                        std::vector<std::optional<std::size_t>>(pieces)};
   for (std::size_t p = 1; p < pieces; ++p) {
@@ -185,8 +185,9 @@ StampedAround StampedLinesAround(const LogTable& sensor, std::size_t pieces) {
   }
   for (std::size_t p = pieces - 1; p-- > 0;) {
     around.after[p] = around.after[p + 1];
+    std::size_t hint = 0;
     for (std::size_t s = (p + 1) * kPieceLines; s < std::min(sensor.size(), (p + 2) * kPieceLines); ++s) {
-      if (sensor.HasStamp(s)) {
+      if (sensor.HasStamp(s) && places.At(s, hint)) {
         around.after[p] = s;
         break;
       }
@@ -209,10 +210,10 @@ std::optional<long double> TimeOf(const MergeContext& context, std::optional<std
 // many. A depth takes its position between two GGA lines one after the other
 // in one stretch of the GGA log, the earlier at or before its time and the
 // later after it, at most the limit apart. A depth line without a readable
-// stamp counts with the time read last, unless the next stamp shows that
-// its lines were read over more than the limit: their times are then known
-// no better than a position across a gap over the limit, and they get no
-// record.
+// stamp counts with the time read last, unless the next stamp with a place
+// shows that its lines were read over more than the limit: their times are
+// then known no better than a position across a gap over the limit, and
+// they get no record.
 long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
                 std::optional<std::size_t> stampedBefore, std::optional<std::size_t> stampedAfter,
                 std::string& text) {
@@ -224,6 +225,7 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
   std::optional<long double> sensorTime = TimeOf(context, stampedBefore);
   std::size_t runEnd = from;  // lines up to here without stamps are judged
   bool runTimed = true;
+  std::size_t nextPlaced = from, nextHint = 0;  // the first line from here on with a stamp and a place
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
     const std::optional<LinePlace>& place = sensorPlaces.At(s, placeHint);
@@ -232,7 +234,11 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
     } else if (sensorTime && s >= runEnd) {
       runEnd = s + 1;
       while (runEnd < to && !sensorTable.HasStamp(runEnd)) ++runEnd;
-      const std::optional<long double> nextTime = TimeOf(context, runEnd < to ? runEnd : stampedAfter);
+      nextPlaced = std::max(nextPlaced, runEnd);
+      while (nextPlaced < to && !(sensorTable.HasStamp(nextPlaced) && sensorPlaces.At(nextPlaced, nextHint))) {
+        ++nextPlaced;
+      }
+      const std::optional<long double> nextTime = TimeOf(context, nextPlaced < to ? nextPlaced : stampedAfter);
       runTimed = !nextTime || *nextTime - *sensorTime <= limit;
     }
     if (!sensorTime || (s < runEnd && !runTimed)) continue;
@@ -384,7 +390,7 @@ MergeOutcome Merge(const LogText& gga, const LogText& sensor, const std::vector<
   // Every depth line finds its positions on its own, so the pieces are made
   // on several threads at once.
   const std::size_t pieces = (sensor.size() + kPieceLines - 1) / kPieceLines;
-  const StampedAround stamped = StampedLinesAround(sensorTable, pieces);
+  const StampedAround stamped = StampedLinesAround(sensorTable, scale.Sensor(), pieces);
   // A record holds its two raw lines and about 130 characters more.
   const std::size_t pieceBytes =
       kPieceLines * ((sensor.Bytes() / std::max<std::size_t>(1, sensor.size())) +

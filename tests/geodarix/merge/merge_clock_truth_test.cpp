@@ -204,6 +204,11 @@ const Row kRows[] = {
     // time read last is not theirs, and they have no record.
     {"a run of depth stamps that cannot be read: the sweep's day 25",
      [] { return RandomSurveyPlan(25, SurveyKind::kGarbledRuns); }},
+    // 379 depth stamps that cannot be read, then a run garbled 7.3 h back:
+    // the first stamp after the unreadable ones with a place shows that
+    // they were read over 6 min, and they have no record.
+    {"depth stamps that cannot be read, then garbled ones: the sweep's day 15",
+     [] { return RandomSurveyPlan(15, SurveyKind::kGarbledRuns); }},
     // Dated: 217 GGA stamps in a row garbled 12.9 h and a day on, a level
     // of their own by their offsets; placed by their dates, they would stand
     // after the fixes read after them, and every later depth lost its fixes.
