@@ -322,9 +322,11 @@ GgaClock::GgaClock(const LogTable& gga) {
       const auto from = static_cast<std::size_t>(levelOf[*lastOn]), to = static_cast<std::size_t>(levelOf[p]);
       // A line read late next to the step, its offset above both levels'
       // floors, could lie on either level: the step is known only to fall
-      // between lines read about on time.
+      // between lines read about on time. A line the other level would have
+      // read later than a busy PC holds lines lies on its own.
       const auto either = [&](std::size_t x, std::size_t own, std::size_t other) {
-        return level[x] - floors[own] > same_ && level[x] >= floors[other];
+        return level[x] - floors[own] > same_ && level[x] >= floors[other] &&
+               level[x] - floors[other] <= LogStretches::kJitterMs;
       };
       // The search may leave a few lines at the new floor in the piece before
       // (or at the old one in the piece after), where they cost less than a
