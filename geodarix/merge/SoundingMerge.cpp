@@ -183,12 +183,12 @@ StampedAround StampedLinesAround(const LogTable& sensor, const LogPlaces& places
       }
     }
   }
-  for (std::size_t p = pieces - 1; p-- > 0;) {
-    around.after[p] = around.after[p + 1];
+  for (std::size_t p = pieces; p-- > 1;) {
+    around.after[p - 1] = around.after[p];
     std::size_t hint = 0;
-    for (std::size_t s = (p + 1) * kPieceLines; s < std::min(sensor.size(), (p + 2) * kPieceLines); ++s) {
+    for (std::size_t s = p * kPieceLines; s < std::min(sensor.size(), (p + 1) * kPieceLines); ++s) {
       if (sensor.HasStamp(s) && places.At(s, hint)) {
-        around.after[p] = s;
+        around.after[p - 1] = s;
         break;
       }
     }

@@ -600,6 +600,12 @@ TEST(SoundingMerge, WritesTheHeaderAndTheWholeRecord) {
                 ",<-Raw_SBES_End,Raw_GPS_Begin->," + a + ",<-Raw_GPS_End\r\n");
   settings.useSvp = true;
   EXPECT_EQ(LogLines(MergeSoundingLogs({a, b}, {s}, {}, settings).text)[4], "Sound Velocity: SV Profile Used");
+  // Either log empty: the header alone.
+  for (const auto& [gga, sensor] : {std::pair<Lines, Lines>{{a, b}, {}}, std::pair<Lines, Lines>{{}, {s}}}) {
+    const MergedSoundings none = MergeSoundingLogs(gga, sensor, {}, settings);
+    EXPECT_EQ(LogLines(none.text).size(), 6u);
+    EXPECT_EQ(none.records, 0);
+  }
 }
 
 TEST(SoundingMerge, ReadsTheDepthOfEachTelegramKind) {
