@@ -250,17 +250,17 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
     const GgaFix& before = fixes[later - 1];
     const GgaFix& after = fixes[later];
     if (!before.placed || before.stretch != after.stretch || after.time - before.time > limit) continue;
-    const std::optional<GgaSentenceFix>& from = ggaTable.Fix(later - 1);
-    const std::optional<GgaSentenceFix>& to = ggaTable.Fix(later);
-    if (!from || !to) continue;
+    const std::optional<GgaSentenceFix>& fixBefore = ggaTable.Fix(later - 1);
+    const std::optional<GgaSentenceFix>& fixAfter = ggaTable.Fix(later);
+    if (!fixBefore || !fixAfter) continue;
 
     double depth = 0;
     if (ScanTemplate(line, depthTemplate, {&depth}) != 1) continue;
 
     const long double f = (t - before.time) / (after.time - before.time);
-    const long double latitude = from->latitude + f * (to->latitude - from->latitude);
+    const long double latitude = fixBefore->latitude + f * (fixAfter->latitude - fixBefore->latitude);
     const long double longitude =
-        WrappedLongitude(from->longitude + f * WrappedLongitude(to->longitude - from->longitude));
+        WrappedLongitude(fixBefore->longitude + f * WrappedLongitude(fixAfter->longitude - fixBefore->longitude));
 
     float velocity = soundVelocity;
     if (settings.useSvp) {
@@ -283,7 +283,7 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
     text += ' ';
     AppendFloatToStrFixed(text, velocity, 18, settings.distDecimals);
     text += " Fix ";
-    AppendInteger(text, from->fix);
+    AppendInteger(text, fixBefore->fix);
     text += ",Raw_SBES_Begin->,";
     text += line;
     text += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
