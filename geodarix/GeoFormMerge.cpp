@@ -341,22 +341,22 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
   }
   if (!run.outcome.oneTimeScale) {
     const QString lines =
-        "the sensor lines stamped from " + FromBytes(run.outcome.doubtFirst) + " to " + FromBytes(run.outcome.doubtLast);
+        "sensor lines stamped from " + FromBytes(run.outcome.doubtFirst) + " to " + FromBytes(run.outcome.doubtLast);
     QString why;
     switch (run.outcome.doubtReason) {
       case DoubtReason::kDay:
-        why = "The" + lines.mid(3) +
+        why = "The " + lines +
               " find GGA positions at their times of day on two different days, and times of day alone "
               "cannot tell which day is theirs.\n"
               "Merge that part of the sensor log on its own with the GGA lines of its day, or log with dates.";
         break;
       case DoubtReason::kClock:
-        why = "The" + lines.mid(3) +
+        why = "The " + lines +
               " were stamped while the PC's clock was slewed or set again and again, and no one setting of the "
               "clock places them.\nMerge the sensor log without that part.";
         break;
       case DoubtReason::kStamps:
-        why = "Beside " + lines +
+        why = "Beside the " + lines +
               ", a log holds more stamps in a row, each garbled its own way, than can be told from its own "
               "time.\nMend those stamps, or merge the sensor log without that part.";
         break;
