@@ -224,6 +224,44 @@ struct Solution {
   std::optional<std::size_t> unbounded;
 };
 
+// Lines at the end of a stretch and at the start of the next whose stamps'
+// floor tells how far a clock was set between them.
+constexpr std::size_t kFloorLines = 20;
+
+// How far the sensor log's own clock was set back after stretch i, ms, where
+// it logs on without a pause: the floor of the stretch's last stamps, each
+// carried on to its end at the log's cadence, against the floor of the next
+// stretch's first stamps carried back to its start, less one cadence. Where
+// two single stamps would carry their own latencies into the shift, the floors
+// carry the quickest reads' alone. A stray among them, off by more than a
+// clock's jitter, tells nothing of the floor.
+double OwnClockSetBack(const LogStretches& sensor, std::size_t i) {
+  const LogStretches::Stretch& mine = sensor.Stretches()[i];
+  const LogStretches::Stretch& next = sensor.Stretches()[i + 1];
+  const double cadence = sensor.Cadence();
+  // Line `line`'s stamp less line `from`'s, less the cadence's worth of the
+  // lines between: how much later than `from` it was read.
+  const auto later = [&](std::size_t line, std::size_t from) {
+    const double lines = static_cast<double>(line) - static_cast<double>(from);
+    const double read = WrappedTimeOfDay(sensor.TimeOfDay(line) - sensor.TimeOfDay(from)) - lines * cadence;
+    return std::fabs(read) <= LogStretches::kJitterMs ? read : 0;
+  };
+  double endFloor = 0, startFloor = 0;
+  std::size_t counted = 1;
+  for (std::size_t line = mine.lastLine; line-- > mine.firstLine && counted < kFloorLines;) {
+    if (!sensor.HasStamp(line)) continue;
+    endFloor = std::min(endFloor, later(line, mine.lastLine));
+    ++counted;
+  }
+  counted = 1;
+  for (std::size_t line = next.firstLine + 1; line <= next.lastLine && counted < kFloorLines; ++line) {
+    if (!sensor.HasStamp(line)) continue;
+    startFloor = std::min(startFloor, later(line, next.firstLine));
+    ++counted;
+  }
+  return mine.step + startFloor - endFloor - cadence;
+}
+
 class SensorPlacing {
  public:
   // `oneClock`: each sensor stretch's shift on the clock that stamped both
@@ -308,8 +346,9 @@ class SensorPlacing {
         continue;
       }
       std::vector<Clock> mine = lists[listOf[i]];
+      const double setBack = OwnClockSetBack(sensor_, i - 1);
       for (const Clock& clock : lists[listOf[i]]) {
-        const Clock shifted{clock.shift + s.step - sensor_.Cadence(), true, clock.later};
+        const Clock shifted{clock.shift + setBack, true, clock.later};
         if (std::none_of(mine.begin(), mine.end(), [&](const Clock& c) { return c.shift == shifted.shift; })) {
           mine.push_back(shifted);
         }
@@ -527,7 +566,9 @@ class SensorPlacing {
 // many and fewer lost than half a day of depths (`cadence` apart), while the
 // other stretches keep about all of theirs (all but one in a hundred). A
 // placement that loses a whole day of depths, or moves later stretches off
-// theirs, is told apart by the logs.
+// theirs, is told apart by the logs. So is one that needs the sensor log's
+// own clock set back more often: one PC usually stamps both logs, and where
+// the GGA log shows no step, a step back of the depth stamps is a stop.
 std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cadence) {
   for (std::size_t i = 0; i < solution.chosen.size(); ++i) {
     if (!solution.chosen[i]) continue;
@@ -537,7 +578,7 @@ std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cade
     for (std::size_t a = 0; a < solution.candidates[i].size(); ++a) {
       const Candidate& other = solution.candidates[i][a];
       const double apart = Placed(0, other.offset) - Placed(0, mine.offset);
-      if (std::fabs(apart) < kDay / 2) continue;
+      if (std::fabs(apart) < kDay / 2 || solution.through[i][a].ownClock > solution.total.ownClock) continue;
       const long others = solution.through[i][a].cover - other.score.cover;
       const bool aboutAsMany =
           2 * other.score.cover >= cover && static_cast<double>(cover - other.score.cover) * cadence < kDay / 2;

@@ -61,7 +61,9 @@
 // day or more away with the later stretches moved along by line order,
 // pairs about as many depths (at least half of its own, less than half a
 // day of depths lost) while the other stretches keep about all of theirs,
-// the stretch cannot be placed, and the merge names it instead of guessing.
+// the stretch cannot be placed, and the merge names it instead of guessing;
+// unless that place needs the sensor log's own clock set back more often (one
+// PC usually stamps both logs, so the chosen reading is the likelier).
 // So is a sensor stretch on a clock of its own whose set backs, chained, give
 // it more than a thousand clocks to follow.
 #include <cstddef>

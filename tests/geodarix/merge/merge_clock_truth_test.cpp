@@ -337,13 +337,23 @@ const Row kRows[] = {
        return plan;
      }},
     // Logs that tell their days by line order.
+    // The depth stamps step back an hour where the GGA log shows no step: a
+    // stop of 23 h on one PC, or a second PC's clock set back an hour. One
+    // PC is the usual set-up, and its reading is taken where both pair
+    // every depth; where only the set back does, that is what happened.
     {"line order: a GGA log of 25 h beside depths of 10:00 to 11:00 on both days",
      [] {
        SurveyPlan plan = Survey(9 * h + 55 * m, kDay + 11 * h + 5 * m, 1000, 250);
        plan.depthSessions = {{10 * h, 11 * h}, {kDay + 10 * h, kDay + 11 * h}};
        return plan;
-     },
-     kStillWrong},
+     }},
+    {"two PCs: the depth PC set back an hour at 10:30 beside fixes of one morning",
+     [] {
+       SurveyPlan plan = Survey(9 * h, 12 * h, 1000, 250);
+       plan.twoPcs = true;
+       plan.depthClock.Step(10.5 * h, -h);
+       return plan;
+     }},
     {"line order: a depth log of 25 h beside fixes of 10:00 to 11:00 on both days",
      [] {
        SurveyPlan plan = Survey(9 * h + 55 * m, kDay + 11 * h + 5 * m, 1000, 1000);
