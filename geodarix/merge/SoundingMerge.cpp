@@ -210,10 +210,14 @@ std::optional<long double> TimeOf(const MergeContext& context, std::optional<std
 // many. A depth takes its position between two GGA lines one after the other
 // in one stretch of the GGA log, the earlier at or before its time and the
 // later after it, at most the limit apart. A depth line without a readable
-// stamp counts with the time read last, unless the next stamp with a place
-// shows that its lines were read over more than the limit: their times are
-// then known no better than a position across a gap over the limit, and
-// they get no record.
+// stamp was read after the line with the time read last and before the next
+// line with a stamp and a place: it takes the time between theirs as far on
+// as its line lies between them, as the sounder's steady pings put it. The
+// time read last alone would be its line's forerunner's, a ping early. With
+// no such line after it, it counts with the time read last. Where the next
+// stamp with a place shows that its lines were read over more than the
+// limit, their times are known no better than a position across a gap over
+// the limit, and they get no record.
 long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
                 std::optional<std::size_t> stampedBefore, std::optional<std::size_t> stampedAfter,
                 std::string& text) {
@@ -223,14 +227,20 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
   long records = 0;
   std::size_t placeHint = 0, fixHint = 0;
   std::optional<long double> sensorTime = TimeOf(context, stampedBefore);
+  std::optional<std::size_t> timedLine = stampedBefore;  // the line sensorTime was read from
   std::size_t runEnd = from;  // lines up to here without stamps are judged
   bool runTimed = true;
   std::size_t nextPlaced = from, nextHint = 0;  // the first line from here on with a stamp and a place
+  // The lines and times around the run without stamps, where a later one is known.
+  std::size_t runFrom = 0, runTo = 0;
+  long double runFromTime = 0, runToTime = 0;
   for (std::size_t s = from; s < to; ++s) {
     const std::string_view line = sensor[s];
     const std::optional<LinePlace>& place = sensorPlaces.At(s, placeHint);
-    if (const std::optional<LogStamp> stamp = sensorTable.Stamp(s)) {
+    const std::optional<LogStamp> stamp = sensorTable.Stamp(s);
+    if (stamp) {
       sensorTime = place ? std::optional(sensorPlaces.Time(*stamp, *place)) : std::nullopt;
+      timedLine = s;
     } else if (sensorTime && s >= runEnd) {
       runEnd = s + 1;
       while (runEnd < to && !sensorTable.HasStamp(runEnd)) ++runEnd;
@@ -238,11 +248,20 @@ long MergeLines(const MergeContext& context, std::size_t from, std::size_t to,
       while (nextPlaced < to && !(sensorTable.HasStamp(nextPlaced) && sensorPlaces.At(nextPlaced, nextHint))) {
         ++nextPlaced;
       }
-      const std::optional<long double> nextTime = TimeOf(context, nextPlaced < to ? nextPlaced : stampedAfter);
+      const std::optional<std::size_t> next = nextPlaced < to ? std::optional(nextPlaced) : stampedAfter;
+      const std::optional<long double> nextTime = TimeOf(context, next);
       runTimed = !nextTime || *nextTime - *sensorTime <= limit;
+      runFrom = *timedLine;
+      runFromTime = *sensorTime;
+      runTo = nextTime && *nextTime >= *sensorTime ? *next : runFrom;
+      runToTime = nextTime.value_or(runFromTime);
     }
     if (!sensorTime || (s < runEnd && !runTimed)) continue;
-    const long double t = *sensorTime;
+    long double t = *sensorTime;
+    if (!stamp && runTo > runFrom) {
+      t = runFromTime + (runToTime - runFromTime) * static_cast<long double>(s - runFrom) /
+                            static_cast<long double>(runTo - runFrom);
+    }
 
     // The first GGA line whose latest time is later than t.
     const std::size_t later = FirstAfter(latest, t, fixHint, std::less<>());

@@ -200,6 +200,10 @@ const Row kRows[] = {
     // after those stamped on the bad clock, tell the whole days.
     {"dated: a restart with a bad clock 2 days behind: the sweep's day 11",
      [] { return RandomSurveyPlan(11, SurveyKind::kBadRestart); }},
+    // Depth stamps that cannot be read, one at a time, at 1 Hz: the time
+    // read last is a ping early, 3.6 m off at the vessel's speed.
+    {"single depth stamps that cannot be read: the sweep's day 1",
+     [] { return RandomSurveyPlan(1, SurveyKind::kGarbledSingle); }},
     // 322 depth stamps in a row that cannot be read, 2.7 min of depths: the
     // time read last is not theirs, and they have no record.
     {"a run of depth stamps that cannot be read: the sweep's day 25",

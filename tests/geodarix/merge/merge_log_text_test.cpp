@@ -179,8 +179,8 @@ std::string Stamp(long ms, const char* port = nullptr) {
 
 // The depth log is cut into pieces of a few thousand lines that are merged
 // apart; where a line follows a cut, its record must be the one the merge of
-// all lines before it would make: the time carried over an unreadable stamp,
-// and the search start that never moves back, cross the cut.
+// all lines before it would make: the times around an unreadable stamp, and
+// the search start that never moves back, cross the cut.
 TEST(SoundingMerge, RecordsDoNotDependOnWhereTheDepthLogIsCut) {
   constexpr long kStart = 10 * 3600000L;
   Lines gga;
@@ -192,8 +192,10 @@ TEST(SoundingMerge, RecordsDoNotDependOnWhereTheDepthLogIsCut) {
   }
   Lines sensor;
   for (long s = 0; s < 12500; ++s) sensor.push_back(Stamp(kStart + 500 + 250 * s) + " $SDDPT,12.5,0.5*00");
-  // The special lines begin pieces of 1024, 2048 or 4096 lines.
-  const std::size_t unreadable[] = {1024, 2048, 4096, 6144, 8192};
+  // The special lines begin pieces of 1024, 2048 or 4096 lines; the
+  // unreadable lines 4095 and 4096 stand on either side of a cut, the stamps
+  // around them in two pieces.
+  const std::size_t unreadable[] = {1024, 2048, 4095, 4096, 6144, 8192};
   for (std::size_t s : unreadable) sensor[s] = "2024-05-06T1 000000000 $SDDPT,12.5,0.5*00";
   // A time that jumps back: the search start stays ahead of it, so no record.
   const std::size_t back[] = {3072, 5120, 10240, 12288};
@@ -208,10 +210,8 @@ TEST(SoundingMerge, RecordsDoNotDependOnWhereTheDepthLogIsCut) {
     if (std::find(std::begin(back), std::end(back), s) != std::end(back)) continue;
     // Each depth lies a quarter or three quarters of the way between two
     // fixes a thousandth of a minute apart; an unreadable stamp takes the
-    // time of the line before it.
-    const long t = std::find(std::begin(unreadable), std::end(unreadable), s) != std::end(unreadable)
-                       ? 500 + 250 * static_cast<long>(s - 1)
-                       : 500 + 250 * static_cast<long>(s);
+    // time halfway between the lines around it, which is its own.
+    const long t = 500 + 250 * static_cast<long>(s);
     char head[64];
     std::snprintf(head, sizeof head, "40 %.8f 29 0.00000000 ", static_cast<double>(t) / 1000 * 0.001);
     ASSERT_EQ(records[record].substr(0, std::string(head).size()), head) << "depth line " << s;

@@ -290,11 +290,20 @@ TEST(SoundingMerge, PositionsAreInterpolatedInTimeWithinTheGapLimit) {
                                                   Gga(d + "000002000", "4001.000", "N", "02902.000", "E")},
        {Dpt(d + "000001500", "10"), Dpt("2024-05-06T 000009000", "11")},
        {"40 0.50000000 29 1.00000000", "40 0.50000000 29 1.00000000"}},
-      {"a line without a stamp between stamps within the limit takes the last time",
+      // Read between its neighbours, a line without a stamp lies as far on
+      // between their times as it lies between them in the log.
+      {"a line without a stamp between stamps within the limit takes the time between them",
        {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"), Gga(d + "000002000", "4001.000", "N", "02900.000", "E"),
         Gga(d + "000003000", "4002.000", "N", "02900.000", "E")},
        {Dpt(d + "000001500", "10"), Dpt("2024-05-06T 000009000", "11"), Dpt(d + "000002500", "12")},
-       {"40 0.50000000 29 0.00000000", "40 0.50000000 29 0.00000000", "40 1.50000000 29 0.00000000"}},
+       {"40 0.50000000 29 0.00000000", "40 1.00000000 29 0.00000000", "40 1.50000000 29 0.00000000"}},
+      {"two lines without stamps take a third and two thirds of the way",
+       {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"), Gga(d + "000002000", "4001.000", "N", "02900.000", "E"),
+        Gga(d + "000003000", "4002.000", "N", "02900.000", "E")},
+       {Dpt(d + "000001100", "10"), Dpt("2024-05-06T 000009000", "11"), Dpt("2024-05-06T 000009000", "12"),
+        Dpt(d + "000002600", "13")},
+       {"40 0.10000000 29 0.00000000", "40 0.60000000 29 0.00000000", "40 1.10000000 29 0.00000000",
+        "40 1.60000000 29 0.00000000"}},
       // Read over more than the limit, the lines' times are not known.
       {"lines without stamps between stamps over the limit apart have no record",
        {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"), Gga(d + "000002000", "4001.000", "N", "02900.000", "E"),

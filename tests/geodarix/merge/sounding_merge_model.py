@@ -17,12 +17,15 @@ stray gets a record when the two GGA lines around it in true time (the last at
 or before it, the next after it) are no strays, both read whole, lie at most
 the limit apart, and have no step of the GNSS logger's clock between them; its
 position lies between theirs at its true time. A depth line without a
-readable stamp counts with the time of the line before it, when that line is
-no stray. Where only times of day can be read, and the GGA log holds positions
-for a stretch of depths at its times of day on another day too, at least half
-as many as on its own day, fewer lost than half a day of depths, and in line
-order with the stretches beside it, nothing tells which day is right: the
-merge must refuse, naming the stretch.
+readable stamp, when the line with a readable stamp before it is no stray,
+lies between that line's true time and the next such line's that is no
+stray, as far on as it lies between them in the log; with no such line
+after it, it counts with the time of the line before it. Where only times of
+day can be read, and the GGA log holds positions for a stretch of depths at
+its times of day on another day too, at least half as many as on its own day,
+fewer lost than half a day of depths, and in line order with the stretches
+beside it, nothing tells which day is right: the merge must refuse, naming
+the stretch.
 
 Writes gga.log and sensor.log into the folder given and prints the limit's
 interval ("interval N"), then either "refused FIRST|LAST" (the stretch's
@@ -630,12 +633,23 @@ class Truth:
 
     def depth_times(self):
         """Each depth line's time as the merge must take it (true time of the
-        line, or of the last readable one before it), and whether it has one."""
+        line, or for one without a readable stamp the time between the
+        readable lines around it, or of the last one before it where none
+        follows), and whether it has one."""
         sensor = self.sensor
-        lines = numpy.arange(len(sensor.true))
-        last = numpy.maximum.accumulate(numpy.where(sensor.readable, lines, -1)) if len(lines) else lines
-        has = (last >= 0) & ~sensor.stray[numpy.maximum(last, 0)] if len(lines) else last >= 0
-        return sensor.true[numpy.maximum(last, 0)], has
+        n = len(sensor.true)
+        if not n:
+            return sensor.true.astype(float), numpy.zeros(0, bool)
+        lines = numpy.arange(n)
+        last = numpy.maximum.accumulate(numpy.where(sensor.readable, lines, -1))
+        has = (last >= 0) & ~sensor.stray[numpy.maximum(last, 0)]
+        placed = sensor.readable & ~sensor.stray
+        nxt = numpy.minimum.accumulate(numpy.where(placed, lines, n)[::-1])[::-1]
+        before = sensor.true[numpy.maximum(last, 0)].astype(float)
+        after = sensor.true[numpy.minimum(nxt, n - 1)].astype(float)
+        between = (last >= 0) & (nxt < n) & (nxt > last)
+        share = numpy.where(between, (lines - last) / numpy.maximum(nxt - last, 1), 0.0)
+        return before + share * (after - before), has
 
 
 def records(truth):
