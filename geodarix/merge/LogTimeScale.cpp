@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "geodarix/merge/BestAtLeast.h"
@@ -561,6 +562,33 @@ class SensorPlacing {
   std::vector<std::vector<std::size_t>> segmentsOf_;
 };
 
+// Whether every GGA stretch with a place meets a sensor stretch placed as
+// `solution` chose, with stretch `moved` at its place `at` instead: whether
+// each stretch of positions has depths beside it.
+bool EveryGgaStretchMeetsDepths(const Solution& solution, const LogStretches& gga, const std::vector<Offset>& offsets,
+                                const LogStretches& sensor, std::size_t moved, std::size_t at) {
+  std::vector<std::pair<double, double>> spans;  // the sensor stretches' placed times
+  for (std::size_t i = 0; i < solution.chosen.size(); ++i) {
+    const std::optional<std::size_t> place = i == moved ? std::optional(at) : solution.chosen[i];
+    if (!place) continue;
+    const Offset& offset = solution.candidates[i][*place].offset;
+    spans.emplace_back(Placed(sensor.Stretches()[i].start, offset), Placed(sensor.Stretches()[i].finish, offset));
+  }
+  std::sort(spans.begin(), spans.end());
+  // The latest finish among the spans up to each.
+  std::vector<double> reach;
+  for (const auto& [from, to] : spans) reach.push_back(reach.empty() ? to : std::max(reach.back(), to));
+  for (std::size_t j = 0; j < gga.Stretches().size(); ++j) {
+    if (!offsets[j].placed) continue;
+    const double from = Placed(gga.Stretches()[j].start, offsets[j]);
+    const double to = Placed(gga.Stretches()[j].finish, offsets[j]);
+    // The spans that begin by its end; the latest of them reaches past its start.
+    const auto begun = std::upper_bound(spans.begin(), spans.end(), std::pair{to, std::numeric_limits<double>::infinity()});
+    if (begun == spans.begin() || reach[static_cast<std::size_t>(begun - spans.begin()) - 1] < from) return false;
+  }
+  return true;
+}
+
 // The first sensor stretch whose day cannot be told: at a place a day or
 // more away from its own it finds about as many positions, at least half as
 // many and fewer lost than half a day of depths (`cadence` apart), while the
@@ -568,8 +596,13 @@ class SensorPlacing {
 // placement that loses a whole day of depths, or moves later stretches off
 // theirs, is told apart by the logs. So is one that needs the sensor log's
 // own clock set back more often: one PC usually stamps both logs, and where
-// the GGA log shows no step, a step back of the depth stamps is a stop.
-std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cadence) {
+// the GGA log shows no step, a step back of the depth stamps is a stop. So is
+// one that leaves a stretch of the GGA log without a depth beside it, where
+// the chosen places leave none: a log of depths running on through several
+// stretches of positions has them all beside it, not one of them a day away.
+std::optional<std::size_t> DoubtfulStretch(const Solution& solution, const LogStretches& gga,
+                                           const std::vector<Offset>& offsets, const LogStretches& sensor) {
+  std::optional<bool> everyMeets;  // at the chosen places, once asked
   for (std::size_t i = 0; i < solution.chosen.size(); ++i) {
     if (!solution.chosen[i]) continue;
     const Candidate& mine = solution.candidates[i][*solution.chosen[i]];
@@ -580,9 +613,11 @@ std::optional<std::size_t> DoubtfulStretch(const Solution& solution, double cade
       const double apart = Placed(0, other.offset) - Placed(0, mine.offset);
       if (std::fabs(apart) < kDay / 2 || solution.through[i][a].ownClock > solution.total.ownClock) continue;
       const long others = solution.through[i][a].cover - other.score.cover;
-      const bool aboutAsMany =
-          2 * other.score.cover >= cover && static_cast<double>(cover - other.score.cover) * cadence < kDay / 2;
-      if (aboutAsMany && 100 * others >= 99 * (solution.total.cover - cover)) return i;
+      const bool aboutAsMany = 2 * other.score.cover >= cover &&
+                               static_cast<double>(cover - other.score.cover) * sensor.Cadence() < kDay / 2;
+      if (!aboutAsMany || 100 * others < 99 * (solution.total.cover - cover)) continue;
+      if (!everyMeets) everyMeets = EveryGgaStretchMeetsDepths(solution, gga, offsets, sensor, i, *solution.chosen[i]);
+      if (!*everyMeets || EveryGgaStretchMeetsDepths(solution, gga, offsets, sensor, i, a)) return i;
     }
   }
   return std::nullopt;
@@ -796,7 +831,8 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     return;
   }
   if (!byDate_) {
-    if (const std::optional<std::size_t> doubtful = DoubtfulStretch(solution, sensorStretches->Cadence())) {
+    if (const std::optional<std::size_t> doubtful =
+            DoubtfulStretch(solution, ggaStretches, offsets, *sensorStretches)) {
       const LogStretches::Stretch& stretch = sensorStretches->Stretches()[*doubtful];
       doubt_ = TimeScaleDoubt{stretch.firstLine, stretch.lastLine};
       return;

@@ -63,7 +63,9 @@
 // day of depths lost) while the other stretches keep about all of theirs,
 // the stretch cannot be placed, and the merge names it instead of guessing;
 // unless that place needs the sensor log's own clock set back more often (one
-// PC usually stamps both logs, so the chosen reading is the likelier).
+// PC usually stamps both logs, so the chosen reading is the likelier), or
+// leaves a stretch of the GGA log without a depth beside it where the chosen
+// places leave none (a depth log running on through fixes of several days).
 // So is a sensor stretch on a clock of its own whose set backs, chained, give
 // it more than a thousand clocks to follow.
 #include <cstddef>

@@ -358,20 +358,20 @@ const Row kRows[] = {
        plan.depthClock.Step(10.5 * h, -h);
        return plan;
      }},
+    // A depth log running on through stretches of positions a day apart: a
+    // day off, it would leave one of them without a depth beside it.
     {"line order: a depth log of 25 h beside fixes of 10:00 to 11:00 on both days",
      [] {
        SurveyPlan plan = Survey(9 * h + 55 * m, kDay + 11 * h + 5 * m, 1000, 1000);
        plan.ggaSessions = {{10 * h, 11 * h}, {kDay + 10 * h, kDay + 11 * h}};
        return plan;
-     },
-     kStillWrong},
+     }},
     {"line order: depths through 3 days beside fixes of 08:00 to 11:00 each day",
      [] {
        SurveyPlan plan = Survey(7 * h, 2 * kDay + 12 * h, 1000, 1000);
        plan.ggaSessions = {{8 * h, 11 * h}, {kDay + 8 * h, kDay + 11 * h}, {2 * kDay + 8 * h, 2 * kDay + 11 * h}};
        return plan;
-     },
-     kStillWrong},
+     }},
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }

@@ -473,6 +473,13 @@ TEST(SoundingMerge, UndatedLogsStandOnOneTimeScaleOrTheMergeSaysSo) {
       {"fewer depths a day off than on their day",
        Joined<std::string>({fixes(6, 59, 0, 61), fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)}), depths(6, 59, 0, 100),
        0, "COM2 06:59:00.500", "COM2 07:00:39.500"},
+      // A depth log running on from 09:59 to 10:01 the next day beside fixes
+      // of 10:00 on two mornings has both beside it; beside three, either two.
+      {"depths running on through fixes of two mornings", Joined<std::string>({fixes(10, 0, 0, 40), fixes(10, 0, 0, 40)}),
+       depths(9, 59, 0, 86400 + 120), 78, "", ""},
+      {"depths running on through two of three mornings of fixes",
+       Joined<std::string>({fixes(10, 0, 0, 40), fixes(10, 0, 0, 40), fixes(10, 0, 0, 40)}), depths(9, 59, 0, 86400 + 120),
+       0, "COM2 09:59:00.500", "COM2 10:00:59.500"},
       {"as many depths a day off as on their day",
        Joined<std::string>({fixes(6, 59, 21, 40), fixes(17, 0, 0, 40), fixes(7, 0, 0, 40)}), depths(6, 59, 21, 79),
        0, "COM2 06:59:21.500", "COM2 07:00:39.500"},
