@@ -13,7 +13,6 @@
 //           either way, beside the same day without steps. A run is stopped
 //           after `limit` seconds and shown as over it.
 //   geodarix_merge_truth_sweep_bench [--quick] [runs] [limit]
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,20 +38,34 @@ namespace {
 
 using namespace survey;
 
-// A run in a child of its own, stopped after `limit` seconds (seconds < 0 then; 0: never).
+// A run in a child of its own, stopped after `limit` seconds (seconds < 0 then;
+// 0: never). Its peak memory is the child's high-water mark above what it
+// holds at its start: a forked child's resident size counts the pages it
+// shares with this process, the sweep's heap among them, which are not the
+// work's.
 ChildRun Timed(double limit, const std::function<void()>& work) {
+  int fds[2];
+  if (pipe(fds) != 0) std::exit(2);
   const double start = Now();
   const pid_t pid = fork();
   if (pid == 0) {
+    close(fds[0]);
     alarm(static_cast<unsigned>(limit));
+    ResetPeak();
+    const long before = StatusKilobytes("VmRSS");
     work();
+    const double peakMb = static_cast<double>(StatusKilobytes("VmHWM") - before) / 1024.0;
+    if (write(fds[1], &peakMb, sizeof peakMb) != sizeof peakMb) _exit(3);
     _exit(0);
   }
+  close(fds[1]);
+  double peakMb = 0;
+  if (read(fds[0], &peakMb, sizeof peakMb) != sizeof peakMb) peakMb = 0;
+  close(fds[0]);
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  waitpid(pid, &status, 0);
   const bool done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return {done ? Now() - start : -1, usage.ru_maxrss / 1024.0, 0};
+  return {done ? Now() - start : -1, peakMb, 0};
 }
 
 ChildRun MedianTimed(int runs, double limit, const std::function<void()>& work) {
