@@ -64,6 +64,21 @@ bool FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& line
   return std::fabs(moved - by) < std::fabs(moved) && std::fabs(moved - by) < tolerance;
 }
 
+// Whether a clock step of `by` ms that falls in a stop of both logs, the GGA
+// log's `ggaStop` and the sensor log's `sensorStop` long as their stamps
+// read them, left the sensor log's clock alone: one clock lengthens both
+// stops by the step alike, where a sensor stop as long as the GGA one less
+// the step was timed by a clock of its own (a second PC), the loggers
+// stopped and started together. A step within the loggers' own stop and
+// start times of each other tells nothing.
+bool StoppedWithoutTheStep(double ggaStop, double sensorStop, double by, double ggaCadence, double sensorCadence) {
+  const bool bothStopped = ggaStop - by > ggaCadence + LogStretches::kJitterMs &&
+                           sensorStop > sensorCadence + LogStretches::kJitterMs;
+  const double together = std::max(LogStretches::kJitterMs, std::fabs(by) / 10);
+  const double apart = sensorStop - ggaStop;
+  return bothStopped && std::fabs(by) > 2 * together && std::fabs(apart + by) <= together;
+}
+
 }  // namespace
 
 std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
@@ -178,7 +193,12 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       if (!split && !pastEnd && FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
         split = last;
       }
-        if (!split) return std::nullopt;
+      if (!split) return std::nullopt;
+      if (*split > 0 && *split < running.size() &&
+          StoppedWithoutTheStep(afterAt[k] - beforeAt[k], running[*split] - running[*split - 1], by, gga.Cadence(),
+                                usual)) {
+        return std::nullopt;
+      }
       if (*split >= running.size()) {
         after.push_back(sensor.Lines());
         found.unsure.push_back(unsure >= running.size() ? sensor.Lines() : sensorLines[cursor + unsure]);

@@ -23,7 +23,9 @@
 // A sensor log that runs straight through that moment at its usual step,
 // without showing the step, was not stamped by that clock: then there is no
 // shared clock, and each log is read on its own. So is one with lines
-// stamped inside the gap a clock set on leaves: one clock jumps over it.
+// stamped inside the gap a clock set on leaves: one clock jumps over it. So
+// is one whose stop, where the step fell into a stop of both logs, is as long
+// as the GGA log's less the step: one clock lengthens both stops alike.
 #include <cstddef>
 #include <optional>
 #include <vector>

@@ -238,6 +238,9 @@ const Row kRows[] = {
        plan.ggaClock.SetLevel(10 * h, 0);
        return plan;
      }},
+    // At lunch, both loggers stopped and started together: one clock set
+    // forward would lengthen both stops by 30 s, and the depth log's stop is
+    // 30 s shorter than the GGA log's. On one PC, both stops are as long.
     {"two PCs: the GGA PC set forward 30 s at lunch",
      [] {
        SurveyPlan plan = WorkingDays(1, 10 * h, 14 * h, 40 * m, 1000, 250);
@@ -245,8 +248,14 @@ const Row kRows[] = {
        plan.ggaClock = Clock(-30 * s);
        plan.ggaClock.SetLevel(12 * h + 20 * m, 0);
        return plan;
-     },
-     kStillWrong},
+     }},
+    {"one PC set forward 30 s at lunch",
+     [] {
+       SurveyPlan plan = WorkingDays(1, 10 * h, 14 * h, 40 * m, 1000, 250);
+       plan.ggaClock = Clock(-30 * s);
+       plan.ggaClock.SetLevel(12 * h + 20 * m, 0);
+       return plan;
+     }},
     // Two PCs, both busy now and then: the GGA PC stepped by less than a busy
     // burst. Shifting the depths by that step pairs a few more of
     // them across the gaps the bursts leave, which tells nothing of their clock.
