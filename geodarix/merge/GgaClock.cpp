@@ -24,6 +24,8 @@ constexpr std::size_t kBlocksApart = 5;
 constexpr double kSlewLevelMs = 60000;
 // The fewest lines at a log's end that a level of their own is read from.
 constexpr std::size_t kTailLines = 3;
+// The fewest lines whose floor tells a short level of its own.
+constexpr std::size_t kLevelLines = 10;
 
 double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -230,12 +232,29 @@ GgaClock::GgaClock(const LogTable& gga) {
     }
     lasts.push_back(longest);
   }
+  // A short piece between two levels, off the earlier one, whose floor lies
+  // below the later one's by more than a floor's blur is a level of its
+  // own: no line of the later level is read before its floor. (A clock set
+  // back by seconds, then on by tens of milliseconds a few seconds later.)
+  const auto near = [&](std::size_t p, std::size_t q) { return std::fabs(pieces[p].floor - pieces[q].floor) < same_; };
+  std::vector<std::size_t> ownLevels;
+  for (std::size_t k = 1; k < lasts.size(); ++k) {
+    for (std::size_t p = lasts[k - 1] + 1; p < lasts[k]; ++p) {
+      const double below = pieces[lasts[k]].floor - pieces[p].floor;
+      if (!near(p, lasts[k - 1]) && below > kLevelMs && below < same_ && pieces[p].end - pieces[p].first >= kLevelLines) {
+        ownLevels.push_back(p);
+      }
+    }
+  }
+  if (!ownLevels.empty()) {
+    lasts.insert(lasts.end(), ownLevels.begin(), ownLevels.end());
+    std::sort(lasts.begin(), lasts.end());
+  }
   // The levels: runs of lasting pieces within kLevelMs of the run's first,
   // and the short pieces beside them that lie within `same_` of them; other
   // short pieces are departures, part of no level. A short piece between two
   // levels joins the earlier while it matches it no worse than the later,
   // then the later where it matches that, past bursts on either side.
-  const auto near = [&](std::size_t p, std::size_t q) { return std::fabs(pieces[p].floor - pieces[q].floor) < same_; };
   std::vector<int> levelOf(pieces.size(), -1);
   int levels = 0;
   std::size_t anchor = 0;  // the first lasting piece of the level so far

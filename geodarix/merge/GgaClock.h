@@ -30,8 +30,10 @@
 //    one level; a pruned exact search does not prune inside a long level.)
 // 3. Levels. Lasting pieces one after the other whose floors lie within
 //    kLevelMs of the first's are one level (what drift the rate leaves over
-//    moves the floor a little from piece to piece); a short piece joins the level of
-//    either side whose floor it lies within Same() of, the nearer one.
+//    moves the floor a little from piece to piece); a short piece joins the
+//    level of either side whose floor it lies within Same() of, the nearer
+//    one, unless it lies off the earlier and below the later by more than
+//    kLevelMs: no line is read early, so it is a level of its own.
 //    Pieces lasting less than kStrayMs between two pieces of one level are
 //    a departure that comes back, part of that level and no step. Short pieces that end the log
 //    have nothing to come back to: below the last level (no latency reads a

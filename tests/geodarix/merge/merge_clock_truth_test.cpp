@@ -219,11 +219,10 @@ const Row kRows[] = {
     {"dated: a run of GGA stamps garbled a day on: the sweep's day 19",
      [] { return RandomSurveyPlan(19, SurveyKind::kGarbledRuns); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
-    // The level after is measured from its own lasting lines; the nine
-    // seconds, shorter than a level, still take it.
+    // The nine seconds are shorter than a level, but their floor lies below
+    // the level after: a level of their own, since no line is read early.
     {"two PCs: the sweep's day 7",
-     [] { return RandomSurveyPlan(7, SurveyKind::kTwoPcs); },
-     kStillWrong},
+     [] { return RandomSurveyPlan(7, SurveyKind::kTwoPcs); }},
     // Two PCs: the GGA PC set on 33.5 s, then on 0.7 s eight seconds before
     // its log ends: the clock the positions end on.
     {"two PCs: the sweep's day 16",
