@@ -845,6 +845,18 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     if (!byDate_) firstDay = segment.days + offsets[static_cast<std::size_t>(segment.stretch)].days;
     break;
   }
+  // GGA stretches one after the other whose clock the sentences measure on
+  // both sides are one run of positions: across a date set on, or where the
+  // sensor log has a clock of its own across a clock step, both stand on
+  // one clock, so the fixes around a depth there are as far apart as their
+  // sentences' times. On one clock for both logs, a depth beside a step of
+  // it may lie on either side.
+  std::vector<int> run(stretches.size(), 0);
+  for (std::size_t i = 1; i < stretches.size(); ++i) {
+    const bool acrossStep = pc[i - 1] && pc[i] && (!oneClock || *pc[i - 1] == *pc[i]) && offsets[i - 1].placed &&
+                            offsets[i].placed;
+    run[i] = acrossStep ? run[i - 1] : static_cast<int>(i);
+  }
   std::vector<LogPlaces::Segment> ggaSegments, sensorSegments;
   // GGA lines read late beside a step lie on either level: they take no place.
   const std::vector<GgaClock::Step>& steps = clock.Steps();
@@ -854,7 +866,8 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     std::optional<LinePlace> place;
     if (segment.stretch >= 0 && offsets[static_cast<std::size_t>(segment.stretch)].placed) {
       const Offset& offset = offsets[static_cast<std::size_t>(segment.stretch)];
-      place = LinePlace{segment.days + offset.days - firstDay, offset.shift, segment.stretch};
+      place = LinePlace{segment.days + offset.days - firstDay, offset.shift,
+                        run[static_cast<std::size_t>(segment.stretch)]};
     }
     while (from < segment.end) {
       while (step != steps.end() && (step->after <= from || step->after <= step->before + 1)) ++step;

@@ -82,7 +82,10 @@
 struct LinePlace {
   long days = 0;
   double shift = 0;  // ms
-  int stretch = 0;   // the stretch of its log the line belongs to
+  // The stretch of its log the line belongs to; in the GGA log, the first of
+  // the stretches that follow one another across clock steps the sentences
+  // measure, between which a depth may take its position.
+  int stretch = 0;
 };
 
 // Where the lines of one log go on the time scale.

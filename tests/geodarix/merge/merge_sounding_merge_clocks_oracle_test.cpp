@@ -19,9 +19,11 @@ TEST(SoundingMergeOracle, ClocksSetGiveTheRecordsTheTrueTimesGive) {
       {"gga-set-back-2-min-depths-later", 14400},
       {"depths-set-back-2-min-gga-later", 7202},
       // A clock set back 5 min in one log only, the other logging across the
-      // step on the right clock: without dates, and dated.
-      {"gga-set-back-5-min-depths-across", 14396},
-      {"dated-gga-set-back-5-min-depths-across", 14396},
+      // step on the right clock: without dates, and dated. Where the GNSS
+      // logger's clock stepped, its sentences measure the step, and the
+      // depths beside it pair the fixes on either side.
+      {"gga-set-back-5-min-depths-across", 14400},
+      {"dated-gga-set-back-5-min-depths-across", 14400},
       {"depths-set-back-5-min-fixes-across", 14396},
       // A clock set back 30 s in both logs, where no record pairs fixes from
       // either side of the step.
@@ -30,7 +32,7 @@ TEST(SoundingMergeOracle, ClocksSetGiveTheRecordsTheTrueTimesGive) {
       // logs at 12:00; the GNSS PC's date set a day on at 12:00, its time going on.
       {"dated-set-back-1-h", 28790},
       {"dated-set-back-2-min", 28790},
-      {"dated-gga-date-a-day-on", 28790},
+      {"dated-gga-date-a-day-on", 28794},
       // One PC stamps both logs and a time-sync tool sets its clock back:
       // 08:00 to 09:00, set back at 08:30 by 1.5 s (fixes 1 Hz, depths 4
       // Hz), 1.2 s (1 Hz, 20 Hz), 1.15 s (5 Hz, 10 Hz), 1.5 s (10 Hz, 1 Hz),

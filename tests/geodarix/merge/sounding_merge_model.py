@@ -15,7 +15,8 @@ write or read the same way ends the run.
 The expected records follow from the truth alone: a depth line that is no
 stray gets a record when the two GGA lines around it in true time (the last at
 or before it, the next after it) are no strays, both read whole, lie at most
-the limit apart, and have no step of the GNSS logger's clock between them; its
+the limit apart, and, where one clock stamps both logs, have no step of it
+between them; its
 position lies between theirs at its true time. A depth line without a
 readable stamp, when the line with a readable stamp before it is no stray,
 lies between that line's true time and the next such line's that is no
@@ -620,9 +621,12 @@ class Truth:
         self.times = gga.true
         offsets = gga.offset(gga.true)
         # Whether GGA lines g and g + 1 make a pair: no strays, at most the
-        # limit apart, no step of the clock between them.
+        # limit apart, and where one clock stamps both logs, no step of it
+        # between them (a depth beside it may lie on either side); the
+        # sentences measure a step of the GNSS logger's own clock.
+        one_clock = gga.steps == sensor.steps
         self.pairs = ~gga.stray[:-1] & ~gga.stray[1:] & (self.times[1:] - self.times[:-1] <= limit) & \
-            (offsets[:-1] == offsets[1:])
+            ((offsets[:-1] == offsets[1:]) | (not one_clock))
 
     def pair(self, true):
         """For each true time the index of the earlier GGA line of the pair around it, or -1."""
