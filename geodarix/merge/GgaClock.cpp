@@ -241,9 +241,8 @@ GgaClock::GgaClock(const LogTable& gga) {
   for (std::size_t k = 1; k < lasts.size(); ++k) {
     for (std::size_t p = lasts[k - 1] + 1; p < lasts[k]; ++p) {
       const double below = pieces[lasts[k]].floor - pieces[p].floor;
-      if (!near(p, lasts[k - 1]) && below > kLevelMs && below < same_ && pieces[p].end - pieces[p].first >= kLevelLines) {
-        ownLevels.push_back(p);
-      }
+      const bool telling = pieces[p].end - pieces[p].first >= kLevelLines;
+      if (telling && !near(p, lasts[k - 1]) && below > kLevelMs && below < same_) ownLevels.push_back(p);
     }
   }
   if (!ownLevels.empty()) {

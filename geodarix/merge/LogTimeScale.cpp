@@ -583,7 +583,8 @@ bool EveryGgaStretchMeetsDepths(const Solution& solution, const LogStretches& gg
     const double from = Placed(gga.Stretches()[j].start, offsets[j]);
     const double to = Placed(gga.Stretches()[j].finish, offsets[j]);
     // The spans that begin by its end; the latest of them reaches past its start.
-    const auto begun = std::upper_bound(spans.begin(), spans.end(), std::pair{to, std::numeric_limits<double>::infinity()});
+    const auto begun =
+        std::upper_bound(spans.begin(), spans.end(), std::pair{to, std::numeric_limits<double>::infinity()});
     if (begun == spans.begin() || reach[static_cast<std::size_t>(begun - spans.begin()) - 1] < from) return false;
   }
   return true;
