@@ -297,6 +297,15 @@ TEST(SoundingMerge, PositionsAreInterpolatedInTimeWithinTheGapLimit) {
         Gga(d + "000003000", "4002.000", "N", "02900.000", "E")},
        {Dpt(d + "000001500", "10"), Dpt("2024-05-06T 000009000", "11"), Dpt(d + "000002500", "12")},
        {"40 0.50000000 29 0.00000000", "40 1.00000000 29 0.00000000", "40 1.50000000 29 0.00000000"}},
+      // A stray after it has no place: the time comes from the stamp past
+      // it, the stray's line counted among the lines between.
+      {"a line without a stamp before a stray",
+       {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
+        Gga(d + "000002000", "4001.000", "N", "02900.000", "E"),
+        Gga(d + "000003000", "4002.000", "N", "02900.000", "E")},
+       {Dpt(d + "000001500", "10"), Dpt("2024-05-06T 000009000", "11"), Dpt(d + "130000000", "12"),
+        Dpt(d + "000002500", "13")},
+       {"40 0.50000000 29 0.00000000", "40 0.83333333 29 0.00000000", "40 1.50000000 29 0.00000000"}},
       {"two lines without stamps take a third and two thirds of the way",
        {Gga(d + "000001000", "4000.000", "N", "02900.000", "E"),
         Gga(d + "000002000", "4001.000", "N", "02900.000", "E"),
