@@ -208,8 +208,8 @@ std::optional<long double> TimeOf(const MergeContext& context, std::optional<std
 
 // The records of the depth lines [from, to), appended to `text`; returns how
 // many. A depth takes its position between two GGA lines one after the other
-// in one stretch of the GGA log, the earlier at or before its time and the
-// later after it, at most the limit apart. A depth line without a readable
+// in one run of the GGA log's stretches (LinePlace), the earlier at or before
+// its time and the later after it, at most the limit apart. A depth line without a readable
 // stamp was read after the line with the time read last and before the next
 // line with a stamp and a place: it takes the time between theirs as far on
 // as its line lies between them, as the sounder's steady pings put it. The
