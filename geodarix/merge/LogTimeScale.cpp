@@ -225,10 +225,6 @@ struct Solution {
   std::optional<std::size_t> unbounded;
 };
 
-// Lines at the end of a stretch and at the start of the next whose stamps'
-// floor tells how far a clock was set between them.
-constexpr std::size_t kFloorLines = 20;
-
 // How far the sensor log's own clock was set back after stretch i, ms, where
 // it logs on without a pause: the floor of the stretch's last stamps, each
 // carried on to its end at the log's cadence, against the floor of the next
@@ -249,13 +245,13 @@ double OwnClockSetBack(const LogStretches& sensor, std::size_t i) {
   };
   double endFloor = 0, startFloor = 0;
   std::size_t counted = 1;
-  for (std::size_t line = mine.lastLine; line-- > mine.firstLine && counted < kFloorLines;) {
+  for (std::size_t line = mine.lastLine; line-- > mine.firstLine && counted < kStepFloorLines;) {
     if (!sensor.HasStamp(line)) continue;
     endFloor = std::min(endFloor, later(line, mine.lastLine));
     ++counted;
   }
   counted = 1;
-  for (std::size_t line = next.firstLine + 1; line <= next.lastLine && counted < kFloorLines; ++line) {
+  for (std::size_t line = next.firstLine + 1; line <= next.lastLine && counted < kStepFloorLines; ++line) {
     if (!sensor.HasStamp(line)) continue;
     startFloor = std::min(startFloor, later(line, next.firstLine));
     ++counted;

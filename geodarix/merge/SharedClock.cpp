@@ -29,10 +29,6 @@ std::vector<std::size_t> LinesInStretches(const LogStretches& log) {
   return lines;
 }
 
-// Lines on either side of a step that the floor of the sensor's stamps, less
-// their usual cadence, is read from.
-constexpr std::size_t kFloorLines = 20;
-
 // Whether the sensor's stamps move by about `by` across walked lines
 // [first, last) (from `cursor` in `lines`, at `running` times): the floor
 // of the stamps less the cadence over the lines before them and over those
@@ -40,16 +36,16 @@ constexpr std::size_t kFloorLines = 20;
 bool FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
                 std::size_t first, std::size_t last, const std::vector<double>& running, double by, double tolerance) {
   const double usual = sensor.Cadence();
-  if (first < kFloorLines / 4) return false;
+  if (first < kStepFloorLines / 4) return false;
   double before = running[first - 1] - static_cast<double>(first - 1) * usual;
-  for (std::size_t w = first - 1; w-- > 0 && w + kFloorLines >= first;) {
+  for (std::size_t w = first - 1; w-- > 0 && w + kStepFloorLines >= first;) {
     before = std::min(before, running[w] - static_cast<double>(w) * usual);
   }
   // The lines after, walked on from the last walked one.
   double at = running.back(), afterFloor = std::numeric_limits<double>::infinity();
   std::size_t counted = 0;
   const double back = LogStretches::kJitterMs + std::fabs(by);
-  for (std::size_t w = last; counted < kFloorLines && cursor + w < lines.size(); ++w, ++counted) {
+  for (std::size_t w = last; counted < kStepFloorLines && cursor + w < lines.size(); ++w, ++counted) {
     if (w >= running.size()) {
       const double step = RunningStep(sensor.TimeOfDay(lines[cursor + w - 1]), sensor.TimeOfDay(lines[cursor + w]), back);
       if (step > usual + LogStretches::kJitterMs) break;  // a gap: the floor is read up to it
@@ -59,7 +55,7 @@ bool FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& line
     }
     afterFloor = std::min(afterFloor, at - static_cast<double>(w) * usual);
   }
-  if (counted < kFloorLines / 4) return false;
+  if (counted < kStepFloorLines / 4) return false;
   const double moved = afterFloor - before;
   return std::fabs(moved - by) < std::fabs(moved) && std::fabs(moved - by) < tolerance;
 }

@@ -37,6 +37,10 @@
 // step from line to line, but in the floor of its stamps less their usual
 // cadence, which the lines on either side of the step hold: then the lines
 // that may lie on either side of it are unsure, and take no place.
+// Lines on either side of a clock step whose stamps, less the log's usual
+// cadence, show its floor.
+inline constexpr std::size_t kStepFloorLines = 20;
+
 struct SensorSteps {
   // For each step of the clock, in order, the first sensor line after it
   // (`sensor.Lines()` when it falls after the log's end)...
