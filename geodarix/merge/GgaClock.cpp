@@ -26,6 +26,9 @@ constexpr double kSlewLevelMs = 60000;
 constexpr std::size_t kTailLines = 3;
 // The fewest lines whose floor tells a short level of its own.
 constexpr std::size_t kLevelLines = 10;
+// Lines stamped this close were read together, as a busy PC reads what the
+// port held back.
+constexpr double kTogetherMs = 2;
 
 double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -353,11 +356,27 @@ GgaClock::GgaClock(const LogTable& gga) {
         return level[x] >= floors[other] - kSameMs / 5 &&
                std::fabs(level[x] - floors[other]) < std::fabs(level[x] - floors[own]);
       };
+      // Lines a busy PC read together (stamped within kTogetherMs of each
+      // other) lie on one level: if one of them could lie on either, so
+      // could all of them.
+      const std::size_t lowest = pieces[*lastOn].first, highest = pieces[p].end;
+      const auto together = [&](std::size_t y) {
+        return std::fabs(gga.Stamp(o.line[y + 1])->ms - gga.Stamp(o.line[y])->ms) <= kTogetherMs;
+      };
+      const auto eitherRead = [&](std::size_t x, std::size_t own, std::size_t other) {
+        std::size_t first = x, end = x + 1;
+        while (first > lowest && together(first - 1)) --first;
+        while (end < highest && together(end - 1)) ++end;
+        for (std::size_t y = first; y < end; ++y) {
+          if (either(y, own, other)) return true;
+        }
+        return false;
+      };
       std::size_t before = pieces[*lastOn].end - 1, after = pieces[p].first;
-      while (before > pieces[*lastOn].first && at(before, from, to)) after = before--;
-      while (after + 1 < pieces[p].end && after == before + 1 && at(after, to, from)) before = after++;
-      while (before > pieces[*lastOn].first && either(before, from, to)) --before;
-      while (after + 1 < pieces[p].end && either(after, to, from)) ++after;
+      while (before > lowest && at(before, from, to)) after = before--;
+      while (after + 1 < highest && after == before + 1 && at(after, to, from)) before = after++;
+      while (before > lowest && eitherRead(before, from, to)) --before;
+      while (after + 1 < highest && eitherRead(after, to, from)) ++after;
       steps_.push_back(Step{o.line[before], o.line[after], floors[to] - floors[from]});
       stepAt.push_back(o.utc[after]);
       // Lines off both levels for longer than a departure: the floor moved on

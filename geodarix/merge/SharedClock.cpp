@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "geodarix/merge/LogTime.h"
 
@@ -29,18 +30,27 @@ std::vector<std::size_t> LinesInStretches(const LogStretches& log) {
   return lines;
 }
 
+// The floors of the sensor's stamps less its cadence on either side of a
+// step, and the latency's mean spread above the floor before it, ms.
+struct StampFloors {
+  double before = 0, after = 0, spread = 1;
+};
+
 // Whether the sensor's stamps move by about `by` across walked lines
 // [first, last) (from `cursor` in `lines`, at `running` times): the floor
 // of the stamps less the cadence over the lines before them and over those
 // after lies nearer `by` apart than together, within `tolerance` of it.
-bool FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
-                std::size_t first, std::size_t last, const std::vector<double>& running, double by, double tolerance) {
+// The two floors when they do.
+std::optional<StampFloors> FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& lines,
+                                      std::size_t cursor, std::size_t first, std::size_t last,
+                                      const std::vector<double>& running, double by, double tolerance) {
   const double usual = sensor.Cadence();
-  if (first < kStepFloorLines / 4) return false;
-  double before = running[first - 1] - static_cast<double>(first - 1) * usual;
-  for (std::size_t w = first - 1; w-- > 0 && w + kStepFloorLines >= first;) {
-    before = std::min(before, running[w] - static_cast<double>(w) * usual);
+  if (first < kStepFloorLines / 4) return std::nullopt;
+  std::vector<double> excess;  // of the lines before, over the cadence
+  for (std::size_t w = first; w-- > 0 && w + kStepFloorLines >= first;) {
+    excess.push_back(running[w] - static_cast<double>(w) * usual);
   }
+  const double before = *std::min_element(excess.begin(), excess.end());
   // The lines after, walked on from the last walked one.
   double at = running.back(), afterFloor = std::numeric_limits<double>::infinity();
   std::size_t counted = 0;
@@ -55,9 +65,15 @@ bool FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& line
     }
     afterFloor = std::min(afterFloor, at - static_cast<double>(w) * usual);
   }
-  if (counted < kStepFloorLines / 4) return false;
+  if (counted < kStepFloorLines / 4) return std::nullopt;
   const double moved = afterFloor - before;
-  return std::fabs(moved - by) < std::fabs(moved) && std::fabs(moved - by) < tolerance;
+  if (std::fabs(moved - by) >= std::fabs(moved) || std::fabs(moved - by) >= tolerance) return std::nullopt;
+  // For an exponential latency the median excess over the floor is ln 2
+  // times its mean.
+  for (double& e : excess) e -= before;
+  const auto middle = excess.begin() + static_cast<std::ptrdiff_t>(excess.size() / 2);
+  std::nth_element(excess.begin(), middle, excess.end());
+  return StampFloors{before, afterFloor, std::max(1.0, *middle / std::log(2.0))};
 }
 
 // Whether a clock step of `by` ms that falls in a stop of both logs, the GGA
@@ -133,18 +149,21 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     std::vector<double> running;
     for (std::size_t k = 0; k < steps.size(); ++k) {
       const double by = steps[k].by, tolerance = clock.Same();
+      // The stamps of the GGA lines beside the step are exact on their
+      // levels; only the step's size, read from two floors, is blurred.
+      const double stepBlur = GgaClock::kLevelMs / 2;
       // Lines up to `latest` may come before the step, lines from `earliest` on after it.
       const double earliest = begin + beforeAt[k] + by, latest = begin + afterAt[k] - by;
       const double back = LogStretches::kJitterMs + std::fabs(by);
       // The sensor lines from the cursor to the first that can only come after the step.
       running.assign(1, cursorRunning);
       std::size_t q = cursor;
-      while (running.back() <= latest + tolerance && q + 1 < sensorLines.size()) {
+      while (running.back() <= latest + stepBlur && q + 1 < sensorLines.size()) {
         running.push_back(running.back() +
                           RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back));
         ++q;
       }
-      const bool pastEnd = running.back() <= latest + tolerance;  // the log ends before the step is over
+      const bool pastEnd = running.back() <= latest + stepBlur;  // the log ends before the step is over
       if (!pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
           q + 1 < sensorLines.size() &&
           running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
@@ -157,7 +176,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // come before it are all before p.
       std::size_t first = 0;
       for (std::size_t w = 0; w < running.size(); ++w) {
-        if (running[w] < earliest - tolerance) first = w + 1;
+        if (running[w] < earliest - stepBlur) first = w + 1;
       }
       // A line stamped where neither clock could have stamped it (a clock set
       // on by more than the time between the GGA lines) counts as after it.
@@ -186,8 +205,30 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         if (!split) split = stepsBack ? stepsBack : gap;
       }
       std::size_t unsure = split ? *split : first;
-      if (!split && !pastEnd && FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
-        split = last;
+      if (!split && !pastEnd) {
+        if (const std::optional<StampFloors> floors =
+                FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
+          // The floor tells a line's side only one way: below the old floor
+          // after a set back, below the new one before a set forward. The
+          // others lie where their latency would rather have them, except the
+          // few beside the step: each line more on the other side is exp(-|by|
+          // / spread) as likely, and a side a thousand times less likely is
+          // taken for none.
+          const auto excess = [&](std::size_t w) { return running[w] - static_cast<double>(w) * usual; };
+          const auto beside =
+              static_cast<std::size_t>(std::ceil(floors->spread * std::log(1000.0) / std::fabs(by)));
+          if (by < 0) {
+            std::size_t w = first;
+            while (w < last && excess(w) >= floors->before - stepBlur) ++w;
+            split = w;
+            unsure = w - std::min(w - first, beside);
+          } else {
+            std::size_t w = last;
+            while (w > first && excess(w - 1) >= floors->after - stepBlur) --w;
+            unsure = w;
+            split = std::min(w + beside, last);
+          }
+        }
       }
       if (!split) return std::nullopt;
       if (*split > 0 && *split < running.size() &&

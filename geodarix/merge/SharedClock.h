@@ -35,8 +35,11 @@
 
 // A step smaller than the spread of the sensor's latency shows in no single
 // step from line to line, but in the floor of its stamps less their usual
-// cadence, which the lines on either side of the step hold: then the lines
-// that may lie on either side of it are unsure, and take no place.
+// cadence, which the lines on either side of the step hold. That floor puts
+// a line on one side only where it lies below the other side's floor; the
+// rest lie where their latency is likelier, but for the few right beside
+// the step, whose side the latency does not yet tell: those are unsure, and
+// take no place.
 // Lines on either side of a clock step whose stamps, less the log's usual
 // cadence, show its floor.
 inline constexpr std::size_t kStepFloorLines = 20;

@@ -181,6 +181,22 @@ const Row kRows[] = {
     // bursts, one of them just after a step.
     {"a 10 min time service: the sweep's day 9",
      [] { return RandomSurveyPlan(9, SurveyKind::kTenMinuteSync); }},
+    // Steps of -38 to -47 ms, fixes at 10 Hz, depths at 20 Hz. The PC holds
+    // the ports for 0.3 s just before 18:00 and reads a burst of fixes right
+    // after the step: they lie 20 ms above the old floor and 58 ms above the
+    // new one, and the fixes read with them far above both, so they lie on
+    // either side. The depths beside the step lie where their own floor puts
+    // them; the GGA lines' stamps bound them only by the step's size.
+    {"a 10 min time service: the sweep's day 22",
+     [] { return RandomSurveyPlan(22, SurveyKind::kTenMinuteSync); }},
+    {"a set back of 37 ms while the PC holds both ports 0.35 s",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 10.5 * h, 100, 50);
+       plan.seed = 1;
+       plan.ggaClock.Step(10.25 * h, -37);
+       plan.ggaBusy = {{10.25 * h - 400, 350}};
+       return plan;
+     }},
     // A service stepping +60 ms whenever the clock lags; a fix read 290 ms
     // late right after a step lies above both levels.
     {"a service stepping at a threshold: the sweep's day 5",
@@ -340,6 +356,11 @@ const Row kRows[] = {
        plan.depthSessions = {plan.depthSessions[1]};
        return plan;
      }},
+    // A week of 1 Hz fixes and depths, a service stepping the clock every
+    // hour: a depth read 0.35 s after a set back of 166 ms was taken for one
+    // before it while the bound the GGA lines' stamps set allowed the floors'
+    // whole blur, where only the step's size, read from two floors, is blurred.
+    {"a week: the sweep's day 12", [] { return RandomSurveyPlan(12, SurveyKind::kWeek); }},
     {"realistic bursts with hourly steps over a day",
      [] {
        SurveyPlan plan = WorkingDays(1, 8 * h, 17 * h, 45 * m, 200, 100);
