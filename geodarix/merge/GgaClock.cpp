@@ -444,3 +444,19 @@ bool GgaClock::DropStepsBelow(double size) {
   return true;
 }
 
+bool GgaClock::PlaceSteps(const std::vector<Step>& steps) {
+  if (steps.size() != steps_.size()) return false;
+  bool moved = false;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    // A step stays between the steps on either side of it, a line of the
+    // level between them at least.
+    const bool between = steps[k].before < steps[k].after &&
+                         (k == 0 || steps_[k - 1].after <= steps[k].before) &&
+                         (k + 1 == steps.size() || steps[k].after <= steps_[k + 1].before);
+    if (!between || (steps[k].before == steps_[k].before && steps[k].after == steps_[k].after)) continue;
+    steps_[k].before = steps[k].before;
+    steps_[k].after = steps[k].after;
+    moved = true;
+  }
+  return moved;
+}

@@ -99,6 +99,10 @@ class GgaClock {
   // side become one, which keeps the later level's setting, so that it meets
   // the next step as before. Whether any step went.
   bool DropStepsBelow(double size);
+  // Puts each step between the lines `steps` name, where the depths of the
+  // same clock tell it more surely than the offsets; their sizes stay.
+  // Whether any step moved.
+  bool PlaceSteps(const std::vector<Step>& steps);
 
  private:
   bool known_ = false;

@@ -674,9 +674,11 @@ void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedSh
 // without showing it, or sets its clock back by up to an hour where the GGA
 // log shows no step: two clocks.
 std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretches& gga, const GgaClock& clock,
-                                                           const LogTable& lines, std::optional<LogStretches>& sensor) {
+                                                           const LogTable& lines, std::optional<LogStretches>& sensor,
+                                                           std::vector<GgaClock::Step>* ggaSides = nullptr) {
   const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor);
   if (!found) return std::nullopt;
+  if (ggaSides) *ggaSides = found->gga;
   const std::vector<std::size_t>& after = found->after;
   std::vector<std::size_t> cuts;
   for (std::size_t k = 0; k < after.size(); ++k) {
@@ -749,8 +751,9 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     doubt_->reason = DoubtReason::kClock;
     return;
   }
+  std::vector<GgaClock::Step> sides;  // the steps among the GGA lines as the depths tell them
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
-      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches) : std::nullopt;
+      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, &sides) : std::nullopt;
   if (!oneClock && clock.Known()) {
     // One PC whose steps smaller than the latency's spread the sensor log
     // does not place (a fix or two read late leave the step a line or two
@@ -760,10 +763,25 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     const GgaClock all = clock;
     if (clock.DropStepsBelow(clock.Same())) {
       readLogs();
-      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches);
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, &sides);
       if (!oneClock) {
         clock = all;
         readLogs();
+      }
+    }
+  }
+  // On one clock, the depths beside a step tell where it falls among the
+  // fixes more surely than the offsets, whose latency spreads over a step of
+  // tens of milliseconds.
+  if (oneClock) {
+    const GgaClock measured = clock;
+    if (clock.PlaceSteps(sides)) {
+      readLogs();
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches);
+      if (!oneClock) {
+        clock = measured;
+        readLogs();
+        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches);
       }
     }
   }

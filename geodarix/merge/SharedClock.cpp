@@ -10,6 +10,9 @@
 namespace {
 
 constexpr double kDay = static_cast<double>(kDayMs);
+// How many GGA lines either way the sensor's floor is looked for a step in
+// beyond the GGA lines that bound it.
+constexpr double kWiderGgaLines = 5;
 
 // A step between two times of day as a running time takes it: back at most
 // `back`, else on (across midnight, or an overnight stop).
@@ -76,6 +79,41 @@ std::optional<StampFloors> FloorMoves(const LogStretches& sensor, const std::vec
   return StampFloors{before, afterFloor, std::max(1.0, *middle / std::log(2.0))};
 }
 
+// `step` among the GGA lines (`ggaLines`, at `ggaRunning` times) moved to
+// where the sensor lines beside it put it: a GGA line stamped after
+// `firstAfter` less the step lies after it, one stamped before `lastBefore`
+// plus the step before it (the GGA log's running times, on the sensor
+// lines' levels).
+// Where the two would cross, the offsets' reading stays.
+GgaClock::Step GgaSidesBySensor(const GgaClock::Step& step, const std::vector<std::size_t>& ggaLines,
+                                const std::vector<double>& ggaRunning, double lastBefore, double firstAfter) {
+  const auto index = [&](std::size_t line) {
+    return static_cast<std::size_t>(std::lower_bound(ggaLines.begin(), ggaLines.end(), line) - ggaLines.begin());
+  };
+  const std::size_t jb = index(step.before), ja = index(step.after);
+  if (ja >= ggaLines.size() || ggaLines[jb] != step.before || ggaLines[ja] != step.after) return step;
+  const auto after = [&](std::size_t j) { return ggaRunning[j] > firstAfter - step.by; };
+  const auto before = [&](std::size_t j) { return ggaRunning[j] < lastBefore + step.by; };
+  std::optional<std::size_t> firstAfterJ, lastBeforeJ;
+  for (std::size_t j = jb + 1; j-- > 0 && after(j);) firstAfterJ = j;
+  for (std::size_t j = jb + 1; j < ja; ++j) {
+    if (!firstAfterJ && after(j)) firstAfterJ = j;
+    if (before(j)) lastBeforeJ = j;
+  }
+  for (std::size_t j = ja; j < ggaLines.size() && before(j); ++j) lastBeforeJ = j;
+  if (firstAfterJ && lastBeforeJ && *lastBeforeJ >= *firstAfterJ) return step;
+  std::size_t b = jb, a = ja;
+  if (firstAfterJ && *firstAfterJ > 0 && *firstAfterJ < a) {
+    a = *firstAfterJ;
+    b = std::min(b, a - 1);
+  }
+  if (lastBeforeJ && *lastBeforeJ > b && *lastBeforeJ + 1 < ggaLines.size()) {
+    b = *lastBeforeJ;
+    a = std::max(a, b + 1);
+  }
+  return GgaClock::Step{ggaLines[b], ggaLines[a], step.by};
+}
+
 // Whether a clock step of `by` ms that falls in a stop of both logs, the GGA
 // log's `ggaStop` and the sensor log's `sensorStop` long as their stamps
 // read them, left the sensor log's clock alone: one clock lengthens both
@@ -101,12 +139,14 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     SensorSteps none;
     none.after.assign(steps.size(), sensor.Lines());
     none.unsure = none.after;
+    none.gga = steps;
     return none;
   }
   // The GGA log's running time at the lines on either side of each step.
   const std::vector<std::size_t> ggaLines = LinesInStretches(gga);
   if (ggaLines.empty()) return std::nullopt;
   std::vector<double> beforeAt(steps.size()), afterAt(steps.size());
+  std::vector<double> ggaRunning(ggaLines.size());
   double ggaEnd = 0;  // the running time of the GGA log's last line
   {
     double running = 0;
@@ -124,6 +164,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         ++k;
       }
       if (k < steps.size() && ggaLines[j] <= steps[k].before) beforeAt[k] = running;
+      ggaRunning[j] = running;
     }
     ggaEnd = running;
   }
@@ -152,81 +193,96 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // The stamps of the GGA lines beside the step are exact on their
       // levels; only the step's size, read from two floors, is blurred.
       const double stepBlur = GgaClock::kLevelMs / 2;
-      // Lines up to `latest` may come before the step, lines from `earliest` on after it.
-      const double earliest = begin + beforeAt[k] + by, latest = begin + afterAt[k] - by;
       const double back = LogStretches::kJitterMs + std::fabs(by);
-      // The sensor lines from the cursor to the first that can only come after the step.
-      running.assign(1, cursorRunning);
-      std::size_t q = cursor;
-      while (running.back() <= latest + stepBlur && q + 1 < sensorLines.size()) {
-        running.push_back(running.back() +
-                          RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back));
-        ++q;
-      }
-      const bool pastEnd = running.back() <= latest + stepBlur;  // the log ends before the step is over
-      if (!pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
-          q + 1 < sensorLines.size() &&
-          running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
-              earliest - tolerance) {
-        // A clock set on leaves its stamps a gap that no line of one clock can
-        // fall into: two lines there were stamped by another clock.
-        return std::nullopt;
-      }
-      // Splits p: walked lines [0, p) come before the step. Lines that can only
-      // come before it are all before p.
-      std::size_t first = 0;
-      for (std::size_t w = 0; w < running.size(); ++w) {
-        if (running[w] < earliest - stepBlur) first = w + 1;
-      }
-      // A line stamped where neither clock could have stamped it (a clock set
-      // on by more than the time between the GGA lines) counts as after it.
-      const std::size_t last = pastEnd ? running.size() : running.size() - 1;
-      first = std::min(first, last);
       std::optional<std::size_t> split;
-      if (first == last) {
-        split = first;
-      } else {
-        // Where the sensor's stamps show the step, or have a gap for it. One
-        // clock's stamps step back only where it was set back, so a set back
-        // that fell into a stop shorter than itself is where they step back
-        // while the time goes on, before any gap.
-        double best = -tolerance;
-        std::optional<std::size_t> gap, stepsBack;
-        for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
-          const double step = running[p] - running[p - 1];
-          const double shows = std::fabs(step - by - usual) - std::fabs(step - usual);
-          if (shows < best) {
-            best = shows;
-            split = p;
-          }
-          if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
-          if (!stepsBack && by < 0 && step < -LogStretches::kJitterMs && step - by > usual) stepsBack = p;
+      std::size_t first = 0, last = 0, unsure = 0;
+      bool pastEnd = false;
+      // Where no line shows a step smaller than the latency's spread, the
+      // floor of the sensor's stamps is looked for it again a few GGA lines
+      // further either way: such a step hides in the GGA lines' latency, and
+      // their offsets may put it a line or two off.
+      const int passes = std::fabs(by) < tolerance ? 2 : 1;
+      for (int pass = 0; pass < passes && !split; ++pass) {
+        const double wider = pass == 0 ? 0 : kWiderGgaLines * gga.Cadence();
+        // Lines up to `latest` may come before the step, lines from `earliest` on after it.
+        const double earliest = begin + beforeAt[k] + by - wider, latest = begin + afterAt[k] - by + wider;
+        // The sensor lines from the cursor to the first that can only come after the step.
+        running.assign(1, cursorRunning);
+        std::size_t q = cursor;
+        while (running.back() <= latest + stepBlur && q + 1 < sensorLines.size()) {
+          running.push_back(running.back() +
+                            RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back));
+          ++q;
         }
-        if (!split) split = stepsBack ? stepsBack : gap;
-      }
-      std::size_t unsure = split ? *split : first;
-      if (!split && !pastEnd) {
-        if (const std::optional<StampFloors> floors =
-                FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
-          // The floor tells a line's side only one way: below the old floor
-          // after a set back, below the new one before a set forward. The
-          // others lie where their latency would rather have them, except the
-          // few beside the step: each line more on the other side is exp(-|by|
-          // / spread) as likely, and a side a thousand times less likely is
-          // taken for none.
-          const auto excess = [&](std::size_t w) { return running[w] - static_cast<double>(w) * usual; };
-          const auto beside =
-              static_cast<std::size_t>(std::ceil(floors->spread * std::log(1000.0) / std::fabs(by)));
-          if (by < 0) {
-            std::size_t w = first;
-            while (w < last && excess(w) >= floors->before - stepBlur) ++w;
-            split = w;
-            unsure = w - std::min(w - first, beside);
-          } else {
-            std::size_t w = last;
-            while (w > first && excess(w - 1) >= floors->after - stepBlur) --w;
-            unsure = w;
-            split = std::min(w + beside, last);
+        pastEnd = running.back() <= latest + stepBlur;  // the log ends before the step is over
+        if (pass == 0 && !pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
+            q + 1 < sensorLines.size() &&
+            running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
+                earliest - tolerance) {
+          // A clock set on leaves its stamps a gap that no line of one clock can
+          // fall into: two lines there were stamped by another clock.
+          return std::nullopt;
+        }
+        // Splits p: walked lines [0, p) come before the step. Lines that can only
+        // come before it are all before p.
+        first = 0;
+        for (std::size_t w = 0; w < running.size(); ++w) {
+          if (running[w] < earliest - stepBlur) first = w + 1;
+        }
+        // A line stamped where neither clock could have stamped it (a clock set
+        // on by more than the time between the GGA lines) counts as after it.
+        last = pastEnd ? running.size() : running.size() - 1;
+        first = std::min(first, last);
+        if (pass == 0 && first == last) {
+          split = first;
+        } else if (pass == 0) {
+          // Where the sensor's stamps show the step, or have a gap for it. One
+          // clock's stamps step back only where it was set back, so a set back
+          // that fell into a stop shorter than itself is where they step back
+          // while the time goes on, before any gap.
+          double best = -tolerance;
+          std::optional<std::size_t> gap, stepsBack;
+          for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
+            const double step = running[p] - running[p - 1];
+            const double shows = std::fabs(step - by - usual) - std::fabs(step - usual);
+            if (shows < best) {
+              best = shows;
+              split = p;
+            }
+            if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
+            if (!stepsBack && by < 0 && step < -LogStretches::kJitterMs && step - by > usual) stepsBack = p;
+          }
+          if (!split) split = stepsBack ? stepsBack : gap;
+        }
+        unsure = split ? *split : first;
+        if (!split && !pastEnd) {
+          if (const std::optional<StampFloors> floors =
+                  FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
+            // The floor tells a line's side only one way: below the old floor
+            // after a set back, below the new one before a set forward. The
+            // others lie where their latency would rather have them, except the
+            // few beside the step: each line more on the other side is exp(-|by|
+            // / spread) as likely, and a side a thousand times less likely is
+            // taken for none.
+            const auto excess = [&](std::size_t w) { return running[w] - static_cast<double>(w) * usual; };
+            const auto beside =
+                static_cast<std::size_t>(std::ceil(floors->spread * std::log(1000.0) / std::fabs(by)));
+            if (by < 0) {
+              std::size_t w = first;
+              while (w < last && excess(w) >= floors->before - stepBlur) ++w;
+              split = w;
+              unsure = w - std::min(w - first, beside);
+            } else {
+              std::size_t w = last;
+              while (w > first && excess(w - 1) >= floors->after - stepBlur) --w;
+              unsure = w;
+              split = std::min(w + beside, last);
+            }
+            // Looked for further out, the floor must tell the step's place
+            // within a GGA line's interval: else the step is not placed.
+            if (pass > 0 && running[std::min(*split, running.size() - 1)] - running[unsure] > gga.Cadence()) {
+              split.reset();
+            }
           }
         }
       }
@@ -244,8 +300,12 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         // Every later step falls after the log's end as well.
         after.resize(steps.size(), sensor.Lines());
         found.unsure.resize(steps.size(), sensor.Lines());
+        found.gga.insert(found.gga.end(), steps.begin() + static_cast<std::ptrdiff_t>(k), steps.end());
         break;
       }
+      found.gga.push_back(unsure == 0 ? steps[k]
+                                      : GgaSidesBySensor(steps[k], ggaLines, ggaRunning, running[unsure - 1] - begin,
+                                                         running[*split] - begin));
       found.unsure.push_back(sensorLines[cursor + unsure]);
       cursor += *split;
       cursorRunning = running[*split];

@@ -39,7 +39,10 @@
 // a line on one side only where it lies below the other side's floor; the
 // rest lie where their latency is likelier, but for the few right beside
 // the step, whose side the latency does not yet tell: those are unsure, and
-// take no place.
+// take no place. The GGA lines' latency may put such a step a line or two
+// off: where the floor does not move between the GGA lines around it, it is
+// looked for a few GGA lines further either way, and taken where it places
+// the step within a GGA line's interval.
 // Lines on either side of a clock step whose stamps, less the log's usual
 // cadence, show its floor.
 inline constexpr std::size_t kStepFloorLines = 20;
@@ -51,6 +54,12 @@ struct SensorSteps {
   // ...and the first line that may lie on either side of it: lines
   // [unsure, after) are neither known before nor after it.
   std::vector<std::size_t> unsure;
+  // Each step among the GGA lines as the sensor lines beside it tell it,
+  // where they tell it more surely than the offsets: on the old level, a GGA
+  // line would have been read after the first sensor line after the step,
+  // so it lies after it; on the new level, it would have been read before
+  // the last sensor line before it, so it lies before it.
+  std::vector<GgaClock::Step> gga;
 };
 
 // Where the steps of `clock` fall among the sensor lines; nothing when the

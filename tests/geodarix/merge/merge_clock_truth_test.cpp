@@ -189,6 +189,12 @@ const Row kRows[] = {
     // them; the GGA lines' stamps bound them only by the step's size.
     {"a 10 min time service: the sweep's day 22",
      [] { return RandomSurveyPlan(22, SurveyKind::kTenMinuteSync); }},
+    // Steps of -34 to -42 ms every 10 min, fixes at 1 Hz read with a spread
+    // of 80 ms, depths at 20 Hz with a sharp floor. The fixes' offsets put
+    // two of the steps two and four lines off; the depths' floor tells where
+    // they fell, and the fixes beside them follow the depths.
+    {"a 10 min time service: the sweep's day 24",
+     [] { return RandomSurveyPlan(24, SurveyKind::kTenMinuteSync); }},
     {"a set back of 37 ms while the PC holds both ports 0.35 s",
      [] {
        SurveyPlan plan = Survey(10 * h, 10.5 * h, 100, 50);
