@@ -328,13 +328,34 @@ GgaClock::GgaClock(const LogTable& gga) {
     mine.insert(mine.end(), level.begin() + static_cast<std::ptrdiff_t>(pieces[p].first),
                 level.begin() + static_cast<std::ptrdiff_t>(pieces[p].end));
   }
+  const auto lowQuantile = [](std::vector<double>& values) {
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 100);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+  };
   std::vector<double> floors;
-  for (std::vector<double>& mine : ofLevel) {
-    const auto at = mine.begin() + static_cast<std::ptrdiff_t>(mine.size() / 100);
-    std::nth_element(mine.begin(), at, mine.end());
-    floors.push_back(*at);
-    mine = {};
+  for (std::vector<double>& mine : ofLevel) floors.push_back(lowQuantile(mine));
+  // A level that comes back, after a departure far beyond any latency (a run
+  // of stamps garbled by hours, or a clock set wrong and set right again),
+  // to within a floor's blur of the level before the departure is that level
+  // again: one floor from the lines of both, so that the drift left over
+  // between them does not set them apart.
+  std::vector<std::size_t> firstVisit(floors.size());
+  for (std::size_t l = 0; l < floors.size(); ++l) {
+    firstVisit[l] = l;
+    if (l < 2) continue;
+    const bool away = std::fabs(floors[l - 1] - floors[l]) > LogStretches::kJitterMs &&
+                      std::fabs(floors[l - 1] - floors[l - 2]) > LogStretches::kJitterMs;
+    if (!away || std::fabs(floors[l] - floors[l - 2]) >= kLevelMs / 2) continue;
+    firstVisit[l] = firstVisit[l - 2];
+    std::vector<double>& all = ofLevel[firstVisit[l]];
+    all.insert(all.end(), ofLevel[l].begin(), ofLevel[l].end());
   }
+  for (std::size_t l = 0; l < floors.size(); ++l) {
+    if (firstVisit[l] == l && l + 2 < floors.size() && firstVisit[l + 2] == l) floors[l] = lowQuantile(ofLevel[l]);
+    floors[l] = floors[firstVisit[l]];
+  }
+  ofLevel = {};
   std::optional<std::size_t> lastOn;  // the last piece on a level so far
   std::vector<double> stepAt;         // each step's UTC time, ms
   for (std::size_t p = 0; p < pieces.size(); ++p) {

@@ -42,7 +42,9 @@
 // 4. Each level's floor is a low quantile (the hundredth) of its own lines'
 //    offsets, which a few lines read early or garbled below it do not move,
 //    and each level is set against the log's last level directly: no step's
-//    error adds to another. A step lies between the last line read on time
+//    error adds to another. A level that comes back after a departure far
+//    beyond any latency (stamps garbled by hours) is that level again, its
+//    floor read from the lines of every visit. A step lies between the last line read on time
 //    at the old floor and the first at the new; lines read late beside it,
 //    above both floors, could lie on either level.
 //

@@ -235,6 +235,12 @@ const Row kRows[] = {
     // they were read over 6 min, and they have no record.
     {"depth stamps that cannot be read, then garbled ones: the sweep's day 15",
      [] { return RandomSurveyPlan(15, SurveyKind::kGarbledRuns); }},
+    // Dated: 286 GGA stamps in a row garbled 4 h back, a level of their own
+    // by their offsets. The levels before and after them are one clock: read
+    // apart, the drift left over between them set them 5.6 ms apart, and
+    // depths beside fixes took the fixes on the wrong side.
+    {"dated: a run of GGA stamps garbled 4 h back: the sweep's day 20",
+     [] { return RandomSurveyPlan(20, SurveyKind::kGarbledRuns); }},
     // Dated: 217 GGA stamps in a row garbled 12.9 h and a day on, a level
     // of their own by their offsets; placed by their dates, they would stand
     // after the fixes read after them, and every later depth lost its fixes.
