@@ -77,6 +77,9 @@ std::vector<MergedRecord> Records(const std::string& text) {
 // fraction of a millisecond apart, may put them either way round.
 bool ReadTogether(const LineTruth& a, const LineTruth& b) { return std::llabs(a.ideal - b.ideal) <= 2; }
 
+// The vessel's top speed: 3.2 m/s on its circle and 1.05 m/s of its weave.
+constexpr double kTopSpeedMetresPerMs = 4.25e-3;
+
 }  // namespace
 
 std::vector<std::optional<PlainRecord>> PlainPairing(const std::vector<long long>& ggaTimes,
@@ -241,8 +244,18 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
         tie = readWith(j);
       }
       const double metres = Metres(want->lat, want->lon, got->lat, got->lon);
+      // Beside a fix both pairings give one position: read within the time
+      // the vessel takes to cover the tolerance at its top speed, a depth may
+      // name the fix before the other one, its position within tolerance.
+      const auto beside = [&](std::size_t fix) {
+        return std::fabs(static_cast<double>(logs.sensorTruth[s].ideal - logs.ggaTruth[fix].ideal)) <=
+               toleranceMetres / kTopSpeedMetresPerMs;
+      };
+      const bool besideFix = found != ggaIndex.end() && metres <= toleranceMetres &&
+                             ((found->second + 1 == want->gga && beside(want->gga)) ||
+                              (found->second == want->gga + 1 && beside(found->second)));
       // A tie is the plain pairing either way: the position follows the fix taken.
-      if (tie || ((sameFix || logs.ggaTruth[want->gga].garbled) && metres <= toleranceMetres)) {
+      if (tie || besideFix || ((sameFix || logs.ggaTruth[want->gga].garbled) && metres <= toleranceMetres)) {
         ++verdict.right;
       } else {
         ++verdict.misplaced;

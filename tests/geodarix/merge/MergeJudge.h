@@ -16,7 +16,10 @@
 // stamp is garbled, any GGA line) and its position lies within `tolerance`
 // of the reference's; a depth stamped within 2 ms of fixes on the reference
 // clocks (a busy PC reads both ports together) may name any fix on either
-// side of them, its position then that pairing's. 0.05 m is 12 ms at the vessel's top speed of 4.25 m/s:
+// side of them, its position then that pairing's; a depth read within 12 ms
+// of a fix, the tolerance's time at top speed, may name the fix before the
+// other one, both pairings giving one position there, within `tolerance`.
+// 0.05 m is 12 ms at the vessel's top speed of 4.25 m/s:
 // a correct pairing differs from the reference by drift (100 ppm over one
 // interval: under 1 mm) and, between two PCs, by how well a step is measured
 // from the offsets' floor (a few ms).

@@ -226,6 +226,12 @@ const Row kRows[] = {
     // read last is a ping early, 3.6 m off at the vessel's speed.
     {"single depth stamps that cannot be read: the sweep's day 1",
      [] { return RandomSurveyPlan(1, SurveyKind::kGarbledSingle); }},
+    // A depth stamp that cannot be read, on a line a busy PC read 274 ms
+    // late: the time between its neighbours' stamps lies that much before
+    // the line was read, 0.83 m off.
+    {"single depth stamps that cannot be read: the sweep's day 37",
+     [] { return RandomSurveyPlan(37, SurveyKind::kGarbledSingle); },
+     kStillWrong},
     // 322 depth stamps in a row that cannot be read, 2.7 min of depths: the
     // time read last is not theirs, and they have no record.
     {"a run of depth stamps that cannot be read: the sweep's day 25",
@@ -254,8 +260,7 @@ const Row kRows[] = {
     // Two PCs: the GGA PC set on 33.5 s, then on 0.7 s eight seconds before
     // its log ends: the clock the positions end on.
     {"two PCs: the sweep's day 16",
-     [] { return RandomSurveyPlan(16, SurveyKind::kTwoPcs); },
-     kStillWrong},
+     [] { return RandomSurveyPlan(16, SurveyKind::kTwoPcs); }},
     // Two PCs: the GGA PC 30 s slow, synced at 10:00 or in a lunch stop.
     {"two PCs: the GGA PC set forward 30 s at work",
      [] {
