@@ -245,7 +245,15 @@ GgaClock::GgaClock(const LogTable& gga) {
     for (std::size_t p = lasts[k - 1] + 1; p < lasts[k]; ++p) {
       const double below = pieces[lasts[k]].floor - pieces[p].floor;
       const bool telling = pieces[p].end - pieces[p].first >= kLevelLines;
-      if (telling && !near(p, lasts[k - 1]) && below > kLevelMs && below < same_) ownLevels.push_back(p);
+      // Off both levels by more than a busy PC holds lines back but no more
+      // than a clock is set back by default, neither latency nor a stamp
+      // garbled by hours explains it: a clock set for a few seconds (a time
+      // service overshooting), which its own offsets place.
+      const auto setFor = [&](double by) {
+        return std::fabs(by) > LogStretches::kJitterMs && std::fabs(by) <= LogStretches::kSetBackMs;
+      };
+      const bool apart = setFor(pieces[p].floor - pieces[lasts[k - 1]].floor) && setFor(below);
+      if (telling && ((!near(p, lasts[k - 1]) && below > kLevelMs && below < same_) || apart)) ownLevels.push_back(p);
     }
   }
   if (!ownLevels.empty()) {

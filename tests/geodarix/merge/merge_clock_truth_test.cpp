@@ -257,6 +257,10 @@ const Row kRows[] = {
     // the level after: a level of their own, since no line is read early.
     {"two PCs: the sweep's day 7",
      [] { return RandomSurveyPlan(7, SurveyKind::kTwoPcs); }},
+    // Two PCs: the GGA PC set on 8.6 s, then back 2.9 s 4.2 s later. The 21
+    // fixes between, off both levels by seconds, are a level of their own,
+    // which no latency and no stamp garbled by hours makes.
+    {"two PCs: the sweep's day 22", [] { return RandomSurveyPlan(22, SurveyKind::kTwoPcs); }},
     // Two PCs: the GGA PC set on 33.5 s, then on 0.7 s eight seconds before
     // its log ends: the clock the positions end on.
     {"two PCs: the sweep's day 16",
