@@ -241,6 +241,9 @@ GgaClock::GgaClock(const LogTable& gga) {
   // back by seconds, then on by tens of milliseconds a few seconds later.)
   const auto near = [&](std::size_t p, std::size_t q) { return std::fabs(pieces[p].floor - pieces[q].floor) < same_; };
   std::vector<std::size_t> ownLevels;
+  const auto setFor = [&](double by) {
+    return std::fabs(by) > LogStretches::kJitterMs && std::fabs(by) <= LogStretches::kSetBackMs;
+  };
   for (std::size_t k = 1; k < lasts.size(); ++k) {
     for (std::size_t p = lasts[k - 1] + 1; p < lasts[k]; ++p) {
       const double below = pieces[lasts[k]].floor - pieces[p].floor;
@@ -249,11 +252,16 @@ GgaClock::GgaClock(const LogTable& gga) {
       // than a clock is set back by default, neither latency nor a stamp
       // garbled by hours explains it: a clock set for a few seconds (a time
       // service overshooting), which its own offsets place.
-      const auto setFor = [&](double by) {
-        return std::fabs(by) > LogStretches::kJitterMs && std::fabs(by) <= LogStretches::kSetBackMs;
-      };
       const bool apart = setFor(pieces[p].floor - pieces[lasts[k - 1]].floor) && setFor(below);
       if (telling && ((!near(p, lasts[k - 1]) && below > kLevelMs && below < same_) || apart)) ownLevels.push_back(p);
+    }
+  }
+  // So are such fixes after the last lasting piece: the clock set for the
+  // few seconds before the log ends, and maybe set again.
+  for (std::size_t p = lasts.back() + 1, previous = lasts.back(); p < pieces.size(); ++p) {
+    if (pieces[p].end - pieces[p].first >= kLevelLines && setFor(pieces[p].floor - pieces[previous].floor)) {
+      ownLevels.push_back(p);
+      previous = p;
     }
   }
   if (!ownLevels.empty()) {

@@ -293,10 +293,12 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) {
     }
     return total;
   };
-  if (firstEnd < kept.size() && duration(0, firstEnd) <= kStrayMs && shortlyParted(kept[firstEnd - 1], kept[firstEnd])) {
+  // Where the clock was set, as the other log proves, both are the clock's.
+  if (firstEnd < kept.size() && duration(0, firstEnd) <= kStrayMs && shortlyParted(kept[firstEnd - 1], kept[firstEnd]) &&
+      !IsCut(runs[kept[firstEnd]].first)) {
     for (std::size_t k = 0; k < firstEnd; ++k) strays[kept[k]] = true;
   } else if (lastBegin > 0 && lastBegin < kept.size() && duration(lastBegin, kept.size()) <= kStrayMs &&
-             shortlyParted(kept[lastBegin - 1], kept[lastBegin])) {
+             shortlyParted(kept[lastBegin - 1], kept[lastBegin]) && !IsCut(runs[kept[lastBegin]].first)) {
     for (std::size_t k = lastBegin; k < kept.size(); ++k) strays[kept[k]] = true;
   }
   return strays;

@@ -261,6 +261,24 @@ const Row kRows[] = {
     // fixes between, off both levels by seconds, are a level of their own,
     // which no latency and no stamp garbled by hours makes.
     {"two PCs: the sweep's day 22", [] { return RandomSurveyPlan(22, SurveyKind::kTwoPcs); }},
+    // Two PCs: the GGA PC set on 35 s, then on 3.9 s half a second later,
+    // 6.6 s before its log ends: those last fixes, off the level before by
+    // seconds, are the clock the positions end on.
+    {"two PCs: the sweep's day 74", [] { return RandomSurveyPlan(74, SurveyKind::kTwoPcs); }},
+    // Two PCs: the GGA PC set back 29 s, then 3.9 s more 20 s later, 5 s
+    // before its log ends. The last 25 fixes begin where the clock was set:
+    // no strays of a small set back, but the clock the positions end on. (On
+    // this day their floor measures within a few ms; on others the 5 s leave
+    // it 6 ms off, and a few depths beside fixes read late are placed off.)
+    {"two PCs: the GGA PC set back twice in the last 25 s of its log",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 200, 50);
+       plan.seed = 5;
+       plan.twoPcs = true;
+       plan.ggaClock.Step(11 * h - 25 * s, -29 * s).Step(11 * h - 5 * s, -3900);
+       plan.depthClock = Clock(700);
+       return plan;
+     }},
     // Two PCs: the GGA PC set on 33.5 s, then on 0.7 s eight seconds before
     // its log ends: the clock the positions end on.
     {"two PCs: the sweep's day 16",
