@@ -251,9 +251,11 @@ GgaClock::GgaClock(const LogTable& gga) {
       // Off both levels by more than a busy PC holds lines back but no more
       // than a clock is set back by default, neither latency nor a stamp
       // garbled by hours explains it: a clock set for a few seconds (a time
-      // service overshooting), which its own offsets place.
-      const bool apart = setFor(pieces[p].floor - pieces[lasts[k - 1]].floor) && setFor(below);
-      if (telling && ((!near(p, lasts[k - 1]) && below > kLevelMs && below < same_) || apart)) ownLevels.push_back(p);
+      // service overshooting), which its own offsets place. Two lines that
+      // agree tell it; a single one may be a stray.
+      const bool apart = pieces[p].end - pieces[p].first >= 2 &&
+                         setFor(pieces[p].floor - pieces[lasts[k - 1]].floor) && setFor(below);
+      if ((telling && !near(p, lasts[k - 1]) && below > kLevelMs && below < same_) || apart) ownLevels.push_back(p);
     }
   }
   // So are such fixes after the last lasting piece: the clock set for the

@@ -212,6 +212,10 @@ const Row kRows[] = {
     // and a fix read late beside a step takes no place.
     {"steps either way: the sweep's day 3",
      [] { return RandomSurveyPlan(3, SurveyKind::kStepsEitherWay); }},
+    // Steps either way at 1 Hz: set back 2.3 s, then 2.5 s more 1.9 s later.
+    // The two fixes between, off both levels by seconds, are a level of their
+    // own, so that the depths, which show both set backs, share the clock.
+    {"steps either way: the sweep's day 44", [] { return RandomSurveyPlan(44, SurveyKind::kStepsEitherWay); }},
     // A restart with a bad clock: set back 65 min in a stop of 36 min, so
     // both logs step back 28 min there, and set right 10 min later. The set
     // back falls where the depth stamps step back, not at the next gap.
