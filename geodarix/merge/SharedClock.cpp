@@ -197,11 +197,12 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       std::optional<std::size_t> split;
       std::size_t first = 0, last = 0, unsure = 0;
       bool pastEnd = false;
-      // Where no line shows a step smaller than the latency's spread, the
-      // floor of the sensor's stamps is looked for it again a few GGA lines
-      // further either way: such a step hides in the GGA lines' latency, and
-      // their offsets may put it a line or two off.
-      const int passes = std::fabs(by) < tolerance ? 2 : 1;
+      // Where no line shows a step too small to stand out of the latency's
+      // spread from one line to the next, the floor of the sensor's stamps is
+      // looked for it again a few GGA lines further either way: such a step
+      // hides in the GGA lines' latency too, and their offsets may put it a
+      // line or two off.
+      const int passes = std::fabs(by) < 2 * tolerance ? 2 : 1;
       for (int pass = 0; pass < passes && !split; ++pass) {
         const double wider = pass == 0 ? 0 : kWiderGgaLines * gga.Cadence();
         // Lines up to `latest` may come before the step, lines from `earliest` on after it.

@@ -195,6 +195,12 @@ const Row kRows[] = {
     // they fell, and the fixes beside them follow the depths.
     {"a 10 min time service: the sweep's day 24",
      [] { return RandomSurveyPlan(24, SurveyKind::kTenMinuteSync); }},
+    // Steps of -54 to -57 ms, fixes at 10 Hz: too small for a single depth
+    // stamp to show beside the latency, and the fixes' offsets put the first
+    // a line late. Found nowhere, they left the depths a clock of their own,
+    // the small steps summed, 0.74 m off; the depths' floor tells them.
+    {"a 10 min time service: the sweep's day 80",
+     [] { return RandomSurveyPlan(80, SurveyKind::kTenMinuteSync); }},
     {"a set back of 37 ms while the PC holds both ports 0.35 s",
      [] {
        SurveyPlan plan = Survey(10 * h, 10.5 * h, 100, 50);
