@@ -142,7 +142,9 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
       // moved by the step too far: they overlap the next stretch by up to it.
       const double overlap = LogStretches::kJitterMs + std::fabs(*pc[i - 1] - *pc[placed]);
       const long days = std::lround(std::floor((apart + overlap) / kDay));
-      if (!gga.ByDate() || other[i - 1]) {
+      // The sentences' times have no date: levels more than half a day apart
+      // are told only up to whole days, which line order tells.
+      if (!gga.ByDate() || other[i - 1] || std::fabs(*pc[i - 1] - *pc[placed]) > kDay / 2) {
         mine.days += days;
       } else if (datesSet && days < 0) {
         mine.days += days;

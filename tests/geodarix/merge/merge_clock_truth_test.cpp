@@ -257,6 +257,12 @@ const Row kRows[] = {
     // depths beside fixes took the fixes on the wrong side.
     {"dated: a run of GGA stamps garbled 4 h back: the sweep's day 20",
      [] { return RandomSurveyPlan(20, SurveyKind::kGarbledRuns); }},
+    // Dated: three runs of GGA stamps one after the other, garbled 12.7 h,
+    // 23.7 h and 11.1 h on. The sentences' times have no date, so the first
+    // run's offset reads 11.3 h back, and only line order tells its day:
+    // placed a day late, it cost every later depth its fixes.
+    {"dated: runs of GGA stamps garbled half a day and more on: the sweep's day 76",
+     [] { return RandomSurveyPlan(76, SurveyKind::kGarbledRuns); }},
     // Dated: 217 GGA stamps in a row garbled 12.9 h and a day on, a level
     // of their own by their offsets; placed by their dates, they would stand
     // after the fixes read after them, and every later depth lost its fixes.
