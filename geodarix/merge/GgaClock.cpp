@@ -266,6 +266,19 @@ GgaClock::GgaClock(const LogTable& gga) {
       previous = p;
     }
   }
+  // And fixes before the first lasting piece, off it by more than a busy PC
+  // holds lines back, on the floor a later level comes back to after it: the
+  // log began on that level, and the first lasting piece is a departure from
+  // it (a run of stamps garbled by hours, or a clock set wrong and right).
+  for (std::size_t p = 0; p < lasts.front(); ++p) {
+    const double off = pieces[p].floor - pieces[lasts.front()].floor;
+    const bool comesBack = std::any_of(lasts.begin() + 1, lasts.end(), [&](std::size_t q) {
+      return std::fabs(pieces[q].floor - pieces[p].floor) < kLevelMs / 2;
+    });
+    if (pieces[p].end - pieces[p].first >= kTailLines && std::fabs(off) > LogStretches::kJitterMs && comesBack) {
+      ownLevels.push_back(p);
+    }
+  }
   if (!ownLevels.empty()) {
     lasts.insert(lasts.end(), ownLevels.begin(), ownLevels.end());
     std::sort(lasts.begin(), lasts.end());

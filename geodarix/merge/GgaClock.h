@@ -40,7 +40,10 @@
 //    a departure that comes back, part of that level and no step. Short pieces that end the log
 //    have nothing to come back to: below the last level (no latency reads a
 //    line early), or above it by more than a busy PC holds lines or for
-//    longer than it holds them, they are the clock's last level.
+//    longer than it holds them, they are the clock's last level. Short
+//    pieces that begin the log, off the first lasting piece by more than a
+//    busy PC holds lines back, on a floor a later level comes back to, are
+//    the level the log began on.
 // 4. Each level's floor is a low quantile (the hundredth) of its own lines'
 //    offsets, which a few lines read early or garbled below it do not move,
 //    and each level is set against the log's last level directly: no step's

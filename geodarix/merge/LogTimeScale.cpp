@@ -129,6 +129,7 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
   const auto& stretches = gga.Stretches();
   std::vector<Offset> offsets(stretches.size());
   std::vector<long> setBack(stretches.size(), 0);  // whole days of those for the dates set wrong
+  std::vector<long> moved(stretches.size(), 0);    // of them, each stretch's own move
   std::size_t placed = stretches.size() - 1;       // the next stretch that takes a place
   for (std::size_t i = stretches.size(); i-- > 1;) {
     const LogStretches::Stretch& s = stretches[i - 1];
@@ -137,10 +138,17 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
     if (pc[i - 1] && pc[placed]) {
       Offset mine{offsets[placed].days, offsets[placed].shift + *pc[i - 1] - *pc[placed]};
       setBack[i - 1] = setBack[placed];
-      const double apart = stretches[placed].start + offsets[placed].shift - s.finish - mine.shift;
+      double apart = stretches[placed].start + offsets[placed].shift - s.finish - mine.shift;
       // Lines read late beside the step may lie on the new level, each then
       // moved by the step too far: they overlap the next stretch by up to it.
       const double overlap = LogStretches::kJitterMs + std::fabs(*pc[i - 1] - *pc[placed]);
+      // A stretch stamped before the clock's dates went wrong keeps its own
+      // days, as the sensor log's stretches do (DatesSetBack).
+      if (moved[placed] < 0 && apart + static_cast<double>(moved[placed]) * kDay + overlap >= 0) {
+        mine.days -= moved[placed];
+        setBack[i - 1] -= moved[placed];
+        apart += static_cast<double>(moved[placed]) * kDay;
+      }
       const long days = std::lround(std::floor((apart + overlap) / kDay));
       // The sentences' times have no date: levels more than half a day apart
       // are told only up to whole days, which line order tells.
@@ -149,6 +157,7 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
       } else if (datesSet && days < 0) {
         mine.days += days;
         setBack[i - 1] += days;
+        moved[i - 1] = days;
       } else if (days < 0) {
         if (s.lastLine - s.firstLine < stretches[placed].lastLine - stretches[placed].firstLine) {
           mine.placed = false;
@@ -649,21 +658,47 @@ std::vector<bool> AsideStretches(const LogStretches& gga, const GgaClock& clock)
 // so the clock was set days wrong there (a restart with a bad clock, or
 // only its date wrong), dates and all, and the stretch stands right before
 // the next. The GGA log's stretches are put right the same way.
+// A stretch before one moved back so keeps the days it would have had
+// without that move where it stands before the moved one by them: it was
+// stamped before the clock went wrong. Where it stands only before the
+// stretch after the moved one, it was not the clock that went wrong but
+// the moved stretch's stamps (a run garbled by hours, which the GGA log on
+// the same clock does not show): that stretch takes no place.
 void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedShift>>& shifts) {
   const auto& stretches = sensor.Stretches();
-  std::optional<std::size_t> next;
+  // How far stretch j begins after stretch i ends, i on `days`, within the
+  // clocks' jitter and the two shifts' difference.
+  const auto apart = [&](std::size_t i, long days, std::size_t j) {
+    const SharedShift& mine = *shifts[i];
+    const SharedShift& after = *shifts[j];
+    return Placed(stretches[j].start, Offset{after.days, after.shift}) -
+           Placed(stretches[i].finish, Offset{days, mine.shift}) + LogStretches::kJitterMs +
+           std::fabs(mine.shift - after.shift);
+  };
+  std::vector<long> moved(stretches.size(), 0);               // whole days each stretch was moved back
+  std::vector<std::optional<std::size_t>> next(stretches.size());  // the next stretch with a shift
+  std::optional<std::size_t> following;
   for (std::size_t i = stretches.size(); i-- > 0;) {
     if (!shifts[i]) continue;
-    if (next) {
-      const SharedShift& after = *shifts[*next];
-      SharedShift& mine = *shifts[i];
-      mine.days = after.days;
-      const double apart = Placed(stretches[*next].start, Offset{after.days, after.shift}) -
-                           Placed(stretches[i].finish, Offset{mine.days, mine.shift});
-      const double overlap = LogStretches::kJitterMs + std::fabs(mine.shift - after.shift);
-      mine.days += std::min(0L, std::lround(std::floor((apart + overlap) / kDay)));
+    next[i] = following;
+    following = i;
+    bool kept = false;
+    while (next[i] && moved[*next[i]] < 0) {
+      const std::size_t n = *next[i];
+      const long unmoved = shifts[n]->days - moved[n];
+      if (apart(i, unmoved, n) >= 0) {
+        shifts[i]->days = unmoved;
+        kept = true;
+        break;
+      }
+      if (apart(i, unmoved, *next[n]) < 0) break;
+      shifts[n].reset();
+      next[i] = next[n];
     }
-    next = i;
+    if (!next[i] || kept) continue;
+    const long days = shifts[*next[i]]->days;
+    moved[i] = std::min(0L, std::lround(std::floor(apart(i, days, *next[i]) / kDay)));
+    shifts[i]->days = days + moved[i];
   }
 }
 

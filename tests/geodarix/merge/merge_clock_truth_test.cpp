@@ -268,6 +268,26 @@ const Row kRows[] = {
     // after the fixes read after them, and every later depth lost its fixes.
     {"dated: a run of GGA stamps garbled a day on: the sweep's day 19",
      [] { return RandomSurveyPlan(19, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: a run of depth stamps garbled 3.3 h on (347 lines) where
+    // the GGA log shows no step. Moved back a day to stand before the depths
+    // after it, it took the 585 depths before it a day back with it, away
+    // from their fixes. Day 99: the same, 8.3 h on (496 depths).
+    {"dated: a run of depth stamps garbled hours on: the sweep's day 61",
+     [] { return RandomSurveyPlan(61, SurveyKind::kGarbledRuns); }},
+    {"dated: a run of depth stamps garbled hours on: the sweep's day 99",
+     [] { return RandomSurveyPlan(99, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: a run of GGA stamps garbled 12.1 h on, read 11.9 h back
+    // by the offsets, beside depth stamps garbled 11 h on. The GGA run stands
+    // a day early by its level; the fixes before it keep their own days, as
+    // the depths before the depth run do.
+    {"dated: GGA and depth stamps garbled half a day on: the sweep's day 62",
+     [] { return RandomSurveyPlan(62, SurveyKind::kGarbledRuns); }},
+    // The GGA log begins with 6 fixes, then 272 (27 s) garbled 9.6 h back,
+    // then goes on at the first fixes' level. The log began on that level:
+    // read from the garbled run on, the clock seemed set on 9.6 h after it,
+    // and all 711 depths, stamped through that time, lost their fixes.
+    {"a run of GGA stamps garbled hours back after the first fixes: the sweep's day 48",
+     [] { return RandomSurveyPlan(48, SurveyKind::kGarbledRuns); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The nine seconds are shorter than a level, but their floor lies below
     // the level after: a level of their own, since no line is read early.
