@@ -29,6 +29,8 @@ constexpr std::size_t kLevelLines = 10;
 // Lines stamped this close were read together, as a busy PC reads what the
 // port held back.
 constexpr double kTogetherMs = 2;
+// Lines on either side of a step whose floor tells whether it is sharp.
+constexpr std::size_t kSharpLines = 100;
 
 double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -165,7 +167,7 @@ double Drift(const Offsets& o) {
 
 }  // namespace
 
-GgaClock::GgaClock(const LogTable& gga) {
+GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // The stamp less the sentence's time for each line where both read.
   std::vector<double> offsets(gga.size(), std::numeric_limits<double>::quiet_NaN());
   std::size_t read = 0, notTimes = 0;
@@ -295,7 +297,7 @@ GgaClock::GgaClock(const LogTable& gga) {
     const std::size_t p = lasts[k];
     // Against the level's first piece, so that steps below kLevelMs one after
     // the other do not chain into one level.
-    if (k == 0 || std::fabs(pieces[anchor].floor - pieces[p].floor) >= kLevelMs) {
+    if (k == 0 || std::fabs(pieces[anchor].floor - pieces[p].floor) >= levelMs) {
       ++levels;
       anchor = p;
     }
@@ -429,7 +431,19 @@ GgaClock::GgaClock(const LogTable& gga) {
       while (after + 1 < highest && after == before + 1 && at(after, to, from)) before = after++;
       while (before > lowest && eitherRead(before, from, to)) --before;
       while (after + 1 < highest && eitherRead(after, to, from)) ++after;
-      steps_.push_back(Step{o.line[before], o.line[after], floors[to] - floors[from]});
+      const auto localFloor = [&](std::size_t from, std::size_t to) {
+        return *std::min_element(level.begin() + static_cast<std::ptrdiff_t>(from),
+                                 level.begin() + static_cast<std::ptrdiff_t>(to));
+      };
+      const double by = floors[to] - floors[from];
+      // Lines a little away from it, as the search may leave its place a
+      // few lines off where it is small.
+      const std::size_t end = before + 1 - std::min(before + 1 - lowest, kLevelLines);
+      const std::size_t start = std::min(highest - 1, after + kLevelLines);
+      const double moved = localFloor(start, std::min(highest, start + kSharpLines)) -
+                           localFloor(end - std::min(end - lowest, kSharpLines), end);
+      const bool sharp = std::fabs(moved - by) < std::max(kLevelMs / 4, std::fabs(by) / 4);
+      steps_.push_back(Step{o.line[before], o.line[after], by, sharp});
       stepAt.push_back(o.utc[after]);
       // Lines off both levels for longer than a departure: the floor moved on
       // gradually, a slew.

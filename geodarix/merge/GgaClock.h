@@ -77,9 +77,15 @@ class GgaClock {
   struct Step {
     std::size_t before = 0, after = 0;  // the last line on the old level, the first on the new
     double by = 0;                      // the new level less the old, ms (< 0: the clock set back)
+    // The floors of the lines on either side of it, a little away, move by
+    // about `by` too: the step happened there, at once, and is not the sum
+    // of smaller ones that the levels drift through.
+    bool sharp = false;
   };
 
-  explicit GgaClock(const LogTable& gga);
+  // `levelMs`: lasting neighbours whose floors lie this far apart are two
+  // levels (kLevelMs, or less where the floors must be told finer).
+  explicit GgaClock(const LogTable& gga, double levelMs = kLevelMs);
 
   bool Known() const { return known_; }
   // Levels within this of each other are one clock, ms: kSameMs, or three

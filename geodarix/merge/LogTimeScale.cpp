@@ -712,8 +712,9 @@ void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedSh
 // log shows no step: two clocks.
 std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretches& gga, const GgaClock& clock,
                                                            const LogTable& lines, std::optional<LogStretches>& sensor,
-                                                           std::vector<GgaClock::Step>* ggaSides = nullptr) {
-  const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor);
+                                                           std::vector<GgaClock::Step>* ggaSides = nullptr,
+                                                           bool* otherClock = nullptr) {
+  const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor, otherClock);
   if (!found) return std::nullopt;
   if (ggaSides) *ggaSides = found->gga;
   const std::vector<std::size_t>& after = found->after;
@@ -789,9 +790,10 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     return;
   }
   std::vector<GgaClock::Step> sides;  // the steps among the GGA lines as the depths tell them
+  bool otherClock = false;            // the depths' floor stays across a small step of the fixes
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
-      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, &sides) : std::nullopt;
-  if (!oneClock && clock.Known()) {
+      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, &sides, &otherClock) : std::nullopt;
+  if (!oneClock && clock.Known() && !otherClock) {
     // One PC whose steps smaller than the latency's spread the sensor log
     // does not place (a fix or two read late leave the step a line or two
     // off in the GGA log, and no depth shows a step that small): both logs
@@ -806,6 +808,14 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
         readLogs();
       }
     }
+  }
+  // Depths stamped by a clock of their own do not move with a step of the
+  // GGA PC's clock: one left inside a level moves every depth beside a fix
+  // by its size. Their fixes' levels are told apart down to half the usual
+  // size, which the floors of lasting pieces still hold.
+  if (!oneClock && clock.Known()) {
+    clock = GgaClock(gga, GgaClock::kLevelMs / 2);
+    readLogs();
   }
   // On one clock, the depths beside a step tell where it falls among the
   // fixes more surely than the offsets, whose latency spreads over a step of

@@ -13,6 +13,9 @@ constexpr double kDay = static_cast<double>(kDayMs);
 // How many GGA lines either way the sensor's floor is looked for a step in
 // beyond the GGA lines that bound it.
 constexpr double kWiderGgaLines = 5;
+// Sensor lines on either side of a small step whose stamps tell whether
+// they moved with it.
+constexpr std::size_t kStayLines = 300;
 
 // A step between two times of day as a running time takes it: back at most
 // `back`, else on (across midnight, or an overnight stop).
@@ -79,6 +82,49 @@ std::optional<StampFloors> FloorMoves(const LogStretches& sensor, const std::vec
   return StampFloors{before, afterFloor, std::max(1.0, *middle / std::log(2.0))};
 }
 
+// Whether the sensor's stamps less the cadence prove that they did not move
+// by `by` across walked lines [first, last) (from `cursor` in `lines`, at
+// `running` times): their medians over up to kStayLines lines on either side,
+// up to the running time `until` after them, lie nearer together than half
+// of `by`, by three times the error of the medians' difference. (Floors
+// are sharp only for latencies over a sharp floor; depth telegrams also wait
+// on the sounder's pings.)
+bool StampsStay(const LogStretches& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
+                std::size_t first, std::size_t last, const std::vector<double>& running, double by, double until) {
+  const double usual = sensor.Cadence();
+  std::vector<double> before, after;
+  for (std::size_t w = std::min(first, running.size()); w-- > 0 && before.size() < kStayLines;) {
+    before.push_back(running[w] - static_cast<double>(w) * usual);
+  }
+  std::size_t w = std::min(last, running.size() - 1);
+  double at = running[w];
+  const double back = LogStretches::kJitterMs + std::fabs(by);
+  for (; after.size() < kStayLines && cursor + w < lines.size(); ++w) {
+    if (w >= running.size()) {
+      const double step = RunningStep(sensor.TimeOfDay(lines[cursor + w - 1]), sensor.TimeOfDay(lines[cursor + w]), back);
+      if (step > usual + LogStretches::kJitterMs) break;  // a gap: the stamps are read up to it
+      at += step;
+    } else {
+      at = running[w];
+    }
+    if (at > until) break;  // the next step
+    if (w >= last) after.push_back(at - static_cast<double>(w) * usual);
+  }
+  if (before.size() < kStepFloorLines || after.size() < kStepFloorLines) return false;
+  const double floor = *std::min_element(before.begin(), before.end());
+  const auto median = [](std::vector<double>& values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+  };
+  const double fromBefore = median(before), fromAfter = median(after);
+  // For an exponential latency the median lies ln 2 times its mean over the
+  // floor, and is known to the mean over the root of the lines' count.
+  const double spread = std::max(1.0, (fromBefore - floor) / std::log(2.0));
+  const double error = spread * std::sqrt(1.0 / static_cast<double>(before.size()) + 1.0 / static_cast<double>(after.size()));
+  return std::fabs(fromAfter - fromBefore) + 3 * error < std::fabs(by) / 2;
+}
+
 // `step` among the GGA lines (`ggaLines`, at `ggaRunning` times) moved to
 // where the sensor lines beside it put it: a GGA line stamped after
 // `firstAfter` less the step lies after it, one stamped before `lastBefore`
@@ -111,7 +157,7 @@ GgaClock::Step GgaSidesBySensor(const GgaClock::Step& step, const std::vector<st
     b = *lastBeforeJ;
     a = std::max(a, b + 1);
   }
-  return GgaClock::Step{ggaLines[b], ggaLines[a], step.by};
+  return GgaClock::Step{ggaLines[b], ggaLines[a], step.by, step.sharp};
 }
 
 // Whether a clock step of `by` ms that falls in a stop of both logs, the GGA
@@ -132,7 +178,8 @@ bool StoppedWithoutTheStep(double ggaStop, double sensorStop, double by, double 
 }  // namespace
 
 std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
-                                                 const LogStretches& sensor) {
+                                                 const LogStretches& sensor, bool* otherClock) {
+  bool stampsStay = false;  // the sensor's stamps stayed where the GGA log shows a small step
   const std::vector<GgaClock::Step>& steps = clock.Steps();
   const std::vector<std::size_t> sensorLines = LinesInStretches(sensor);
   if (sensorLines.empty()) {
@@ -196,6 +243,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       const double back = LogStretches::kJitterMs + std::fabs(by);
       std::optional<std::size_t> split;
       std::size_t first = 0, last = 0, unsure = 0;
+      std::size_t firstSeen = 0, lastSeen = 0;  // `first` and `last` between the GGA lines around the step
       bool pastEnd = false;
       // Where no line shows a step too small to stand out of the latency's
       // spread from one line to the next, the floor of the sensor's stamps is
@@ -256,6 +304,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           if (!split) split = stepsBack ? stepsBack : gap;
         }
         unsure = split ? *split : first;
+        if (pass == 0) {
+          firstSeen = first;
+          lastSeen = last;
+        }
         if (!split && !pastEnd) {
           if (const std::optional<StampFloors> floors =
                   FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
@@ -286,6 +338,16 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
             }
           }
         }
+      }
+      // A step that small shows in a line's step by chance as well. Stamps
+      // that stay, read from a few GGA lines further out than where they
+      // show the step, were not stamped by that clock.
+      const auto margin = static_cast<std::size_t>(std::ceil(kWiderGgaLines * gga.Cadence() / usual));
+      if (passes > 1 && steps[k].sharp && !pastEnd && firstSeen >= margin &&
+          StampsStay(sensor, sensorLines, cursor, firstSeen - margin, lastSeen + margin, running, by,
+                     k + 1 < steps.size() ? begin + beforeAt[k + 1] : std::numeric_limits<double>::infinity())) {
+        stampsStay = true;
+        return std::nullopt;
       }
       if (!split) return std::nullopt;
       if (*split > 0 && *split < running.size() &&
@@ -320,5 +382,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       if (std::optional<SensorSteps> found = placed(dated)) return found;
     }
   }
-  return placed(begin);
+  std::optional<SensorSteps> found = placed(begin);
+  if (otherClock) *otherClock = !found && stampsStay;
+  return found;
 }

@@ -63,6 +63,9 @@ struct SensorSteps {
 };
 
 // Where the steps of `clock` fall among the sensor lines; nothing when the
-// sensor log does not share the clock.
+// sensor log does not share the clock. `otherClock`, where given, tells
+// whether the sensor's floor stayed where the GGA log shows a step too small
+// to stand out of the latency's spread: a clock of its own, not one that
+// merely hides such a step.
 std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
-                                                 const LogStretches& sensor);
+                                                 const LogStretches& sensor, bool* otherClock = nullptr);

@@ -315,6 +315,32 @@ const Row kRows[] = {
        plan.depthClock = Clock(700);
        return plan;
      }},
+    // Two PCs: the GGA PC set back 40 ms. The depths' own clock stays: it
+    // shows no step, which one PC's depths would show in their stamps. Read
+    // as one PC with the step hidden in the latency, half the depths were
+    // placed 40 ms off their fixes.
+    {"two PCs: the GGA PC set back 40 ms",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 200, 100);
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10.5 * h, -40);
+       plan.depthClock = Clock(300);
+       return plan;
+     }},
+    // Two PCs: the GGA PC set back 30 s, then 15 ms in a stop of both
+    // loggers. A step that small is left inside a level where one PC stamps
+    // both logs; here it put the depths before the stop 15 ms off their
+    // fixes.
+    {"two PCs: the GGA PC set back 30 s, then 15 ms in a stop",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 200, 100);
+       plan.ggaSessions = {{10 * h, 10 * h + 40 * m}, {10 * h + 50 * m, 11 * h + 30 * m}};
+       plan.depthSessions = {{10 * h + 5 * m, 10 * h + 38 * m}, {10 * h + 52 * m, 11 * h + 25 * m}};
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10 * h + 20 * m, -30 * s).Step(10 * h + 45 * m, -15);
+       plan.depthClock = Clock(300);
+       return plan;
+     }},
     // Two PCs: the GGA PC set on 33.5 s, then on 0.7 s eight seconds before
     // its log ends: the clock the positions end on.
     {"two PCs: the sweep's day 16",
