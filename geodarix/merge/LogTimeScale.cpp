@@ -120,10 +120,12 @@ struct Candidate {
 // its lines read beside a step, on either level) takes no place, and the
 // stretch before it stands before the next one that does. `datesSet`: the
 // clock that stamped the GGA log stamped the sensor log as well, and its
-// dates are set with it (see DatesSetBack). Else, where a dated stretch on
-// its level would end after the next begins, one of the two holds garbled
-// stamps, dates and all, that read as a level of their own: the shorter
-// takes no place, since no GGA line can be placed out of line order.
+// dates are set with it (see DatesSetBack), where a stretch would end half a
+// day or more after the next begins. Else, where a dated stretch on its
+// level would end after the next begins, one of the two holds garbled
+// stamps, dates and all, that read as a level of their own (or a few lines
+// of a clock set right just before the log ends): the shorter takes no
+// place, since no GGA line can be placed out of line order.
 std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::optional<double>>& pc,
                                const std::vector<bool>& other, const std::vector<bool>& aside, bool datesSet) {
   const auto& stretches = gga.Stretches();
@@ -154,7 +156,7 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
       // are told only up to whole days, which line order tells.
       if (!gga.ByDate() || other[i - 1] || std::fabs(*pc[i - 1] - *pc[placed]) > kDay / 2) {
         mine.days += days;
-      } else if (datesSet && days < 0) {
+      } else if (datesSet && days < 0 && apart < -kDay / 2) {
         mine.days += days;
         setBack[i - 1] += days;
         moved[i - 1] = days;

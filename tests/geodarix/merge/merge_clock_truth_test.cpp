@@ -232,6 +232,13 @@ const Row kRows[] = {
     // after those stamped on the bad clock, tell the whole days.
     {"dated: a restart with a bad clock 2 days behind: the sweep's day 11",
      [] { return RandomSurveyPlan(11, SurveyKind::kBadRestart); }},
+    // Dated: a restart 1.96 h on, synced two fixes before the GGA log ends,
+    // after the depth log's end. Those two fixes, too few for a level, stand
+    // 1.96 h before the fixes stamped on the bad clock: no date was set
+    // wrong there, and they take no place. Read as a date set a day on, they
+    // moved the fixes a day back, away from every depth.
+    {"dated: a restart with a bad clock synced as the GGA log ends: the sweep's day 117",
+     [] { return RandomSurveyPlan(117, SurveyKind::kBadRestart); }},
     // Depth stamps that cannot be read, one at a time, at 1 Hz: the time
     // read last is a ping early, 3.6 m off at the vessel's speed.
     {"single depth stamps that cannot be read: the sweep's day 1",
