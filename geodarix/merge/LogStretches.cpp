@@ -293,12 +293,13 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) {
     }
     return total;
   };
-  // Where the clock was set, as the other log proves, both are the clock's.
+  // Where the clock was set, as the other log proves or shows by the step's
+  // size, both are the clock's.
   if (firstEnd < kept.size() && duration(0, firstEnd) <= kStrayMs && shortlyParted(kept[firstEnd - 1], kept[firstEnd]) &&
-      !IsCut(runs[kept[firstEnd]].first)) {
+      !cut(kept[firstEnd])) {
     for (std::size_t k = 0; k < firstEnd; ++k) strays[kept[k]] = true;
   } else if (lastBegin > 0 && lastBegin < kept.size() && duration(lastBegin, kept.size()) <= kStrayMs &&
-             shortlyParted(kept[lastBegin - 1], kept[lastBegin]) && !IsCut(runs[kept[lastBegin]].first)) {
+             shortlyParted(kept[lastBegin - 1], kept[lastBegin]) && !cut(kept[lastBegin])) {
     for (std::size_t k = lastBegin; k < kept.size(); ++k) strays[kept[k]] = true;
   }
   return strays;

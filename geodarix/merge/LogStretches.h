@@ -18,7 +18,8 @@
 // behind, one line 5 min ahead); runs of at most ten seconds when the log
 // goes on from a stop (the first line after an overnight stop stamped an hour
 // late); and a first or last stretch of at most ten seconds that a clock set
-// back by at most a minute parts from the rest of the log. A short first
+// back by at most a minute parts from the rest of the log, unless the other
+// log shows the clock set there, or set by as much. A short first
 // stretch that a larger set back parts from the rest (a clock that ran fast
 // until it was synced) is real and keeps its place before the rest.
 #include <algorithm>

@@ -222,6 +222,11 @@ const Row kRows[] = {
     // The two fixes between, off both levels by seconds, are a level of their
     // own, so that the depths, which show both set backs, share the clock.
     {"steps either way: the sweep's day 44", [] { return RandomSurveyPlan(44, SurveyKind::kStepsEitherWay); }},
+    // Dated: the clock set back 2 s six seconds into the depth log, then 11
+    // times more either way. The first six seconds of depths, parted from
+    // the rest by a set back the fixes show, were taken for strays, and the
+    // depths after them found no step to follow: 49,152 records 22 m off.
+    {"steps either way: the sweep's day 133", [] { return RandomSurveyPlan(133, SurveyKind::kStepsEitherWay); }},
     // A restart with a bad clock: set back 65 min in a stop of 36 min, so
     // both logs step back 28 min there, and set right 10 min later. The set
     // back falls where the depth stamps step back, not at the next gap.
