@@ -665,17 +665,19 @@ std::vector<bool> AsideStretches(const LogStretches& gga, const GgaClock& clock)
 // stamped before the clock went wrong. Where it stands only before the
 // stretch after the moved one, it was not the clock that went wrong but
 // the moved stretch's stamps (a run garbled by hours, which the GGA log on
-// the same clock does not show): that stretch takes no place.
+// the same clock does not show): that stretch takes no place. So does the
+// shorter of two where one would end after the next begins by less than
+// half a day: dates set wrong are whole days off.
 void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedShift>>& shifts) {
   const auto& stretches = sensor.Stretches();
   // How far stretch j begins after stretch i ends, i on `days`, within the
   // clocks' jitter and the two shifts' difference.
+  const auto slack = [&](std::size_t i, std::size_t j) {
+    return LogStretches::kJitterMs + std::fabs(shifts[i]->shift - shifts[j]->shift);
+  };
   const auto apart = [&](std::size_t i, long days, std::size_t j) {
-    const SharedShift& mine = *shifts[i];
-    const SharedShift& after = *shifts[j];
-    return Placed(stretches[j].start, Offset{after.days, after.shift}) -
-           Placed(stretches[i].finish, Offset{days, mine.shift}) + LogStretches::kJitterMs +
-           std::fabs(mine.shift - after.shift);
+    return Placed(stretches[j].start, Offset{shifts[j]->days, shifts[j]->shift}) -
+           Placed(stretches[i].finish, Offset{days, shifts[i]->shift}) + slack(i, j);
   };
   std::vector<long> moved(stretches.size(), 0);               // whole days each stretch was moved back
   std::vector<std::optional<std::size_t>> next(stretches.size());  // the next stretch with a shift
@@ -683,20 +685,36 @@ void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedSh
   for (std::size_t i = stretches.size(); i-- > 0;) {
     if (!shifts[i]) continue;
     next[i] = following;
-    following = i;
     bool kept = false;
-    while (next[i] && moved[*next[i]] < 0) {
+    while (next[i]) {
       const std::size_t n = *next[i];
-      const long unmoved = shifts[n]->days - moved[n];
-      if (apart(i, unmoved, n) >= 0) {
-        shifts[i]->days = unmoved;
-        kept = true;
+      if (moved[n] < 0) {
+        const long unmoved = shifts[n]->days - moved[n];
+        if (apart(i, unmoved, n) >= 0) {
+          shifts[i]->days = unmoved;
+          kept = true;
+          break;
+        }
+        if (apart(i, unmoved, *next[n]) >= 0) {
+          shifts[n].reset();
+          next[i] = next[n];
+          continue;
+        }
+      }
+      // Ending after the next begins by less than half a day, a stretch was
+      // not stamped with a date set wrong, which takes whole days: one of
+      // the two holds stamps gone astray, and the shorter takes no place.
+      const double over = apart(i, shifts[n]->days, n);
+      if (over >= 0 || over - slack(i, n) < -kDay / 2) break;
+      if (stretches[i].lastLine - stretches[i].firstLine < stretches[n].lastLine - stretches[n].firstLine) {
+        shifts[i].reset();
         break;
       }
-      if (apart(i, unmoved, *next[n]) < 0) break;
       shifts[n].reset();
       next[i] = next[n];
     }
+    if (!shifts[i]) continue;
+    following = i;
     if (!next[i] || kept) continue;
     const long days = shifts[*next[i]]->days;
     moved[i] = std::min(0L, std::lround(std::floor(apart(i, days, *next[i]) / kDay)));

@@ -288,6 +288,12 @@ const Row kRows[] = {
      [] { return RandomSurveyPlan(61, SurveyKind::kGarbledRuns); }},
     {"dated: a run of depth stamps garbled hours on: the sweep's day 99",
      [] { return RandomSurveyPlan(99, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: a run of depth stamps garbled 1.9 h back (377 lines).
+    // The depths before it would end after it begins: moved back a day to
+    // stand before it, 5,957 of them lost their fixes. Less than half a day
+    // is no date set wrong; the run has no place.
+    {"dated: a run of depth stamps garbled hours back: the sweep's day 148",
+     [] { return RandomSurveyPlan(148, SurveyKind::kGarbledRuns); }},
     // Dated, one PC: a run of GGA stamps garbled 12.1 h on, read 11.9 h back
     // by the offsets, beside depth stamps garbled 11 h on. The GGA run stands
     // a day early by its level; the fixes before it keep their own days, as
