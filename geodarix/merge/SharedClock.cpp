@@ -245,13 +245,14 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       std::size_t first = 0, last = 0, unsure = 0;
       std::size_t firstSeen = 0, lastSeen = 0;  // `first` and `last` between the GGA lines around the step
       bool pastEnd = false;
-      // Where no line shows a step too small to stand out of the latency's
-      // spread from one line to the next, the floor of the sensor's stamps is
-      // looked for it again a few GGA lines further either way: such a step
-      // hides in the GGA lines' latency too, and their offsets may put it a
-      // line or two off.
-      const int passes = std::fabs(by) < 2 * tolerance ? 2 : 1;
-      for (int pass = 0; pass < passes && !split; ++pass) {
+      // Where no line between the GGA lines around it shows the step, the
+      // floor of the sensor's stamps is looked for it again a few GGA lines
+      // further either way: a step too small to stand out of the latency's
+      // spread hides in the GGA lines' latency too, and a fix read later
+      // than the step is large leaves it a line early, so the offsets may
+      // put it a line or two off.
+      const bool small = std::fabs(by) < 2 * tolerance;
+      for (int pass = 0; pass < 2 && !split; ++pass) {
         const double wider = pass == 0 ? 0 : kWiderGgaLines * gga.Cadence();
         // Lines up to `latest` may come before the step, lines from `earliest` on after it.
         const double earliest = begin + beforeAt[k] + by - wider, latest = begin + afterAt[k] - by + wider;
@@ -343,7 +344,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // that stay, read from a few GGA lines further out than where they
       // show the step, were not stamped by that clock.
       const auto margin = static_cast<std::size_t>(std::ceil(kWiderGgaLines * gga.Cadence() / usual));
-      if (passes > 1 && steps[k].sharp && !pastEnd && firstSeen >= margin &&
+      if (small && steps[k].sharp && !pastEnd && firstSeen >= margin &&
           StampsStay(sensor, sensorLines, cursor, firstSeen - margin, lastSeen + margin, running, by,
                      k + 1 < steps.size() ? begin + beforeAt[k + 1] : std::numeric_limits<double>::infinity())) {
         stampsStay = true;

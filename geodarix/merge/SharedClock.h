@@ -39,10 +39,11 @@
 // a line on one side only where it lies below the other side's floor; the
 // rest lie where their latency is likelier, but for the few right beside
 // the step, whose side the latency does not yet tell: those are unsure, and
-// take no place. The GGA lines' latency may put a step that small, or up to
-// twice the spread, a line or two off: where nothing between the GGA lines
-// around it shows it, it is looked for in the floor a few GGA lines further
-// either way, and taken where the floor places it within a GGA interval.
+// take no place. The GGA lines' latency may put a step a line or two off
+// (one that small, or a larger one where a fix was read later than the
+// step is large): where nothing between the GGA lines around it shows it,
+// it is looked for in the floor a few GGA lines further either way, and
+// taken where the floor places it within a GGA interval.
 // Lines on either side of a clock step whose stamps, less the log's usual
 // cadence, show its floor.
 inline constexpr std::size_t kStepFloorLines = 20;

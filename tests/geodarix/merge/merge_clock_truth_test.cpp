@@ -480,6 +480,11 @@ const Row kRows[] = {
     // before it while the bound the GGA lines' stamps set allowed the floors'
     // whole blur, where only the step's size, read from two floors, is blurred.
     {"a week: the sweep's day 12", [] { return RandomSurveyPlan(12, SurveyKind::kWeek); }},
+    // A week, dated, 2 Hz depths: the clock set on about 190 ms every hour.
+    // A fix read late beside one such step left it a fix early, and no depth
+    // between the fixes around it showed it: the week was read as two
+    // clocks, and 350,430 records were placed up to 116 m off.
+    {"a week: the sweep's day 107", [] { return RandomSurveyPlan(107, SurveyKind::kWeek); }},
     {"realistic bursts with hourly steps over a day",
      [] {
        SurveyPlan plan = WorkingDays(1, 8 * h, 17 * h, 45 * m, 200, 100);
