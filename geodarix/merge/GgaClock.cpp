@@ -246,6 +246,11 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   const auto setFor = [&](double by) {
     return std::fabs(by) > LogStretches::kJitterMs && std::fabs(by) <= LogStretches::kSetBackMs;
   };
+  // Fixes of no longer than a busy PC holds lines back, read late by about
+  // as long plus their latency: such a piece above its levels is a burst.
+  const auto heldBack = [&](std::size_t p) {
+    return o.utc[pieces[p].end - 1] - o.utc[pieces[p].first] <= LogStretches::kJitterMs;
+  };
   for (std::size_t k = 1; k < lasts.size(); ++k) {
     for (std::size_t p = lasts[k - 1] + 1; p < lasts[k]; ++p) {
       const double below = pieces[lasts[k]].floor - pieces[p].floor;
@@ -255,15 +260,17 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       // garbled by hours explains it: a clock set for a few seconds (a time
       // service overshooting), which its own offsets place. Two lines that
       // agree tell it; a single one may be a stray.
-      const bool apart = pieces[p].end - pieces[p].first >= 2 &&
-                         setFor(pieces[p].floor - pieces[lasts[k - 1]].floor) && setFor(below);
+      const double above = pieces[p].floor - pieces[lasts[k - 1]].floor;
+      const bool apart = pieces[p].end - pieces[p].first >= 2 && setFor(above) && setFor(below) &&
+                         !(above > 0 && below < 0 && heldBack(p));
       if ((telling && !near(p, lasts[k - 1]) && below > kLevelMs && below < same_) || apart) ownLevels.push_back(p);
     }
   }
   // So are such fixes after the last lasting piece: the clock set for the
   // few seconds before the log ends, and maybe set again.
   for (std::size_t p = lasts.back() + 1, previous = lasts.back(); p < pieces.size(); ++p) {
-    if (pieces[p].end - pieces[p].first >= kLevelLines && setFor(pieces[p].floor - pieces[previous].floor)) {
+    const double above = pieces[p].floor - pieces[previous].floor;
+    if (pieces[p].end - pieces[p].first >= kLevelLines && setFor(above) && !(above > 0 && heldBack(p))) {
       ownLevels.push_back(p);
       previous = p;
     }

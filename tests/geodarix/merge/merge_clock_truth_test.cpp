@@ -485,6 +485,19 @@ const Row kRows[] = {
     // between the fixes around it showed it: the week was read as two
     // clocks, and 350,430 records were placed up to 116 m off.
     {"a week: the sweep's day 107", [] { return RandomSurveyPlan(107, SurveyKind::kWeek); }},
+    // Fixes at 10 Hz, the clock set back 120 ms, and 10 min later the PC
+    // holds the GNSS port 1.3 s. The first two fixes it then reads lie over
+    // a second above both levels: read within the hold, they are a burst,
+    // not a clock set on for a moment, which the depths would have shown.
+    // (Taken for one, on this seed, half the depths were placed 120 ms off.)
+    {"a set back of 120 ms, then the GNSS port held 1.3 s",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 10.5 * h, 100, 50);
+       plan.seed = 2;
+       plan.ggaClock.Step(10.25 * h, -120);
+       plan.ggaBusy = {{10.25 * h + 10 * m, 1300}};
+       return plan;
+     }},
     {"realistic bursts with hourly steps over a day",
      [] {
        SurveyPlan plan = WorkingDays(1, 8 * h, 17 * h, 45 * m, 200, 100);
