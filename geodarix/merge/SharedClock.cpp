@@ -42,6 +42,38 @@ struct StampFloors {
   double before = 0, after = 0, spread = 1;
 };
 
+// The sensor's stamps less the cadence over up to `count` lines before
+// walked line `first` (from `cursor` in `lines`, at `running` times), nearest
+// first, and over up to `count` lines from walked line `last` on, walked on
+// beyond the walk up to a gap or the running time `until`.
+struct StampExcess {
+  std::vector<double> before, after;
+};
+StampExcess ExcessAround(const LogStretches& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
+                         std::size_t first, std::size_t last, const std::vector<double>& running, double by,
+                         std::size_t count, double until = std::numeric_limits<double>::infinity()) {
+  const double usual = sensor.Cadence();
+  StampExcess excess;
+  for (std::size_t w = std::min(first, running.size()); w-- > 0 && excess.before.size() < count;) {
+    excess.before.push_back(running[w] - static_cast<double>(w) * usual);
+  }
+  std::size_t w = std::min(last, running.size() - 1);
+  double at = running[w];
+  const double back = LogStretches::kJitterMs + std::fabs(by);
+  for (; excess.after.size() < count && cursor + w < lines.size(); ++w) {
+    if (w >= running.size()) {
+      const double step = RunningStep(sensor.TimeOfDay(lines[cursor + w - 1]), sensor.TimeOfDay(lines[cursor + w]), back);
+      if (step > usual + LogStretches::kJitterMs) break;  // a gap: the stamps are read up to it
+      at += step;
+    } else {
+      at = running[w];
+    }
+    if (at > until) break;  // the next step
+    if (w >= last) excess.after.push_back(at - static_cast<double>(w) * usual);
+  }
+  return excess;
+}
+
 // Whether the sensor's stamps move by about `by` across walked lines
 // [first, last) (from `cursor` in `lines`, at `running` times): the floor
 // of the stamps less the cadence over the lines before them and over those
@@ -50,36 +82,19 @@ struct StampFloors {
 std::optional<StampFloors> FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& lines,
                                       std::size_t cursor, std::size_t first, std::size_t last,
                                       const std::vector<double>& running, double by, double tolerance) {
-  const double usual = sensor.Cadence();
   if (first < kStepFloorLines / 4) return std::nullopt;
-  std::vector<double> excess;  // of the lines before, over the cadence
-  for (std::size_t w = first; w-- > 0 && w + kStepFloorLines >= first;) {
-    excess.push_back(running[w] - static_cast<double>(w) * usual);
-  }
-  const double before = *std::min_element(excess.begin(), excess.end());
-  // The lines after, walked on from the last walked one.
-  double at = running.back(), afterFloor = std::numeric_limits<double>::infinity();
-  std::size_t counted = 0;
-  const double back = LogStretches::kJitterMs + std::fabs(by);
-  for (std::size_t w = last; counted < kStepFloorLines && cursor + w < lines.size(); ++w, ++counted) {
-    if (w >= running.size()) {
-      const double step = RunningStep(sensor.TimeOfDay(lines[cursor + w - 1]), sensor.TimeOfDay(lines[cursor + w]), back);
-      if (step > usual + LogStretches::kJitterMs) break;  // a gap: the floor is read up to it
-      at += step;
-    } else {
-      at = running[w];
-    }
-    afterFloor = std::min(afterFloor, at - static_cast<double>(w) * usual);
-  }
-  if (counted < kStepFloorLines / 4) return std::nullopt;
-  const double moved = afterFloor - before;
+  StampExcess excess = ExcessAround(sensor, lines, cursor, first, last, running, by, kStepFloorLines);
+  if (excess.after.size() < kStepFloorLines / 4) return std::nullopt;
+  const double before = *std::min_element(excess.before.begin(), excess.before.end());
+  const double after = *std::min_element(excess.after.begin(), excess.after.end());
+  const double moved = after - before;
   if (std::fabs(moved - by) >= std::fabs(moved) || std::fabs(moved - by) >= tolerance) return std::nullopt;
   // For an exponential latency the median excess over the floor is ln 2
   // times its mean.
-  for (double& e : excess) e -= before;
-  const auto middle = excess.begin() + static_cast<std::ptrdiff_t>(excess.size() / 2);
-  std::nth_element(excess.begin(), middle, excess.end());
-  return StampFloors{before, afterFloor, std::max(1.0, *middle / std::log(2.0))};
+  for (double& e : excess.before) e -= before;
+  const auto middle = excess.before.begin() + static_cast<std::ptrdiff_t>(excess.before.size() / 2);
+  std::nth_element(excess.before.begin(), middle, excess.before.end());
+  return StampFloors{before, after, std::max(1.0, *middle / std::log(2.0))};
 }
 
 // Whether the sensor's stamps less the cadence prove that they did not move
@@ -91,25 +106,9 @@ std::optional<StampFloors> FloorMoves(const LogStretches& sensor, const std::vec
 // on the sounder's pings.)
 bool StampsStay(const LogStretches& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
                 std::size_t first, std::size_t last, const std::vector<double>& running, double by, double until) {
-  const double usual = sensor.Cadence();
-  std::vector<double> before, after;
-  for (std::size_t w = std::min(first, running.size()); w-- > 0 && before.size() < kStayLines;) {
-    before.push_back(running[w] - static_cast<double>(w) * usual);
-  }
-  std::size_t w = std::min(last, running.size() - 1);
-  double at = running[w];
-  const double back = LogStretches::kJitterMs + std::fabs(by);
-  for (; after.size() < kStayLines && cursor + w < lines.size(); ++w) {
-    if (w >= running.size()) {
-      const double step = RunningStep(sensor.TimeOfDay(lines[cursor + w - 1]), sensor.TimeOfDay(lines[cursor + w]), back);
-      if (step > usual + LogStretches::kJitterMs) break;  // a gap: the stamps are read up to it
-      at += step;
-    } else {
-      at = running[w];
-    }
-    if (at > until) break;  // the next step
-    if (w >= last) after.push_back(at - static_cast<double>(w) * usual);
-  }
+  StampExcess excess = ExcessAround(sensor, lines, cursor, first, last, running, by, kStayLines, until);
+  std::vector<double>& before = excess.before;
+  std::vector<double>& after = excess.after;
   if (before.size() < kStepFloorLines || after.size() < kStepFloorLines) return false;
   const double floor = *std::min_element(before.begin(), before.end());
   const auto median = [](std::vector<double>& values) {
