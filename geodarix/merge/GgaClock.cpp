@@ -444,8 +444,8 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       };
       const double by = floors[to] - floors[from];
       // Lines a little away from it, as the search may leave its place a
-      // few lines off where it is small.
-      const std::size_t end = before + 1 - std::min(before + 1 - lowest, kLevelLines);
+      // few lines off where it is small; at least one on either side.
+      const std::size_t end = std::max(lowest + 1, before + 1 - std::min(before + 1 - lowest, kLevelLines));
       const std::size_t start = std::min(highest - 1, after + kLevelLines);
       const double moved = localFloor(start, std::min(highest, start + kSharpLines)) -
                            localFloor(end - std::min(end - lowest, kSharpLines), end);

@@ -670,16 +670,17 @@ std::vector<bool> AsideStretches(const LogStretches& gga, const GgaClock& clock)
 // half a day: dates set wrong are whole days off.
 void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedShift>>& shifts) {
   const auto& stretches = sensor.Stretches();
-  // How far stretch j begins after stretch i ends, i on `days`, within the
-  // clocks' jitter and the two shifts' difference.
+  // The clocks' jitter and the difference of two stretches' shifts.
   const auto slack = [&](std::size_t i, std::size_t j) {
     return LogStretches::kJitterMs + std::fabs(shifts[i]->shift - shifts[j]->shift);
   };
+  // How far stretch j begins after stretch i ends, i on `days`, within the
+  // slack.
   const auto apart = [&](std::size_t i, long days, std::size_t j) {
     return Placed(stretches[j].start, Offset{shifts[j]->days, shifts[j]->shift}) -
            Placed(stretches[i].finish, Offset{days, shifts[i]->shift}) + slack(i, j);
   };
-  std::vector<long> moved(stretches.size(), 0);               // whole days each stretch was moved back
+  std::vector<long> moved(stretches.size(), 0);                    // whole days each stretch was moved back
   std::vector<std::optional<std::size_t>> next(stretches.size());  // the next stretch with a shift
   std::optional<std::size_t> following;
   for (std::size_t i = stretches.size(); i-- > 0;) {
@@ -810,7 +811,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     return;
   }
   std::vector<GgaClock::Step> sides;  // the steps among the GGA lines as the depths tell them
-  bool otherClock = false;            // the depths' floor stays across a small step of the fixes
+  bool otherClock = false;            // the depths' stamps stay across a small step of the fixes
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
       clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, &sides, &otherClock) : std::nullopt;
   if (!oneClock && clock.Known() && !otherClock) {
