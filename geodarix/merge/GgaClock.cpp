@@ -246,10 +246,13 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   const auto setFor = [&](double by) {
     return std::fabs(by) > LogStretches::kJitterMs && std::fabs(by) <= LogStretches::kSetBackMs;
   };
-  // Fixes of no longer than a busy PC holds lines back, read late by about
-  // as long plus their latency: such a piece above its levels is a burst.
+  // Fixes the PC read together, as a busy PC reads what the port held back:
+  // such a piece above its levels is a burst.
   const auto heldBack = [&](std::size_t p) {
-    return o.utc[pieces[p].end - 1] - o.utc[pieces[p].first] <= LogStretches::kJitterMs;
+    for (std::size_t y = pieces[p].first; y + 1 < pieces[p].end; ++y) {
+      if (std::fabs(gga.Stamp(o.line[y + 1])->ms - gga.Stamp(o.line[y])->ms) > kTogetherMs) return false;
+    }
+    return true;
   };
   for (std::size_t k = 1; k < lasts.size(); ++k) {
     for (std::size_t p = lasts[k - 1] + 1; p < lasts[k]; ++p) {

@@ -36,7 +36,7 @@
 //    kLevelMs: no line is read early, so it is a level of its own; so is
 //    one off both by seconds, more than a busy PC holds lines back and less
 //    than a stamp garbled by hours, and one off the last level so after it,
-//    but for fixes above them read within as long as a PC holds lines back.
+//    but for fixes above them that the PC read together (a busy PC's burst).
 //    Pieces lasting less than kStrayMs between two pieces of one level are
 //    a departure that comes back, part of that level and no step. Short pieces that end the log
 //    have nothing to come back to: below the last level (no latency reads a
