@@ -246,11 +246,15 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   const auto setFor = [&](double by) {
     return std::fabs(by) > LogStretches::kJitterMs && std::fabs(by) <= LogStretches::kSetBackMs;
   };
-  // Fixes the PC read together, as a busy PC reads what the port held back:
-  // such a piece above its levels is a burst.
+  // Whether the PC read line y and the next together (stamps within
+  // kTogetherMs), as a busy PC reads what the port held back.
+  const auto together = [&](std::size_t y) {
+    return std::fabs(gga.Stamp(o.line[y + 1])->ms - gga.Stamp(o.line[y])->ms) <= kTogetherMs;
+  };
+  // A piece the PC read together: above its levels, a burst.
   const auto heldBack = [&](std::size_t p) {
     for (std::size_t y = pieces[p].first; y + 1 < pieces[p].end; ++y) {
-      if (std::fabs(gga.Stamp(o.line[y + 1])->ms - gga.Stamp(o.line[y])->ms) > kTogetherMs) return false;
+      if (!together(y)) return false;
     }
     return true;
   };
@@ -424,9 +428,6 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       // other) lie on one level: if one of them could lie on either, so
       // could all of them.
       const std::size_t lowest = pieces[*lastOn].first, highest = pieces[p].end;
-      const auto together = [&](std::size_t y) {
-        return std::fabs(gga.Stamp(o.line[y + 1])->ms - gga.Stamp(o.line[y])->ms) <= kTogetherMs;
-      };
       const auto eitherRead = [&](std::size_t x, std::size_t own, std::size_t other) {
         std::size_t first = x, end = x + 1;
         while (first > lowest && together(first - 1)) --first;
