@@ -231,7 +231,10 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) {
     }
     if (closeAfter(path, i)) {
       // A run a short way ahead that the log leaves at once to come back.
-      if (i + 1 < count && !closeAfter(i, i + 1) && closeAfter(path, i + 1) &&
+      // Where the clock was set as the log left the run, the stamps after
+      // it are on the new time and tell nothing of where the log was: the
+      // run went on from it.
+      if (i + 1 < count && !closeAfter(i, i + 1) && closeAfter(path, i + 1) && !cut(i + 1) &&
           straysBefore(WayReach(runs[path].last, runs[i]), runs[i].duration, i + 1)) {
         strays[i++] = true;
         continue;

@@ -15,7 +15,9 @@
 // before them, their stamps off the way between: runs much shorter than the
 // lines around them when the log comes back within ten minutes, however many
 // lines they hold (five depths stamped 3 min behind, twenty fixes 13 h
-// behind, one line 5 min ahead); runs of at most ten seconds when the log
+// behind, one line 5 min ahead), but for a run the log goes on into and
+// leaves where the clock was set (its new time tells nothing of where the
+// log was); runs of at most ten seconds when the log
 // goes on from a stop (the first line after an overnight stop stamped an hour
 // late); and a first or last stretch of at most ten seconds that a clock set
 // back by at most a minute parts from the rest of the log, unless the other

@@ -124,8 +124,9 @@ struct Candidate {
 // day or more after the next begins. Else, where a dated stretch on its
 // level would end after the next begins, one of the two holds garbled
 // stamps, dates and all, that read as a level of their own (or a few lines
-// of a clock set right just before the log ends): the shorter takes no
-// place, since no GGA line can be placed out of line order.
+// of a clock set right just before the log ends): the one with fewer lines
+// on its level takes no place, since no GGA line can be placed out of line
+// order.
 std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::optional<double>>& pc,
                                const std::vector<bool>& other, const std::vector<bool>& aside, bool datesSet) {
   const auto& stretches = gga.Stretches();
@@ -133,6 +134,19 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
   std::vector<long> setBack(stretches.size(), 0);  // whole days of those for the dates set wrong
   std::vector<long> moved(stretches.size(), 0);    // of them, each stretch's own move
   std::size_t placed = stretches.size() - 1;       // the next stretch that takes a place
+  // Garbled stamps read as a level once; the clock's own level comes back
+  // around them, so its lines count together: those of stretch i's level,
+  // but for stretch `other`'s.
+  const auto linesOnLevel = [&](std::size_t i, std::size_t other) {
+    std::size_t lines = 0;
+    for (std::size_t j = 0; j < stretches.size(); ++j) {
+      if (j == other) continue;
+      if (j == i || (pc[i] && pc[j] && std::fabs(*pc[j] - *pc[i]) <= LogStretches::kJitterMs)) {
+        lines += stretches[j].lastLine - stretches[j].firstLine + 1;
+      }
+    }
+    return lines;
+  };
   for (std::size_t i = stretches.size(); i-- > 1;) {
     const LogStretches::Stretch& s = stretches[i - 1];
     const Offset& next = offsets[i];
@@ -161,7 +175,7 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
         setBack[i - 1] += days;
         moved[i - 1] = days;
       } else if (days < 0) {
-        if (s.lastLine - s.firstLine < stretches[placed].lastLine - stretches[placed].firstLine) {
+        if (linesOnLevel(i - 1, placed) < linesOnLevel(placed, i - 1)) {
           mine.placed = false;
         } else {
           offsets[placed].placed = false;
@@ -224,6 +238,40 @@ TimeRuns CoveredTimes(const LogStretches& gga, const std::vector<Offset>& offset
   }
   runs.Close();
   return runs;
+}
+
+// Calls `use` with the times [from, to) folded into one day: one run, two
+// across midnight, or the whole day.
+template <class Use>
+void InOneDay(double from, double to, Use use) {
+  if (to - from >= kDay) {
+    use(0, kDay);
+    return;
+  }
+  const double start = from - std::floor(from / kDay) * kDay;
+  const double end = start + (to - from);
+  if (end <= kDay) {
+    use(start, end);
+  } else {
+    use(start, kDay);
+    use(0, end - kDay);
+  }
+}
+
+// The times of day, on the clock the GGA log ends on, where a depth finds
+// two fixes around it: whatever its date says.
+TimeRuns FixTimesOfDay(const LogStretches& gga, const GgaClock& clock, double limit) {
+  std::vector<Offset> offsets;
+  for (const LogStretches::Stretch& stretch : gga.Stretches()) {
+    offsets.push_back(Offset{0, clock.SetAfter(stretch.firstLine)});
+  }
+  const TimeRuns covered = CoveredTimes(gga, offsets, limit);
+  TimeRuns times;
+  for (const auto& [from, to] : covered.Runs()) {
+    InOneDay(from, to, [&](double a, double b) { times.Add(a, b); });
+  }
+  times.Close();
+  return times;
 }
 
 // The sensor stretches' places: candidates, the choice, and what each
@@ -665,11 +713,27 @@ std::vector<bool> AsideStretches(const LogStretches& gga, const GgaClock& clock)
 // stamped before the clock went wrong. Where it stands only before the
 // stretch after the moved one, it was not the clock that went wrong but
 // the moved stretch's stamps (a run garbled by hours, which the GGA log on
-// the same clock does not show): that stretch takes no place. So does the
-// shorter of two where one would end after the next begins by less than
-// half a day: dates set wrong are whole days off.
-void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedShift>>& shifts) {
+// the same clock does not show): that stretch takes no place. So does one
+// moved back whose depths find no fix at their time of day (`fixes`): dates
+// are set wrong while the survey is logged, not stamps garbled by hours. Of
+// two where one would end after the next begins by less than half a day
+// (dates set wrong are whole days off), one holds stamps gone astray: the
+// one that finds no fix at its time of day where the other does, else the
+// shorter, takes no place.
+void DatesSetBack(const LogStretches& sensor, const TimeRuns& fixes, std::vector<std::optional<SharedShift>>& shifts) {
   const auto& stretches = sensor.Stretches();
+  const auto findsFixes = [&](std::size_t i) {
+    bool meets = false;
+    InOneDay(stretches[i].start + shifts[i]->shift, stretches[i].finish + shifts[i]->shift,
+             [&](double from, double to) { meets = meets || fixes.Meets(from, to); });
+    return meets;
+  };
+  // Which of two stretches holds stamps gone astray.
+  const auto astray = [&](std::size_t i, std::size_t j) {
+    const bool iFinds = findsFixes(i), jFinds = findsFixes(j);
+    if (iFinds != jFinds) return iFinds ? j : i;
+    return stretches[i].lastLine - stretches[i].firstLine < stretches[j].lastLine - stretches[j].firstLine ? i : j;
+  };
   // The clocks' jitter and the difference of two stretches' shifts.
   const auto slack = [&](std::size_t i, std::size_t j) {
     return LogStretches::kJitterMs + std::fabs(shifts[i]->shift - shifts[j]->shift);
@@ -704,10 +768,10 @@ void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedSh
       }
       // Ending after the next begins by less than half a day, a stretch was
       // not stamped with a date set wrong, which takes whole days: one of
-      // the two holds stamps gone astray, and the shorter takes no place.
+      // the two holds stamps gone astray.
       const double over = apart(i, shifts[n]->days, n);
       if (over >= 0 || over - slack(i, n) < -kDay / 2) break;
-      if (stretches[i].lastLine - stretches[i].firstLine < stretches[n].lastLine - stretches[n].firstLine) {
+      if (astray(i, n) == i) {
         shifts[i].reset();
         break;
       }
@@ -715,11 +779,17 @@ void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedSh
       next[i] = next[n];
     }
     if (!shifts[i]) continue;
+    if (next[i] && !kept) {
+      const long days = shifts[*next[i]]->days;
+      moved[i] = std::min(0L, std::lround(std::floor(apart(i, days, *next[i]) / kDay)));
+      if (moved[i] < 0 && !findsFixes(i)) {
+        shifts[i].reset();
+        moved[i] = 0;
+        continue;
+      }
+      shifts[i]->days = days + moved[i];
+    }
     following = i;
-    if (!next[i] || kept) continue;
-    const long days = shifts[*next[i]]->days;
-    moved[i] = std::min(0L, std::lround(std::floor(apart(i, days, *next[i]) / kDay)));
-    shifts[i]->days = days + moved[i];
   }
 }
 
@@ -733,6 +803,7 @@ void DatesSetBack(const LogStretches& sensor, std::vector<std::optional<SharedSh
 // log shows no step: two clocks.
 std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretches& gga, const GgaClock& clock,
                                                            const LogTable& lines, std::optional<LogStretches>& sensor,
+                                                           double limit,
                                                            std::vector<GgaClock::Step>* ggaSides = nullptr,
                                                            bool* otherClock = nullptr) {
   const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor, otherClock);
@@ -761,7 +832,7 @@ std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretch
     const bool unsure = level < after.size() && stretches[i].firstLine >= found->unsure[level];
     if (!unsure) shifts[i] = SharedShift{clock.SetFromStep(level), 0};
   }
-  if (sensor->ByDate()) DatesSetBack(*sensor, shifts);
+  if (sensor->ByDate()) DatesSetBack(*sensor, FixTimesOfDay(gga, clock, limit), shifts);
   return shifts;
 }
 
@@ -813,7 +884,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   std::vector<GgaClock::Step> sides;  // the steps among the GGA lines as the depths tell them
   bool otherClock = false;            // the depths' stamps stay across a small step of the fixes
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
-      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, &sides, &otherClock) : std::nullopt;
+      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, static_cast<double>(limit), &sides, &otherClock) : std::nullopt;
   if (!oneClock && clock.Known() && !otherClock) {
     // One PC whose steps smaller than the latency's spread the sensor log
     // does not place (a fix or two read late leave the step a line or two
@@ -823,7 +894,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     const GgaClock all = clock;
     if (clock.DropStepsBelow(clock.Same())) {
       readLogs();
-      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, &sides);
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, static_cast<double>(limit), &sides);
       if (!oneClock) {
         clock = all;
         readLogs();
@@ -845,11 +916,11 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     const GgaClock measured = clock;
     if (clock.PlaceSteps(sides)) {
       readLogs();
-      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches);
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, static_cast<double>(limit));
       if (!oneClock) {
         clock = measured;
         readLogs();
-        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches);
+        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, static_cast<double>(limit));
       }
     }
   }

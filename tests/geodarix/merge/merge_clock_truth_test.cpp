@@ -176,6 +176,14 @@ const Row kRows[] = {
        for (double t = h; t < 3 * kDay; t += h) plan.ggaClock.SetLevel(t, -30e-6 * t);
        return plan;
      }},
+    // An hourly service setting the clock back 3.8 s at 15:00. Two minutes
+    // before, the PC held the GNSS port 1.1 s: a stamp 1.2 s after the one
+    // before began a new run of 136 s, which ends 3.7 s after the stamps set
+    // back begin. Taken for a run the log leaves and comes back from, it
+    // held strays, and 260 depths lost their fixes. The clock was set where
+    // the stamps went back: its new time tells nothing of where the log was.
+    {"hourly service: a busy PC 2 min before a set back of 3.8 s: the sweep's day 193",
+     [] { return RandomSurveyPlan(193, SurveyKind::kHourlySync); }},
     // Drawn days of the sweep. A 10 min time service against a drift of 80
     // ppm: steps of -48 ms, a sawtooth whose slope is the drift, with busy
     // bursts, one of them just after a step.
@@ -300,6 +308,32 @@ const Row kRows[] = {
     // the depths before the depth run do.
     {"dated: GGA and depth stamps garbled half a day on: the sweep's day 62",
      [] { return RandomSurveyPlan(62, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: GGA stamps garbled 11.4 h back, then 12.1 h on (232
+    // fixes), then the first fixes' level again for the last 169. The run
+    // 12.1 h on would end after the last fixes begin: the shorter of the two
+    // took no place, and the last 166 depths lost their fixes. The last
+    // fixes' level is the one the log began on: the run is what went astray.
+    {"dated: GGA runs garbled hours both ways before the last fixes: the sweep's day 118",
+     [] { return RandomSurveyPlan(118, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: runs of depth stamps garbled 12.1 h on, 9.6 h on and
+    // 2.5 h back (465 lines, overlapping) between two runs of right stamps.
+    // Moved back a day to stand before the run 2.5 h back, the run 9.6 h on
+    // took the first 526 depths a day back with it. No fix lies at the times
+    // of day of the garbled runs: no date set wrong moves them.
+    {"dated: depth runs garbled hours both ways: the sweep's day 124",
+     [] { return RandomSurveyPlan(124, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: after 98 depths, runs garbled 8.6 h on, 1.6 h back and
+    // 10.2 h back. The first 98 depths would end 1.6 h after the 211 depths
+    // garbled back begin and, the shorter, lost their place. Those 211 find
+    // no fix at their time of day; the 98 do.
+    {"dated: the first depths before a longer run garbled back: the sweep's day 199",
+     [] { return RandomSurveyPlan(199, SurveyKind::kGarbledRuns); }},
+    // The neighbour of day 118: dated, the clock set back an hour after the
+    // GGA log's first 5 fixes, too few for a level of their own. Both
+    // stretches then read as one level: the first 5 fixes, not the rest of
+    // the log, are the ones that take no place.
+    {"dated: an hour set back after the first 5 fixes: the sweep's day 98",
+     [] { return RandomSurveyPlan(98, SurveyKind::kDst); }},
     // The GGA log begins with 6 fixes, then 272 (27 s) garbled 9.6 h back,
     // then goes on at the first fixes' level. The log began on that level:
     // read from the garbled run on, the clock seemed set on 9.6 h after it,
