@@ -713,27 +713,21 @@ std::vector<bool> AsideStretches(const LogStretches& gga, const GgaClock& clock)
 // stamped before the clock went wrong. Where it stands only before the
 // stretch after the moved one, it was not the clock that went wrong but
 // the moved stretch's stamps (a run garbled by hours, which the GGA log on
-// the same clock does not show): that stretch takes no place. So does one
-// moved back whose depths find no fix at their time of day (`fixes`): dates
-// are set wrong while the survey is logged, not stamps garbled by hours. Of
-// two where one would end after the next begins by less than half a day
-// (dates set wrong are whole days off), one holds stamps gone astray: the
-// one that finds no fix at its time of day where the other does, else the
-// shorter, takes no place.
+// the same clock does not show): that stretch takes no place. So does the
+// shorter of two where one would end after the next begins by less than
+// half a day: dates set wrong are whole days off. A stretch whose depths
+// find no fix at their time of day (`fixes`) on any day takes no place
+// from the first: it gives no record wherever it stands, and its stamps,
+// garbled by hours as often as not, would move the stretches before it.
 void DatesSetBack(const LogStretches& sensor, const TimeRuns& fixes, std::vector<std::optional<SharedShift>>& shifts) {
   const auto& stretches = sensor.Stretches();
-  const auto findsFixes = [&](std::size_t i) {
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    if (!shifts[i]) continue;
     bool meets = false;
     InOneDay(stretches[i].start + shifts[i]->shift, stretches[i].finish + shifts[i]->shift,
              [&](double from, double to) { meets = meets || fixes.Meets(from, to); });
-    return meets;
-  };
-  // Which of two stretches holds stamps gone astray.
-  const auto astray = [&](std::size_t i, std::size_t j) {
-    const bool iFinds = findsFixes(i), jFinds = findsFixes(j);
-    if (iFinds != jFinds) return iFinds ? j : i;
-    return stretches[i].lastLine - stretches[i].firstLine < stretches[j].lastLine - stretches[j].firstLine ? i : j;
-  };
+    if (!meets) shifts[i].reset();
+  }
   // The clocks' jitter and the difference of two stretches' shifts.
   const auto slack = [&](std::size_t i, std::size_t j) {
     return LogStretches::kJitterMs + std::fabs(shifts[i]->shift - shifts[j]->shift);
@@ -768,10 +762,10 @@ void DatesSetBack(const LogStretches& sensor, const TimeRuns& fixes, std::vector
       }
       // Ending after the next begins by less than half a day, a stretch was
       // not stamped with a date set wrong, which takes whole days: one of
-      // the two holds stamps gone astray.
+      // the two holds stamps gone astray, and the shorter takes no place.
       const double over = apart(i, shifts[n]->days, n);
       if (over >= 0 || over - slack(i, n) < -kDay / 2) break;
-      if (astray(i, n) == i) {
+      if (stretches[i].lastLine - stretches[i].firstLine < stretches[n].lastLine - stretches[n].firstLine) {
         shifts[i].reset();
         break;
       }
@@ -779,17 +773,11 @@ void DatesSetBack(const LogStretches& sensor, const TimeRuns& fixes, std::vector
       next[i] = next[n];
     }
     if (!shifts[i]) continue;
-    if (next[i] && !kept) {
-      const long days = shifts[*next[i]]->days;
-      moved[i] = std::min(0L, std::lround(std::floor(apart(i, days, *next[i]) / kDay)));
-      if (moved[i] < 0 && !findsFixes(i)) {
-        shifts[i].reset();
-        moved[i] = 0;
-        continue;
-      }
-      shifts[i]->days = days + moved[i];
-    }
     following = i;
+    if (!next[i] || kept) continue;
+    const long days = shifts[*next[i]]->days;
+    moved[i] = std::min(0L, std::lround(std::floor(apart(i, days, *next[i]) / kDay)));
+    shifts[i]->days = days + moved[i];
   }
 }
 
@@ -898,6 +886,24 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
       if (!oneClock) {
         clock = all;
         readLogs();
+      }
+    }
+  }
+  // A step smaller than the usual level hides inside one, or shows as a
+  // smaller one elsewhere. On one PC the depths take it too, and it does no
+  // harm; depths on a clock of their own do not, and beside a fix lie off by
+  // it. Where the levels told finer show a step whose depths' stamps prove
+  // they stayed, each log has its clock.
+  const auto hidden = [](const GgaClock::Step& step) { return std::fabs(step.by) < GgaClock::kLevelMs; };
+  if (oneClock && clock.Known() && std::all_of(clock.Steps().begin(), clock.Steps().end(), hidden)) {
+    const GgaClock finer(gga, GgaClock::kLevelMs / 2);
+    if (!finer.Steps().empty()) {
+      std::vector<std::size_t> cuts;
+      for (const GgaClock::Step& step : finer.Steps()) cuts.push_back(step.after);
+      bool stay = false;
+      if (!SensorLinesAfterSteps(LogStretches(gga, byDate_, std::move(cuts)), finer, *sensorStretches, &stay) &&
+          stay) {
+        oneClock.reset();
       }
     }
   }

@@ -349,6 +349,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         stampsStay = true;
         return std::nullopt;
       }
+      // A log that begins inside the step's time and goes past it without
+      // showing it began after it: its line past the time a line before the
+      // step could have is after it, and no line before that steps.
+      if (!split && cursor == 0 && firstSeen == 0 && !small && !pastEnd) split = 0;
       if (!split) return std::nullopt;
       if (*split > 0 && *split < running.size() &&
           StoppedWithoutTheStep(afterAt[k] - beforeAt[k], running[*split] - running[*split - 1], by, gga.Cadence(),

@@ -209,6 +209,13 @@ const Row kRows[] = {
     // the small steps summed, 0.74 m off; the depths' floor tells them.
     {"a 10 min time service: the sweep's day 80",
      [] { return RandomSurveyPlan(80, SurveyKind::kTenMinuteSync); }},
+    // The clock set back 8.8 s at 21:20:00, then a 10 min service. The
+    // depth log begins 6.6 s after the step by its stamps: before the step
+    // on the old clock, or after it on the new one. It goes on past the
+    // step's time without stepping, so it began after it; read as a clock of
+    // its own, 53,003 records were placed up to 2.8 m off.
+    {"a depth log that begins just after a set back of 8.8 s: the sweep's day 243",
+     [] { return RandomSurveyPlan(243, SurveyKind::kTenMinuteSync); }},
     {"a set back of 37 ms while the PC holds both ports 0.35 s",
      [] {
        SurveyPlan plan = Survey(10 * h, 10.5 * h, 100, 50);
@@ -328,6 +335,14 @@ const Row kRows[] = {
     // no fix at their time of day; the 98 do.
     {"dated: the first depths before a longer run garbled back: the sweep's day 199",
      [] { return RandomSurveyPlan(199, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: after 4,345 depths, runs garbled 8.9 h back, then
+    // 21.4 h back (into the day before), then 12.5 h back. The first depths
+    // would end after the run in the day before begins by more than half a
+    // day: read as a date set wrong, they moved a day back, and 3,323 lost
+    // their fixes. No fix lies at the garbled runs' times of day: their days
+    // tell nothing.
+    {"dated: depth runs garbled into the day before: the sweep's day 257",
+     [] { return RandomSurveyPlan(257, SurveyKind::kGarbledRuns); }},
     // The neighbour of day 118: dated, the clock set back an hour after the
     // GGA log's first 5 fixes, too few for a level of their own. Both
     // stretches then read as one level: the first 5 fixes, not the rest of
@@ -376,6 +391,19 @@ const Row kRows[] = {
        SurveyPlan plan = Survey(10 * h, 11 * h, 200, 100);
        plan.twoPcs = true;
        plan.ggaClock.Step(10.5 * h, -40);
+       plan.depthClock = Clock(300);
+       return plan;
+     }},
+    // Two PCs: the GGA PC set back 16 ms, less than its levels are told
+    // apart by. Read as one PC hiding the step, the depths beside fixes on
+    // one side of it were placed 16 ms off (10,301 records, up to 0.8 m).
+    // Told finer, the fixes show the step; the depths' stamps stay.
+    {"two PCs: the GGA PC set back 16 ms and no more",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 200, 100);
+       plan.seed = 2;
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10.5 * h, -16);
        plan.depthClock = Clock(300);
        return plan;
      }},
