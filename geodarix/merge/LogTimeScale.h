@@ -47,13 +47,17 @@
 //    sensor stretch takes the clock in force. A step smaller than the
 //    depths' latency spread shows only in the floor of their stamps less
 //    their cadence; the few depths that may lie on either side of it take
-//    no place. A sensor log that runs through a step without showing it,
-//    has lines inside the gap a clock set on leaves, stops as long as the
-//    GGA log less a step that fell into both logs' stop, or sets its own
-//    clock back by up to an hour where the GGA log shows nothing, was
-//    stamped by a clock of its own: then each sensor stretch may follow any
-//    GGA stretch's clock, or its own set back, and the one under which its
-//    depths find the most positions wins.
+//    no place. A sensor log that runs through a step without showing it
+//    (but for fixes stepped away by hours and back by as much, a garbled
+//    run, which it stays beside; a log that begins inside the step's time
+//    began after it), has lines inside the gap a clock set on leaves, stops
+//    as long as the GGA log less a step that fell into both logs' stop, or
+//    sets its own clock back by up to an hour where the GGA log shows
+//    nothing, was stamped by a clock of its own. So was one whose stamps
+//    stay across a step smaller than a level, which the fixes' levels told
+//    finer show. Then each sensor stretch may follow any GGA stretch's
+//    clock, or its own set back, and the one under which its depths find
+//    the most positions wins.
 // 5. The days of the sensor stretches (and, with its own clock, the clock):
 //    every stretch that can stand beside the GGA log in line order does, on
 //    the day where its depths find positions, the most depths in all.

@@ -244,6 +244,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       std::size_t first = 0, last = 0, unsure = 0;
       std::size_t firstSeen = 0, lastSeen = 0;  // `first` and `last` between the GGA lines around the step
       bool pastEnd = false;
+      bool intoGap = false;  // the split is only where the sensor log has a gap
       // Where no line between the GGA lines around it shows the step, the
       // floor of the sensor's stamps is looked for it again a few GGA lines
       // further either way: a step too small to stand out of the latency's
@@ -301,7 +302,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
             if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
             if (!stepsBack && by < 0 && step < -LogStretches::kJitterMs && step - by > usual) stepsBack = p;
           }
-          if (!split) split = stepsBack ? stepsBack : gap;
+          if (!split) {
+            split = stepsBack ? stepsBack : gap;
+            intoGap = !stepsBack && gap;
+          }
         }
         unsure = split ? *split : first;
         if (pass == 0) {
@@ -353,6 +357,42 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // showing it began after it: its line past the time a line before the
       // step could have is after it, and no line before that steps.
       if (!split && cursor == 0 && firstSeen == 0 && !small && !pastEnd) split = 0;
+      // Fixes stamped away by more than a clock is set back by default and
+      // back by as much later (a run of garbled stamps long enough to read
+      // as a level), while the sensor's stamps go on through that time, at
+      // most pausing: the sensor lines stay on the level around the run.
+      // Those from where the fixes leave take the level they come back to,
+      // which the run's own level is set against, as the fixes of the run
+      // are.
+      if ((!split || intoGap) && k + 1 < steps.size() && std::fabs(by) > LogStretches::kSetBackMs &&
+          std::fabs(by + steps[k + 1].by) < tolerance) {
+        const double leaves = begin + beforeAt[k], returns = begin + afterAt[k + 1];
+        std::size_t w = cursor;
+        double at = cursorRunning;
+        std::optional<std::size_t> from;  // the first sensor line after the fixes leave
+        bool goesOn = true;
+        while (goesOn && at < returns && w + 1 < sensorLines.size()) {
+          if (!from && at > leaves) from = w;
+          const double step = RunningStep(sensor.TimeOfDay(sensorLines[w]), sensor.TimeOfDay(sensorLines[w + 1]),
+                                          LogStretches::kJitterMs);
+          goesOn = step <= LogStretches::kPauseMs;
+          at += step;
+          ++w;
+        }
+        if (!from && at > leaves) from = w;
+        if (goesOn) {
+          const std::size_t line = from ? sensorLines[*from] : sensor.Lines();
+          for (const std::size_t step : {k, k + 1}) {
+            found.gga.push_back(steps[step]);
+            found.unsure.push_back(line);
+            after.push_back(line);
+          }
+          cursor = w;
+          cursorRunning = at;
+          ++k;
+          continue;
+        }
+      }
       if (!split) return std::nullopt;
       if (*split > 0 && *split < running.size() &&
           StoppedWithoutTheStep(afterAt[k] - beforeAt[k], running[*split] - running[*split - 1], by, gga.Cadence(),

@@ -343,6 +343,31 @@ const Row kRows[] = {
     // tell nothing.
     {"dated: depth runs garbled into the day before: the sweep's day 257",
      [] { return RandomSurveyPlan(257, SurveyKind::kGarbledRuns); }},
+    // One PC, 10 Hz fixes: 357 of them (36 s) garbled 11.8 h back, long
+    // enough to read as a level, while the depths' stamps go on through
+    // that time. Read as a clock the depths did not take, each log had its
+    // own, and 954 depths beside fixes took the fix on the other side of a
+    // few milliseconds the fixes' levels were told apart by.
+    {"a run of GGA stamps garbled hours back that the depths go on through: the sweep's day 237",
+     [] { return RandomSurveyPlan(237, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: 314 fixes (5 min) garbled 10.1 h back near the end of
+    // a 1 Hz log, the depths at 20 Hz going on through that time. The run's
+    // level is set against the last level, and the level before the run
+    // lies 13 ms from it: the depths from where the fixes leave take the
+    // level they come back to, as the run's fixes do. On the level before
+    // the run, 306 depths beside those fixes were 5 cm off; read as two
+    // clocks, 15.
+    {"dated: GGA stamps garbled back near the end of the log: the sweep's day 195",
+     [] { return RandomSurveyPlan(195, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: 225 of 315 fixes garbled 2.6 h back, the depths going on
+    // through that time but for a run of unreadable stamps where the fixes
+    // go away. The clock's step seemed to fall into that gap, and its step
+    // back on, 3.7 min later, among depths stamped on: two clocks, and 1,602
+    // depths 5 cm off. Now one clock, but the run's level is set against
+    // the last, only 4 fixes whose floor lies 13 ms off the first level's:
+    // 496 depths beside the run's fixes are still 5 cm off.
+    {"dated: GGA stamps garbled back while the depth stamps have a gap: the sweep's day 299",
+     [] { return RandomSurveyPlan(299, SurveyKind::kGarbledRuns); }, kStillWrong},
     // The neighbour of day 118: dated, the clock set back an hour after the
     // GGA log's first 5 fixes, too few for a level of their own. Both
     // stretches then read as one level: the first 5 fixes, not the rest of
