@@ -854,6 +854,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   // The PC clock's offset from the GGA sentences' times: a stretch of the GGA
   // log begins wherever it steps.
   GgaClock clock(gga);
+  const auto limitMs = static_cast<double>(limit);
   std::optional<LogStretches> cutGga, sensorStretches;
   const auto readLogs = [&] {
     std::vector<std::size_t> ggaCuts;
@@ -872,7 +873,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   std::vector<GgaClock::Step> sides;  // the steps among the GGA lines as the depths tell them
   bool otherClock = false;            // the depths' stamps stay across a small step of the fixes
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
-      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, static_cast<double>(limit), &sides, &otherClock) : std::nullopt;
+      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, &sides, &otherClock) : std::nullopt;
   if (!oneClock && clock.Known() && !otherClock) {
     // One PC whose steps smaller than the latency's spread the sensor log
     // does not place (a fix or two read late leave the step a line or two
@@ -882,7 +883,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     const GgaClock all = clock;
     if (clock.DropStepsBelow(clock.Same())) {
       readLogs();
-      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, static_cast<double>(limit), &sides);
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, &sides);
       if (!oneClock) {
         clock = all;
         readLogs();
@@ -922,11 +923,11 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     const GgaClock measured = clock;
     if (clock.PlaceSteps(sides)) {
       readLogs();
-      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, static_cast<double>(limit));
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs);
       if (!oneClock) {
         clock = measured;
         readLogs();
-        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, static_cast<double>(limit));
+        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs);
       }
     }
   }
@@ -969,7 +970,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
                   stretches[i + 1].Duration() > LogStretches::kStrayMs;
   }
   const bool anyOther = std::find(tryOther.begin(), tryOther.end(), true) != tryOther.end();
-  const SensorPlacing placing(ggaStretches, *sensorStretches, static_cast<double>(limit), oneClock);
+  const SensorPlacing placing(ggaStretches, *sensorStretches, limitMs, oneClock);
   const std::vector<bool> aside = AsideStretches(ggaStretches, clock);
   std::vector<Offset> offsets = GgaOffsets(ggaStretches, pc, other, aside, oneClock.has_value());
   Solution solution = placing.Solve(offsets, anyOther);
