@@ -17,13 +17,20 @@ constexpr double kWiderGgaLines = 5;
 // they moved with it.
 constexpr std::size_t kStayLines = 300;
 
-// A step between two times of day as a running time takes it: back at most
-// `back`, else on (across midnight, or an overnight stop).
-double RunningStep(double from, double to, double back) {
-  const double step = to - from;
-  return step - std::floor((step + back) / kDay) * kDay;
-}
-
+// A log's stamps as a running time: as their dates stand, or, from times of
+// day alone, each step back at most `back`, else on (across midnight, or an
+// overnight stop). Only dates tell a clock set back by more than half a day
+// from one set on by less.
+struct RunningLog {
+  const LogStretches& log;
+  bool dated = false;
+  // The step from line `from`'s stamp to line `to`'s.
+  double Step(std::size_t from, std::size_t to, double back) const {
+    if (dated) return log.RunningTime(to, 0) - log.RunningTime(from, 0);
+    const double step = log.TimeOfDay(to) - log.TimeOfDay(from);
+    return step - std::floor((step + back) / kDay) * kDay;
+  }
+};
 
 std::vector<std::size_t> LinesInStretches(const LogStretches& log) {
   std::vector<std::size_t> lines;
@@ -49,10 +56,10 @@ struct StampFloors {
 struct StampExcess {
   std::vector<double> before, after;
 };
-StampExcess ExcessAround(const LogStretches& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
+StampExcess ExcessAround(const RunningLog& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
                          std::size_t first, std::size_t last, const std::vector<double>& running, double by,
                          std::size_t count, double until = std::numeric_limits<double>::infinity()) {
-  const double usual = sensor.Cadence();
+  const double usual = sensor.log.Cadence();
   StampExcess excess;
   for (std::size_t w = std::min(first, running.size()); w-- > 0 && excess.before.size() < count;) {
     excess.before.push_back(running[w] - static_cast<double>(w) * usual);
@@ -62,7 +69,7 @@ StampExcess ExcessAround(const LogStretches& sensor, const std::vector<std::size
   const double back = LogStretches::kJitterMs + std::fabs(by);
   for (; excess.after.size() < count && cursor + w < lines.size(); ++w) {
     if (w >= running.size()) {
-      const double step = RunningStep(sensor.TimeOfDay(lines[cursor + w - 1]), sensor.TimeOfDay(lines[cursor + w]), back);
+      const double step = sensor.Step(lines[cursor + w - 1], lines[cursor + w], back);
       if (step > usual + LogStretches::kJitterMs) break;  // a gap: the stamps are read up to it
       at += step;
     } else {
@@ -79,7 +86,7 @@ StampExcess ExcessAround(const LogStretches& sensor, const std::vector<std::size
 // of the stamps less the cadence over the lines before them and over those
 // after lies nearer `by` apart than together, within `tolerance` of it.
 // The two floors when they do.
-std::optional<StampFloors> FloorMoves(const LogStretches& sensor, const std::vector<std::size_t>& lines,
+std::optional<StampFloors> FloorMoves(const RunningLog& sensor, const std::vector<std::size_t>& lines,
                                       std::size_t cursor, std::size_t first, std::size_t last,
                                       const std::vector<double>& running, double by, double tolerance) {
   if (first < kStepFloorLines / 4) return std::nullopt;
@@ -104,7 +111,7 @@ std::optional<StampFloors> FloorMoves(const LogStretches& sensor, const std::vec
 // of `by`, by three times the error of the medians' difference. (Floors
 // are sharp only for latencies over a sharp floor; depth telegrams also wait
 // on the sounder's pings.)
-bool StampsStay(const LogStretches& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
+bool StampsStay(const RunningLog& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
                 std::size_t first, std::size_t last, const std::vector<double>& running, double by, double until) {
   StampExcess excess = ExcessAround(sensor, lines, cursor, first, last, running, by, kStayLines, until);
   std::vector<double>& before = excess.before;
@@ -124,21 +131,21 @@ bool StampsStay(const LogStretches& sensor, const std::vector<std::size_t>& line
   return std::fabs(fromAfter - fromBefore) + 3 * error < std::fabs(by) / 2;
 }
 
-// `step` among the GGA lines (`ggaLines`, at `ggaRunning` times) moved to
-// where the sensor lines beside it put it: a GGA line stamped after
-// `firstAfter` less the step lies after it, one stamped before `lastBefore`
-// plus the step before it (the GGA log's running times, on the sensor
-// lines' levels).
+// `step` (`by` on the running times) among the GGA lines (`ggaLines`, at
+// `ggaRunning` times) moved to where the sensor lines beside it put it: a
+// GGA line stamped after `firstAfter` less the step lies after it, one
+// stamped before `lastBefore` plus the step before it (the GGA log's running
+// times, on the sensor lines' levels).
 // Where the two would cross, the offsets' reading stays.
-GgaClock::Step GgaSidesBySensor(const GgaClock::Step& step, const std::vector<std::size_t>& ggaLines,
+GgaClock::Step GgaSidesBySensor(const GgaClock::Step& step, double by, const std::vector<std::size_t>& ggaLines,
                                 const std::vector<double>& ggaRunning, double lastBefore, double firstAfter) {
   const auto index = [&](std::size_t line) {
     return static_cast<std::size_t>(std::lower_bound(ggaLines.begin(), ggaLines.end(), line) - ggaLines.begin());
   };
   const std::size_t jb = index(step.before), ja = index(step.after);
   if (ja >= ggaLines.size() || ggaLines[jb] != step.before || ggaLines[ja] != step.after) return step;
-  const auto after = [&](std::size_t j) { return ggaRunning[j] > firstAfter - step.by; };
-  const auto before = [&](std::size_t j) { return ggaRunning[j] < lastBefore + step.by; };
+  const auto after = [&](std::size_t j) { return ggaRunning[j] > firstAfter - by; };
+  const auto before = [&](std::size_t j) { return ggaRunning[j] < lastBefore + by; };
   std::optional<std::size_t> firstAfterJ, lastBeforeJ;
   for (std::size_t j = jb + 1; j-- > 0 && after(j);) firstAfterJ = j;
   for (std::size_t j = jb + 1; j < ja; ++j) {
@@ -188,13 +195,21 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     none.gga = steps;
     return none;
   }
-  // The GGA log's running time at the lines on either side of each step.
   const std::vector<std::size_t> ggaLines = LinesInStretches(gga);
   if (ggaLines.empty()) return std::nullopt;
-  std::vector<double> beforeAt(steps.size()), afterAt(steps.size());
-  std::vector<double> ggaRunning(ggaLines.size());
-  double ggaEnd = 0;  // the running time of the GGA log's last line
-  {
+  // The GGA log's running time at its lines and on either side of each step,
+  // and each step's size on that running time: a step the offsets read from
+  // times of day is known only up to whole days, where the dates tell them
+  // (the fixes themselves lie at most a day apart).
+  struct GgaWalk {
+    std::vector<double> beforeAt, afterAt, running, by;
+    bool agrees = true;  // every step leaves its fixes 0 to a day apart
+  };
+  const auto walkGga = [&](const RunningLog& log) {
+    GgaWalk walk;
+    walk.beforeAt.assign(steps.size(), 0);
+    walk.afterAt.assign(steps.size(), 0);
+    walk.running.assign(ggaLines.size(), 0);
     double running = 0;
     std::size_t k = 0;
     for (std::size_t j = 0; j < ggaLines.size(); ++j) {
@@ -203,17 +218,26 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         const bool stepping =
             k < steps.size() && ggaLines[j - 1] >= steps[k].before && ggaLines[j] <= steps[k].after;
         const double back = LogStretches::kJitterMs + (stepping ? std::fabs(steps[k].by) : 0);
-        running += RunningStep(gga.TimeOfDay(ggaLines[j - 1]), gga.TimeOfDay(ggaLines[j]), back);
+        running += log.Step(ggaLines[j - 1], ggaLines[j], back);
       }
       while (k < steps.size() && ggaLines[j] >= steps[k].after) {
-        afterAt[k] = running;
+        walk.afterAt[k] = running;
         ++k;
       }
-      if (k < steps.size() && ggaLines[j] <= steps[k].before) beforeAt[k] = running;
-      ggaRunning[j] = running;
+      if (k < steps.size() && ggaLines[j] <= steps[k].before) walk.beforeAt[k] = running;
+      walk.running[j] = running;
     }
-    ggaEnd = running;
-  }
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const double between = walk.afterAt[k] - walk.beforeAt[k] - steps[k].by;
+      const double days = std::floor((between + LogStretches::kJitterMs) / kDay);
+      walk.agrees = walk.agrees && days == 0;
+      walk.by.push_back(log.dated ? steps[k].by + days * kDay : steps[k].by);
+    }
+    return walk;
+  };
+  const RunningLog ggaByDay{gga, false}, sensorByDay{sensor, false};
+  const GgaWalk byDay = walkGga(ggaByDay);
+  const double ggaEnd = byDay.running.back();  // the running time of the GGA log's last line
   // Where the sensor log's running time stands against the GGA log's, from
   // their first lines' times of day: within half a day of each other, unless
   // that puts the sensor log's beginning more than an hour outside the GGA
@@ -227,15 +251,18 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
   // well (depths from the day after the fixes began); where the stamps do not
   // follow one clock on that reading (a date set wrong), the times of day
   // alone are read as above.
-  const auto placed = [&](double begin) -> std::optional<SensorSteps> {
+  const auto placed = [&](double begin, const RunningLog& sensorLog, const GgaWalk& walk) -> std::optional<SensorSteps> {
+    const std::vector<double>& beforeAt = walk.beforeAt;
+    const std::vector<double>& afterAt = walk.afterAt;
+    const std::vector<double>& ggaRunning = walk.running;
     SensorSteps found;
     std::vector<std::size_t>& after = found.after;
-    const double usual = sensor.Cadence();
+    const double usual = sensorLog.log.Cadence();
     std::size_t cursor = 0;  // the first sensor line not known to come before the step
     double cursorRunning = 0;
     std::vector<double> running;
     for (std::size_t k = 0; k < steps.size(); ++k) {
-      const double by = steps[k].by, tolerance = clock.Same();
+      const double by = walk.by[k], tolerance = clock.Same();
       // The stamps of the GGA lines beside the step are exact on their
       // levels; only the step's size, read from two floors, is blurred.
       const double stepBlur = GgaClock::kLevelMs / 2;
@@ -260,15 +287,13 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         running.assign(1, cursorRunning);
         std::size_t q = cursor;
         while (running.back() <= latest + stepBlur && q + 1 < sensorLines.size()) {
-          running.push_back(running.back() +
-                            RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back));
+          running.push_back(running.back() + sensorLog.Step(sensorLines[q], sensorLines[q + 1], back));
           ++q;
         }
         pastEnd = running.back() <= latest + stepBlur;  // the log ends before the step is over
         if (pass == 0 && !pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
             q + 1 < sensorLines.size() &&
-            running.back() + RunningStep(sensor.TimeOfDay(sensorLines[q]), sensor.TimeOfDay(sensorLines[q + 1]), back) <
-                earliest - tolerance) {
+            running.back() + sensorLog.Step(sensorLines[q], sensorLines[q + 1], back) < earliest - tolerance) {
           // A clock set on leaves its stamps a gap that no line of one clock can
           // fall into: two lines there were stamped by another clock.
           return std::nullopt;
@@ -314,7 +339,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         }
         if (!split && !pastEnd) {
           if (const std::optional<StampFloors> floors =
-                  FloorMoves(sensor, sensorLines, cursor, first, last, running, by, tolerance)) {
+                  FloorMoves(sensorLog, sensorLines, cursor, first, last, running, by, tolerance)) {
             // The floor tells a line's side only one way: below the old floor
             // after a set back, below the new one before a set forward. The
             // others lie where their latency would rather have them, except the
@@ -348,7 +373,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // show the step, were not stamped by that clock.
       const auto margin = static_cast<std::size_t>(std::ceil(kWiderGgaLines * gga.Cadence() / usual));
       if (small && steps[k].sharp && !pastEnd && firstSeen >= margin &&
-          StampsStay(sensor, sensorLines, cursor, firstSeen - margin, lastSeen + margin, running, by,
+          StampsStay(sensorLog, sensorLines, cursor, firstSeen - margin, lastSeen + margin, running, by,
                      k + 1 < steps.size() ? begin + beforeAt[k + 1] : std::numeric_limits<double>::infinity())) {
         stampsStay = true;
         return std::nullopt;
@@ -365,7 +390,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // which the run's own level is set against, as the fixes of the run
       // are.
       if ((!split || intoGap) && k + 1 < steps.size() && std::fabs(by) > LogStretches::kSetBackMs &&
-          std::fabs(by + steps[k + 1].by) < tolerance) {
+          std::fabs(by + walk.by[k + 1]) < tolerance) {
         const double leaves = begin + beforeAt[k], returns = begin + afterAt[k + 1];
         std::size_t w = cursor;
         double at = cursorRunning;
@@ -373,15 +398,14 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         bool goesOn = true;
         while (goesOn && at < returns && w + 1 < sensorLines.size()) {
           if (!from && at > leaves) from = w;
-          const double step = RunningStep(sensor.TimeOfDay(sensorLines[w]), sensor.TimeOfDay(sensorLines[w + 1]),
-                                          LogStretches::kJitterMs);
+          const double step = sensorLog.Step(sensorLines[w], sensorLines[w + 1], LogStretches::kJitterMs);
           goesOn = step <= LogStretches::kPauseMs;
           at += step;
           ++w;
         }
         if (!from && at > leaves) from = w;
         if (goesOn) {
-          const std::size_t line = from ? sensorLines[*from] : sensor.Lines();
+          const std::size_t line = from ? sensorLines[*from] : sensorLog.log.Lines();
           for (const std::size_t step : {k, k + 1}) {
             found.gga.push_back(steps[step]);
             found.unsure.push_back(line);
@@ -400,18 +424,18 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         return std::nullopt;
       }
       if (*split >= running.size()) {
-        after.push_back(sensor.Lines());
-        found.unsure.push_back(unsure >= running.size() ? sensor.Lines() : sensorLines[cursor + unsure]);
+        after.push_back(sensorLog.log.Lines());
+        found.unsure.push_back(unsure >= running.size() ? sensorLog.log.Lines() : sensorLines[cursor + unsure]);
         cursor = sensorLines.size() - 1;
         cursorRunning = running.back();
         // Every later step falls after the log's end as well.
-        after.resize(steps.size(), sensor.Lines());
-        found.unsure.resize(steps.size(), sensor.Lines());
+        after.resize(steps.size(), sensorLog.log.Lines());
+        found.unsure.resize(steps.size(), sensorLog.log.Lines());
         found.gga.insert(found.gga.end(), steps.begin() + static_cast<std::ptrdiff_t>(k), steps.end());
         break;
       }
       found.gga.push_back(unsure == 0 ? steps[k]
-                                      : GgaSidesBySensor(steps[k], ggaLines, ggaRunning, running[unsure - 1] - begin,
+                                      : GgaSidesBySensor(steps[k], by, ggaLines, ggaRunning, running[unsure - 1] - begin,
                                                          running[*split] - begin));
       found.unsure.push_back(sensorLines[cursor + unsure]);
       cursor += *split;
@@ -422,11 +446,17 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
   };
   if (gga.ByDate() && sensor.ByDate()) {
     const double dated = gga.RunningTime(ggaLines[0], 0) - sensor.RunningTime(sensorLines[0], 0);
+    // Where the fixes' times of day step back further than the clock was set
+    // back (or set it on by half a day), only the dates tell that step.
+    if (!byDay.agrees) {
+      const RunningLog ggaByDate{gga, true}, sensorByDate{sensor, true};
+      if (std::optional<SensorSteps> found = placed(dated, sensorByDate, walkGga(ggaByDate))) return found;
+    }
     if (std::fabs(dated - begin) > kHour) {
-      if (std::optional<SensorSteps> found = placed(dated)) return found;
+      if (std::optional<SensorSteps> found = placed(dated, sensorByDay, byDay)) return found;
     }
   }
-  std::optional<SensorSteps> found = placed(begin);
+  std::optional<SensorSteps> found = placed(begin, sensorByDay, byDay);
   if (otherClock) *otherClock = !found && stampsStay;
   return found;
 }

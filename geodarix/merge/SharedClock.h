@@ -9,7 +9,11 @@
 // a running time that goes on across midnight and overnight stops, and steps
 // back only at a clock set back. The two running times agree where the logs
 // begin: as their dates tell where both logs carry them, else (or where the
-// dates do not give one clock) by their times of day. Sensor lines stamped
+// dates do not give one clock) by their times of day. A step's size, read
+// from times of day, is known only up to whole days: where the fixes' stamps
+// step back further than it sets the clock back (a clock set back by more
+// than half a day reads as one set on by less), both logs are read by their
+// dates, where they carry them. Sensor lines stamped
 // before the earlier GGA line's time plus the step can only come before the
 // step; those stamped after the later GGA line's time less the step can
 // only come after it. Between the two, the

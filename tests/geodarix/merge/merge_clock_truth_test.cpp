@@ -259,6 +259,15 @@ const Row kRows[] = {
     // moved the fixes a day back, away from every depth.
     {"dated: a restart with a bad clock synced as the GGA log ends: the sweep's day 117",
      [] { return RandomSurveyPlan(117, SurveyKind::kBadRestart); }},
+    // Dated, one PC, across midnight: a restart with the clock 12.2 h back
+    // after a stop of 50 min, synced 10 min later. A sentence's time has no
+    // date: the offsets read the restart as a set on of 11.8 h, and the
+    // stamps as stepping back 11.4 h, which no set on does. Read so, the
+    // depths' first stamps after the restart lay in the gap a set on leaves:
+    // two clocks, and 1,521 depths placed up to 20 m off or lost. The dates
+    // tell the step.
+    {"dated: a restart with the clock half a day back: the sweep's day 382",
+     [] { return RandomSurveyPlan(382, SurveyKind::kBadRestart); }},
     // Depth stamps that cannot be read, one at a time, at 1 Hz: the time
     // read last is a ping early, 3.6 m off at the vessel's speed.
     {"single depth stamps that cannot be read: the sweep's day 1",
