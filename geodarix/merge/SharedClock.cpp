@@ -382,6 +382,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // showing it began after it: its line past the time a line before the
       // step could have is after it, and no line before that steps.
       if (!split && cursor == 0 && firstSeen == 0 && !small && !pastEnd) split = 0;
+      // Likewise, a log that ends inside a set back's time without stepping
+      // back ended before it: one clock's stamps step back where it is set
+      // back.
+      if (!split && pastEnd && !small) split = unsure = running.size();
       // Fixes stamped away by more than a clock is set back by default and
       // back by as much later (a run of garbled stamps long enough to read
       // as a level), while the sensor's stamps go on through that time, at

@@ -34,7 +34,8 @@
 // and later back by as much (a run of their stamps garbled, long enough to
 // read as a level), a sensor log going on through that time stays on the
 // level around it. And a sensor log that begins inside a step's time and
-// goes past it without stepping began after it.
+// goes past it without stepping began after it; one that ends inside a set
+// back's time without stepping back ended before it.
 #include <cstddef>
 #include <optional>
 #include <vector>

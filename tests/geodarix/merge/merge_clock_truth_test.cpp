@@ -242,6 +242,14 @@ const Row kRows[] = {
     // the rest by a set back the fixes show, were taken for strays, and the
     // depths after them found no step to follow: 49,152 records 22 m off.
     {"steps either way: the sweep's day 133", [] { return RandomSurveyPlan(133, SurveyKind::kStepsEitherWay); }},
+    // One PC: the clock set back 3.1 s by hand 0.9 s after the depth log's
+    // last line. The depths' last 3 s are stamped within 3.1 s before the
+    // last fix before the step: each of them may stand on either side of it.
+    // Their stamps go on to the log's end without stepping back: they ended
+    // before it. Read as a log of its own
+    // clock, all 6,255 depths were placed 3 s off (10 m).
+    {"a clock set back by hand as the depth log ends: the sweep's day 321",
+     [] { return RandomSurveyPlan(321, SurveyKind::kManualSet); }},
     // A restart with a bad clock: set back 65 min in a stop of 36 min, so
     // both logs step back 28 min there, and set right 10 min later. The set
     // back falls where the depth stamps step back, not at the next gap.
