@@ -309,6 +309,14 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         last = pastEnd ? running.size() : running.size() - 1;
         first = std::min(first, last);
         if (pass == 0 && first == last) {
+          // One clock set on skips the time it is set on by: its stamps on
+          // either side of the step lie at least that far apart, whatever the
+          // lines' latency. Two lines nearer together were stamped by another
+          // clock.
+          if (by > 0 && !small && first > 0 && first < running.size() &&
+              running[first] - running[first - 1] < by - tolerance) {
+            return std::nullopt;
+          }
           split = first;
         } else if (pass == 0) {
           // Where the sensor's stamps show the step, or have a gap for it. One

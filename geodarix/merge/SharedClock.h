@@ -27,9 +27,11 @@
 // A sensor log that runs straight through that moment at its usual step,
 // without showing the step, was not stamped by that clock: then there is no
 // shared clock, and each log is read on its own. So is one with lines
-// stamped inside the gap a clock set on leaves: one clock jumps over it. So
-// is one whose stop, where the step fell into a stop of both logs, is as long
-// as the GGA log's less the step: one clock lengthens both stops alike.
+// stamped inside the gap a clock set on leaves, or two lines on either side
+// of it stamped nearer together than the clock was set on: one clock jumps
+// over that time. So is one whose stop, where the step fell into a stop of
+// both logs, is as long as the GGA log's less the step: one clock lengthens
+// both stops alike.
 // But where the fixes step away by more than a clock is set back by default
 // and later back by as much (a run of their stamps garbled, long enough to
 // read as a level), a sensor log going on through that time stays on the

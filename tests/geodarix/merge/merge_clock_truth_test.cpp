@@ -410,6 +410,15 @@ const Row kRows[] = {
     // 6.6 s before its log ends: those last fixes, off the level before by
     // seconds, are the clock the positions end on.
     {"two PCs: the sweep's day 74", [] { return RandomSurveyPlan(74, SurveyKind::kTwoPcs); }},
+    // Two PCs, fixes and depths at 1 Hz: the GGA PC set on 26.8 s as the
+    // depth log begins, then 1.5 s three minutes later. One clock set on
+    // 1.5 s skips that much time: no two of its stamps on either side of the
+    // step lie nearer. The depth stamps there lie 1.0 s apart, as everywhere.
+    // Read as one PC, no depth was stamped where it could lie on either side
+    // of the step, so the step was put between two of them: 174 depths 5.8 m
+    // off, 2 lost.
+    {"two PCs: the GGA PC set on 1.5 s, the depths stamped on through it: the sweep's day 453",
+     [] { return RandomSurveyPlan(453, SurveyKind::kTwoPcs); }},
     // Two PCs: the GGA PC set back 29 s, then 3.9 s more 20 s later, 5 s
     // before its log ends. The last 25 fixes begin where the clock was set:
     // no strays of a small set back, but the clock the positions end on. (On
