@@ -22,7 +22,8 @@ constexpr double kBlockMs = 60000;
 constexpr std::size_t kBlocksApart = 5;
 // Levels shorter than this between steps the same way are a slew's.
 constexpr double kSlewLevelMs = 60000;
-// The fewest lines at a log's end that a level of their own is read from.
+// The fewest lines at either end of a log that a level of their own is read
+// from (at its end, two below the level before them: no line is read early).
 constexpr std::size_t kTailLines = 3;
 // The fewest lines whose floor tells a short level of its own.
 constexpr std::size_t kLevelLines = 10;
@@ -283,15 +284,22 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     }
   }
   // And fixes before the first lasting piece, off it by more than a busy PC
-  // holds lines back, on the floor a later level comes back to after it: the
+  // holds lines back: on the floor a later level comes back to after it (the
   // log began on that level, and the first lasting piece is a departure from
-  // it (a run of stamps garbled by hours, or a clock set wrong and right).
+  // it: a run of stamps garbled by hours, or a clock set wrong and right), or
+  // by no more than a clock is set by default, all on one floor (the clock
+  // set a few seconds after the log began, not slewing), but for fixes the
+  // PC read together.
+  bool oneHead = true;
+  for (std::size_t p = 1; p < lasts.front(); ++p) oneHead = oneHead && near(0, p);
   for (std::size_t p = 0; p < lasts.front(); ++p) {
     const double off = pieces[p].floor - pieces[lasts.front()].floor;
     const bool comesBack = std::any_of(lasts.begin() + 1, lasts.end(), [&](std::size_t q) {
       return std::fabs(pieces[q].floor - pieces[p].floor) < kLevelMs / 2;
     });
-    if (pieces[p].end - pieces[p].first >= kTailLines && std::fabs(off) > LogStretches::kJitterMs && comesBack) {
+    const bool set = oneHead && setFor(off) && !(off > 0 && heldBack(p));
+    if (pieces[p].end - pieces[p].first >= kTailLines && std::fabs(off) > LogStretches::kJitterMs &&
+        (comesBack || set)) {
       ownLevels.push_back(p);
     }
   }
@@ -350,12 +358,15 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   while (tail > lasts.back() + 1 && levelOf[tail - 1] < 0 && std::fabs(pieces[tail - 1].floor - pieces.back().floor) < same_) {
     --tail;
   }
-  if (tail < pieces.size() && levelOf[tail - 1] >= 0 && pieces.back().end - pieces[tail].first >= kTailLines) {
+  if (tail < pieces.size() && levelOf[tail - 1] >= 0) {
     const double moved = pieces.back().floor - pieces[lasts.back()].floor;
     // A busy PC holds lines back for a second at most, and the least late of
     // them keeps near the floor: a floor raised for longer is the clock's.
     const bool held = o.utc[pieces.back().end - 1] - o.utc[pieces[tail].first] <= LogStretches::kJitterMs;
-    if (moved < -same_ || moved > LogStretches::kJitterMs || (moved > same_ && !held)) {
+    // Below the level, two lines that agree tell it.
+    const std::size_t fewest = moved < -same_ ? 2 : kTailLines;
+    if (pieces.back().end - pieces[tail].first >= fewest &&
+        (moved < -same_ || moved > LogStretches::kJitterMs || (moved > same_ && !held))) {
       for (std::size_t p = tail; p < pieces.size(); ++p) levelOf[p] = levels;
       ++levels;
     }

@@ -242,6 +242,14 @@ const Row kRows[] = {
     // the rest by a set back the fixes show, were taken for strays, and the
     // depths after them found no step to follow: 49,152 records 22 m off.
     {"steps either way: the sweep's day 133", [] { return RandomSurveyPlan(133, SurveyKind::kStepsEitherWay); }},
+    // Ten steps of 1.6 to 2.7 s either way; the first, a set back of 2.1 s,
+    // 8 s after the GGA log begins. Those 8 fixes are too few for a lasting
+    // level, and no later level comes back to their floor: the step went
+    // unseen, and the depths' first 4.4 s, set back from the rest, seemed to
+    // show a clock the fixes did not. Read as two clocks, all 52,102 records
+    // were placed up to 40 m off.
+    {"steps either way, the first 8 s after the GGA log begins: the sweep's day 511",
+     [] { return RandomSurveyPlan(511, SurveyKind::kStepsEitherWay); }},
     // One PC: the clock set back 3.1 s by hand 0.9 s after the depth log's
     // last line. The depths' last 3 s are stamped within 3.1 s before the
     // last fix before the step: each of them may stand on either side of it.
@@ -431,6 +439,22 @@ const Row kRows[] = {
        plan.twoPcs = true;
        plan.ggaClock.Step(11 * h - 25 * s, -29 * s).Step(11 * h - 5 * s, -3900);
        plan.depthClock = Clock(700);
+       return plan;
+     }},
+    // Two PCs: the GGA PC, 31 s slow, set right at 10:05, then back 0.68 s
+    // two fixes before its log ends, 12 s after the depth log's end. Two
+    // fixes below the level before them are a level: no fix is read early.
+    // Taken for that level's lines, they left the clock the positions end on
+    // unseen, and every depth 0.68 s off it.
+    {"two PCs: the GGA PC set back 0.68 s two fixes before its log ends",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 10 * h + 10 * m, 200, 100);
+       plan.twoPcs = true;
+       plan.ggaClock = Clock(-31000);
+       plan.ggaClock.SetLevel(10 * h + 5 * m, 0).Step(10 * h + 10 * m - 450, -680);
+       plan.depthSessions = {{10 * h + 300, 10 * h + 10 * m - 12 * s}};
+       plan.depthClock = Clock(400);
+       plan.ggaLatency = Latency::Fixed(60);  // two fixes' floor is then the level's
        return plan;
      }},
     // Two PCs: the GGA PC set back 40 ms. The depths' own clock stays: it
