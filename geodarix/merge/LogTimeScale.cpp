@@ -879,15 +879,20 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     // does not place (a fix or two read late leave the step a line or two
     // off in the GGA log, and no depth shows a step that small): both logs
     // go on through those steps as their stamps do, and the larger steps
-    // are placed. Where that does not hold either, each log has its clock.
+    // are placed. So with steps under twice the spread, which the depths'
+    // floor may not show either (two steps of a time service read as one).
+    // Where that does not hold either, each log has its clock.
     const GgaClock all = clock;
-    if (clock.DropStepsBelow(clock.Same())) {
-      readLogs();
-      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, &sides);
-      if (!oneClock) {
-        clock = all;
+    const double same = clock.Same();
+    for (const double below : {same, 2 * same}) {
+      if (!oneClock && clock.DropStepsBelow(below)) {
         readLogs();
+        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, &sides);
       }
+    }
+    if (!oneClock) {
+      clock = all;
+      readLogs();
     }
   }
   // A step smaller than the usual level hides inside one, or shows as a

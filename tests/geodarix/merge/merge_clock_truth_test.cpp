@@ -250,6 +250,13 @@ const Row kRows[] = {
     // were placed up to 40 m off.
     {"steps either way, the first 8 s after the GGA log begins: the sweep's day 511",
      [] { return RandomSurveyPlan(511, SurveyKind::kStepsEitherWay); }},
+    // A time service slewing the clock 100 ms in 18 s near the end of a
+    // 7 min log. The fixes show it as steps of 61 and 40 ms, too small for
+    // the depths to place, and read as two clocks, 798 of 829 depths were
+    // placed 0.36 m off. One PC's depths go through such steps as their
+    // stamps do.
+    {"a slew read as two small steps: the sweep's day 239",
+     [] { return RandomSurveyPlan(239, SurveyKind::kSlew); }},
     // One PC: the clock set back 3.1 s by hand 0.9 s after the depth log's
     // last line. The depths' last 3 s are stamped within 3.1 s before the
     // last fix before the step: each of them may stand on either side of it.
