@@ -299,11 +299,11 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           return std::nullopt;
         }
         // Splits p: walked lines [0, p) come before the step. Lines that can only
-        // come before it are all before p.
+        // come before it are all before p: those before the first that may come
+        // after it (the clock's next set back may bring later stamps below
+        // that time again).
         first = 0;
-        for (std::size_t w = 0; w < running.size(); ++w) {
-          if (running[w] < earliest - stepBlur) first = w + 1;
-        }
+        while (first < running.size() && running[first] < earliest - stepBlur) ++first;
         // A line stamped where neither clock could have stamped it (a clock set
         // on by more than the time between the GGA lines) counts as after it.
         last = pastEnd ? running.size() : running.size() - 1;
@@ -323,13 +323,15 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           // clock's stamps step back only where it was set back, so a set back
           // that fell into a stop shorter than itself is where they step back
           // while the time goes on, before any gap.
-          double best = -tolerance;
+          // Of the lines' steps that show it, the one nearest the usual step
+          // plus the clock's: the clock's next step may show there too.
+          double nearest = std::numeric_limits<double>::infinity();
           std::optional<std::size_t> gap, stepsBack;
           for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
             const double step = running[p] - running[p - 1];
-            const double shows = std::fabs(step - by - usual) - std::fabs(step - usual);
-            if (shows < best) {
-              best = shows;
+            const double off = std::fabs(step - by - usual);
+            if (off - std::fabs(step - usual) < -tolerance && off < nearest) {
+              nearest = off;
               split = p;
             }
             if (!gap && step > usual + LogStretches::kJitterMs) gap = p;

@@ -19,7 +19,8 @@
 // only come after it. Between the two, the
 // step is where the sensor's own stamps show it: the step from one line to
 // the next that lies nearer to the usual step plus the clock's than to the
-// usual step. Where the sensor log has a gap there instead, or no line at
+// usual step (of several, the nearest: the clock's next step may show there
+// too). Where the sensor log has a gap there instead, or no line at
 // all, the step falls into it; a set back in a stop shorter than itself
 // falls where the sensor's stamps step back, since one clock's stamps step
 // back nowhere else.

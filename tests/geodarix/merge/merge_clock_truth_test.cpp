@@ -250,6 +250,13 @@ const Row kRows[] = {
     // were placed up to 40 m off.
     {"steps either way, the first 8 s after the GGA log begins: the sweep's day 511",
      [] { return RandomSurveyPlan(511, SurveyKind::kStepsEitherWay); }},
+    // Dated, across midnight: 19 steps either way, among them set backs of
+    // 1.7 s and 2.6 s 1.1 s apart. The depths' stamps show both. The second
+    // brought the depths after it below the time where the first could fall,
+    // and the search for the first began after both: no line showed it, and
+    // read as two clocks, all 28,682 records were placed up to 79 m off.
+    {"steps either way, two set backs a second apart: the sweep's day 629",
+     [] { return RandomSurveyPlan(629, SurveyKind::kStepsEitherWay); }},
     // A time service slewing the clock 100 ms in 18 s near the end of a
     // 7 min log. The fixes show it as steps of 61 and 40 ms, too small for
     // the depths to place, and read as two clocks, 798 of 829 depths were
