@@ -203,13 +203,23 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
   // (the fixes themselves lie at most a day apart).
   struct GgaWalk {
     std::vector<double> beforeAt, afterAt, running, by;
-    bool agrees = true;  // every step leaves its fixes 0 to a day apart
+    // How far back the stamps may step at each step and still be read as
+    // stepping back, ms.
+    std::vector<double> back;
+    std::vector<bool> agrees;  // each step leaves its fixes 0 to a day apart
   };
-  const auto walkGga = [&](const RunningLog& log) {
+  // `onward`: the steps at which only a set back is read as one; at the
+  // others, any step back up to the step's size is (its sign, read from times
+  // of day, may be a day off).
+  const auto walkGga = [&](const RunningLog& log, const std::vector<bool>& onward) {
     GgaWalk walk;
     walk.beforeAt.assign(steps.size(), 0);
     walk.afterAt.assign(steps.size(), 0);
     walk.running.assign(ggaLines.size(), 0);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      walk.back.push_back(LogStretches::kJitterMs +
+                          (onward[k] ? std::max(0.0, -steps[k].by) : std::fabs(steps[k].by)));
+    }
     double running = 0;
     std::size_t k = 0;
     for (std::size_t j = 0; j < ggaLines.size(); ++j) {
@@ -217,8 +227,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         // The clock steps somewhere between the step's two lines.
         const bool stepping =
             k < steps.size() && ggaLines[j - 1] >= steps[k].before && ggaLines[j] <= steps[k].after;
-        const double back = LogStretches::kJitterMs + (stepping ? std::fabs(steps[k].by) : 0);
-        running += log.Step(ggaLines[j - 1], ggaLines[j], back);
+        running += log.Step(ggaLines[j - 1], ggaLines[j], stepping ? walk.back[k] : LogStretches::kJitterMs);
       }
       while (k < steps.size() && ggaLines[j] >= steps[k].after) {
         walk.afterAt[k] = running;
@@ -230,13 +239,27 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     for (std::size_t k = 0; k < steps.size(); ++k) {
       const double between = walk.afterAt[k] - walk.beforeAt[k] - steps[k].by;
       const double days = std::floor((between + LogStretches::kJitterMs) / kDay);
-      walk.agrees = walk.agrees && days == 0;
+      walk.agrees.push_back(days == 0);
       walk.by.push_back(log.dated ? steps[k].by + days * kDay : steps[k].by);
     }
     return walk;
   };
+  const auto agrees = [](const GgaWalk& walk) {
+    return std::all_of(walk.agrees.begin(), walk.agrees.end(), [](bool a) { return a; });
+  };
   const RunningLog ggaByDay{gga, false}, sensorByDay{sensor, false};
-  const GgaWalk byDay = walkGga(ggaByDay);
+  GgaWalk byDay = walkGga(ggaByDay, std::vector<bool>(steps.size(), false));
+  const bool byDate = gga.ByDate() && sensor.ByDate();
+  const bool dayAgrees = agrees(byDay);
+  if (!dayAgrees && !byDate) {
+    // Without dates, where the stamps step back further than the clock was
+    // set back at a step read as a set on of nearly half a day, that step's
+    // set on is read as one, with the rest of the day as its stop.
+    std::vector<bool> onward;
+    for (const bool a : byDay.agrees) onward.push_back(!a);
+    GgaWalk read = walkGga(ggaByDay, onward);
+    if (agrees(read)) byDay = std::move(read);
+  }
   const double ggaEnd = byDay.running.back();  // the running time of the GGA log's last line
   // Where the sensor log's running time stands against the GGA log's, from
   // their first lines' times of day: within half a day of each other, unless
@@ -266,7 +289,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // The stamps of the GGA lines beside the step are exact on their
       // levels; only the step's size, read from two floors, is blurred.
       const double stepBlur = GgaClock::kLevelMs / 2;
-      const double back = LogStretches::kJitterMs + std::fabs(by);
+      const double back = walk.back[k];
       std::optional<std::size_t> split;
       std::size_t first = 0, last = 0, unsure = 0;
       std::size_t firstSeen = 0, lastSeen = 0;  // `first` and `last` between the GGA lines around the step
@@ -458,13 +481,16 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     }
     return found;
   };
-  if (gga.ByDate() && sensor.ByDate()) {
+  if (byDate) {
     const double dated = gga.RunningTime(ggaLines[0], 0) - sensor.RunningTime(sensorLines[0], 0);
     // Where the fixes' times of day step back further than the clock was set
-    // back (or set it on by half a day), only the dates tell that step.
-    if (!byDay.agrees) {
+    // back (or set it on by half a day), the dates tell that step.
+    if (!dayAgrees) {
       const RunningLog ggaByDate{gga, true}, sensorByDate{sensor, true};
-      if (std::optional<SensorSteps> found = placed(dated, sensorByDate, walkGga(ggaByDate))) return found;
+      if (std::optional<SensorSteps> found =
+              placed(dated, sensorByDate, walkGga(ggaByDate, std::vector<bool>(steps.size(), false)))) {
+        return found;
+      }
     }
     if (std::fabs(dated - begin) > kHour) {
       if (std::optional<SensorSteps> found = placed(dated, sensorByDay, byDay)) return found;

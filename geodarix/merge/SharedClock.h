@@ -13,7 +13,8 @@
 // from times of day, is known only up to whole days: where the fixes' stamps
 // step back further than it sets the clock back (a clock set back by more
 // than half a day reads as one set on by less), both logs are read by their
-// dates, where they carry them. Sensor lines stamped
+// dates where they carry them; without dates, that step is read as the set
+// on the offsets tell, the rest of the day its stop. Sensor lines stamped
 // before the earlier GGA line's time plus the step can only come before the
 // step; those stamped after the later GGA line's time less the step can
 // only come after it. Between the two, the

@@ -298,6 +298,15 @@ const Row kRows[] = {
     // tell the step.
     {"dated: a restart with the clock half a day back: the sweep's day 382",
      [] { return RandomSurveyPlan(382, SurveyKind::kBadRestart); }},
+    // The same without dates: the clock 12.1 h back after a stop of 43 min,
+    // synced 10 min later. Read from times of day, the offsets set the clock
+    // on 11.9 h there, and the stamps step back 11.4 h, which no set on does:
+    // the depths' first stamps after the restart lay in the gap a set on
+    // leaves, and 2,240 depths were placed up to 30 m off. Read as the set on
+    // the offsets tell, with the rest of the day as its stop, both logs' stamps
+    // go with it.
+    {"a restart with the clock half a day back, without dates: the sweep's day 221",
+     [] { return RandomSurveyPlan(221, SurveyKind::kBadRestart); }},
     // Depth stamps that cannot be read, one at a time, at 1 Hz: the time
     // read last is a ping early, 3.6 m off at the vessel's speed.
     {"single depth stamps that cannot be read: the sweep's day 1",
