@@ -32,6 +32,17 @@ struct RunningLog {
   }
 };
 
+// Whether the GGA lines up to `before` (at `ggaRunning` times) hold one
+// stamped at or after `at` with no pause between, or all lie before it.
+bool FixesBeside(const std::vector<std::size_t>& ggaLines, const std::vector<double>& ggaRunning,
+                 std::size_t before, double at) {
+  std::size_t j = static_cast<std::size_t>(std::lower_bound(ggaLines.begin(), ggaLines.end(), before) - ggaLines.begin());
+  if (j >= ggaLines.size()) j = ggaLines.size() - 1;
+  std::optional<double> next;  // the earliest fix at or after `at` on the run of stamps up to `before`
+  for (++j; j-- > 0 && ggaRunning[j] >= at;) next = ggaRunning[j];
+  return !next || *next - at <= LogStretches::kPauseMs;
+}
+
 std::vector<std::size_t> LinesInStretches(const LogStretches& log) {
   std::vector<std::size_t> lines;
   std::size_t line = 0;
@@ -417,8 +428,12 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       if (!split && cursor == 0 && firstSeen == 0 && !small && !pastEnd) split = 0;
       // Likewise, a log that ends inside a set back's time without stepping
       // back ended before it: one clock's stamps step back where it is set
-      // back.
-      if (!split && pastEnd && !small) split = unsure = running.size();
+      // back. Only where fixes before the step were stamped beside its end:
+      // a log that ends in hours without fixes before the step lay among
+      // none of them.
+      if (!split && pastEnd && !small && FixesBeside(ggaLines, ggaRunning, steps[k].before, running.back() - begin)) {
+        split = unsure = running.size();
+      }
       // Fixes stamped away by more than a clock is set back by default and
       // back by as much later (a run of garbled stamps long enough to read
       // as a level), while the sensor's stamps go on through that time, at

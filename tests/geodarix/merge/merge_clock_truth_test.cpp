@@ -398,6 +398,19 @@ const Row kRows[] = {
     // few milliseconds the fixes' levels were told apart by.
     {"a run of GGA stamps garbled hours back that the depths go on through: the sweep's day 237",
      [] { return RandomSurveyPlan(237, SurveyKind::kGarbledRuns); }},
+    // One PC: the GGA log's first fix, then 270 fixes garbled 6.1 h on, then
+    // the right stamps again; the depths at 20 Hz run from 20 s after the
+    // first fix to 20 s after the right stamps return. Read as a set back of
+    // 6.1 h (the first fix too few for a level), the depths seemed to end
+    // inside its time, and were put before it, among no fix: all lost.
+    {"a run of GGA stamps garbled hours on after the first fix",
+     [] {
+       SurveyPlan plan = Survey(10 * h + 35 * m + 43 * s, 10 * h + 40 * m + 51 * s, 1000, 50);
+       plan.dated = true;
+       plan.depthSessions = {{10 * h + 36 * m + 2 * s, 10 * h + 40 * m + 34 * s}};
+       plan.garbles.push_back({.sensorLog = false, .first = 1, .count = 270, .shift = 22000 * s});
+       return plan;
+     }},
     // Dated, one PC: 314 fixes (5 min) garbled 10.1 h back near the end of
     // a 1 Hz log, the depths at 20 Hz going on through that time. The run's
     // level is set against the last level, and the level before the run
