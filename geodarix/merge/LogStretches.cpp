@@ -249,6 +249,7 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) {
     double strayDuration = 0, reach = std::numeric_limits<double>::infinity();
     bool told = false;  // the runs ahead told whether they are strays
     for (std::size_t j = i; j < count && !told; ++j) {
+      if (j > i && cut(j)) break;  // the clock's new time is no stray either
       if (j == i + kRunsAhead) {
         // As many runs as that, each off the way, tell neither: taking the
         // first for the log's new time would be a guess.

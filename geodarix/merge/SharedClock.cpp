@@ -313,6 +313,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // than the step is large leaves it a line early, so the offsets may
       // put it a line or two off.
       const bool small = std::fabs(by) < 2 * tolerance;
+      std::optional<std::size_t> between;  // the first line after a set back's first part
       for (int pass = 0; pass < 2 && !split; ++pass) {
         const double wider = pass == 0 ? 0 : kWiderGgaLines * gga.Cadence();
         // Lines up to `latest` may come before the step, lines from `earliest` on after it.
@@ -371,12 +372,29 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
             if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
             if (!stepsBack && by < 0 && step < -LogStretches::kJitterMs && step - by > usual) stepsBack = p;
           }
+          // A set back in two parts a moment apart, with a fix or none
+          // between, reads as one step among the fixes; the lines step back
+          // twice, by its parts, and those between have neither clock.
+          if (by < 0 && !small && !(nearest < tolerance)) {
+            std::optional<std::size_t> previous;
+            for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
+              const double step = running[p] - running[p - 1];
+              if (step >= -tolerance) continue;
+              if (previous &&
+                  std::fabs(running[*previous] - running[*previous - 1] + step - 2 * usual - by) < tolerance) {
+                split = p;
+                between = *previous;
+                break;
+              }
+              previous = p;
+            }
+          }
           if (!split) {
             split = stepsBack ? stepsBack : gap;
             intoGap = !stepsBack && gap;
           }
         }
-        unsure = split ? *split : first;
+        unsure = between ? *between : split ? *split : first;
         if (pass == 0) {
           firstSeen = first;
           lastSeen = last;

@@ -257,6 +257,20 @@ const Row kRows[] = {
     // read as two clocks, all 28,682 records were placed up to 79 m off.
     {"steps either way, two set backs a second apart: the sweep's day 629",
      [] { return RandomSurveyPlan(629, SurveyKind::kStepsEitherWay); }},
+    // Eight steps either way at 1 Hz, among them set backs of 2.0 s and 2.4 s
+    // 1.1 s apart: one fix between, too few for a level, so the fixes show
+    // one set back of 4.3 s. The depths at 20 Hz step back twice, by its
+    // parts, and no one of their steps matched it: read as two clocks,
+    // 83,435 records were placed 6 m off.
+    {"steps either way, a set back in two parts a second apart: the sweep's day 810",
+     [] { return RandomSurveyPlan(810, SurveyKind::kStepsEitherWay); }},
+    // Dated: the same with set backs of 2.7 s and 1.5 s 0.8 s apart, and the
+    // clock set on 1.5 s 37 s later. Once the depths follow the two parts,
+    // the 37 fixes between the set back and the set on were taken for a run
+    // the log strays to and comes back from, though the offsets show the
+    // clock's new time there: the 131 depths beside them lost their fixes.
+    {"steps either way, a set back in two parts, then set on: the sweep's day 914",
+     [] { return RandomSurveyPlan(914, SurveyKind::kStepsEitherWay); }},
     // A time service slewing the clock 100 ms in 18 s near the end of a
     // 7 min log. The fixes show it as steps of 61 and 40 ms, too small for
     // the depths to place, and read as two clocks, 798 of 829 depths were
