@@ -289,13 +289,16 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // it: a run of stamps garbled by hours, or a clock set wrong and right), or
   // by no more than a clock is set by default, all on one floor (the clock
   // set a few seconds after the log began, not slewing), but for fixes the
-  // PC read together.
+  // PC read together. The floor of a few lines lies above their level's by
+  // up to a floor's blur: the least late of them is later than the least
+  // late of many.
   bool oneHead = true;
   for (std::size_t p = 1; p < lasts.front(); ++p) oneHead = oneHead && near(0, p);
   for (std::size_t p = 0; p < lasts.front(); ++p) {
     const double off = pieces[p].floor - pieces[lasts.front()].floor;
     const bool comesBack = std::any_of(lasts.begin() + 1, lasts.end(), [&](std::size_t q) {
-      return std::fabs(pieces[q].floor - pieces[p].floor) < kLevelMs / 2;
+      const double above = pieces[p].floor - pieces[q].floor;
+      return above > -kLevelMs / 2 && above < same_;
     });
     const bool set = oneHead && setFor(off) && !(off > 0 && heldBack(p));
     if (pieces[p].end - pieces[p].first >= kTailLines && std::fabs(off) > LogStretches::kJitterMs &&

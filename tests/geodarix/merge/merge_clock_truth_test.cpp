@@ -412,6 +412,14 @@ const Row kRows[] = {
     // few milliseconds the fixes' levels were told apart by.
     {"a run of GGA stamps garbled hours back that the depths go on through: the sweep's day 237",
      [] { return RandomSurveyPlan(237, SurveyKind::kGarbledRuns); }},
+    // One PC, without dates: the GGA log's first 9 fixes, then runs garbled
+    // 10.8 h back and 11.9 h back, each followed by right stamps. The 9
+    // fixes' floor lies 10.5 ms above the right stamps' later level, as the
+    // least late of a few lines does: not taken for that level, they were
+    // read on the first garbled run's, the depths with them, and all 1,090
+    // depths lost their fixes.
+    {"a run of GGA stamps garbled hours back after the first 9 fixes: the sweep's day 811",
+     [] { return RandomSurveyPlan(811, SurveyKind::kGarbledRuns); }},
     // One PC: the GGA log's first fix, then 270 fixes garbled 6.1 h on, then
     // the right stamps again; the depths at 20 Hz run from 20 s after the
     // first fix to 20 s after the right stamps return. Read as a set back of
