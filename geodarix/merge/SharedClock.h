@@ -21,7 +21,10 @@
 // step is where the sensor's own stamps show it: the step from one line to
 // the next that lies nearer to the usual step plus the clock's than to the
 // usual step (of several, the nearest: the clock's next step may show there
-// too). Where the sensor log has a gap there instead, or no line at
+// too). A set back in two parts a moment apart, which the fixes show as
+// one, is where the sensor's stamps step back twice by parts that add up to
+// it; the lines between have neither clock. Where the sensor log has a gap
+// there instead, or no line at
 // all, the step falls into it; a set back in a stop shorter than itself
 // falls where the sensor's stamps step back, since one clock's stamps step
 // back nowhere else.
@@ -39,7 +42,8 @@
 // read as a level), a sensor log going on through that time stays on the
 // level around it. And a sensor log that begins inside a step's time and
 // goes past it without stepping began after it; one that ends inside a set
-// back's time without stepping back ended before it.
+// back's time without stepping back, among fixes stamped before the step,
+// ended before it.
 #include <cstddef>
 #include <optional>
 #include <vector>
