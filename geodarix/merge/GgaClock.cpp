@@ -123,7 +123,7 @@ std::vector<Piece> ChangePoints(const std::vector<double>& x, double spread, dou
 // their median, by their median spread) is a step. The drift is then the
 // median slope between the floors of blocks up to kBlocksApart apart with
 // no step between them, which a step does not spoil however often it comes.
-double Drift(const Offsets& o) {
+double ClockDrift(const Offsets& o) {
   struct Block {
     double utc = 0, floor = 0;
   };
@@ -209,7 +209,8 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   const std::size_t n = o.line.size();
 
   // The offsets less the clock's drift.
-  const double drift = Drift(o);
+  drift_ = ClockDrift(o);
+  const double drift = drift_;
   std::vector<double> level(n);
   for (std::size_t k = 0; k < n; ++k) level[k] = o.offset[k] - drift * o.utc[k];
   // The latency's spread: for an exponential latency the median change from

@@ -92,6 +92,9 @@ class GgaClock {
   // Levels within this of each other are one clock, ms: kSameMs, or three
   // times the latency's spread where that is more.
   double Same() const { return same_; }
+  // How fast the clock runs against the sentences' times between its
+  // steps, ms per ms (0 where the offsets do not tell).
+  double Drift() const { return drift_; }
   // Every step, in line order.
   const std::vector<Step>& Steps() const { return steps_; }
   // Where the floor moves on from one level to the next over more than
@@ -121,6 +124,7 @@ class GgaClock {
  private:
   bool known_ = false;
   double same_ = kSameMs;
+  double drift_ = 0;
   std::vector<Step> steps_;
   std::vector<Slew> slews_;
   std::vector<double> setFrom_;  // the last level less each level; one more than the steps

@@ -119,15 +119,24 @@ std::optional<StampFloors> FloorMoves(const RunningLog& sensor, const std::vecto
 // by `by` across walked lines [first, last) (from `cursor` in `lines`, at
 // `running` times): their medians over up to kStayLines lines on either side,
 // up to the running time `until` after them, lie nearer together than half
-// of `by`, by three times the error of the medians' difference. (Floors
-// are sharp only for latencies over a sharp floor; depth telegrams also wait
-// on the sounder's pings.)
+// of `by`, by three times the error of the medians' difference, once the
+// clock's `drift` (ms per ms) is taken out. (Floors are sharp only for
+// latencies over a sharp floor; depth telegrams also wait on the sounder's
+// pings.)
 bool StampsStay(const RunningLog& sensor, const std::vector<std::size_t>& lines, std::size_t cursor,
-                std::size_t first, std::size_t last, const std::vector<double>& running, double by, double until) {
+                std::size_t first, std::size_t last, const std::vector<double>& running, double by, double until,
+                double drift) {
   StampExcess excess = ExcessAround(sensor, lines, cursor, first, last, running, by, kStayLines, until);
   std::vector<double>& before = excess.before;
   std::vector<double>& after = excess.after;
   if (before.size() < kStepFloorLines || after.size() < kStepFloorLines) return false;
+  // A PC's clock runs fast or slow by up to hundreds of ppm, and the cadence
+  // is a median of whole milliseconds: over the lines compared the excess
+  // drifts by as much as a small step. One PC's sensor stamps drift as its
+  // fixes' do, which is taken out.
+  const double perLine = drift * sensor.log.Cadence();
+  for (std::size_t i = 0; i < before.size(); ++i) before[i] += perLine * static_cast<double>(i + 1);
+  for (std::size_t j = 0; j < after.size(); ++j) after[j] -= perLine * static_cast<double>(j);
   const double floor = *std::min_element(before.begin(), before.end());
   const auto median = [](std::vector<double>& values) {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -436,7 +445,8 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       const auto margin = static_cast<std::size_t>(std::ceil(kWiderGgaLines * gga.Cadence() / usual));
       if (small && steps[k].sharp && !pastEnd && firstSeen >= margin &&
           StampsStay(sensorLog, sensorLines, cursor, firstSeen - margin, lastSeen + margin, running, by,
-                     k + 1 < steps.size() ? begin + beforeAt[k + 1] : std::numeric_limits<double>::infinity())) {
+                     k + 1 < steps.size() ? begin + beforeAt[k + 1] : std::numeric_limits<double>::infinity(),
+                     clock.Drift())) {
         stampsStay = true;
         return std::nullopt;
       }

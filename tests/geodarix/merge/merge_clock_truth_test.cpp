@@ -176,6 +176,18 @@ const Row kRows[] = {
        for (double t = h; t < 3 * kDay; t += h) plan.ggaClock.SetLevel(t, -30e-6 * t);
        return plan;
      }},
+    // One PC whose clock runs 82 ppm slow, set on 32 ms at 8:00, depths at
+    // 1 Hz. Over the 5 min of depths compared on either side of the step,
+    // their stamps less the whole-millisecond cadence drift by 25 ms: the
+    // step seemed to leave them where they were, and read as two clocks,
+    // the depths beside fixes were placed 32 ms off.
+    {"one PC 82 ppm slow, set on 32 ms, depths at 1 Hz",
+     [] {
+       SurveyPlan plan = Survey(7.5 * h, 8.5 * h, 1000, 1000);
+       plan.ggaClock = Clock(0, -82);
+       plan.ggaClock.Step(8 * h, 32);
+       return plan;
+     }},
     // An hourly service setting the clock back 3.8 s at 15:00. Two minutes
     // before, the PC held the GNSS port 1.1 s: a stamp 1.2 s after the one
     // before began a new run of 136 s, which ends 3.7 s after the stamps set
