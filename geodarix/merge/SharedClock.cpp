@@ -192,8 +192,11 @@ GgaClock::Step GgaSidesBySensor(const GgaClock::Step& step, double by, const std
 // stops by the step alike, where a sensor stop as long as the GGA one less
 // the step was timed by a clock of its own (a second PC), the loggers
 // stopped and started together. A step within the loggers' own stop and
-// start times of each other tells nothing.
+// start times of each other tells nothing. Nor does a set back: a sensor
+// stop longer than the GGA one by it is what one PC gives whenever the
+// sensor's logger stops before the GNSS logger and starts after it.
 bool StoppedWithoutTheStep(double ggaStop, double sensorStop, double by, double ggaCadence, double sensorCadence) {
+  if (by < 0) return false;
   const bool bothStopped = ggaStop - by > ggaCadence + LogStretches::kJitterMs &&
                            sensorStop > sensorCadence + LogStretches::kJitterMs;
   const double together = std::max(LogStretches::kJitterMs, std::fabs(by) / 10);

@@ -597,6 +597,20 @@ const Row kRows[] = {
        plan.ggaClock.SetLevel(12 * h + 20 * m, 0);
        return plan;
      }},
+    // One PC, the clock set back 3.5 s overnight; the depth logger stopped
+    // 2.3 s before the GNSS logger in the evening and started 1.2 s after it
+    // in the morning. Its stop is then as much longer than the GGA log's as
+    // the set back: what two PCs give, whose depth PC did not step, if the
+    // loggers stopped and started together. Read so, every depth of the
+    // first day was placed 3.5 s off.
+    {"one PC set back 3.5 s overnight, the depth logger stopped first and started last",
+     [] {
+       SurveyPlan plan = Survey(0, 0, 1000, 500);
+       plan.ggaSessions = {{15 * h, 17 * h}, {kDay + 7.5 * h, kDay + 9 * h}};
+       plan.depthSessions = {{15 * h + 300, 17 * h - 2300}, {kDay + 7.5 * h + 1200, kDay + 9 * h - 300}};
+       plan.ggaClock.Step(kDay + 2 * h, -3.5 * s);
+       return plan;
+     }},
     // Two PCs, both busy now and then: the GGA PC stepped by less than a busy
     // burst. Shifting the depths by that step pairs a few more of
     // them across the gaps the bursts leave, which tells nothing of their clock.
