@@ -34,7 +34,7 @@
 // shared clock, and each log is read on its own. So is one with lines
 // stamped inside the gap a clock set on leaves, or two lines on either side
 // of it stamped nearer together than the clock was set on: one clock jumps
-// over that time. So is one whose stop, where the step fell into a stop of
+// over that time. So is one whose stop, where a set on fell into a stop of
 // both logs, is as long as the GGA log's less the step: one clock lengthens
 // both stops alike.
 // But where the fixes step away by more than a clock is set back by default
