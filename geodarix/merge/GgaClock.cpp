@@ -210,9 +210,8 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
 
   // The offsets less the clock's drift.
   drift_ = ClockDrift(o);
-  const double drift = drift_;
   std::vector<double> level(n);
-  for (std::size_t k = 0; k < n; ++k) level[k] = o.offset[k] - drift * o.utc[k];
+  for (std::size_t k = 0; k < n; ++k) level[k] = o.offset[k] - drift_ * o.utc[k];
   // The latency's spread: for an exponential latency the median change from
   // one line to the next is ln 2 times its mean.
   std::vector<double> changes;
