@@ -326,6 +326,11 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // put it a line or two off.
       const bool small = std::fabs(by) < 2 * tolerance;
       std::optional<std::size_t> between;  // the first line after a set back's first part
+      // Whether a line's step lies nearer the usual step plus the clock's
+      // than the usual step, by more than the clock's tolerance.
+      const auto shows = [&](double step) {
+        return std::fabs(step - by - usual) - std::fabs(step - usual) < -tolerance;
+      };
       for (int pass = 0; pass < 2 && !split; ++pass) {
         const double wider = pass == 0 ? 0 : kWiderGgaLines * gga.Cadence();
         // Lines up to `latest` may come before the step, lines from `earliest` on after it.
@@ -377,7 +382,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
             const double step = running[p] - running[p - 1];
             const double off = std::fabs(step - by - usual);
-            if (off - std::fabs(step - usual) < -tolerance && off < nearest) {
+            if (shows(step) && off < nearest) {
               nearest = off;
               split = p;
             }
@@ -423,16 +428,20 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
             const auto excess = [&](std::size_t w) { return running[w] - static_cast<double>(w) * usual; };
             const auto beside =
                 static_cast<std::size_t>(std::ceil(floors->spread * std::log(1000.0) / std::fabs(by)));
+            // Where the line's step at the floor's change shows the step
+            // itself, that is its place, and no line beside it is unsure (a fix
+            // read late beside the step left it a line off among the fixes).
+            const auto showsAt = [&](std::size_t w) { return w > 0 && shows(running[w] - running[w - 1]); };
             if (by < 0) {
               std::size_t w = first;
               while (w < last && excess(w) >= floors->before - stepBlur) ++w;
               split = w;
-              unsure = w - std::min(w - first, beside);
+              unsure = showsAt(w) ? w : w - std::min(w - first, beside);
             } else {
               std::size_t w = last;
               while (w > first && excess(w - 1) >= floors->after - stepBlur) --w;
               unsure = w;
-              split = std::min(w + beside, last);
+              split = showsAt(w) ? w : std::min(w + beside, last);
             }
             // Looked for further out, the floor must tell the step's place
             // within a GGA line's interval: else the step is not placed.

@@ -188,6 +188,21 @@ const Row kRows[] = {
        plan.ggaClock.Step(8 * h, 32);
        return plan;
      }},
+    // One PC, fixes at 5 Hz, set back 123 ms at 10:30. The fix just after the
+    // step was read 262 ms late, which put its offset on the old level: the
+    // fixes showed the step a line late, and no depth between them stepped.
+    // The depths' floor a few fixes further out showed it, but the lines
+    // beside it were too unsure to place it within a fix's interval, and
+    // the logs were read as two clocks: on three days of such steps, every
+    // depth lay up to 42 m off. The depth's own step there shows it exactly.
+    {"one PC at 5 Hz set back 123 ms, the fix after the step read 262 ms late",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 200, 250);
+       plan.ggaLatency = Latency::Fixed(140, 20);
+       plan.ggaClock.Step(10.5 * h, -123);
+       plan.ggaLatencyAt = {{9000, 262}};
+       return plan;
+     }},
     // An hourly service setting the clock back 3.8 s at 15:00. Two minutes
     // before, the PC held the GNSS port 1.1 s: a stamp 1.2 s after the one
     // before began a new run of 136 s, which ends 3.7 s after the stamps set
