@@ -467,7 +467,13 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       const std::size_t start = std::min(highest - 1, after + kLevelLines);
       const double moved = localFloor(start, std::min(highest, start + kSharpLines)) -
                            localFloor(end - std::min(end - lowest, kSharpLines), end);
-      const bool sharp = std::fabs(moved - by) < std::max(kLevelMs / 4, std::fabs(by) / 4);
+      // Across a gap in the offsets (fixes without a readable stamp), the
+      // clock's drift moves the floor too, as far as the most drift over the
+      // gap: the floor told no sharper than that.
+      double gap = 0;
+      for (std::size_t x = end; x <= start; ++x) gap = std::max(gap, o.utc[x] - o.utc[x - 1]);
+      const double blur = std::max(kLevelMs / 4, std::fabs(by) / 4);
+      const bool sharp = std::fabs(moved - by) < blur && kMostDrift * gap < blur;
       steps_.push_back(Step{o.line[before], o.line[after], by, sharp});
       stepAt.push_back(o.utc[after]);
       // Lines off both levels for longer than a departure: the floor moved on

@@ -79,8 +79,9 @@ class GgaClock {
     std::size_t before = 0, after = 0;  // the last line on the old level, the first on the new
     double by = 0;                      // the new level less the old, ms (< 0: the clock set back)
     // The floors of the lines on either side of it, a little away, move by
-    // about `by` too: the step happened there, at once, and is not the sum
-    // of smaller ones that the levels drift through.
+    // about `by` too, with no gap in the offsets between them over which the
+    // clock could drift about as far: the step happened there, at once, and
+    // is not the sum of smaller ones that the levels drift through.
     bool sharp = false;
   };
 

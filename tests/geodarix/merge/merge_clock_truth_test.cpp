@@ -447,6 +447,14 @@ const Row kRows[] = {
     // depths lost their fixes.
     {"a run of GGA stamps garbled hours back after the first 9 fixes: the sweep's day 811",
      [] { return RandomSurveyPlan(811, SurveyKind::kGarbledRuns); }},
+    // One PC whose clock drifts 48 ppm: 380 GGA stamps in a row cannot be
+    // read (6.3 min). Too few fixes are left to measure the drift, and the
+    // floors on either side of the run lie 24 ms apart: read as a sharp step
+    // of the clock there, which the depths' stamps beside it did not take,
+    // the logs were read as two clocks, and 1,519 depths lay 0.1 m off.
+    // Across a gap in the offsets the floor moves by the drift over it too.
+    {"GGA stamps that cannot be read for 6 min, the clock drifting: the sweep's day 957",
+     [] { return RandomSurveyPlan(957, SurveyKind::kGarbledRuns); }},
     // One PC: the GGA log's first fix, then 270 fixes garbled 6.1 h on, then
     // the right stamps again; the depths at 20 Hz run from 20 s after the
     // first fix to 20 s after the right stamps return. Read as a set back of
