@@ -326,6 +326,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // put it a line or two off.
       const bool small = std::fabs(by) < 2 * tolerance;
       std::optional<std::size_t> between;  // the first line after a set back's first part
+      // The fixes step away by more than a clock is set back by default, and
+      // back by as much at the next step: a run of garbled stamps (below).
+      const bool awayAndBack = k + 1 < steps.size() && std::fabs(by) > LogStretches::kSetBackMs &&
+                               std::fabs(by + walk.by[k + 1]) < tolerance;
       // Whether a line's step lies nearer the usual step plus the clock's
       // than the usual step, by more than the clock's tolerance.
       const auto shows = [&](double step) {
@@ -464,8 +468,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       }
       // A log that begins inside the step's time and goes past it without
       // showing it began after it: its line past the time a line before the
-      // step could have is after it, and no line before that steps.
-      if (!split && cursor == 0 && firstSeen == 0 && !small && !pastEnd) split = 0;
+      // step could have is after it, and no line before that steps. Not where
+      // the fixes come back at the next step: a log going on through their
+      // time stays on the level around them (below).
+      if (!split && cursor == 0 && firstSeen == 0 && !small && !pastEnd && !awayAndBack) split = 0;
       // Likewise, a log that ends inside a set back's time without stepping
       // back ended before it: one clock's stamps step back where it is set
       // back. Only where fixes before the step were stamped beside its end:
@@ -481,8 +487,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // Those from where the fixes leave take the level they come back to,
       // which the run's own level is set against, as the fixes of the run
       // are.
-      if ((!split || intoGap) && k + 1 < steps.size() && std::fabs(by) > LogStretches::kSetBackMs &&
-          std::fabs(by + walk.by[k + 1]) < tolerance) {
+      if ((!split || intoGap) && awayAndBack) {
         const double leaves = begin + beforeAt[k], returns = begin + afterAt[k + 1];
         std::size_t w = cursor;
         double at = cursorRunning;

@@ -455,6 +455,13 @@ const Row kRows[] = {
     // Across a gap in the offsets the floor moves by the drift over it too.
     {"GGA stamps that cannot be read for 6 min, the clock drifting: the sweep's day 957",
      [] { return RandomSurveyPlan(957, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: 136 GGA stamps garbled 6.2 h back, then the right ones.
+    // The depths, going on through that time, were read as a log that began
+    // after the set back (each of them lies within the time it skips back),
+    // so the fixes coming back read as a set on the depths did not take: two
+    // clocks, 1,366 depths 5 cm off.
+    {"dated: a run of GGA stamps garbled 6.2 h back beside depths throughout: the sweep's day 1192",
+     [] { return RandomSurveyPlan(1192, SurveyKind::kGarbledRuns); }},
     // One PC: the GGA log's first fix, then 270 fixes garbled 6.1 h on, then
     // the right stamps again; the depths at 20 Hz run from 20 s after the
     // first fix to 20 s after the right stamps return. Read as a set back of
