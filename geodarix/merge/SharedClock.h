@@ -39,10 +39,10 @@
 // But where the fixes step away by more than a clock is set back by default
 // and later back by as much (a run of their stamps garbled, long enough to
 // read as a level), a sensor log going on through that time stays on the
-// level around it. And a sensor log that begins inside a step's time and
-// goes past it without stepping began after it; one that ends inside a set
-// back's time without stepping back, among fixes stamped before the step,
-// ended before it.
+// level around it. And a sensor log that begins inside a step's time (or
+// goes on there after a stop) and goes past it without stepping began after
+// it; one that ends inside a set back's time without stepping back, among
+// fixes stamped before the step, ended before it.
 #include <cstddef>
 #include <optional>
 #include <vector>

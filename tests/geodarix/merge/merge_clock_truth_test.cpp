@@ -203,6 +203,24 @@ const Row kRows[] = {
        plan.ggaLatencyAt = {{9000, 262}};
        return plan;
      }},
+    // One PC, an hourly service setting the clock back 235 ms, also through
+    // the night; fixes read 190 ms late. In the evening the depth logger
+    // stopped a minute before the GNSS logger. In the morning the GNSS logger
+    // started 42 s before the 9:00 step and the depth logger 67 ms after it:
+    // its first depths lie within the time the step goes back over, and none
+    // steps there. A log that begins so began after the step; one that went
+    // on after a stop was read as running through it without showing it: two
+    // clocks, and 28,679 depths lay up to 20 m off (on a week of such
+    // mornings, up to 160 m).
+    {"one PC, hourly set backs, the depth logger started just after a step in the morning",
+     [] {
+       SurveyPlan plan = Survey(0, 0, 1000, 500);
+       plan.ggaLatency = Latency::Fixed(190, 30);
+       plan.ggaSessions = {{14 * h, 17 * h}, {kDay + 9 * h - 42 * s, kDay + 11 * h}};
+       plan.depthSessions = {{14 * h + 300, 17 * h - 60 * s}, {kDay + 9 * h + 50, kDay + 11 * h - 300}};
+       for (double t = 15 * h; t < kDay + 11 * h; t += h) plan.ggaClock.Step(t, -235);
+       return plan;
+     }},
     // An hourly service setting the clock back 3.8 s at 15:00. Two minutes
     // before, the PC held the GNSS port 1.1 s: a stamp 1.2 s after the one
     // before began a new run of 136 s, which ends 3.7 s after the stamps set
