@@ -194,11 +194,14 @@ GgaClock::Step GgaSidesBySensor(const GgaClock::Step& step, double by, const std
 // stopped and started together. A step within the loggers' own stop and
 // start times of each other tells nothing. Nor does a set back: a sensor
 // stop longer than the GGA one by it is what one PC gives whenever the
-// sensor's logger stops before the GNSS logger and starts after it.
+// sensor's logger stops before the GNSS logger and starts after it. Nor
+// does a sensor log that steps by its cadence plus the step: on one clock it
+// ran straight through it, and stopped on neither reading.
 bool StoppedWithoutTheStep(double ggaStop, double sensorStop, double by, double ggaCadence, double sensorCadence) {
   if (by < 0) return false;
   const bool bothStopped = ggaStop - by > ggaCadence + LogStretches::kJitterMs &&
-                           sensorStop > sensorCadence + LogStretches::kJitterMs;
+                           sensorStop > sensorCadence + LogStretches::kJitterMs &&
+                           sensorStop - by > sensorCadence + LogStretches::kJitterMs;
   const double together = std::max(LogStretches::kJitterMs, std::fabs(by) / 10);
   const double apart = sensorStop - ggaStop;
   return bothStopped && std::fabs(by) > 2 * together && std::fabs(apart + by) <= together;

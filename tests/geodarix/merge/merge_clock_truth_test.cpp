@@ -316,6 +316,15 @@ const Row kRows[] = {
     // clock's new time there: the 131 depths beside them lost their fixes.
     {"steps either way, a set back in two parts, then set on: the sweep's day 914",
      [] { return RandomSurveyPlan(914, SurveyKind::kStepsEitherWay); }},
+    // A set on of 2.3 s with the fix after it read half a second late: the
+    // fixes around the step lie 4.3 s apart, a stop by their stamps. The
+    // depths at 2 Hz run straight through, stepping by their cadence plus
+    // the set on, 2.8 s: as long as the GGA stop less the step, as when two
+    // PCs' loggers stop together and only one clock steps. Read so, 19,242
+    // depths lay up to 32 m off. A sensor log that steps by its cadence plus
+    // the step stopped on neither reading.
+    {"steps either way, a set on beside a fix read late: the sweep's day 952",
+     [] { return RandomSurveyPlan(952, SurveyKind::kStepsEitherWay); }},
     // A time service slewing the clock 100 ms in 18 s near the end of a
     // 7 min log. The fixes show it as steps of 61 and 40 ms, too small for
     // the depths to place, and read as two clocks, 798 of 829 depths were
