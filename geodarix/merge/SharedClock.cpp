@@ -472,8 +472,8 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // A log that begins inside the step's time and goes past it without
       // showing it began after it: its line past the time a line before the
       // step could have is after it, and no line before that steps. So does
-      // one that goes on there after a stop (the loggers started again just
-      // before a time service set the clock). Not where the fixes come back
+      // one that goes on there after a stop (its logger started again just
+      // after a time service set the clock). Not where the fixes come back
       // at the next step: a log going on through their time stays on the
       // level around them (below).
       const bool begins = cursor == 0 || sensorLog.Step(sensorLines[cursor - 1], sensorLines[cursor],
