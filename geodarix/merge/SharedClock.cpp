@@ -350,12 +350,61 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           ++q;
         }
         pastEnd = running.back() <= latest + stepBlur;  // the log ends before the step is over
+        const auto part = [&](std::size_t p) { return running[p] - running[p - 1] - usual; };
+        // Where the clock stepped in two parts a moment apart, with a fix
+        // between them at most (too few for a level), the fixes show one
+        // step, their sum, and the lines between the parts lie on neither
+        // level: from `into`, the first after the first part, to the first
+        // after the second, which is the split. They step into that time by
+        // one part and out of it by the other, within the time between the
+        // fixes around the step. Where more fixes lie between the parts,
+        // their level tells those lines, which are not dropped. A part no
+        // larger than a line's latency may jitter is none: a line read late
+        // steps by the step and its lateness, the next back by that.
+        const auto isPart = [&](std::size_t p) { return std::fabs(part(p)) > LogStretches::kJitterMs; };
+        const auto inParts = [&](std::size_t into) {
+          const double within = afterAt[k] - beforeAt[k] - by + tolerance;
+          // A part may set the clock back: over a moment, a step back is one.
+          const auto stepTo = [&](std::size_t line) {
+            return sensorLog.Step(sensorLines[line - 1], sensorLines[line], LogStretches::kSetBackMs);
+          };
+          if (into == 0 || steps[k].after - steps[k].before > 2 ||
+              std::fabs(stepTo(cursor + into) - usual) <= LogStretches::kJitterMs) {
+            return false;
+          }
+          const std::vector<double> walked = running;
+          const std::size_t walkedTo = q;
+          running.resize(into);
+          for (q = cursor + into - 1; q + 1 < sensorLines.size(); ++q) {
+            running.push_back(running.back() + stepTo(q + 1));
+            const std::size_t p = running.size() - 1;
+            if ((p > into && isPart(p)) || running.back() - running[into] > within) {
+              ++q;
+              break;
+            }
+          }
+          const std::size_t out = running.size() - 1;
+          if (out == into || !isPart(out) || std::fabs(part(into) + part(out) - by) >= tolerance ||
+              running[out - 1] - running[into] > within) {
+            running = walked;
+            q = walkedTo;
+            return false;
+          }
+          split = lastSeen = out;
+          between = unsure = firstSeen = into;
+          return true;
+        };
         if (pass == 0 && !pastEnd && latest + tolerance < earliest - tolerance && running.back() < earliest - tolerance &&
             q + 1 < sensorLines.size() &&
             running.back() + sensorLog.Step(sensorLines[q], sensorLines[q + 1], back) < earliest - tolerance) {
           // A clock set on leaves its stamps a gap that no line of one clock can
-          // fall into: two lines there were stamped by another clock.
-          return std::nullopt;
+          // fall into: two lines there were stamped by another clock. Unless
+          // the lines there lie between two parts of the step (the first part
+          // may leave lines on its level before the gap begins).
+          std::size_t into = running.size() - 1;
+          while (into > 0 && !isPart(into)) --into;
+          if (!inParts(into)) return std::nullopt;
+          continue;
         }
         // Splits p: walked lines [0, p) come before the step. Lines that can only
         // come before it are all before p: those before the first that may come
@@ -368,6 +417,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         last = pastEnd ? running.size() : running.size() - 1;
         first = std::min(first, last);
         if (pass == 0 && first == last) {
+          if (!pastEnd && inParts(first)) continue;
           // One clock set on skips the time it is set on by: its stamps on
           // either side of the step lie at least that far apart, whatever the
           // lines' latency. Two lines nearer together were stamped by another

@@ -325,6 +325,32 @@ const Row kRows[] = {
     // the step stopped on neither reading.
     {"steps either way, a set on beside a fix read late: the sweep's day 952",
      [] { return RandomSurveyPlan(952, SurveyKind::kStepsEitherWay); }},
+    // A set on in two parts, 2.3 s and 2.8 s, 0.6 s apart with no fix
+    // between: the fixes show one step of 5.1 s, and the depths at 5 Hz
+    // between the parts are stamped inside the gap one clock set on by that
+    // much leaves, which read as a second clock: 16,453 records were placed
+    // up to 125 m off or lost. The depths step into that gap and out of it by
+    // the parts, which add up to the fixes' step.
+    {"steps either way, a set on in two parts with no fix between: the sweep's day 5",
+     [] { return RandomSurveyPlan(5, SurveyKind::kStepsEitherWay); }},
+    // The same with parts of 1.8 s and 1.6 s 1.4 s apart, one fix between
+    // them, too few for a level: 30,433 records were placed up to 31 m off.
+    // The depths' first part comes before the gap begins.
+    {"steps either way, a set on in two parts with one fix between: the sweep's day 98",
+     [] { return RandomSurveyPlan(98, SurveyKind::kStepsEitherWay); }},
+    // A set on of 2.7 s and a set back of 2.3 s a moment apart: the fixes
+    // show one step of 0.39 s, a fix and a depth between the parts lie on
+    // neither level, and the depth's step back, where the fixes show none,
+    // read as a second clock: 10,062 records were placed up to 62 m off.
+    {"steps either way, a set on and a set back a moment apart: the sweep's day 750",
+     [] { return RandomSurveyPlan(750, SurveyKind::kStepsEitherWay); }},
+    // Dated: a set back of 2.4 s and a set on of 2.7 s in one moment, the
+    // fixes showing 0.36 s. The depths' step back by the first part, more
+    // than the fixes' step, was read as a day on, and the depths after it
+    // were looked for a day late: 5,579 records were placed up to 36 m off
+    // or lost.
+    {"dated: a set back and a set on in one moment: the sweep's day 1322",
+     [] { return RandomSurveyPlan(1322, SurveyKind::kStepsEitherWay); }},
     // A time service slewing the clock 100 ms in 18 s near the end of a
     // 7 min log. The fixes show it as steps of 61 and 40 ms, too small for
     // the depths to place, and read as two clocks, 798 of 829 depths were
