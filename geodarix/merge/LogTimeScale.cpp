@@ -126,9 +126,11 @@ struct Candidate {
 // stamps, dates and all, that read as a level of their own (or a few lines
 // of a clock set right just before the log ends): the one with fewer lines
 // on its level takes no place, since no GGA line can be placed out of line
-// order.
+// order. A stretch's lines read beside a step at its end do not count
+// there (`settled`: each stretch's finish without them).
 std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::optional<double>>& pc,
-                               const std::vector<bool>& other, const std::vector<bool>& aside, bool datesSet) {
+                               const std::vector<bool>& other, const std::vector<bool>& aside,
+                               const std::vector<double>& settled, bool datesSet) {
   const auto& stretches = gga.Stretches();
   std::vector<Offset> offsets(stretches.size());
   std::vector<long> setBack(stretches.size(), 0);  // whole days of those for the dates set wrong
@@ -154,7 +156,7 @@ std::vector<Offset> GgaOffsets(const LogStretches& gga, const std::vector<std::o
     if (pc[i - 1] && pc[placed]) {
       Offset mine{offsets[placed].days, offsets[placed].shift + *pc[i - 1] - *pc[placed]};
       setBack[i - 1] = setBack[placed];
-      double apart = stretches[placed].start + offsets[placed].shift - s.finish - mine.shift;
+      double apart = stretches[placed].start + offsets[placed].shift - settled[i - 1] - mine.shift;
       // Lines read late beside the step may lie on the new level, each then
       // moved by the step too far: they overlap the next stretch by up to it.
       const double overlap = LogStretches::kJitterMs + std::fabs(*pc[i - 1] - *pc[placed]);
@@ -689,6 +691,29 @@ std::vector<double> StepSizes(const GgaClock& clock) {
   return sizes;
 }
 
+// Each GGA stretch's finish without the lines it ends with that were read
+// beside a step of the clock (after the step's last line before it): those
+// may lie on either level, or between the two where the clock stepped in
+// two parts a moment apart, and do not tell where the stretch stands
+// against the next.
+std::vector<double> SettledFinishes(const LogStretches& gga, const GgaClock& clock) {
+  std::vector<double> settled;
+  const std::vector<GgaClock::Step>& steps = clock.Steps();
+  std::size_t k = 0;
+  for (const LogStretches::Stretch& stretch : gga.Stretches()) {
+    while (k < steps.size() && steps[k].after <= stretch.lastLine) ++k;
+    double finish = stretch.finish;
+    if (k < steps.size() && steps[k].before >= stretch.firstLine && steps[k].before < stretch.lastLine) {
+      // Lines read beside a set back may lie before the step's last line:
+      // then the stretch's finish stands.
+      const double beside = gga.RunningTime(stretch.lastLine, 0) - gga.RunningTime(steps[k].before, 0);
+      finish -= std::max(0.0, beside - std::round(beside / kDay) * kDay);
+    }
+    settled.push_back(finish);
+  }
+  return settled;
+}
+
 // Whether each GGA stretch is read wholly beside a step of the clock, on
 // either level: then it takes no place.
 std::vector<bool> AsideStretches(const LogStretches& gga, const GgaClock& clock) {
@@ -977,13 +1002,14 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   const bool anyOther = std::find(tryOther.begin(), tryOther.end(), true) != tryOther.end();
   const SensorPlacing placing(ggaStretches, *sensorStretches, limitMs, oneClock);
   const std::vector<bool> aside = AsideStretches(ggaStretches, clock);
-  std::vector<Offset> offsets = GgaOffsets(ggaStretches, pc, other, aside, oneClock.has_value());
+  const std::vector<double> settled = SettledFinishes(ggaStretches, clock);
+  std::vector<Offset> offsets = GgaOffsets(ggaStretches, pc, other, aside, settled, oneClock.has_value());
   Solution solution = placing.Solve(offsets, anyOther);
   for (std::size_t i = 0; i < tryOther.size(); ++i) {
     if (!tryOther[i]) continue;
     std::vector<bool> tried = other;
     tried[i] = !tried[i];
-    std::vector<Offset> triedOffsets = GgaOffsets(ggaStretches, pc, tried, aside, oneClock.has_value());
+    std::vector<Offset> triedOffsets = GgaOffsets(ggaStretches, pc, tried, aside, settled, oneClock.has_value());
     Solution triedSolution = placing.Solve(triedOffsets, true);
     if (!solution.unbounded && !triedSolution.unbounded && triedSolution.total.telling > solution.total.telling) {
       other = std::move(tried);

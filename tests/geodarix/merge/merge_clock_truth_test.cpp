@@ -344,6 +344,14 @@ const Row kRows[] = {
     // read as a second clock: 10,062 records were placed up to 62 m off.
     {"steps either way, a set on and a set back a moment apart: the sweep's day 750",
      [] { return RandomSurveyPlan(750, SurveyKind::kStepsEitherWay); }},
+    // Dated, fixes at 5 Hz: a set on of 2.1 s and a set back of 1.7 s. Read
+    // as a second clock, all 29,853 records were refused. Once the depths
+    // follow the parts, the fix between them, 2.1 s late on the level
+    // before, made that stretch of fixes end after the next began, as dates
+    // garbled with their stamps do, and the next lost its place: 681 depths
+    // lost their fixes. A fix read beside a step tells nothing of that.
+    {"dated: a set on and a set back a moment apart, fixes at 5 Hz: the sweep's day 1169",
+     [] { return RandomSurveyPlan(1169, SurveyKind::kStepsEitherWay); }},
     // Dated: a set back of 2.4 s and a set on of 2.7 s in one moment, the
     // fixes showing 0.36 s. The depths' step back by the first part, more
     // than the fixes' step, was read as a day on, and the depths after it
