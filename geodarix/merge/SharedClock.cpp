@@ -372,7 +372,8 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
               std::fabs(stepTo(cursor + into) - usual) <= LogStretches::kJitterMs) {
             return false;
           }
-          const std::vector<double> walked = running;
+          // The walk from `into` on, kept to restore where the parts do not hold.
+          const std::vector<double> walked(running.begin() + static_cast<std::ptrdiff_t>(into), running.end());
           const std::size_t walkedTo = q;
           running.resize(into);
           for (q = cursor + into - 1; q + 1 < sensorLines.size(); ++q) {
@@ -386,7 +387,8 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           const std::size_t out = running.size() - 1;
           if (out == into || !isPart(out) || std::fabs(part(into) + part(out) - by) >= tolerance ||
               running[out - 1] - running[into] > within) {
-            running = walked;
+            running.resize(into);
+            running.insert(running.end(), walked.begin(), walked.end());
             q = walkedTo;
             return false;
           }
