@@ -21,12 +21,13 @@
 // step is where the sensor's own stamps show it: the step from one line to
 // the next that lies nearer to the usual step plus the clock's than to the
 // usual step (of several, the nearest: the clock's next step may show there
-// too). A set back in two parts a moment apart, which the fixes show as
-// one, is where the sensor's stamps step back twice by parts that add up to
-// it; the lines between have neither clock. Where the sensor log has a gap
-// there instead, or no line at all, the step falls into it; a set back in
-// a stop shorter than itself falls where the sensor's stamps step back,
-// since one clock's stamps step back nowhere else.
+// too). A step in two parts a moment apart (set back twice, or set on and
+// back either way), which the fixes show as one, is where the sensor's
+// stamps step by parts that add up to it; the lines between have neither
+// clock. Where the sensor log has a gap there instead, or no line at all,
+// the step falls into it; a set back in a stop shorter than itself falls
+// where the sensor's stamps step back, since one clock's stamps step back
+// nowhere else.
 //
 // A sensor log that runs straight through that moment at its usual step,
 // without showing the step, was not stamped by that clock: then there is no

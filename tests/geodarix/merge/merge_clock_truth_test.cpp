@@ -359,6 +359,18 @@ const Row kRows[] = {
     // or lost.
     {"dated: a set back and a set on in one moment: the sweep's day 1322",
      [] { return RandomSurveyPlan(1322, SurveyKind::kStepsEitherWay); }},
+    // A set back of 2.31 s and a set on of 2.34 s a second apart: the fixes
+    // show 31 ms, less than the clock's tolerance. One fix and one depth lie
+    // between the parts, and the depth's step back, where the fixes show
+    // none, read as a second clock: all 8,658 records were placed up to 58 m
+    // off.
+    {"steps either way, a set back and a set on that nearly undo each other: the sweep's day 377",
+     [] { return RandomSurveyPlan(377, SurveyKind::kStepsEitherWay); }},
+    // 32 steps either way in 2 h, among them a set on of 1.9 s and a set
+    // back of 2.4 s a moment apart, one depth between them on neither level
+    // and no depth stepping by their sum: once named as a stretch the shared
+    // clock could not follow, now read.
+    {"steps either way, 32 in 2 h: the sweep's day 1", [] { return RandomSurveyPlan(1, SurveyKind::kStepsEitherWay); }},
     // A time service slewing the clock 100 ms in 18 s near the end of a
     // 7 min log. The fixes show it as steps of 61 and 40 ms, too small for
     // the depths to place, and read as two clocks, 798 of 829 depths were
@@ -882,7 +894,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeClockTruth, testing::ValuesIn(kRows), [](co
 // for minutes with no level to hold, which no shift by levels places), also
 // one still slewing when the logs end and one whose floor moves in steps of
 // 30 to 90 ms every 15 to 30 s, and
-// 32 steps either way in 2 h whose depth stamps the shared clock cannot
+// 20 steps either way in 1.7 h whose depth stamps the shared clock cannot
 // follow, so that each sensor stretch may follow any chain of its own set
 // backs: past a thousand clocks to choose from, the stretch is named.
 TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
@@ -893,7 +905,7 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
   };
   for (const Day& day : {Day{SurveyKind::kSlew, 1, "slew"}, Day{SurveyKind::kSlew, 4, "slew under way at the end"},
                          Day{SurveyKind::kSlew, 35, "slew cut into 16 steps"},
-                         Day{SurveyKind::kStepsEitherWay, 1, "steps"}}) {
+                         Day{SurveyKind::kStepsEitherWay, 1178, "steps"}}) {
     SCOPED_TRACE(day.name);
     const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(day.seed, day.kind));
     const MergedSoundings merged = MergeSurvey(logs);
