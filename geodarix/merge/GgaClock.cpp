@@ -13,9 +13,6 @@
 namespace {
 
 constexpr double kDay = static_cast<double>(kDayMs);
-// The fastest drift a PC clock is taken to have, ms per ms: beyond it the
-// floors of neighbouring blocks are not read as drift.
-constexpr double kMostDrift = 300e-6;
 // Drift is read from blocks of lines about this long, compared this many
 // blocks apart.
 constexpr double kBlockMs = 60000;
@@ -160,7 +157,7 @@ double ClockDrift(const Offsets& o) {
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     for (std::size_t j = k; j < k + kBlocksApart && j + 1 < blocks.size() && joined[j]; ++j) {
       const double slope = (blocks[j + 1].floor - blocks[k].floor) / (blocks[j + 1].utc - blocks[k].utc);
-      if (std::fabs(slope) <= kMostDrift) slopes.push_back(slope);
+      if (std::fabs(slope) <= GgaClock::kMostDrift) slopes.push_back(slope);
     }
   }
   return slopes.size() < 3 ? 0 : Median(std::move(slopes));
@@ -473,7 +470,7 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       double gap = 0;
       for (std::size_t x = end; x <= start; ++x) gap = std::max(gap, o.utc[x] - o.utc[x - 1]);
       const double blur = std::max(kLevelMs / 4, std::fabs(by) / 4);
-      const bool sharp = std::fabs(moved - by) < blur && kMostDrift * gap < blur;
+      const bool sharp = std::fabs(moved - by) < blur && GgaClock::kMostDrift * gap < blur;
       steps_.push_back(Step{o.line[before], o.line[after], by, sharp});
       stepAt.push_back(o.utc[after]);
       // Lines off both levels for longer than a departure: the floor moved on

@@ -74,6 +74,9 @@ class GgaClock {
   static constexpr double kLevelMs = 20;
   // A departure from a level that comes back to it within this is no step.
   static constexpr double kStrayMs = 10000;
+  // The fastest drift a PC clock is taken to have, ms per ms: beyond it the
+  // floors of neighbouring blocks are not read as drift.
+  static constexpr double kMostDrift = 300e-6;
 
   struct Step {
     std::size_t before = 0, after = 0;  // the last line on the old level, the first on the new

@@ -329,10 +329,39 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // put it a line or two off.
       const bool small = std::fabs(by) < 2 * tolerance;
       std::optional<std::size_t> between;  // the first line after a set back's first part
+      // Whether the fixes' dates, where both logs carry them, step across
+      // steps [from, to] as the offsets read them from times of day, within
+      // half a day. A run garbled more than half a day back reads as one set
+      // on by less by its times of day, and the clock's levels are read so;
+      // where its dates tell otherwise, the reading of each log on its own
+      // clock is left to place it.
+      const auto datesAgree = [&](std::size_t from, std::size_t to) {
+        for (std::size_t m = from; byDate && m <= to; ++m) {
+          const double dated = gga.RunningTime(steps[m].after, 0) - gga.RunningTime(steps[m].before, 0);
+          if (std::fabs(dated - steps[m].by) > kDay / 2) return false;
+        }
+        return true;
+      };
       // The fixes step away by more than a clock is set back by default, and
-      // back by as much at the next step: a run of garbled stamps (below).
-      const bool awayAndBack = k + 1 < steps.size() && std::fabs(by) > LogStretches::kSetBackMs &&
-                               std::fabs(by + walk.by[k + 1]) < tolerance;
+      // back by as much at a later step, each step between as large: runs of
+      // garbled stamps, one beside or inside another (below). The step they
+      // come back at. As much is within the clock's tolerance and what it may
+      // drift over that time, which no fix tells.
+      const auto backBy = [&](double away, std::size_t m) {
+        return std::fabs(away) < tolerance + GgaClock::kMostDrift * (afterAt[m] - beforeAt[k]);
+      };
+      const std::optional<std::size_t> backAt = [&]() -> std::optional<std::size_t> {
+        double away = 0;
+        for (std::size_t m = k; m < steps.size() && std::fabs(walk.by[m]) > LogStretches::kSetBackMs; ++m) {
+          away += walk.by[m];
+          if (m > k && backBy(away, m)) {
+            if (m > k + 1 && !datesAgree(k, m)) return std::nullopt;
+            return m;
+          }
+        }
+        return std::nullopt;
+      }();
+      const bool awayAndBack = backAt.has_value();
       // Whether a line's step lies nearer the usual step plus the clock's
       // than the usual step, by more than the clock's tolerance.
       const auto shows = [&](double step) {
@@ -405,8 +434,12 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           // may leave lines on its level before the gap begins).
           std::size_t into = running.size() - 1;
           while (into > 0 && !isPart(into)) --into;
-          if (!inParts(into)) return std::nullopt;
-          continue;
+          if (inParts(into)) continue;
+          // Nor where the fixes come back: lines going on through a run of
+          // garbled fixes fall into the gap its first step leaves (below).
+          // Unless the fixes' dates tell otherwise (above).
+          if (awayAndBack && datesAgree(k, *backAt)) break;
+          return std::nullopt;
         }
         // Splits p: walked lines [0, p) come before the step. Lines that can only
         // come before it are all before p: those before the first that may come
@@ -420,6 +453,14 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         first = std::min(first, last);
         if (pass == 0 && first == last) {
           if (!pastEnd && inParts(first)) continue;
+          // A line stamped between the fixes leaving and coming back, on the
+          // clock around a run of garbled fixes, goes on through its time
+          // (below), where that time is shorter than the step: the fixes'
+          // level would lie further away.
+          if (awayAndBack && afterAt[*backAt] - beforeAt[k] < std::fabs(by) && first < running.size() &&
+              running[first] > begin + beforeAt[k] && running[first] < begin + afterAt[*backAt]) {
+            break;
+          }
           // One clock set on skips the time it is set on by: its stamps on
           // either side of the step lie at least that far apart, whatever the
           // lines' latency. Two lines nearer together were stamped by another
@@ -549,14 +590,13 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         split = unsure = running.size();
       }
       // Fixes stamped away by more than a clock is set back by default and
-      // back by as much later (a run of garbled stamps long enough to read
-      // as a level), while the sensor's stamps go on through that time, at
-      // most pausing: the sensor lines stay on the level around the run.
-      // Those from where the fixes leave take the level they come back to,
-      // which the run's own level is set against, as the fixes of the run
-      // are.
+      // back by as much later (runs of garbled stamps long enough to read as
+      // levels), while the sensor's stamps go on through that time, at most
+      // pausing: the sensor lines stay on the level around the runs. Those
+      // from where the fixes leave take the level they come back to, which
+      // the runs' own levels are set against, as their fixes are.
       if ((!split || intoGap) && awayAndBack) {
-        const double leaves = begin + beforeAt[k], returns = begin + afterAt[k + 1];
+        const double leaves = begin + beforeAt[k], returns = begin + afterAt[*backAt];
         std::size_t w = cursor;
         double at = cursorRunning;
         std::optional<std::size_t> from;  // the first sensor line after the fixes leave
@@ -571,14 +611,14 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         if (!from && at > leaves) from = w;
         if (goesOn) {
           const std::size_t line = from ? sensorLines[*from] : sensorLog.log.Lines();
-          for (const std::size_t step : {k, k + 1}) {
+          for (std::size_t step = k; step <= *backAt; ++step) {
             found.gga.push_back(steps[step]);
             found.unsure.push_back(line);
             after.push_back(line);
           }
+          k = *backAt;
           cursor = w;
           cursorRunning = at;
-          ++k;
           continue;
         }
       }

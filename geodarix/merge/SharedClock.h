@@ -38,12 +38,14 @@
 // both logs, is as long as the GGA log's less the step: one clock lengthens
 // both stops alike.
 // But where the fixes step away by more than a clock is set back by default
-// and later back by as much (a run of their stamps garbled, long enough to
-// read as a level), a sensor log going on through that time stays on the
-// level around it. And a sensor log that begins inside a step's time (or
-// goes on there after a stop) and goes past it without stepping began after
-// it; one that ends inside a set back's time without stepping back, among
-// fixes stamped before the step, ended before it.
+// and later back by as much, give or take what the clock may drift
+// meanwhile, with steps as large between (runs of their stamps garbled,
+// long enough to read as levels), a sensor log going on through that time,
+// even inside the gap the first step leaves, stays on the level around it.
+// And a sensor log that begins inside a step's time (or goes on there after
+// a stop) and goes past it without stepping began after it; one that ends
+// inside a set back's time without stepping back, among fixes stamped
+// before the step, ended before it.
 #include <cstddef>
 #include <optional>
 #include <vector>

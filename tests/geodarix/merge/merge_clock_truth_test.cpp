@@ -535,6 +535,18 @@ const Row kRows[] = {
     // clocks, 1,366 depths 5 cm off.
     {"dated: a run of GGA stamps garbled 6.2 h back beside depths throughout: the sweep's day 1192",
      [] { return RandomSurveyPlan(1192, SurveyKind::kGarbledRuns); }},
+    // One PC: 395 GGA stamps garbled 11.4 h on, the depths at 20 Hz going
+    // on through that time. A clock set on leaves its stamps a gap no line of
+    // one clock falls into; the depths there read as a second clock, and 587
+    // lay 5 cm off. The fixes come back: the gap is the run's, not the clock's.
+    {"a run of GGA stamps garbled hours on beside depths throughout: the sweep's day 846",
+     [] { return RandomSurveyPlan(846, SurveyKind::kGarbledRuns); }},
+    // One PC: GGA stamps garbled 6 h back, then 4.9 h further back, then
+    // 10.8 h on to the clock again: the fixes come back at the third step, not
+    // the second, and the depths going on through that time read as a second
+    // clock: 573 lay 7 cm off.
+    {"runs of GGA stamps garbled back and further back: the sweep's day 864",
+     [] { return RandomSurveyPlan(864, SurveyKind::kGarbledRuns); }},
     // One PC: the GGA log's first fix, then 270 fixes garbled 6.1 h on, then
     // the right stamps again; the depths at 20 Hz run from 20 s after the
     // first fix to 20 s after the right stamps return. Read as a set back of
