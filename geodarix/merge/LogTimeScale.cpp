@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -829,6 +830,16 @@ std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretch
       if (line > 0 && line < lines.size() && (cuts.empty() || cuts.back() < line)) cuts.push_back(line);
     }
   }
+  std::vector<std::size_t> pieces;
+  for (const SensorSteps::DriftPiece& piece : found->drift) {
+    if (piece.first > 0 && piece.first < lines.size()) pieces.push_back(piece.first);
+  }
+  if (!pieces.empty()) {
+    std::vector<std::size_t> both;
+    std::merge(cuts.begin(), cuts.end(), pieces.begin(), pieces.end(), std::back_inserter(both));
+    both.erase(std::unique(both.begin(), both.end()), both.end());
+    cuts = std::move(both);
+  }
   const bool cut = !cuts.empty();
   if (cut) sensor.emplace(lines, sensor->ByDate(), std::move(cuts), StepSizes(clock));
   const auto& stretches = sensor->Stretches();
@@ -843,7 +854,12 @@ std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretch
     const auto level = static_cast<std::size_t>(std::upper_bound(after.begin(), after.end(), stretches[i].firstLine) -
                                                 after.begin());
     const bool unsure = level < after.size() && stretches[i].firstLine >= found->unsure[level];
-    if (!unsure) shifts[i] = SharedShift{clock.SetFromStep(level), 0};
+    if (unsure) continue;
+    const auto piece = std::upper_bound(
+        found->drift.begin(), found->drift.end(), stretches[i].firstLine,
+        [](std::size_t line, const SensorSteps::DriftPiece& p) { return line < p.first; });
+    const double drifted = piece == found->drift.begin() ? 0 : std::prev(piece)->more;
+    shifts[i] = SharedShift{clock.SetFromStep(level) + drifted, 0};
   }
   if (sensor->ByDate()) DatesSetBack(*sensor, FixTimesOfDay(gga, clock, limit), shifts);
   return shifts;

@@ -49,9 +49,9 @@
 //    their cadence; the few depths that may lie on either side of it take
 //    no place. A sensor log that runs through a step without showing it
 //    (but for fixes stepped away by hours and back by as much, garbled
-//    runs, which it stays beside; a log that begins inside the step's time
-//    began after it), has lines inside the gap a clock set on leaves (but
-//    for such runs), stops
+//    runs, which it stays beside, taking the clock's drift over them as it
+//    went; a log that begins inside the step's time began after it), has
+//    lines inside the gap a clock set on leaves (but for such runs), stops
 //    as long as the GGA log less a step that fell into both logs' stop, or
 //    sets its own clock back by up to an hour where the GGA log shows
 //    nothing, was stamped by a clock of its own. So was one whose stamps

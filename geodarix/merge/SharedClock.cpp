@@ -16,6 +16,9 @@ constexpr double kWiderGgaLines = 5;
 // Sensor lines on either side of a small step whose stamps tell whether
 // they moved with it.
 constexpr std::size_t kStayLines = 300;
+// The sensor lines going on through runs of garbled fixes take the clock's
+// drift over that time in pieces over which it moves this far at most, ms.
+constexpr double kDriftPieceMs = 4;
 
 // A log's stamps as a running time: as their dates stand, or, from times of
 // day alone, each step back at most `back`, else on (across midnight, or an
@@ -592,25 +595,51 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // Fixes stamped away by more than a clock is set back by default and
       // back by as much later (runs of garbled stamps long enough to read as
       // levels), while the sensor's stamps go on through that time, at most
-      // pausing: the sensor lines stay on the level around the runs. Those
-      // from where the fixes leave take the level they come back to, which
+      // pausing: the sensor lines stay on the clock around the runs, which
       // the runs' own levels are set against, as their fixes are.
       if ((!split || intoGap) && awayAndBack) {
         const double leaves = begin + beforeAt[k], returns = begin + afterAt[*backAt];
         std::size_t w = cursor;
         double at = cursorRunning;
         std::optional<std::size_t> from;  // the first sensor line after the fixes leave
+        double fromAt = 0;
         bool goesOn = true;
+        const auto leaving = [&] {
+          if (from || at <= leaves) return;
+          from = w;
+          fromAt = at;
+        };
         while (goesOn && at < returns && w + 1 < sensorLines.size()) {
-          if (!from && at > leaves) from = w;
+          leaving();
           const double step = sensorLog.Step(sensorLines[w], sensorLines[w + 1], LogStretches::kJitterMs);
           goesOn = step <= LogStretches::kPauseMs;
           at += step;
           ++w;
         }
-        if (!from && at > leaves) from = w;
+        leaving();
         if (goesOn) {
           const std::size_t line = from ? sensorLines[*from] : sensorLog.log.Lines();
+          // Over that time the clock moved by the levels' difference, which no
+          // fix tells (its drift): those lines take it as it went, in pieces
+          // over which it moves kDriftPieceMs at most; from the first line
+          // after that time on, the level the fixes come back to.
+          const double away = clock.SetFromStep(k) - clock.SetFromStep(*backAt + 1);
+          if (from && away != 0 && backBy(away, *backAt)) {
+            const double pieces = std::ceil(std::fabs(away) / kDriftPieceMs);
+            std::optional<double> piece;
+            double t = fromAt;
+            for (std::size_t v = *from; v < sensorLines.size(); ++v) {
+              if (v > *from) t += sensorLog.Step(sensorLines[v - 1], sensorLines[v], LogStretches::kJitterMs);
+              if (t >= returns) {
+                found.drift.push_back(SensorSteps::DriftPiece{sensorLines[v], 0});
+                break;
+              }
+              const double p = std::min(pieces - 1, std::floor(pieces * (t - leaves) / (returns - leaves)));
+              if (piece == p) continue;
+              piece = p;
+              found.drift.push_back(SensorSteps::DriftPiece{sensorLines[v], (1 - (p + 0.5) / pieces) * away});
+            }
+          }
           for (std::size_t step = k; step <= *backAt; ++step) {
             found.gga.push_back(steps[step]);
             found.unsure.push_back(line);

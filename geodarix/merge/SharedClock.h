@@ -41,11 +41,12 @@
 // and later back by as much, give or take what the clock may drift
 // meanwhile, with steps as large between (runs of their stamps garbled,
 // long enough to read as levels), a sensor log going on through that time,
-// even inside the gap the first step leaves, stays on the level around it.
-// And a sensor log that begins inside a step's time (or goes on there after
-// a stop) and goes past it without stepping began after it; one that ends
-// inside a set back's time without stepping back, among fixes stamped
-// before the step, ended before it.
+// even inside the gap the first step leaves, stays on the clock around it,
+// drifting from the level before to the level after. And a sensor log that
+// begins inside a step's time (or goes on there after a stop) and goes past
+// it without stepping began after it; one that ends inside a set back's time
+// without stepping back, among fixes stamped before the step, ended before
+// it.
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -81,6 +82,14 @@ struct SensorSteps {
   // so it lies after it; on the new level, it would have been read before
   // the last sensor line before it, so it lies before it.
   std::vector<GgaClock::Step> gga;
+  // Where the clock drifted further than the fixes tell (lines going on
+  // through runs of garbled fixes): from each piece's first line on, in line
+  // order, ms to add to the shift of the level the line lies on.
+  struct DriftPiece {
+    std::size_t first = 0;
+    double more = 0;
+  };
+  std::vector<DriftPiece> drift;
 };
 
 // Where the steps of `clock` fall among the sensor lines; nothing when the

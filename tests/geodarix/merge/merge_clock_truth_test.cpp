@@ -547,6 +547,27 @@ const Row kRows[] = {
     // clock: 573 lay 7 cm off.
     {"runs of GGA stamps garbled back and further back: the sweep's day 864",
      [] { return RandomSurveyPlan(864, SurveyKind::kGarbledRuns); }},
+    // One PC drifting 0.1 ms a second: GGA stamps garbled 6.5 h back and
+    // 7.7 h back with unreadable ones between, 8 min without a fix the clock
+    // can be read from. The fixes come back 53 ms off the level they left,
+    // the drift over that time: read as a step, 1,316 depths lay 0.2 m off.
+    // The depths of that time take the drift as it went.
+    {"runs of GGA stamps garbled back for 8 min, the clock drifting: the sweep's day 1087",
+     [] { return RandomSurveyPlan(1087, SurveyKind::kGarbledRuns); }},
+    // Dated: 49 GGA stamps garbled 5.8 h on, then 343 that cannot be read;
+    // the fixes come back 27 ms off the level they left. The depths of that
+    // time lay in the gap the set on leaves, then took the level after the
+    // run, 27 ms off the run's fixes: 1,144 depths lay 0.1 m off.
+    {"dated: GGA stamps garbled hours on, then unreadable, the clock drifting: the sweep's day 1176",
+     [] { return RandomSurveyPlan(1176, SurveyKind::kGarbledRuns); }},
+    // Dated, depths at 1 Hz from 13 s after the fixes go away: GGA runs
+    // garbled 11.2 h back and 9.7 h back, overlapping, then the clock again.
+    // The depth log, beginning inside that time, was read as one that began
+    // after the first step, on the run's level: 164 depths 8 cm off. On the
+    // clock around the runs, the 20 ms it drifted over them still put 158
+    // depths 7 cm off.
+    {"dated: a depth log that begins inside runs of garbled GGA stamps: the sweep's day 557",
+     [] { return RandomSurveyPlan(557, SurveyKind::kGarbledRuns); }},
     // One PC: the GGA log's first fix, then 270 fixes garbled 6.1 h on, then
     // the right stamps again; the depths at 20 Hz run from 20 s after the
     // first fix to 20 s after the right stamps return. Read as a set back of
@@ -573,11 +594,12 @@ const Row kRows[] = {
     // through that time but for a run of unreadable stamps where the fixes
     // go away. The clock's step seemed to fall into that gap, and its step
     // back on, 3.7 min later, among depths stamped on: two clocks, and 1,602
-    // depths 5 cm off. Now one clock, but the run's level is set against
+    // depths 5 cm off. Then one clock, but the run's level is set against
     // the last, only 4 fixes whose floor lies 13 ms off the first level's:
-    // 496 depths beside the run's fixes are still 5 cm off.
+    // 496 depths beside the run's fixes were still 5 cm off, until the
+    // depths of that time took the clock's drift as it went.
     {"dated: GGA stamps garbled back while the depth stamps have a gap: the sweep's day 299",
-     [] { return RandomSurveyPlan(299, SurveyKind::kGarbledRuns); }, kStillWrong},
+     [] { return RandomSurveyPlan(299, SurveyKind::kGarbledRuns); }},
     // The neighbour of day 118: dated, the clock set back an hour after the
     // GGA log's first 5 fixes, too few for a level of their own. Both
     // stretches then read as one level: the first 5 fixes, not the rest of
