@@ -817,11 +817,13 @@ void DatesSetBack(const LogStretches& sensor, const TimeRuns& fixes, std::vector
 // log shows no step: two clocks.
 std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretches& gga, const GgaClock& clock,
                                                            const LogTable& lines, std::optional<LogStretches>& sensor,
-                                                           double limit,
+                                                           double limit, std::vector<std::size_t>& runSteps,
                                                            std::vector<GgaClock::Step>* ggaSides = nullptr,
                                                            bool* otherClock = nullptr) {
   const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor, otherClock);
+  runSteps.clear();
   if (!found) return std::nullopt;
+  runSteps = found->runSteps;
   if (ggaSides) *ggaSides = found->gga;
   const std::vector<std::size_t>& after = found->after;
   std::vector<std::size_t> cuts;
@@ -913,8 +915,10 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   }
   std::vector<GgaClock::Step> sides;  // the steps among the GGA lines as the depths tell them
   bool otherClock = false;            // the depths' stamps stay across a small step of the fixes
+  std::vector<std::size_t> runSteps;  // on one clock, the steps that are runs of garbled fixes
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
-      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, &sides, &otherClock) : std::nullopt;
+      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, &sides, &otherClock)
+                    : std::nullopt;
   if (!oneClock && clock.Known() && !otherClock) {
     // One PC whose steps smaller than the latency's spread the sensor log
     // does not place (a fix or two read late leave the step a line or two
@@ -928,7 +932,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     for (const double below : {same, 2 * same}) {
       if (!oneClock && clock.DropStepsBelow(below)) {
         readLogs();
-        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, &sides);
+        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, &sides);
       }
     }
     if (!oneClock) {
@@ -969,11 +973,11 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     const GgaClock measured = clock;
     if (clock.PlaceSteps(sides)) {
       readLogs();
-      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs);
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps);
       if (!oneClock) {
         clock = measured;
         readLogs();
-        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs);
+        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps);
       }
     }
   }
@@ -1058,11 +1062,16 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   // sensor log has a clock of its own across a clock step, both stand on
   // one clock, so the fixes around a depth there are as far apart as their
   // sentences' times. On one clock for both logs, a depth beside a step of
-  // it may lie on either side.
+  // it may lie on either side; not beside a run of garbled fixes, where the
+  // clock did not step.
+  std::vector<std::size_t> runLines;  // the first GGA line after each such run's step
+  for (const std::size_t k : runSteps) runLines.push_back(clock.Steps()[k].after);
+  std::sort(runLines.begin(), runLines.end());
   std::vector<int> run(stretches.size(), 0);
   for (std::size_t i = 1; i < stretches.size(); ++i) {
-    const bool acrossStep = pc[i - 1] && pc[i] && (!oneClock || *pc[i - 1] == *pc[i]) && offsets[i - 1].placed &&
-                            offsets[i].placed;
+    const bool acrossStep = pc[i - 1] && pc[i] && offsets[i - 1].placed && offsets[i].placed &&
+                            (!oneClock || *pc[i - 1] == *pc[i] ||
+                             std::binary_search(runLines.begin(), runLines.end(), stretches[i].firstLine));
     run[i] = acrossStep ? run[i - 1] : static_cast<int>(i);
   }
   std::vector<LogPlaces::Segment> ggaSegments, sensorSegments;

@@ -644,6 +644,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
             found.gga.push_back(steps[step]);
             found.unsure.push_back(line);
             after.push_back(line);
+            found.runSteps.push_back(step);
           }
           k = *backAt;
           cursor = w;

@@ -90,6 +90,9 @@ struct SensorSteps {
     double more = 0;
   };
   std::vector<DriftPiece> drift;
+  // The steps among the fixes that are runs of garbled stamps leaving and
+  // coming back (the clock did not step there), in order.
+  std::vector<std::size_t> runSteps;
 };
 
 // Where the steps of `clock` fall among the sensor lines; nothing when the

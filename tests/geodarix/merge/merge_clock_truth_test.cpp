@@ -977,4 +977,22 @@ TEST(MergeClockTruthNamed, StampsGarbledEachItsOwnWayAreRightOrNamed) {
   }
 }
 
+// One PC, a run of GGA stamps garbled hours away and back: the clock did not
+// step where the fixes leave and come back, so the depths between the last
+// fix before the run and the first of it, and between its last and the
+// first after it, take their positions there. None is lost: day 1192, a run
+// 6.2 h back beside depths throughout (it lost 20 depths so), and day 557,
+// runs 11.2 h and 9.7 h back, overlapping, with the depth log beginning
+// inside their time (3).
+TEST(MergeClockTruthRuns, DepthsBesideGarbledFixesKeepTheirPositions) {
+  for (const std::uint64_t seed : {1192, 557}) {
+    SCOPED_TRACE("day " + std::to_string(seed));
+    const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(seed, SurveyKind::kGarbledRuns));
+    const MergedSoundings merged = MergeSurvey(logs);
+    const MergeVerdict verdict = JudgeMerge(logs, merged);
+    EXPECT_TRUE(merged.oneTimeScale);
+    EXPECT_EQ(verdict.Wrong() + verdict.lostAllowed, 0) << verdict.Summary();
+  }
+}
+
 }  // namespace
