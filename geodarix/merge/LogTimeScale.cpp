@@ -812,9 +812,11 @@ void DatesSetBack(const LogStretches& sensor, const TimeRuns& fixes, std::vector
 // (`sensor` is read again with the cuts), and each stretch takes the clock in
 // force there, moved to the clock the GGA log ends on, which keeps its
 // stamps; the lines that may lie on either side of a step have no clock.
-// Nothing, and `sensor` as it was, where the sensor log runs through a step
-// without showing it, or sets its clock back by up to an hour where the GGA
-// log shows no step: two clocks.
+// Lines going on through runs of garbled fixes take the clock's drift over
+// them; `runSteps` gets the steps that are such runs'. Nothing, and `sensor`
+// as it was, where the sensor log runs through a step without showing it,
+// or sets its clock back by up to an hour where the GGA log shows no step:
+// two clocks.
 std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretches& gga, const GgaClock& clock,
                                                            const LogTable& lines, std::optional<LogStretches>& sensor,
                                                            double limit, std::vector<std::size_t>& runSteps,
