@@ -284,11 +284,12 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // holds lines back: on the floor a later level comes back to after it (the
   // log began on that level, and the first lasting piece is a departure from
   // it: a run of stamps garbled by hours, or a clock set wrong and right), or
-  // by no more than a clock is set by default, all on one floor (the clock
-  // set a few seconds after the log began, not slewing), but for fixes the
-  // PC read together. The floor of a few lines lies above their level's by
-  // up to a floor's blur: the least late of them is later than the least
-  // late of many.
+  // by no more than a clock is set by default, or by any amount where enough
+  // lines tell their floor and the log never comes back to it (an hour set
+  // back a few seconds after the log began), all on one floor (the clock
+  // set, not slewing), but for fixes the PC read together. The floor of a
+  // few lines lies above their level's by up to a floor's blur: the least
+  // late of them is later than the least late of many.
   bool oneHead = true;
   for (std::size_t p = 1; p < lasts.front(); ++p) oneHead = oneHead && near(0, p);
   for (std::size_t p = 0; p < lasts.front(); ++p) {
@@ -297,11 +298,16 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       const double above = pieces[p].floor - pieces[q].floor;
       return above > -kLevelMs / 2 && above < same_;
     });
-    const bool set = oneHead && setFor(off) && !(off > 0 && heldBack(p));
-    if (pieces[p].end - pieces[p].first >= kTailLines && std::fabs(off) > LogStretches::kJitterMs &&
-        (comesBack || set)) {
-      ownLevels.push_back(p);
-    }
+    const std::size_t lines = pieces[p].end - pieces[p].first;
+    // Not where the log comes back to their floor later, even for a moment:
+    // the pieces between are then rather a run of garbled stamps, which a
+    // floor of so few lines would set too bluntly.
+    const bool comesBackAtAll = std::any_of(pieces.begin() + static_cast<std::ptrdiff_t>(lasts.front()), pieces.end(),
+                                            [&](const Piece& q) {
+                                              return std::fabs(pieces[p].floor - q.floor) <= LogStretches::kJitterMs;
+                                            });
+    const bool set = oneHead && (setFor(off) || (lines >= kLevelLines && !comesBackAtAll)) && !(off > 0 && heldBack(p));
+    if (lines >= kTailLines && std::fabs(off) > LogStretches::kJitterMs && (comesBack || set)) ownLevels.push_back(p);
   }
   if (!ownLevels.empty()) {
     lasts.insert(lasts.end(), ownLevels.begin(), ownLevels.end());

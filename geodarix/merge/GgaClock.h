@@ -44,7 +44,9 @@
 //    longer than it holds them, they are the clock's last level. Short
 //    pieces that begin the log, off the first lasting piece by more than a
 //    busy PC holds lines back, on a floor a later level comes back to, are
-//    the level the log began on.
+//    the level the log began on; so are such pieces of ten lines or more on
+//    one floor, off it by any amount, that the log never comes back to (an
+//    hour set back a few seconds after the log began).
 // 4. Each level's floor is a low quantile (the hundredth) of its own lines'
 //    offsets, which a few lines read early or garbled below it do not move,
 //    and each level is set against the log's last level directly: no step's

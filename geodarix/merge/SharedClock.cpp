@@ -584,6 +584,15 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       const bool begins = cursor == 0 || sensorLog.Step(sensorLines[cursor - 1], sensorLines[cursor],
                                                         LogStretches::kJitterMs) > LogStretches::kPauseMs;
       if (!split && begins && firstSeen == 0 && !small && !pastEnd && !awayAndBack) split = 0;
+      // So did one that begins and ends inside a set back's time without
+      // stepping back, where before the step its lines would all lie before
+      // the GGA log's first fix, among none, and after it among fixes (a
+      // clock set back an hour a moment after the GNSS logger started).
+      if ((!split || intoGap) && by < 0 && begins && firstSeen == 0 && !small && pastEnd && !awayAndBack &&
+          running[split.value_or(running.size()) - 1] - begin < ggaRunning.front() - LogStretches::kPauseMs) {
+        split = unsure = 0;
+        intoGap = false;
+      }
       // Likewise, a log that ends inside a set back's time without stepping
       // back ended before it: one clock's stamps step back where it is set
       // back. Only where fixes before the step were stamped beside its end:

@@ -606,6 +606,16 @@ const Row kRows[] = {
     // the log, are the ones that take no place.
     {"dated: an hour set back after the first 5 fixes: the sweep's day 98",
      [] { return RandomSurveyPlan(98, SurveyKind::kDst); }},
+    // Dated: the clock set back an hour after the GGA log's first 28 fixes
+    // (5.6 s), too short to count as lasting but enough for a level of
+    // their own. The depth log begins 12 s after the step and ends half an
+    // hour later, inside the hour the step repeats, without stepping back.
+    // Taken for no level, the hour back read as 23 h on and a later 29 ms
+    // step went unplaced: 2,658 depths 9 cm off. Then, with the first fixes
+    // a level, the depths before a pause seemed to come before the step,
+    // where they would lie before the first fix, among none: 1,026 lost.
+    {"dated: an hour set back after the first 28 fixes, the depths inside the hour it repeats: the sweep's day 832",
+     [] { return RandomSurveyPlan(832, SurveyKind::kDst); }},
     // The GGA log begins with 6 fixes, then 272 (27 s) garbled 9.6 h back,
     // then goes on at the first fixes' level. The log began on that level:
     // read from the garbled run on, the clock seemed set on 9.6 h after it,
