@@ -290,6 +290,17 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // set, not slewing), but for fixes the PC read together. The floor of a
   // few lines lies above their level's by up to a floor's blur: the least
   // late of them is later than the least late of many.
+  //
+  // And a line or two that begin the log, hours off the first lasting
+  // piece, on the floor of the first that lies off it again are that level
+  // too, read a little late at most: no latency and no clock set by default
+  // puts a lone stamp on a floor hours away and then back on it. They may
+  // lie below that floor by the clock's drift over the time between, which
+  // no fix tells (none where there is no such head).
+  std::optional<double> loneHeadDrift;
+  const auto back = std::find_if(lasts.begin() + 1, lasts.end(), [&](std::size_t q) {
+    return std::fabs(pieces[q].floor - pieces[lasts.front()].floor) > LogStretches::kJitterMs;
+  });
   bool oneHead = true;
   for (std::size_t p = 1; p < lasts.front(); ++p) oneHead = oneHead && near(0, p);
   for (std::size_t p = 0; p < lasts.front(); ++p) {
@@ -307,6 +318,15 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
                                               return std::fabs(pieces[p].floor - q.floor) <= LogStretches::kJitterMs;
                                             });
     const bool set = oneHead && (setFor(off) || (lines >= kLevelLines && !comesBackAtAll)) && !(off > 0 && heldBack(p));
+    if (lines < kTailLines && std::fabs(off) > LogStretches::kSetBackMs && back != lasts.end()) {
+      const double drift = kMostDrift * (o.utc[pieces[*back].first] - o.utc[pieces[p].first]);
+      const double above = pieces[p].floor - pieces[*back].floor;
+      if (above > -kLevelMs / 2 - drift && above <= LogStretches::kJitterMs) {
+        loneHeadDrift = drift;
+        ownLevels.push_back(p);
+        continue;
+      }
+    }
     if (lines >= kTailLines && std::fabs(off) > LogStretches::kJitterMs && (comesBack || set)) ownLevels.push_back(p);
   }
   if (!ownLevels.empty()) {
@@ -410,7 +430,12 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     if (l < 2) continue;
     const bool away = std::fabs(floors[l - 1] - floors[l]) > LogStretches::kJitterMs &&
                       std::fabs(floors[l - 1] - floors[l - 2]) > LogStretches::kJitterMs;
-    if (!away || std::fabs(floors[l] - floors[l - 2]) >= kLevelMs / 2) continue;
+    // The line or two a log begins with tell no floor: they may lie above
+    // it by a line's latency, or below it by the clock's drift.
+    const double above = floors[l - 2] - floors[l];
+    const bool loneHead = l == 2 && loneHeadDrift && ofLevel[0].size() < kTailLines &&
+                          above > -kLevelMs / 2 - *loneHeadDrift && above <= LogStretches::kJitterMs;
+    if (!away || (std::fabs(above) >= kLevelMs / 2 && !loneHead)) continue;
     firstVisit[l] = firstVisit[l - 2];
     std::vector<double>& all = ofLevel[firstVisit[l]];
     all.insert(all.end(), ofLevel[l].begin(), ofLevel[l].end());

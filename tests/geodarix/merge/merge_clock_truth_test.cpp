@@ -622,6 +622,21 @@ const Row kRows[] = {
     // and all 711 depths, stamped through that time, lost their fixes.
     {"a run of GGA stamps garbled hours back after the first fixes: the sweep's day 48",
      [] { return RandomSurveyPlan(48, SurveyKind::kGarbledRuns); }},
+    // The same after the first fix alone, read 0.3 s late: 270 fixes (4.5
+    // min) garbled 6.1 h on, then back. One line tells no level, so the
+    // garbled run seemed the level the log began on, set back 6.1 h, and
+    // the depths going on through its time seemed another PC's: 782 depths
+    // beside the run's fixes 5 cm off.
+    {"a run of GGA stamps garbled hours on after the first fix: the sweep's day 723",
+     [] { return RandomSurveyPlan(723, SurveyKind::kGarbledRuns); }},
+    // After the first two fixes, 199 garbled 6 h back, the last 96 of them
+    // and 495 more unreadable, then 40 fixes on the first two's level, 12
+    // min on, which the two lie 40 ms below: the clock drifted so between.
+    // Two lines told no level, so the garbled run seemed the first, set on
+    // 6 h at its end: no depth was merged, and the 183 after the runs,
+    // beside readable fixes, were lost.
+    {"two fixes, then GGA stamps garbled hours back and unreadable ones: the sweep's day 939",
+     [] { return RandomSurveyPlan(939, SurveyKind::kGarbledRuns); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The nine seconds are shorter than a level, but their floor lies below
     // the level after: a level of their own, since no line is read early.
