@@ -313,11 +313,13 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     // Not where the log comes back to their floor later, even for a moment:
     // the pieces between are then rather a run of garbled stamps, which a
     // floor of so few lines would set too bluntly.
-    const bool comesBackAtAll = std::any_of(pieces.begin() + static_cast<std::ptrdiff_t>(lasts.front()), pieces.end(),
-                                            [&](const Piece& q) {
-                                              return std::fabs(pieces[p].floor - q.floor) <= LogStretches::kJitterMs;
-                                            });
-    const bool set = oneHead && (setFor(off) || (lines >= kLevelLines && !comesBackAtAll)) && !(off > 0 && heldBack(p));
+    // (Looked for only where it decides: the scan runs over the whole log.)
+    const auto comesBackAtAll = [&] {
+      return std::any_of(pieces.begin() + static_cast<std::ptrdiff_t>(lasts.front()), pieces.end(),
+                         [&](const Piece& q) { return std::fabs(pieces[p].floor - q.floor) <= LogStretches::kJitterMs; });
+    };
+    const bool set =
+        oneHead && (setFor(off) || (lines >= kLevelLines && !comesBackAtAll())) && !(off > 0 && heldBack(p));
     if (lines < kTailLines && std::fabs(off) > LogStretches::kSetBackMs && back != lasts.end()) {
       const double drift = kMostDrift * (o.utc[pieces[*back].first] - o.utc[pieces[p].first]);
       const double above = pieces[p].floor - pieces[*back].floor;
