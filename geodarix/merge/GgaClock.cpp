@@ -535,6 +535,21 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     }
     p = q;
   }
+  // Departures off the level they come back to by more than any clock set
+  // by default: garbled stamps.
+  for (std::size_t p = 1; p < pieces.size();) {
+    std::size_t q = p;
+    while (q < pieces.size() && levelOf[q] < 0) ++q;
+    const auto off = [&](const Piece& x) {
+      return std::fabs(x.floor - floors[static_cast<std::size_t>(levelOf[p - 1])]) > LogStretches::kSetBackMs;
+    };
+    if (q > p && q < pieces.size() && levelOf[p - 1] >= 0 && levelOf[p - 1] == levelOf[q] &&
+        std::all_of(pieces.begin() + static_cast<std::ptrdiff_t>(p), pieces.begin() + static_cast<std::ptrdiff_t>(q),
+                    off)) {
+      garbled_.push_back(LogStretches::LineRange{o.line[pieces[p].first], o.line[pieces[q - 1].end - 1]});
+    }
+    p = q + 1;
+  }
   // A slew the search cuts into levels: three steps or more the same way,
   // each level between them shorter than a time service steps a clock.
   for (std::size_t k = 0; k + 2 < steps_.size();) {

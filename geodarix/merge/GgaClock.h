@@ -66,6 +66,7 @@
 #include <vector>
 
 #include "geodarix/merge/LogTable.h"
+#include "geodarix/merge/LogStretches.h"
 
 class GgaClock {
  public:
@@ -114,6 +115,10 @@ class GgaClock {
     std::size_t first = 0, last = 0;  // GGA lines
   };
   const std::vector<Slew>& Slews() const { return slews_; }
+  // Departures that come back to the level they left, off it by more than a
+  // clock is set by default: runs of stamps garbled by hours, whose fixes
+  // prove the clock did not move. GGA lines, rising.
+  const std::vector<LogStretches::LineRange>& Garbled() const { return garbled_; }
   // How far the clock was set from a line on, by line order, to the log's
   // end: the last level less the level in force at the line, ms. A stamp at
   // the line, moved by it, reads the clock the log ends on.
@@ -135,5 +140,6 @@ class GgaClock {
   double drift_ = 0;
   std::vector<Step> steps_;
   std::vector<Slew> slews_;
+  std::vector<LogStretches::LineRange> garbled_;
   std::vector<double> setFrom_;  // the last level less each level; one more than the steps
 };

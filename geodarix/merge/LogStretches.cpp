@@ -22,8 +22,8 @@ constexpr std::size_t kPieceLines = 65536;
 }  // namespace
 
 LogStretches::LogStretches(const LogTable& lines, bool byDate, std::vector<std::size_t> cuts,
-                           std::vector<double> clockSteps)
-    : byDate_(byDate), cuts_(std::move(cuts)), clockSteps_(std::move(clockSteps)) {
+                           std::vector<double> clockSteps, std::vector<LineRange> garbled)
+    : byDate_(byDate), cuts_(std::move(cuts)), clockSteps_(std::move(clockSteps)), garbled_(std::move(garbled)) {
   std::sort(clockSteps_.begin(), clockSteps_.end());
   ReadStamps(lines);
   const std::vector<Run> runs = SplitIntoRuns();
@@ -222,7 +222,16 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) {
     const auto near = std::lower_bound(clockSteps_.begin(), clockSteps_.end(), by - kJitterMs);
     return near != clockSteps_.end() && *near <= by + kJitterMs;
   };
+  const auto garbled = [&](const Run& run) {
+    const auto within = std::upper_bound(garbled_.begin(), garbled_.end(), run.first,
+                                         [](std::size_t line, const LineRange& g) { return line < g.first; });
+    return within != garbled_.begin() && run.last <= std::prev(within)->last;
+  };
   for (std::size_t i = 1; i < count;) {
+    if (garbled(runs[i])) {
+      strays[i++] = true;
+      continue;
+    }
     if (cut(i)) {
       path = i;
       pathDuration = runs[i].duration;

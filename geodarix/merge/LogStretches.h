@@ -11,8 +11,10 @@
 // set back, or, where only times of day can be read, a stop of most of a
 // day) or pauses longer.
 //
-// Strays are runs the log leaves by going back to, or on from, where it was
-// before them, their stamps off the way between: runs much shorter than the
+// Strays are runs proved garbled (fixes whose sentence times show the clock
+// never left the level their stamps leave by hours), and runs the log leaves
+// by going back to, or on from, where it was before them, their stamps off
+// the way between: runs much shorter than the
 // lines around them when the log comes back within ten minutes, however many
 // lines they hold (five depths stamped 3 min behind, twenty fixes 13 h
 // behind, one line 5 min ahead), but for a run the log goes on into and
@@ -61,6 +63,10 @@ class LogStretches {
     double toNext = 0;
     double Duration() const { return finish - start; }
   };
+  // Lines first to last, in order.
+  struct LineRange {
+    std::size_t first = 0, last = 0;
+  };
   // Lines [end of the segment before, end) in one stretch on one day of its
   // running time, or strays (no stretch).
   struct Segment {
@@ -79,9 +85,11 @@ class LogStretches {
   // of the steps of a clock the other log shows (ms), where it is not yet
   // known which lines of this log they fall between: a run that this log's
   // stamps leave the run before by about one of them may be that clock's
-  // new time, and is no stray.
+  // new time, and is no stray. `garbled` (rising): lines whose stamps are
+  // proved garbled (GgaClock::Garbled), so a run within them is a stray,
+  // however long.
   LogStretches(const LogTable& lines, bool byDate, std::vector<std::size_t> cuts = {},
-               std::vector<double> clockSteps = {});
+               std::vector<double> clockSteps = {}, std::vector<LineRange> garbled = {});
 
   const std::vector<Stretch>& Stretches() const { return stretches_; }
   // Every line in order; a line without a readable stamp is in the segment of
@@ -151,6 +159,7 @@ class LogStretches {
   bool byDate_;
   std::vector<std::size_t> cuts_;
   std::vector<double> clockSteps_;  // rising
+  std::vector<LineRange> garbled_;
   // The last line with a stamp in each piece of lines read at once, if any.
   std::vector<std::optional<std::size_t>> lastStamped_;
   // Each line's stamp, ms: from the date when stamps count from their dates

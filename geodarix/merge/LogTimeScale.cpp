@@ -904,7 +904,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   const auto readLogs = [&] {
     std::vector<std::size_t> ggaCuts;
     for (const GgaClock::Step& step : clock.Steps()) ggaCuts.push_back(step.after);
-    cutGga.emplace(gga, byDate_, std::move(ggaCuts));
+    cutGga.emplace(gga, byDate_, std::move(ggaCuts), std::vector<double>{}, clock.Garbled());
     sensorStretches.emplace(sensor, byDate_, std::vector<std::size_t>{}, StepSizes(clock));
   };
   readLogs();

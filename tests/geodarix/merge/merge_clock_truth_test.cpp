@@ -637,6 +637,14 @@ const Row kRows[] = {
     // beside readable fixes, were lost.
     {"two fixes, then GGA stamps garbled hours back and unreadable ones: the sweep's day 939",
      [] { return RandomSurveyPlan(939, SurveyKind::kGarbledRuns); }},
+    // Undated: 31 s of fixes, then 140 (14 s) garbled 5.1 h back, then the
+    // clock again; the depth log begins among the first fixes. The run is too
+    // long for strays by its stamps alone, and by times of day a step back of
+    // hours is a stop of most of a day: the first 31 s seemed a day earlier,
+    // and the 177 depths beside them lost their fixes. The fixes' own times
+    // show the clock never moved.
+    {"31 s of fixes, then a run of GGA stamps garbled 5 h back: the sweep's day 1100",
+     [] { return RandomSurveyPlan(1100, SurveyKind::kGarbledRuns); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The nine seconds are shorter than a level, but their floor lies below
     // the level after: a level of their own, since no line is read early.
