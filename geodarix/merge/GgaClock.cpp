@@ -292,15 +292,17 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // late of them is later than the least late of many.
   //
   // And a line or two that begin the log, hours off the first lasting
-  // piece, on the floor of the first that lies off it again are that level
-  // too, read a little late at most: no latency and no clock set by default
-  // puts a lone stamp on a floor hours away and then back on it. They may
-  // lie below that floor by the clock's drift over the time between, which
-  // no fix tells (none where there is no such head).
-  std::optional<double> loneHeadDrift;
-  const auto back = std::find_if(lasts.begin() + 1, lasts.end(), [&](std::size_t q) {
-    return std::fabs(pieces[q].floor - pieces[lasts.front()].floor) > LogStretches::kJitterMs;
-  });
+  // piece, on the floor of the first later one that lies off it again (the
+  // log back after one run of garbled stamps or several), are that level
+  // too, read a little late at most:
+  // no latency and no clock set by default puts a lone stamp on a floor
+  // hours away and then back on it. They may lie below that floor by the
+  // clock's drift over the time between, which no fix tells.
+  struct LoneHead {
+    double drift = 0;      // how far below the floor it comes back to it may lie, ms
+    std::size_t back = 0;  // the piece it comes back to
+  };
+  std::optional<LoneHead> loneHead;
   bool oneHead = true;
   for (std::size_t p = 1; p < lasts.front(); ++p) oneHead = oneHead && near(0, p);
   for (std::size_t p = 0; p < lasts.front(); ++p) {
@@ -320,11 +322,19 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     };
     const bool set =
         oneHead && (setFor(off) || (lines >= kLevelLines && !comesBackAtAll())) && !(off > 0 && heldBack(p));
-    if (lines < kTailLines && std::fabs(off) > LogStretches::kSetBackMs && back != lasts.end()) {
-      const double drift = kMostDrift * (o.utc[pieces[*back].first] - o.utc[pieces[p].first]);
-      const double above = pieces[p].floor - pieces[*back].floor;
-      if (above > -kLevelMs / 2 - drift && above <= LogStretches::kJitterMs) {
-        loneHeadDrift = drift;
+    if (lines < kTailLines && std::fabs(off) > LogStretches::kSetBackMs) {
+      const auto drift = [&](std::size_t q) { return kMostDrift * (o.utc[pieces[q].first] - o.utc[pieces[p].first]); };
+      const auto backTo = [&](std::size_t q) {
+        const double above = pieces[p].floor - pieces[q].floor;
+        return std::fabs(pieces[q].floor - pieces[lasts.front()].floor) > LogStretches::kJitterMs &&
+               above > -kLevelMs / 2 - drift(q) && above <= LogStretches::kJitterMs;
+      };
+      std::optional<std::size_t> back;
+      if (const auto found = std::find_if(lasts.begin() + 1, lasts.end(), backTo); found != lasts.end()) {
+        back = *found;
+      }
+      if (back) {
+        loneHead = LoneHead{drift(*back), *back};
         ownLevels.push_back(p);
         continue;
       }
@@ -435,9 +445,9 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     // The line or two a log begins with tell no floor: they may lie above
     // it by a line's latency, or below it by the clock's drift.
     const double above = floors[l - 2] - floors[l];
-    const bool loneHead = l == 2 && loneHeadDrift && ofLevel[0].size() < kTailLines &&
-                          above > -kLevelMs / 2 - *loneHeadDrift && above <= LogStretches::kJitterMs;
-    if (!away || (std::fabs(above) >= kLevelMs / 2 && !loneHead)) continue;
+    const bool lone = l == 2 && loneHead && levelOf[loneHead->back] == 2 && ofLevel[0].size() < kTailLines &&
+                      above > -kLevelMs / 2 - loneHead->drift && above <= LogStretches::kJitterMs;
+    if (!away || (std::fabs(above) >= kLevelMs / 2 && !lone)) continue;
     firstVisit[l] = firstVisit[l - 2];
     std::vector<double>& all = ofLevel[firstVisit[l]];
     all.insert(all.end(), ofLevel[l].begin(), ofLevel[l].end());

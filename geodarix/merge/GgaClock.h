@@ -47,8 +47,8 @@
 //    the level the log began on; so are such pieces of ten lines or more on
 //    one floor, off it by any amount, that the log never comes back to (an
 //    hour set back a few seconds after the log began), and a line or two
-//    hours off it on the floor the log comes back to, within what the clock
-//    drifts meanwhile.
+//    hours off it on the floor the log comes back to, after one run of
+//    garbled stamps or several, within what the clock drifts meanwhile.
 // 4. Each level's floor is a low quantile (the hundredth) of its own lines'
 //    offsets, which a few lines read early or garbled below it do not move,
 //    and each level is set against the log's last level directly: no step's

@@ -645,6 +645,23 @@ const Row kRows[] = {
     // show the clock never moved.
     {"31 s of fixes, then a run of GGA stamps garbled 5 h back: the sweep's day 1100",
      [] { return RandomSurveyPlan(1100, SurveyKind::kGarbledRuns); }},
+    // Dated, one PC: the first fix, then runs garbled 9.9 h back, 5.1 h back
+    // and 4.8 h on, one after the other for 8 minutes, then the first fix's
+    // level again. The first fix's floor is the level the log comes back to
+    // after all three, not after the first: read as no level, the runs
+    // seemed the clock, and the depths after them, beside readable fixes,
+    // were lost.
+    {"the first fix, then three runs of GGA stamps garbled hours either way",
+     [] {
+       SurveyPlan plan = Survey(51 * m + 25 * s, 62 * m, 1000, 1000);
+       plan.dated = true;
+       plan.depthSessions = {{51 * m + 31 * s, 61 * m + 50 * s}};
+       plan.ggaLatency = Latency::Fixed(60);  // a lone fix then lies on its level's floor
+       plan.garbles = {{.sensorLog = false, .first = 1, .count = 136, .shift = -35544 * s},
+                       {.sensorLog = false, .first = 137, .count = 154, .shift = -18283 * s},
+                       {.sensorLog = false, .first = 291, .count = 195, .shift = 17261 * s}};
+       return plan;
+     }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The nine seconds are shorter than a level, but their floor lies below
     // the level after: a level of their own, since no line is read early.
