@@ -268,7 +268,20 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       const double above = pieces[p].floor - pieces[lasts[k - 1]].floor;
       const bool apart = pieces[p].end - pieces[p].first >= 2 && setFor(above) && setFor(below) &&
                          !(above > 0 && below < 0 && heldBack(p));
-      if ((telling && !near(p, lasts[k - 1]) && below > kLevelMs && below < same_) || apart) ownLevels.push_back(p);
+      // Off both by hours, on the floor of a level the log was on before
+      // them and comes back to after them: the clock between two runs of
+      // stamps garbled by hours, which no latency puts on that floor.
+      const auto onLevel = [&](auto from, auto to) {
+        return std::any_of(from, to, [&](std::size_t q) { return near(p, q); });
+      };
+      const bool between = pieces[p].end - pieces[p].first >= kTailLines &&
+                           std::fabs(above) > LogStretches::kSetBackMs &&
+                           std::fabs(below) > LogStretches::kSetBackMs &&
+                           onLevel(lasts.begin(), lasts.begin() + static_cast<std::ptrdiff_t>(k - 1)) &&
+                           onLevel(lasts.begin() + static_cast<std::ptrdiff_t>(k + 1), lasts.end());
+      if ((telling && !near(p, lasts[k - 1]) && below > kLevelMs && below < same_) || apart || between) {
+        ownLevels.push_back(p);
+      }
     }
   }
   // So are such fixes after the last lasting piece: the clock set for the

@@ -49,6 +49,9 @@
 //    hour set back a few seconds after the log began), and a line or two
 //    hours off it on the floor the log comes back to, after one run of
 //    garbled stamps or several, within what the clock drifts meanwhile.
+//    A short piece between two levels, hours off both, on the floor of a
+//    level the log was on before them and comes back to after them, is that
+//    level: the clock showing between two runs of garbled stamps.
 // 4. Each level's floor is a low quantile (the hundredth) of its own lines'
 //    offsets, which a few lines read early or garbled below it do not move,
 //    and each level is set against the log's last level directly: no step's

@@ -645,6 +645,12 @@ const Row kRows[] = {
     // show the clock never moved.
     {"31 s of fixes, then a run of GGA stamps garbled 5 h back: the sweep's day 1100",
      [] { return RandomSurveyPlan(1100, SurveyKind::kGarbledRuns); }},
+    // Undated, fixes at 5 Hz: 101 (20 s) garbled 9 h on, then 39 (7.6 s) on
+    // the clock, then 262 (52 s) garbled 5.2 h on, then the clock again. The
+    // 39 between are too short for a level and lie hours off both runs': on
+    // no level, the 37 depths beside them lost their fixes.
+    {"fixes on the clock for 7.6 s between two runs of GGA stamps garbled hours on: the sweep's day 1050",
+     [] { return RandomSurveyPlan(1050, SurveyKind::kGarbledRuns); }},
     // Dated, one PC: the first fix, then runs garbled 9.9 h back, 5.1 h back
     // and 4.8 h on, one after the other for 8 minutes, then the first fix's
     // level again. The first fix's floor is the level the log comes back to
