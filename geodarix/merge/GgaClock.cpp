@@ -306,8 +306,8 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   //
   // And a line or two that begin the log, hours off the first lasting
   // piece, on the floor of the first later one that lies off it again (the
-  // log back after one run of garbled stamps or several), are that level
-  // too, read a little late at most:
+  // log back after one run of garbled stamps or several), or of the few
+  // fixes the log ends on, are that level too, read a little late at most:
   // no latency and no clock set by default puts a lone stamp on a floor
   // hours away and then back on it. They may lie below that floor by the
   // clock's drift over the time between, which no fix tells.
@@ -345,6 +345,9 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       std::optional<std::size_t> back;
       if (const auto found = std::find_if(lasts.begin() + 1, lasts.end(), backTo); found != lasts.end()) {
         back = *found;
+      } else if (const std::size_t q = pieces.size() - 1;
+                 q > lasts.back() && pieces[q].end - pieces[q].first >= kTailLines && backTo(q)) {
+        back = q;
       }
       if (back) {
         loneHead = LoneHead{drift(*back), *back};

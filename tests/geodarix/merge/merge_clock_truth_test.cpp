@@ -651,6 +651,14 @@ const Row kRows[] = {
     // no level, the 37 depths beside them lost their fixes.
     {"fixes on the clock for 7.6 s between two runs of GGA stamps garbled hours on: the sweep's day 1050",
      [] { return RandomSurveyPlan(1050, SurveyKind::kGarbledRuns); }},
+    // Undated, over midnight: two fixes, then 313 (5.2 min) garbled 8.8 h
+    // back, then the 8 fixes the log ends on, back on the first two's floor.
+    // Neither end lasts long enough to tell a level, so the run seemed the
+    // clock until a step on at the end: every depth, stamped through the
+    // run's time, was put before that step, and the 13 beside the last
+    // fixes were lost.
+    {"two fixes, a run of GGA stamps garbled 8.8 h back, then the 8 fixes the log ends on: the sweep's day 324",
+     [] { return RandomSurveyPlan(324, SurveyKind::kGarbledRuns); }},
     // Dated, one PC: the first fix, then runs garbled 9.9 h back, 5.1 h back
     // and 4.8 h on, one after the other for 8 minutes, then the first fix's
     // level again. The first fix's floor is the level the log comes back to
