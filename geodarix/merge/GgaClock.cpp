@@ -257,7 +257,11 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     return true;
   };
   for (std::size_t k = 1; k < lasts.size(); ++k) {
-    for (std::size_t p = lasts[k - 1] + 1; p < lasts[k]; ++p) {
+    // The level after a piece: the next lasting one, or a piece before it
+    // set for a few seconds (a clock set again and again), read from the
+    // last piece back.
+    std::size_t later = lasts[k];
+    for (std::size_t p = lasts[k]; p-- > lasts[k - 1] + 1;) {
       const double below = pieces[lasts[k]].floor - pieces[p].floor;
       const bool telling = pieces[p].end - pieces[p].first >= kLevelLines;
       // Off both levels by more than a busy PC holds lines back but no more
@@ -266,8 +270,10 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       // service overshooting), which its own offsets place. Two lines that
       // agree tell it; a single one may be a stray.
       const double above = pieces[p].floor - pieces[lasts[k - 1]].floor;
-      const bool apart = pieces[p].end - pieces[p].first >= 2 && setFor(above) && setFor(below) &&
-                         !(above > 0 && below < 0 && heldBack(p));
+      const double belowSet = pieces[later].floor - pieces[p].floor;
+      const bool apart = pieces[p].end - pieces[p].first >= 2 && setFor(above) && setFor(belowSet) &&
+                         !(above > 0 && belowSet < 0 && heldBack(p));
+      if (apart) later = p;
       // Off both by hours, on the floor of a level the log was on before
       // them and comes back to after them: the clock between two runs of
       // stamps garbled by hours, which no latency puts on that floor.
@@ -577,10 +583,13 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     p = q + 1;
   }
   // A slew the search cuts into levels: three steps or more the same way,
-  // each level between them shorter than a time service steps a clock.
+  // each level between them shorter than a time service steps a clock. A
+  // slew moves the clock a few hundred ppm at most, tens of milliseconds
+  // over such a level: a step of more than a second is the clock set.
+  const auto slewing = [&](std::size_t k) { return std::fabs(steps_[k].by) <= LogStretches::kJitterMs; };
   for (std::size_t k = 0; k + 2 < steps_.size();) {
     std::size_t end = k + 1;
-    while (end < steps_.size() && (steps_[end].by > 0) == (steps_[k].by > 0) &&
+    while (end < steps_.size() && slewing(k) && slewing(end) && (steps_[end].by > 0) == (steps_[k].by > 0) &&
            stepAt[end] - stepAt[end - 1] < kSlewLevelMs) {
       ++end;
     }

@@ -35,7 +35,8 @@
 //    one, unless it lies off the earlier and below the later by more than
 //    kLevelMs: no line is read early, so it is a level of its own; so is
 //    one off both by seconds, more than a busy PC holds lines back and less
-//    than a stamp garbled by hours, and one off the last level so after it,
+//    than a stamp garbled by hours (the later may be such a piece too: a
+//    clock set again within seconds), and one off the last level so after it,
 //    but for fixes above them that the PC read together (a busy PC's burst).
 //    Pieces lasting less than kStrayMs between two pieces of one level are
 //    a departure that comes back, part of that level and no step. Short pieces that end the log
@@ -112,8 +113,8 @@ class GgaClock {
   // Where the floor moves on from one level to the next over more than
   // kStrayMs (a time service slewing the clock), in departures or in lines
   // beside a step that lie on neither level, or by three steps or more the
-  // same way less than a minute apart: no one level holds there, and a
-  // shift by levels would put those lines off.
+  // same way less than a minute apart, each under a second: no one level
+  // holds there, and a shift by levels would put those lines off.
   struct Slew {
     std::size_t first = 0, last = 0;  // GGA lines
   };

@@ -316,6 +316,22 @@ const Row kRows[] = {
     // clock's new time there: the 131 depths beside them lost their fixes.
     {"steps either way, a set back in two parts, then set on: the sweep's day 914",
      [] { return RandomSurveyPlan(914, SurveyKind::kStepsEitherWay); }},
+    // Fixes at 10 Hz, 20 steps either way in 1.3 h: set back 2.2 s, again
+    // 1.6 s 8.9 s later, then on 2.0 s 5 s after that. The 8.9 s between the
+    // set backs are off the level before by seconds, but, set against the
+    // next lasting level, within a second of it: taken for no level, the 8
+    // depths beside them lost their fixes. The 5 s after them are a level
+    // of their own, which they lie off by seconds too.
+    {"steps either way, set back twice and on again within 14 s: the sweep's day 1159",
+     [] { return RandomSurveyPlan(1159, SurveyKind::kStepsEitherWay); }},
+    // Fixes at 10 Hz, 25 steps either way in 1.4 h, among them set backs of
+    // 2.1 s, then 1.6 s 47 s later and 1.9 s 3.9 s after that. Once the 3.9 s
+    // between the last two are a level, three set backs the same way within
+    // a minute read as a slew cut into levels, and all 19,132 records were
+    // refused. A slew moves a clock tens of milliseconds over such a level,
+    // never seconds.
+    {"steps either way, three set backs of seconds within a minute: the sweep's day 601",
+     [] { return RandomSurveyPlan(601, SurveyKind::kStepsEitherWay); }},
     // A set on of 2.3 s with the fix after it read half a second late: the
     // fixes around the step lie 4.3 s apart, a stop by their stamps. The
     // depths at 2 Hz run straight through, stepping by their cadence plus
