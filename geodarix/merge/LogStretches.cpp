@@ -273,6 +273,12 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) {
       if (straysBefore(reach, strayDuration, next)) {
         back = next;
         told = true;
+      } else if (const auto onWay = ComesBackBetween(runs, path, i, next);
+                 onWay && straysBefore(onWay->offReach, onWay->offDuration, next)) {
+        // The log came back to the way for a moment between the strays:
+        // those before it are strays, and the rest is read on from there.
+        back = onWay->first;
+        told = true;
       }
     }
     if (back) {
@@ -316,6 +322,28 @@ std::vector<bool> LogStretches::FindStrays(const std::vector<Run>& runs) {
     for (std::size_t k = lastBegin; k < kept.size(); ++k) strays[kept[k]] = true;
   }
   return strays;
+}
+
+std::optional<LogStretches::WayBetween> LogStretches::ComesBackBetween(const std::vector<Run>& runs, std::size_t path,
+                                                                      std::size_t from, std::size_t back) const {
+  const double way = Way(runs[path].last, runs[back].first) + kJitterMs;
+  WayBetween between;
+  std::optional<std::size_t> firstOnWay;
+  std::size_t last = path;  // the last run on the way so far
+  for (std::size_t x = from; x < back; ++x) {
+    const double reach = WayReach(runs[path].last, runs[x]);
+    if (reach > way) {
+      between.offReach = std::min(between.offReach, reach);
+      between.offDuration += runs[x].duration;
+      continue;
+    }
+    if (!GoesOn(runs[last].last, runs[x].first, kPauseMs)) return std::nullopt;
+    if (!firstOnWay) firstOnWay = x;
+    last = x;
+  }
+  if (!firstOnWay || *firstOnWay == from || !GoesOn(runs[last].last, runs[back].first, kPauseMs)) return std::nullopt;
+  between.first = *firstOnWay;
+  return between;
 }
 
 void LogStretches::MakeStretches(const std::vector<Run>& runs, const std::vector<bool>& strays) {

@@ -17,7 +17,9 @@
 // the way between: runs much shorter than the
 // lines around them when the log comes back within ten minutes, however many
 // lines they hold (five depths stamped 3 min behind, twenty fixes 13 h
-// behind, one line 5 min ahead), but for a run the log goes on into and
+// behind, one line 5 min ahead; the log may touch the way between them, as
+// depths on the clock between two runs garbled hours on, and those lines are
+// no strays), but for a run the log goes on into and
 // leaves where the clock was set (its new time tells nothing of where the
 // log was); runs of at most ten seconds when the log
 // goes on from a stop (the first line after an overnight stop stamped an hour
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -153,6 +156,17 @@ class LogStretches {
 
   void ReadStamps(const LogTable& lines);
   std::vector<Run> SplitIntoRuns();
+  // Runs from `from` up to `back` that the log leaves the way on from run
+  // `path` to `back` for, where it comes back to that way between them:
+  // where they reach and how long they last, and the first run back on the
+  // way. None where no run between lies on the way, or where the runs on it
+  // do not go on from `path`, from one another and into `back`.
+  struct WayBetween {
+    std::size_t first = 0;
+    double offReach = std::numeric_limits<double>::infinity(), offDuration = 0;
+  };
+  std::optional<WayBetween> ComesBackBetween(const std::vector<Run>& runs, std::size_t path, std::size_t from,
+                                             std::size_t back) const;
   std::vector<bool> FindStrays(const std::vector<Run>& runs);
   void MakeStretches(const std::vector<Run>& runs, const std::vector<bool>& strays);
 

@@ -667,6 +667,13 @@ const Row kRows[] = {
     // no level, the 37 depths beside them lost their fixes.
     {"fixes on the clock for 7.6 s between two runs of GGA stamps garbled hours on: the sweep's day 1050",
      [] { return RandomSurveyPlan(1050, SurveyKind::kGarbledRuns); }},
+    // Undated, depths at 10 Hz: 149 (15 s) garbled 4.6 h on, then 17 (1.6 s)
+    // on the clock, then 212 (21 s) garbled 8.4 h on, then the clock again.
+    // Read as one excursion with the 17 on the way among them, the runs were
+    // too long for strays beside the 1.6 s the log went on for after them,
+    // and the 17 depths lost their fixes.
+    {"depths on the clock for 1.6 s between two runs of depth stamps garbled hours on: the sweep's day 644",
+     [] { return RandomSurveyPlan(644, SurveyKind::kGarbledRuns); }},
     // Undated, over midnight: two fixes, then 313 (5.2 min) garbled 8.8 h
     // back, then the 8 fixes the log ends on, back on the first two's floor.
     // Neither end lasts long enough to tell a level, so the run seemed the
