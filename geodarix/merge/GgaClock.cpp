@@ -256,23 +256,28 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     }
     return true;
   };
+  // Off both levels by more than a busy PC holds lines back but no more than
+  // a clock is set back by default, neither latency nor a stamp garbled by
+  // hours explains a piece: a clock set for a few seconds (a time service
+  // overshooting), which its own offsets place. Two lines that agree tell
+  // it; a single one may be a stray.
+  const auto setApart = [&](std::size_t p, std::size_t before, std::size_t after) {
+    const double above = pieces[p].floor - pieces[before].floor;
+    const double below = pieces[after].floor - pieces[p].floor;
+    return pieces[p].end - pieces[p].first >= 2 && setFor(above) && setFor(below) &&
+           !(above > 0 && below < 0 && heldBack(p));
+  };
   for (std::size_t k = 1; k < lasts.size(); ++k) {
     // The level after a piece: the next lasting one, or a piece before it
     // set for a few seconds (a clock set again and again), read from the
     // last piece back.
+    const std::size_t foundBefore = ownLevels.size();
     std::size_t later = lasts[k];
     for (std::size_t p = lasts[k]; p-- > lasts[k - 1] + 1;) {
       const double below = pieces[lasts[k]].floor - pieces[p].floor;
       const bool telling = pieces[p].end - pieces[p].first >= kLevelLines;
-      // Off both levels by more than a busy PC holds lines back but no more
-      // than a clock is set back by default, neither latency nor a stamp
-      // garbled by hours explains it: a clock set for a few seconds (a time
-      // service overshooting), which its own offsets place. Two lines that
-      // agree tell it; a single one may be a stray.
       const double above = pieces[p].floor - pieces[lasts[k - 1]].floor;
-      const double belowSet = pieces[later].floor - pieces[p].floor;
-      const bool apart = pieces[p].end - pieces[p].first >= 2 && setFor(above) && setFor(belowSet) &&
-                         !(above > 0 && belowSet < 0 && heldBack(p));
+      const bool apart = setApart(p, lasts[k - 1], later);
       if (apart) later = p;
       // Off both by hours, on the floor of a level the log was on before
       // them and comes back to after them: the clock between two runs of
@@ -289,6 +294,23 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
         ownLevels.push_back(p);
       }
     }
+    // So is a piece off the pieces of two lines or more on either side of
+    // it by seconds, though it lies near one of the two levels: the clock
+    // set on, back and on again within seconds.
+    std::vector<std::size_t> telling;
+    for (std::size_t p = lasts[k - 1] + 1; p < lasts[k]; ++p) {
+      if (pieces[p].end - pieces[p].first >= 2) telling.push_back(p);
+    }
+    const auto found = ownLevels.begin() + static_cast<std::ptrdiff_t>(foundBefore);
+    std::vector<std::size_t> set;
+    for (std::size_t t = 0; t < telling.size(); ++t) {
+      const std::size_t before = t == 0 ? lasts[k - 1] : telling[t - 1];
+      const std::size_t after = t + 1 == telling.size() ? lasts[k] : telling[t + 1];
+      if (setApart(telling[t], before, after) && std::find(found, ownLevels.end(), telling[t]) == ownLevels.end()) {
+        set.push_back(telling[t]);
+      }
+    }
+    ownLevels.insert(ownLevels.end(), set.begin(), set.end());
   }
   // So are such fixes after the last lasting piece: the clock set for the
   // few seconds before the log ends, and maybe set again.

@@ -36,7 +36,9 @@
 //    kLevelMs: no line is read early, so it is a level of its own; so is
 //    one off both by seconds, more than a busy PC holds lines back and less
 //    than a stamp garbled by hours (the later may be such a piece too: a
-//    clock set again within seconds), and one off the last level so after it,
+//    clock set again within seconds), or off the pieces of two lines or more
+//    on either side by seconds (set on, back and on again, where one piece
+//    lies near a level), and one off the last level so after it,
 //    but for fixes above them that the PC read together (a busy PC's burst).
 //    Pieces lasting less than kStrayMs between two pieces of one level are
 //    a departure that comes back, part of that level and no step. Short pieces that end the log

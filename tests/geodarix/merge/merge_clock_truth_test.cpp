@@ -332,6 +332,20 @@ const Row kRows[] = {
     // never seconds.
     {"steps either way, three set backs of seconds within a minute: the sweep's day 601",
      [] { return RandomSurveyPlan(601, SurveyKind::kStepsEitherWay); }},
+    // Dated, fixes at 5 Hz: set on 2.6 s, back 2.4 s 6.4 s later, and back
+    // 1.8 s 6.2 s after that. The 6.2 s between the set backs lie a quarter
+    // of a second off the level before the set on: set against the levels on
+    // either side of all three steps, they were on neither, and the 8 depths
+    // beside them lost their fixes. They lie seconds off the pieces beside
+    // them.
+    {"steps either way, set on, back and back again within 13 s: the sweep's day 1168",
+     [] { return RandomSurveyPlan(1168, SurveyKind::kStepsEitherWay); }},
+    // Dated, fixes at 5 Hz: set on 2.0 s, back 2.2 s 3 s later, and on 2.9 s
+    // 1.4 s after that. The fixes showed one step of 2.8 s; the depths show
+    // the set back between, which read as a second clock: all 16,955 records
+    // were refused.
+    {"steps either way, set on, back and on again within 5 s: the sweep's day 1023",
+     [] { return RandomSurveyPlan(1023, SurveyKind::kStepsEitherWay); }},
     // A set on of 2.3 s with the fix after it read half a second late: the
     // fixes around the step lie 4.3 s apart, a stop by their stamps. The
     // depths at 2 Hz run straight through, stepping by their cadence plus
@@ -1015,7 +1029,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeClockTruth, testing::ValuesIn(kRows), [](co
 // for minutes with no level to hold, which no shift by levels places), also
 // one still slewing when the logs end and one whose floor moves in steps of
 // 30 to 90 ms every 15 to 30 s, and
-// 20 steps either way in 1.7 h whose depth stamps the shared clock cannot
+// 26 steps either way in 1.3 h whose depth stamps the shared clock cannot
 // follow, so that each sensor stretch may follow any chain of its own set
 // backs: past a thousand clocks to choose from, the stretch is named.
 TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
@@ -1026,7 +1040,7 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
   };
   for (const Day& day : {Day{SurveyKind::kSlew, 1, "slew"}, Day{SurveyKind::kSlew, 4, "slew under way at the end"},
                          Day{SurveyKind::kSlew, 35, "slew cut into 16 steps"},
-                         Day{SurveyKind::kStepsEitherWay, 1178, "steps"}}) {
+                         Day{SurveyKind::kStepsEitherWay, 705, "steps"}}) {
     SCOPED_TRACE(day.name);
     const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(day.seed, day.kind));
     const MergedSoundings merged = MergeSurvey(logs);
