@@ -512,8 +512,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           // So does a step in two parts either way a moment apart (set on
           // and back, or back and on), where no line steps by their sum: the
           // lines step into the time between the parts by one and out of it
-          // by the other, and lie on neither level there.
-          if (!split && !(nearest < tolerance)) {
+          // by the other, and lie on neither level there. A line's step by
+          // one part may lie nearer their sum than the usual step: only a
+          // step by the sum itself rules the parts out.
+          if (!between && !(nearest < tolerance)) {
             std::size_t into = std::max<std::size_t>(first, 1);
             while (into <= last && into < running.size() && !isPart(into)) ++into;
             if (into <= last && into < running.size() && inParts(into)) continue;

@@ -374,6 +374,14 @@ const Row kRows[] = {
     // read as a second clock: 10,062 records were placed up to 62 m off.
     {"steps either way, a set on and a set back a moment apart: the sweep's day 750",
      [] { return RandomSurveyPlan(750, SurveyKind::kStepsEitherWay); }},
+    // Fixes at 1 Hz, depths at 4 Hz: set on 2.0 s, then back 1.6 s 3.6 s
+    // later, one fix between: the fixes show one step of 0.44 s. The depths'
+    // step into the time between the parts lay nearer the usual step and
+    // that sum than the usual step alone, and was taken for the whole step:
+    // their set back out of it, where the fixes show none, read as a second
+    // clock, and all 28,911 records were refused.
+    {"steps either way, a set on and a set back 3.6 s apart at 1 Hz: the sweep's day 783",
+     [] { return RandomSurveyPlan(783, SurveyKind::kStepsEitherWay); }},
     // Dated, fixes at 5 Hz: a set on of 2.1 s and a set back of 1.7 s. Read
     // as a second clock, all 29,853 records were refused. Once the depths
     // follow the parts, the fix between them, 2.1 s late on the level
