@@ -245,9 +245,16 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     walk.beforeAt.assign(steps.size(), 0);
     walk.afterAt.assign(steps.size(), 0);
     walk.running.assign(ggaLines.size(), 0);
+    // A step with fixes between its two lines may be two steps a moment
+    // apart, the second back by up to a set back by default, whatever their
+    // sum: the fixes between step back so.
+    std::vector<double> ggaBack;
     for (std::size_t k = 0; k < steps.size(); ++k) {
       walk.back.push_back(LogStretches::kJitterMs +
                           (onward[k] ? std::max(0.0, -steps[k].by) : std::fabs(steps[k].by)));
+      const bool parts = !onward[k] && steps[k].after - steps[k].before > 1;
+      ggaBack.push_back(parts ? std::max(walk.back[k], LogStretches::kJitterMs + LogStretches::kSetBackMs)
+                              : walk.back[k]);
     }
     double running = 0;
     std::size_t k = 0;
@@ -256,7 +263,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         // The clock steps somewhere between the step's two lines.
         const bool stepping =
             k < steps.size() && ggaLines[j - 1] >= steps[k].before && ggaLines[j] <= steps[k].after;
-        running += log.Step(ggaLines[j - 1], ggaLines[j], stepping ? walk.back[k] : LogStretches::kJitterMs);
+        running += log.Step(ggaLines[j - 1], ggaLines[j], stepping ? ggaBack[k] : LogStretches::kJitterMs);
       }
       while (k < steps.size() && ggaLines[j] >= steps[k].after) {
         walk.afterAt[k] = running;

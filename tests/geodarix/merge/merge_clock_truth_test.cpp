@@ -382,6 +382,12 @@ const Row kRows[] = {
     // clock, and all 28,911 records were refused.
     {"steps either way, a set on and a set back 3.6 s apart at 1 Hz: the sweep's day 783",
      [] { return RandomSurveyPlan(783, SurveyKind::kStepsEitherWay); }},
+    // Fixes at 10 Hz: set on 1.9 s, then back 2.9 s a fix later: the fixes
+    // show one step back of 0.95 s. Their stamps step back by more than that
+    // between the fixes around it, which read as a whole day on: read as two
+    // clocks, all 35,061 records were refused.
+    {"steps either way, a set on and a larger set back a fix apart: the sweep's day 568",
+     [] { return RandomSurveyPlan(568, SurveyKind::kStepsEitherWay); }},
     // Dated, fixes at 5 Hz: a set on of 2.1 s and a set back of 1.7 s. Read
     // as a second clock, all 29,853 records were refused. Once the depths
     // follow the parts, the fix between them, 2.1 s late on the level
