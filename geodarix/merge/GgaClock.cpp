@@ -479,8 +479,16 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // of stamps garbled by hours, or a clock set wrong and set right again),
   // to within a floor's blur of the level before the departure is that level
   // again: one floor from the lines of both, so that the drift left over
-  // between them does not set them apart.
+  // between them does not set them apart. So is one that comes back to
+  // within kLevelMs, as lasting pieces of one level lie, after several runs
+  // one after the other, each hours off both: the stamps were garbled each
+  // their own way, and the fixes show no step of the clock, which a short
+  // level's floor tells no finer. (A lone first fix tells no floor to pool.)
   std::vector<std::size_t> firstVisit(floors.size());
+  std::vector<char> revisited(floors.size(), 0);
+  const auto hoursOff = [&](std::size_t a, std::size_t b) {
+    return std::fabs(floors[a] - floors[b]) > LogStretches::kSetBackMs;
+  };
   for (std::size_t l = 0; l < floors.size(); ++l) {
     firstVisit[l] = l;
     if (l < 2) continue;
@@ -491,13 +499,24 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     const double above = floors[l - 2] - floors[l];
     const bool lone = l == 2 && loneHead && levelOf[loneHead->back] == 2 && ofLevel[0].size() < kTailLines &&
                       above > -kLevelMs / 2 - loneHead->drift && above <= LogStretches::kJitterMs;
-    if (!away || (std::fabs(above) >= kLevelMs / 2 && !lone)) continue;
-    firstVisit[l] = firstVisit[l - 2];
+    std::optional<std::size_t> before;
+    if (away && (std::fabs(above) < kLevelMs / 2 || lone)) before = l - 2;
+    // Back from several runs: each level between hours off this one and
+    // off the level found before them.
+    const bool fromRuns = hoursOff(l - 1, l);
+    for (std::size_t j = l - 2; fromRuns && !before && j-- > 0 && hoursOff(j + 1, l);) {
+      bool runs = true;
+      for (std::size_t m = j + 1; m < l && runs; ++m) runs = hoursOff(m, j);
+      if (runs && ofLevel[j].size() >= kTailLines && std::fabs(floors[j] - floors[l]) < kLevelMs) before = j;
+    }
+    if (!before) continue;
+    firstVisit[l] = firstVisit[*before];
+    revisited[firstVisit[l]] = 1;
     std::vector<double>& all = ofLevel[firstVisit[l]];
     all.insert(all.end(), ofLevel[l].begin(), ofLevel[l].end());
   }
   for (std::size_t l = 0; l < floors.size(); ++l) {
-    if (firstVisit[l] == l && l + 2 < floors.size() && firstVisit[l + 2] == l) floors[l] = lowQuantile(ofLevel[l]);
+    if (revisited[l] != 0) floors[l] = lowQuantile(ofLevel[l]);
     floors[l] = floors[firstVisit[l]];
   }
   ofLevel = {};

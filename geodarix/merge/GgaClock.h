@@ -60,7 +60,9 @@
 //    and each level is set against the log's last level directly: no step's
 //    error adds to another. A level that comes back after a departure far
 //    beyond any latency (stamps garbled by hours) is that level again, its
-//    floor read from the lines of every visit. A step lies between the last line read on time
+//    floor read from the lines of every visit; so is one back within
+//    kLevelMs after several runs one after the other, each garbled by hours
+//    its own way. A step lies between the last line read on time
 //    at the old floor and the first at the new; lines read late beside it,
 //    above both floors, could lie on either level.
 //

@@ -727,6 +727,15 @@ const Row kRows[] = {
                        {.sensorLog = false, .first = 291, .count = 195, .shift = 17261 * s}};
        return plan;
      }},
+    // Dated, fixes at 1 Hz: 59 fixes, then runs garbled 10.6 h back, 6.6 h
+    // back and 4 h on, one after the other for 8 minutes, then the 12 fixes
+    // the log ends on, their floor 14 ms off the first 59's by latency alone.
+    // Only a level a single run apart was read as the same level again: the
+    // 14 ms read as the clock set, and the 29 depths beside the first fixes,
+    // read as stamped by a clock of their own and kept on the last level,
+    // were 6 cm off.
+    {"59 fixes, three runs of GGA stamps garbled hours either way, then 12 fixes: the sweep's day 558",
+     [] { return RandomSurveyPlan(558, SurveyKind::kGarbledRuns); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The nine seconds are shorter than a level, but their floor lies below
     // the level after: a level of their own, since no line is read early.
