@@ -299,7 +299,7 @@ struct Solution {
 double OwnClockSetBack(const LogStretches& sensor, std::size_t i) {
   const LogStretches::Stretch& mine = sensor.Stretches()[i];
   const LogStretches::Stretch& next = sensor.Stretches()[i + 1];
-  const double cadence = sensor.Cadence();
+  double cadence = sensor.Cadence();
   // Line `line`'s stamp less line `from`'s, less the cadence's worth of the
   // lines between: how much later than `from` it was read.
   const auto later = [&](std::size_t line, std::size_t from) {
@@ -307,20 +307,39 @@ double OwnClockSetBack(const LogStretches& sensor, std::size_t i) {
     const double read = WrappedTimeOfDay(sensor.TimeOfDay(line) - sensor.TimeOfDay(from)) - lines * cadence;
     return std::fabs(read) <= LogStretches::kJitterMs ? read : 0;
   };
-  double endFloor = 0, startFloor = 0;
-  std::size_t counted = 1;
-  for (std::size_t line = mine.lastLine; line-- > mine.firstLine && counted < kStepFloorLines;) {
-    if (!sensor.HasStamp(line)) continue;
-    endFloor = std::min(endFloor, later(line, mine.lastLine));
-    ++counted;
+  const auto endFloor = [&](const LogStretches::Stretch& s) {
+    double floor = 0;
+    std::size_t counted = 1;
+    for (std::size_t line = s.lastLine; line-- > s.firstLine && counted < kStepFloorLines;) {
+      if (!sensor.HasStamp(line)) continue;
+      floor = std::min(floor, later(line, s.lastLine));
+      ++counted;
+    }
+    return floor;
+  };
+  const auto startFloor = [&](const LogStretches::Stretch& s) {
+    double floor = 0;
+    std::size_t counted = 1;
+    for (std::size_t line = s.firstLine + 1; line <= s.lastLine && counted < kStepFloorLines; ++line) {
+      if (!sensor.HasStamp(line)) continue;
+      floor = std::min(floor, later(line, s.firstLine));
+      ++counted;
+    }
+    return floor;
+  };
+  // The log's cadence is the median of whole-millisecond steps, up to a
+  // millisecond off, and a floor carried over twenty lines at it lands up to
+  // twenty off. The longer stretch tells it finer: its floors at either end,
+  // as many lines apart as it holds. A pause within it shows as more than
+  // that millisecond a line, and tells nothing; a lost line moves it by a
+  // cadence over all the stretch's lines.
+  const LogStretches::Stretch& longer = mine.lastLine - mine.firstLine >= next.lastLine - next.firstLine ? mine : next;
+  const double lines = static_cast<double>(longer.lastLine - longer.firstLine);
+  if (lines >= 4 * kStepFloorLines) {
+    const double finer = (longer.Duration() + endFloor(longer) - startFloor(longer)) / lines;
+    if (std::fabs(finer - cadence) <= 1) cadence = finer;
   }
-  counted = 1;
-  for (std::size_t line = next.firstLine + 1; line <= next.lastLine && counted < kStepFloorLines; ++line) {
-    if (!sensor.HasStamp(line)) continue;
-    startFloor = std::min(startFloor, later(line, next.firstLine));
-    ++counted;
-  }
-  return mine.step + startFloor - endFloor - cadence;
+  return mine.step + startFloor(next) - endFloor(mine) - cadence;
 }
 
 class SensorPlacing {

@@ -736,6 +736,15 @@ const Row kRows[] = {
     // were 6 cm off.
     {"59 fixes, three runs of GGA stamps garbled hours either way, then 12 fixes: the sweep's day 558",
      [] { return RandomSurveyPlan(558, SurveyKind::kGarbledRuns); }},
+    // Dated, depths at 1 Hz: from the 15th on, 278 depths with their dates
+    // garbled (the last 152 their times too), then 168 (2.8 min) with their
+    // times garbled 3.9 h on, then the clock again. The 168 are placed by
+    // the floors of their last stamps and of the next stretch's first, each
+    // carried over 19 lines at the log's median step, 999 ms where the
+    // depths come every 999.99 ms: 25 ms off, and the 33 depths of the run
+    // beside readable fixes were 10 cm off.
+    {"168 depths at 1 Hz garbled 3.9 h on, then the clock again: the sweep's day 505",
+     [] { return RandomSurveyPlan(505, SurveyKind::kGarbledRuns); }},
     // Two PCs: the GGA PC set back 42 s, then on 39 ms nine seconds later.
     // The nine seconds are shorter than a level, but their floor lies below
     // the level after: a level of their own, since no line is read early.
