@@ -648,15 +648,16 @@ double GgaClock::SetAfter(std::size_t line) const {
 
 bool GgaClock::DropStepsBelow(double size) {
   std::vector<Step> steps;
-  std::vector<double> setFrom;
-  for (std::size_t k = 0; k < steps_.size(); ++k) {
-    if (std::fabs(steps_[k].by) < size) continue;
-    steps.push_back(steps_[k]);
-    // The level that runs up to this step: the last of those merged into it.
-    setFrom.push_back(setFrom_[k]);
+  for (const Step& step : steps_) {
+    if (std::fabs(step.by) >= size) steps.push_back(step);
   }
   if (steps.size() == steps_.size()) return false;
-  setFrom.push_back(setFrom_.back());
+  // Each step kept keeps its size: the logs go on through the dropped ones
+  // as their stamps do, so no kept step may take their sum on as well (a
+  // time service's steps of tens of ms, six an hour, would add up to a step
+  // that moves the lines before it past the lines after it).
+  std::vector<double> setFrom(steps.size() + 1, setFrom_.back());
+  for (std::size_t k = steps.size(); k-- > 0;) setFrom[k] = setFrom[k + 1] + steps[k].by;
   steps_ = std::move(steps);
   setFrom_ = std::move(setFrom);
   return true;

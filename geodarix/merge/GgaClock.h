@@ -134,8 +134,8 @@ class GgaClock {
   // The same for the level after the k-th step (k = 0: the first level).
   double SetFromStep(std::size_t k) const { return setFrom_[k]; }
   // Takes the steps smaller than `size` (ms) for none: the levels on either
-  // side become one, which keeps the later level's setting, so that it meets
-  // the next step as before. Whether any step went.
+  // side become one, and each step kept keeps its size, the last level its
+  // setting. Whether any step went.
   bool DropStepsBelow(double size);
   // Puts each step between the lines `steps` name, where the depths of the
   // same clock tell it more surely than the offsets; their sizes stay.

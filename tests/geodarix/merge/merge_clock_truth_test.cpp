@@ -254,6 +254,15 @@ const Row kRows[] = {
     // the small steps summed, 0.74 m off; the depths' floor tells them.
     {"a 10 min time service: the sweep's day 80",
      [] { return RandomSurveyPlan(80, SurveyKind::kTenMinuteSync); }},
+    // The clock set on 0.77 s at 10:10, then a 10 min service stepping it
+    // on 6 to 15 ms, fixes at 5 Hz, depths at 2 Hz. The service's steps,
+    // under the latency's spread, are gone through as stamped; the level
+    // each joined kept the last level's setting, so the set on took their
+    // sum too, 849 ms where the fixes show 769, and moved the depth stamped
+    // 0.15 s after the last fix before it past the first fix after it:
+    // 0.21 m off.
+    {"a set on of 0.77 s, then a 10 min service's steps of 6 to 15 ms: the sweep's day 89",
+     [] { return RandomSurveyPlan(89, SurveyKind::kTenMinuteSync); }},
     // The clock set back 8.8 s at 21:20:00, then a 10 min service. The
     // depth log begins 6.6 s after the step by its stamps: before the step
     // on the old clock, or after it on the new one. It goes on past the
