@@ -159,7 +159,8 @@ class LogStretches {
   // Runs from `from` up to `back` that the log leaves the way on from run
   // `path` to `back` for, where it comes back to that way between them:
   // where they reach and how long they last, and the first run back on the
-  // way. None where no run between lies on the way, or where the runs on it
+  // way. None where no run between lies on the way, where the first run
+  // (`from`) lies on it (the log has not left it), or where the runs on it
   // do not go on from `path`, from one another and into `back`.
   struct WayBetween {
     std::size_t first = 0;
