@@ -13,16 +13,33 @@ namespace survey {
 
 namespace {
 
-// Metres between two raw positions near the vessel's circle.
-double Metres(long double lat0, long double lon0, long double lat1, long double lon1) {
+// Metres east and north from one raw position to another near the vessel's
+// circle.
+struct Displacement {
+  double east = 0, north = 0;
+};
+Displacement MetresFrom(long double lat0, long double lon0, long double lat1, long double lon1) {
   const auto minutes = [](long double raw) {
     const long double degrees = std::floor(raw / 100);
     return degrees * 60 + (raw - degrees * 100);
   };
-  const double north = static_cast<double>(minutes(lat1) - minutes(lat0)) * 1852;
-  const double east =
-      static_cast<double>(minutes(lon1) - minutes(lon0)) * 1852 * std::cos(54.5 * std::numbers::pi / 180);
-  return std::hypot(north, east);
+  return {static_cast<double>(minutes(lon1) - minutes(lon0)) * 1852 * std::cos(54.5 * std::numbers::pi / 180),
+          static_cast<double>(minutes(lat1) - minutes(lat0)) * 1852};
+}
+
+// Metres between two raw positions near the vessel's circle.
+double Metres(long double lat0, long double lon0, long double lat1, long double lon1) {
+  const Displacement d = MetresFrom(lat0, lon0, lat1, lon1);
+  return std::hypot(d.east, d.north);
+}
+
+// Metres from a raw position to the nearest point between two others.
+double MetresToSpan(long double lat, long double lon, long double lat0, long double lon0, long double lat1,
+                    long double lon1) {
+  const Displacement p = MetresFrom(lat0, lon0, lat, lon), span = MetresFrom(lat0, lon0, lat1, lon1);
+  const double length = span.east * span.east + span.north * span.north;
+  const double k = length > 0 ? std::clamp((p.east * span.east + p.north * span.north) / length, 0.0, 1.0) : 0.0;
+  return std::hypot(p.east - k * span.east, p.north - k * span.north);
 }
 
 long double RawField(std::string_view sentence, int field) {
@@ -243,7 +260,23 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
       for (std::size_t j = std::min(found->second, want->gga) + 1; tie && j <= std::max(found->second, want->gga); ++j) {
         tie = readWith(j);
       }
-      const double metres = Metres(want->lat, want->lon, got->lat, got->lon);
+      double metres = Metres(want->lat, want->lon, got->lat, got->lon);
+      // Stamps are whole milliseconds: the logs' and the reference clock's,
+      // a fraction of a millisecond apart, round the times from the fix
+      // before to the depth and to the fix after each a millisecond either
+      // way. Between fixes read a few milliseconds apart (a busy PC's burst)
+      // that moves the position a good part of the way between them, and no
+      // pairing on the logs' stamps can tell it finer.
+      if (ideal && sameFix) {
+        const std::size_t g = want->gga;
+        const double a = static_cast<double>(depthTimes[s] - ggaTimes[g]);
+        const double span = static_cast<double>(ggaTimes[g + 1] - ggaTimes[g]);
+        const double lo = std::clamp((a - 1) / (span + 1), 0.0, 1.0);
+        const double hi = span > 1 ? std::clamp((a + 1) / (span - 1), 0.0, 1.0) : 1.0;
+        const auto at = [&](double f, const std::vector<long double>& v) { return v[g] + f * (v[g + 1] - v[g]); };
+        metres =
+            std::min(metres, MetresToSpan(got->lat, got->lon, at(lo, lat), at(lo, lon), at(hi, lat), at(hi, lon)));
+      }
       // Beside a fix both pairings give one position: read within the time
       // the vessel takes to cover the tolerance at its top speed, a depth may
       // name the fix before the other one, its position within tolerance.

@@ -19,6 +19,12 @@
 // side of them, its position then that pairing's; a depth read within 12 ms
 // of a fix, the tolerance's time at top speed, may name the fix before the
 // other one, both pairings giving one position there, within `tolerance`.
+// Against the reference clock, its position may lie within `tolerance` of
+// the reference's with the times from the earlier line to the depth and to
+// the later line each a millisecond longer or shorter: the logs' stamps and
+// the reference's, whole milliseconds on clocks a fraction of one apart,
+// round those times apart, which moves a depth between fixes read a few
+// milliseconds apart (a busy PC's burst) a good part of the way between them.
 // 0.05 m is 12 ms at the vessel's top speed of 4.25 m/s:
 // a correct pairing differs from the reference by drift (100 ppm over one
 // interval: under 1 mm) and, between two PCs, by how well a step is measured

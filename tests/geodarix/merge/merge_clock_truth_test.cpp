@@ -4,6 +4,7 @@
 // silently wrong one, and no refusal where the logs tell their time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <functional>
@@ -107,6 +108,15 @@ const Row kRows[] = {
        plan.dated = true;
        return plan;
      }},
+    // A busy PC reads fixes 7 and 8 ms apart, and a depth between them.
+    // Stamps are whole milliseconds, and the logs' clock and the reference
+    // clock lie a fraction of one apart: either puts the depth anywhere
+    // within a millisecond's share of those few, 10 cm here. The merge
+    // pairs it on the logs' stamps, as well as they tell.
+    {"a depth between fixes read 7 ms apart: the sweep's manual-set day 1079",
+     [] { return RandomSurveyPlan(1079, SurveyKind::kManualSet); }},
+    {"a depth between fixes read 8 ms apart: the sweep's steps-either-way day 1317",
+     [] { return RandomSurveyPlan(1317, SurveyKind::kStepsEitherWay); }},
     {"latency: a set back of 1.5 s",
      [] {
        SurveyPlan plan = Survey(8 * h, 9 * h, 1000, 250);
@@ -1091,6 +1101,22 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
     EXPECT_FALSE(merged.doubtFirst.empty());
     EXPECT_EQ(merged.doubtReason, DoubtReason::kClock);
   }
+}
+
+// The judge lets a depth between fixes read a few milliseconds apart lie
+// anywhere a millisecond's rounding of the stamps puts it, no further: on
+// day 1079, the depth stamped 141641954 between fixes stamped 950 and 957,
+// its stamp written 2 ms late, is placed wrong.
+TEST(MergeClockTruthJudge, ABurstForgivesRoundingOnly) {
+  SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(1079, SurveyKind::kManualSet));
+  const auto line = std::find_if(logs.sensor.begin(), logs.sensor.end(),
+                                 [](const std::string& l) { return l.find(" 141641954 ") != std::string::npos; });
+  ASSERT_NE(line, logs.sensor.end());
+  EXPECT_EQ(JudgeMerge(logs, MergeSurvey(logs)).Wrong(), 0);
+  line->replace(line->find(" 141641954 "), 11, " 141641956 ");
+  const MergeVerdict verdict = JudgeMerge(logs, MergeSurvey(logs));
+  EXPECT_EQ(verdict.misplaced, 1) << verdict.Summary();
+  EXPECT_NE(verdict.firstWrong.find("141641956"), std::string::npos) << verdict.firstWrong;
 }
 
 // 300 stamps in a row, each garbled by whole hours of its own, in either
