@@ -108,11 +108,11 @@ const Row kRows[] = {
        plan.dated = true;
        return plan;
      }},
-    // A busy PC reads fixes 7 and 8 ms apart, and a depth between them.
-    // Stamps are whole milliseconds, and the logs' clock and the reference
-    // clock lie a fraction of one apart: either puts the depth anywhere
-    // within a millisecond's share of those few, 10 cm here. The merge
-    // pairs it on the logs' stamps, as well as they tell.
+    // A busy PC reads two fixes 7 ms apart (8 ms on the second day), and a
+    // depth between them. Stamps are whole milliseconds, and the logs' clock
+    // and the reference clock lie a fraction of one apart: a millisecond of
+    // rounding moves the depth a seventh of the way between the fixes, 10
+    // cm here. The merge pairs it on the logs' stamps, as well as they tell.
     {"a depth between fixes read 7 ms apart: the sweep's manual-set day 1079",
      [] { return RandomSurveyPlan(1079, SurveyKind::kManualSet); }},
     {"a depth between fixes read 8 ms apart: the sweep's steps-either-way day 1317",
