@@ -360,6 +360,13 @@ void TGeoForm::SaveMerge(MergeRun& run, const std::shared_ptr<void>& hold) {
               ", a log holds more stamps in a row, each garbled its own way, than can be told from its own "
               "time.\nMend those stamps, or merge the sensor log without that part.";
         break;
+      case DoubtReason::kSetAfterSensor:
+        why = "The " + lines +
+              " end before the GGA log's clock was set, and no setting of that clock shows in their stamps: "
+              "stamped by the same PC, they pair with the fixes as stamped; stamped by another PC, with the fixes "
+              "moved by that setting.\nIf one PC stamped both logs, merge with the GGA log cut where the sensor "
+              "log ends.";
+        break;
     }
     MessageDlg("The GGA log and the sensor log cannot be put on one time scale.\n" + why + "\nNothing was written.",
                TMsgDlgType::mtInformation, mbOK);

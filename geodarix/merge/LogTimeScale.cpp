@@ -826,6 +826,19 @@ void DatesSetBack(const LogStretches& sensor, const TimeRuns& fixes, std::vector
   }
 }
 
+// Whether the sensor's stamps step from the line before `line` to it by the
+// clock's step `by` on top of their usual cadence, within `tolerance`: the
+// sensor log's own clock took that step.
+bool StampsTakeStep(const LogStretches& sensor, std::size_t line, double by, double tolerance) {
+  if (line == 0 || !sensor.HasStamp(line)) return false;
+  std::size_t before = line - 1;
+  while (before > 0 && !sensor.HasStamp(before)) --before;
+  if (!sensor.HasStamp(before)) return false;
+  const double step = WrappedTimeOfDay(sensor.TimeOfDay(line) - sensor.TimeOfDay(before));
+  const double usual = sensor.Cadence() * static_cast<double>(line - before);
+  return std::fabs(step - by - usual) < std::fabs(step - usual) - tolerance;
+}
+
 // Where one clock stamped both logs, each sensor stretch's shift on it: the
 // sensor log is cut where the GGA log's clock steps fall among its lines
 // (`sensor` is read again with the cuts), and each stretch takes the clock in
@@ -835,18 +848,34 @@ void DatesSetBack(const LogStretches& sensor, const TimeRuns& fixes, std::vector
 // them; `runSteps` gets the steps that are such runs'. Nothing, and `sensor`
 // as it was, where the sensor log runs through a step without showing it,
 // or sets its clock back by up to an hour where the GGA log shows no step:
-// two clocks.
+// two clocks. `setAfterSensor` gets the sum of the clock's steps after the
+// sensor log's last line where no step shows in the sensor's stamps.
 std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretches& gga, const GgaClock& clock,
                                                            const LogTable& lines, std::optional<LogStretches>& sensor,
                                                            double limit, std::vector<std::size_t>& runSteps,
+                                                           double& setAfterSensor,
                                                            std::vector<GgaClock::Step>* ggaSides = nullptr,
                                                            bool* otherClock = nullptr) {
   const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor, otherClock);
   runSteps.clear();
+  setAfterSensor = 0;
   if (!found) return std::nullopt;
   runSteps = found->runSteps;
   if (ggaSides) *ggaSides = found->gga;
   const std::vector<std::size_t>& after = found->after;
+  // The clock's steps after the sensor log's last line, unless the sensor's
+  // stamps took one of its steps too: that proves one PC.
+  bool took = false;
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    if (std::find(runSteps.begin(), runSteps.end(), k) != runSteps.end()) continue;
+    const double by = clock.Steps()[k].by;
+    if (after[k] >= lines.size()) {
+      setAfterSensor += by;
+    } else if (found->unsure[k] == after[k]) {
+      took = took || StampsTakeStep(*sensor, after[k], by, clock.Same());
+    }
+  }
+  if (took) setAfterSensor = 0;
   std::vector<std::size_t> cuts;
   for (std::size_t k = 0; k < after.size(); ++k) {
     for (const std::size_t line : {found->unsure[k], after[k]}) {
@@ -888,20 +917,28 @@ std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretch
   return shifts;
 }
 
+// The whole sensor log: its first and last stamped lines.
+TimeScaleDoubt WholeSensorLog(const LogStretches& sensor) {
+  std::optional<std::size_t> first, last;
+  for (std::size_t i = 0; i < sensor.Lines(); ++i) {
+    if (!sensor.HasStamp(i)) continue;
+    if (!first) first = i;
+    last = i;
+  }
+  return TimeScaleDoubt{first.value_or(0), last.value_or(0)};
+}
+
 // The sensor lines stamped within `length` ms from the time of day `from`;
 // the whole log when none is.
 TimeScaleDoubt SensorLinesStamped(double from, double length, const LogStretches& sensor) {
-  std::optional<std::size_t> first, last, any, lastAny;
+  std::optional<std::size_t> first, last;
   for (std::size_t i = 0; i < sensor.Lines(); ++i) {
-    if (!sensor.HasStamp(i)) continue;
-    if (!any) any = i;
-    lastAny = i;
-    if (WrappedTimeOfDay(sensor.TimeOfDay(i) - from) > length) continue;
+    if (!sensor.HasStamp(i) || WrappedTimeOfDay(sensor.TimeOfDay(i) - from) > length) continue;
     if (!first) first = i;
     last = i;
   }
   if (first) return TimeScaleDoubt{*first, *last};
-  return TimeScaleDoubt{any.value_or(0), lastAny.value_or(0)};
+  return WholeSensorLog(sensor);
 }
 
 // The sensor lines stamped while the GGA lines `slew` were, by their times
@@ -937,8 +974,9 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   std::vector<GgaClock::Step> sides;  // the steps among the GGA lines as the depths tell them
   bool otherClock = false;            // the depths' stamps stay across a small step of the fixes
   std::vector<std::size_t> runSteps;  // on one clock, the steps that are runs of garbled fixes
+  double setAfterSensor = 0;          // on one clock, its sets after the sensor log's last line
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
-      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, &sides, &otherClock)
+      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, setAfterSensor, &sides, &otherClock)
                     : std::nullopt;
   if (!oneClock && clock.Known() && !otherClock) {
     // One PC whose steps smaller than the latency's spread the sensor log
@@ -953,7 +991,7 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     for (const double below : {same, 2 * same}) {
       if (!oneClock && clock.DropStepsBelow(below)) {
         readLogs();
-        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, &sides);
+        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, setAfterSensor, &sides);
       }
     }
     if (!oneClock) {
@@ -994,13 +1032,22 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     const GgaClock measured = clock;
     if (clock.PlaceSteps(sides)) {
       readLogs();
-      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps);
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, setAfterSensor);
       if (!oneClock) {
         clock = measured;
         readLogs();
-        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps);
+        oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, setAfterSensor);
       }
     }
+  }
+  // One PC's clock set after the sensor log's last line leaves the depths
+  // paired with the fixes as stamped; a second PC's clock, which did not
+  // move with it, pairs them with the fixes moved by the set. Only a step
+  // the sensor's own stamps took as well tells one PC.
+  if (oneClock && std::fabs(setAfterSensor) >= 1) {
+    doubt_ = WholeSensorLog(*sensorStretches);
+    doubt_->reason = DoubtReason::kSetAfterSensor;
+    return;
   }
   const LogStretches& ggaStretches = *cutGga;
   // Where a log jumps away through more short runs than are looked at, its

@@ -120,8 +120,11 @@ class LogPlaces {
 // of day on two days (kDay); they were stamped while the clock was slewed
 // or set so often that no one setting of it places them (kClock); a log
 // holds more stamps in a row, each garbled its own way, than can be told
-// from its own time there (kStamps).
-enum class DoubtReason { kDay, kClock, kStamps };
+// from its own time there (kStamps); the GGA log's clock was set after the
+// sensor log's last line, and no step of it shows in the sensor's stamps,
+// so one PC's clock (the depths pair with the fixes as stamped) cannot be
+// told from two (they pair with the fixes moved by the set) (kSetAfterSensor).
+enum class DoubtReason { kDay, kClock, kStamps, kSetAfterSensor };
 
 // Sensor lines that cannot be placed, and why.
 struct TimeScaleDoubt {

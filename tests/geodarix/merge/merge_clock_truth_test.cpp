@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "geodarix/merge/LogTime.h"
 #include "tests/geodarix/merge/MergeJudge.h"
 #include "tests/geodarix/merge/SurveyLogGenerator.h"
 
@@ -441,14 +442,6 @@ const Row kRows[] = {
     // stamps do.
     {"a slew read as two small steps: the sweep's day 239",
      [] { return RandomSurveyPlan(239, SurveyKind::kSlew); }},
-    // One PC: the clock set back 3.1 s by hand 0.9 s after the depth log's
-    // last line. The depths' last 3 s are stamped within 3.1 s before the
-    // last fix before the step: each of them may stand on either side of it.
-    // Their stamps go on to the log's end without stepping back: they ended
-    // before it. Read as a log of its own
-    // clock, all 6,255 depths were placed 3 s off (10 m).
-    {"a clock set back by hand as the depth log ends: the sweep's day 321",
-     [] { return RandomSurveyPlan(321, SurveyKind::kManualSet); }},
     // A restart with a bad clock: set back 65 min in a stop of 36 min, so
     // both logs step back 28 min there, and set right 10 min later. The set
     // back falls where the depth stamps step back, not at the next gap.
@@ -1101,6 +1094,49 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
     EXPECT_FALSE(merged.doubtFirst.empty());
     EXPECT_EQ(merged.doubtReason, DoubtReason::kClock);
   }
+}
+
+// A clock set after the sensor log's last line moves one PC's fixes and
+// depths alike, and pairs them as stamped; a second PC's depths did not move
+// with it, and pair with the fixes moved by the set. Where no step of the
+// clock shows in the depths' stamps, nothing tells the two apart: the
+// sensor log is named. Day 321 of the hand sets: one PC, set back 3.1 s
+// 0.9 s after the depth log's last line; its depths' last 3 s, stamped
+// within 3.1 s before the last fix before the set, go on to the log's end
+// without stepping back. Day 80 of two PCs: the GGA PC set back 29 s, then
+// 3.9 s, in the last seconds of its depth log, whose stamps go on to its end
+// within 29 s of the last fix before the set: the same logs, and as one PC
+// 23,214 depths 115 m off (median) or lost.
+TEST(MergeClockTruthNamed, ASetAfterTheDepthsIsNamed) {
+  struct Day {
+    SurveyKind kind;
+    std::uint64_t seed;
+  };
+  for (const Day& day : {Day{SurveyKind::kManualSet, 321}, Day{SurveyKind::kTwoPcs, 80}}) {
+    SCOPED_TRACE(SurveyKindName(day.kind) + std::string(" ") + std::to_string(day.seed));
+    const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(day.seed, day.kind));
+    const MergedSoundings merged = MergeSurvey(logs);
+    const MergeVerdict verdict = JudgeMerge(logs, merged);
+    EXPECT_EQ(verdict.Wrong(), 0) << verdict.Summary();
+    EXPECT_FALSE(merged.oneTimeScale);
+    EXPECT_EQ(merged.doubtFirst, LogStampText(logs.sensor.front()));
+    EXPECT_EQ(merged.doubtLast, LogStampText(logs.sensor.back()));
+    EXPECT_EQ(merged.doubtReason, DoubtReason::kSetAfterSensor);
+  }
+}
+
+// Its neighbour merges: one PC set back 2 s while both loggers run, which
+// the depths' stamps take, then set on 3 s after the depth log's end.
+TEST(MergeClockTruthNamed, ASetAfterTheDepthsOfOneClockMerges) {
+  SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 250);
+  plan.depthSessions = {{10 * h + 300, 10 * h + 50 * m}};
+  plan.ggaClock.Step(10.5 * h, -2 * s).Step(10 * h + 55 * m, 3 * s);
+  const SurveyLogs logs = WriteSurveyLogs(plan);
+  const MergedSoundings merged = MergeSurvey(logs);
+  const MergeVerdict verdict = JudgeMerge(logs, merged);
+  EXPECT_TRUE(merged.oneTimeScale) << "refused " << merged.doubtFirst << " to " << merged.doubtLast;
+  EXPECT_EQ(verdict.Wrong() + verdict.refused, 0) << verdict.Summary();
+  EXPECT_GT(verdict.right, 0);
 }
 
 // The judge lets a depth between fixes read a few milliseconds apart lie

@@ -300,6 +300,15 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
     const int hour = quarter >= 100 && quarter < 180 ? 8 + quarter * 5 % 15 : 7;
     scattered += "COM2 " + at(hour, 500 + quarter * 250) + " $SDDPT,10.0,0.5*00\r\n";
   }
+  // Fixes a second from 07:00, read 100 to 112 ms late, the clock set on
+  // 30 s after 100 of them; depths four a second for 75 s before the set.
+  std::string setLate, before;
+  for (int second = 0; second < 120; ++second) {
+    const int stamp = second * 1000 + 100 + second * 7 % 13 + (second >= 100 ? 30000 : 0);
+    const std::string utc = QString("070%1%2").arg(second / 60).arg(second % 60, 2, 10, QChar('0')).toStdString();
+    setLate += "COM1 " + at(7, stamp) + " $GPGGA," + utc + ".00,4000.000,N,02900.000,E,4,08,0.9,5.4,M,46.9,M,,*64\r\n";
+  }
+  for (int quarter = 0; quarter < 300; ++quarter) before += "COM2 " + at(7, 500 + quarter * 250) + " $SDDPT,10.0,0.5*00\r\n";
   const Case cases[] = {
       {" 3 ", "2024-05-06 101530500 $SDDPT,10.0,0.5 3 *00\r\n", "names no depth telegram"},
       {"DPT", "2024-05-06 111530500 $SDDPT,10.0,0.5*00\r\n", "Nothing was written"},  // never overlaps
@@ -317,6 +326,13 @@ TEST_F(MergePages, NothingIsWrittenWhenNoRecordCanBeMade) {
            ", a log holds more stamps in a row, each garbled its own way, than can be told from its own time.\n"
            "Mend those stamps, or merge the sensor log without that part.\nNothing was written.",
        fixes},
+      {"DPT", before,
+       "The GGA log and the sensor log cannot be put on one time scale.\n"
+       "The sensor lines stamped from COM2 07:00:00.500 to COM2 07:01:15.250 end before the GGA log's clock was "
+       "set, and no setting of that clock shows in their stamps: stamped by the same PC, they pair with the fixes "
+       "as stamped; stamped by another PC, with the fixes moved by that setting.\n"
+       "If one PC stamped both logs, merge with the GGA log cut where the sensor log ends.\nNothing was written.",
+       setLate},
       // Dated logs whose times meet only with the sensor PC's date a day back.
       {"DPT", "2024-05-07 101530500 $SDDPT,10.0,0.5*00\r\n",
        "No depth telegram found a position between two GGA lines.\n"
