@@ -436,21 +436,49 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // piece: nothing follows for them to come back to. A floor below the last
   // level (no latency reads lines early), or above it by more than a busy PC
   // holds lines back, is the clock set, and the log ends on that level.
+  // Where those lines lie on several floors one after the other (the clock
+  // set right, then set once more before the log ends), each is so against
+  // the one before where it lies off that level and the piece right before
+  // it by seconds, more than a busy PC holds lines back and no more than a
+  // clock is set by default: a slew under way as the log ends moves the
+  // floor on by less from piece to piece, and stamps garbled by hours each
+  // their own way lie on floors of their own too.
+  const auto movedAtEnd = [&](std::size_t end, std::size_t before) {
+    return pieces[end - 1].floor - pieces[before].floor;
+  };
+  const auto setAtEnd = [&](std::size_t first, std::size_t end, std::size_t before) {
+    const double moved = movedAtEnd(end, before);
+    // A busy PC holds lines back for a second at most, and the least late of
+    // them keeps near the floor: a floor raised for longer is the clock's.
+    const bool held = o.utc[pieces[end - 1].end - 1] - o.utc[pieces[first].first] <= LogStretches::kJitterMs;
+    // Below the level, two lines that agree tell it.
+    const std::size_t fewest = moved < -same_ ? 2 : kTailLines;
+    return pieces[end - 1].end - pieces[first].first >= fewest &&
+           (moved < -same_ || moved > LogStretches::kJitterMs || (moved > same_ && !held));
+  };
   std::size_t tail = pieces.size();
   while (tail > lasts.back() + 1 && levelOf[tail - 1] < 0 && std::fabs(pieces[tail - 1].floor - pieces.back().floor) < same_) {
     --tail;
   }
   if (tail < pieces.size() && levelOf[tail - 1] >= 0) {
-    const double moved = pieces.back().floor - pieces[lasts.back()].floor;
-    // A busy PC holds lines back for a second at most, and the least late of
-    // them keeps near the floor: a floor raised for longer is the clock's.
-    const bool held = o.utc[pieces.back().end - 1] - o.utc[pieces[tail].first] <= LogStretches::kJitterMs;
-    // Below the level, two lines that agree tell it.
-    const std::size_t fewest = moved < -same_ ? 2 : kTailLines;
-    if (pieces.back().end - pieces[tail].first >= fewest &&
-        (moved < -same_ || moved > LogStretches::kJitterMs || (moved > same_ && !held))) {
+    if (setAtEnd(tail, pieces.size(), lasts.back())) {
       for (std::size_t p = tail; p < pieces.size(); ++p) levelOf[p] = levels;
       ++levels;
+    }
+  } else if (tail < pieces.size()) {
+    std::size_t first = tail;
+    while (first > lasts.back() + 1 && levelOf[first - 1] < 0) --first;
+    std::size_t before = lasts.back();
+    while (first < pieces.size()) {
+      std::size_t end = first + 1;
+      while (end < pieces.size() && std::fabs(pieces[end].floor - pieces[first].floor) < same_) ++end;
+      if (setFor(movedAtEnd(end, before)) && setFor(pieces[first].floor - pieces[first - 1].floor) &&
+          setAtEnd(first, end, before)) {
+        for (std::size_t p = first; p < end; ++p) levelOf[p] = levels;
+        ++levels;
+        before = end - 1;
+      }
+      first = end;
     }
   }
   // Each level's floor: a low quantile of its own lines' offsets, those of

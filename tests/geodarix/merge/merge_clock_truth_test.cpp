@@ -10,7 +10,9 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "geodarix/merge/LogTime.h"
 #include "tests/geodarix/merge/MergeJudge.h"
@@ -1106,13 +1108,24 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
 // without stepping back. Day 80 of two PCs: the GGA PC set back 29 s, then
 // 3.9 s, in the last seconds of its depth log, whose stamps go on to its end
 // within 29 s of the last fix before the set: the same logs, and as one PC
-// 23,214 depths 115 m off (median) or lost.
+// 23,214 depths 115 m off (median) or lost. Days 990 and 1044 of two PCs:
+// the GGA PC set in its log's last seconds, after the depths, and again a
+// moment later: on day 990 back 12.6 s, then on 2.9 s, the fixes after them
+// two on one floor and five on another; on day 1044 back 1.7 s, six fixes,
+// then on 3.5 s, two. Their floors, one after the other with none for a
+// level before them, were taken for stray lines, and 29,311 and 2,879
+// depths were placed 32 m and 6 m off (median). Day 860 of the 10-minute
+// service: one PC, first synced (on 3.1 s) after the depths, four fixes
+// before its log ends, the fix before them read 280 ms late, on a floor of
+// its own: the same shape, one PC's.
 TEST(MergeClockTruthNamed, ASetAfterTheDepthsIsNamed) {
   struct Day {
     SurveyKind kind;
     std::uint64_t seed;
   };
-  for (const Day& day : {Day{SurveyKind::kManualSet, 321}, Day{SurveyKind::kTwoPcs, 80}}) {
+  for (const Day& day : {Day{SurveyKind::kManualSet, 321}, Day{SurveyKind::kTwoPcs, 80},
+                         Day{SurveyKind::kTwoPcs, 990}, Day{SurveyKind::kTwoPcs, 1044},
+                         Day{SurveyKind::kTenMinuteSync, 860}}) {
     SCOPED_TRACE(SurveyKindName(day.kind) + std::string(" ") + std::to_string(day.seed));
     const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(day.seed, day.kind));
     const MergedSoundings merged = MergeSurvey(logs);
@@ -1125,18 +1138,30 @@ TEST(MergeClockTruthNamed, ASetAfterTheDepthsIsNamed) {
   }
 }
 
-// Its neighbour merges: one PC set back 2 s while both loggers run, which
-// the depths' stamps take, then set on 3 s after the depth log's end.
+// Its neighbours merge: one PC set back 2 s while both loggers run, which
+// the depths' stamps take, then set on 3 s after the depth log's end, or
+// set back 12 s and on 3 s in the GGA log's last 8 s; and days 457 and 874
+// of the slewing service, whose last slew, after the depths, is under way
+// as the GGA log ends: a floor moving on by tens of milliseconds, even one
+// seconds off the level before the slew, is no clock set.
 TEST(MergeClockTruthNamed, ASetAfterTheDepthsOfOneClockMerges) {
-  SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 250);
-  plan.depthSessions = {{10 * h + 300, 10 * h + 50 * m}};
-  plan.ggaClock.Step(10.5 * h, -2 * s).Step(10 * h + 55 * m, 3 * s);
-  const SurveyLogs logs = WriteSurveyLogs(plan);
-  const MergedSoundings merged = MergeSurvey(logs);
-  const MergeVerdict verdict = JudgeMerge(logs, merged);
-  EXPECT_TRUE(merged.oneTimeScale) << "refused " << merged.doubtFirst << " to " << merged.doubtLast;
-  EXPECT_EQ(verdict.Wrong() + verdict.refused, 0) << verdict.Summary();
-  EXPECT_GT(verdict.right, 0);
+  std::vector<SurveyPlan> plans;
+  for (const auto& [at, by, again] : {std::tuple{10 * h + 55 * m, 3 * s, 0.0}, std::tuple{11 * h - 8 * s, -12 * s, 3 * s}}) {
+    SurveyPlan& plan = plans.emplace_back(Survey(10 * h, 11 * h, 1000, 250));
+    plan.depthSessions = {{10 * h + 300, 10 * h + 50 * m}};
+    plan.ggaClock.Step(10.5 * h, -2 * s).Step(at, by);
+    if (again != 0) plan.ggaClock.Step(11 * h - 5 * s, again);
+  }
+  for (const std::uint64_t seed : {457, 874}) plans.push_back(RandomSurveyPlan(seed, SurveyKind::kSlew));
+  for (const SurveyPlan& plan : plans) {
+    SCOPED_TRACE(plan.seed);
+    const SurveyLogs logs = WriteSurveyLogs(plan);
+    const MergedSoundings merged = MergeSurvey(logs);
+    const MergeVerdict verdict = JudgeMerge(logs, merged);
+    EXPECT_TRUE(merged.oneTimeScale) << "refused " << merged.doubtFirst << " to " << merged.doubtLast;
+    EXPECT_EQ(verdict.Wrong() + verdict.refused, 0) << verdict.Summary();
+    EXPECT_GT(verdict.right, 0);
+  }
 }
 
 // The judge lets a depth between fixes read a few milliseconds apart lie
