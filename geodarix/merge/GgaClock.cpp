@@ -438,10 +438,11 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // holds lines back, is the clock set, and the log ends on that level.
   // Where those lines lie on several floors one after the other (the clock
   // set right, then set once more before the log ends), each is so against
-  // the one before where it lies off that level and the piece right before
-  // it by seconds, more than a busy PC holds lines back and no more than a
-  // clock is set by default: a slew under way as the log ends moves the
-  // floor on by less from piece to piece, and stamps garbled by hours each
+  // the one before where it lies off that level, and its first line off the
+  // line right before it, by seconds, more than a busy PC holds lines back
+  // and no more than a clock is set by default: a slew under way as the log
+  // ends, or offsets climbing on with a sentence time that stands still,
+  // move on by less from line to line, and stamps garbled by hours each
   // their own way lie on floors of their own too.
   const auto movedAtEnd = [&](std::size_t end, std::size_t before) {
     return pieces[end - 1].floor - pieces[before].floor;
@@ -472,8 +473,8 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     while (first < pieces.size()) {
       std::size_t end = first + 1;
       while (end < pieces.size() && std::fabs(pieces[end].floor - pieces[first].floor) < same_) ++end;
-      if (setFor(movedAtEnd(end, before)) && setFor(pieces[first].floor - pieces[first - 1].floor) &&
-          setAtEnd(first, end, before)) {
+      const std::size_t line = pieces[first].first;
+      if (setFor(movedAtEnd(end, before)) && setFor(level[line] - level[line - 1]) && setAtEnd(first, end, before)) {
         for (std::size_t p = first; p < end; ++p) levelOf[p] = levels;
         ++levels;
         before = end - 1;

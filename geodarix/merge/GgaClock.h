@@ -45,10 +45,10 @@
 //    have nothing to come back to: below the last level (no latency reads a
 //    line early), or above it by more than a busy PC holds lines or for
 //    longer than it holds them, they are the clock's last level (on several
-//    floors one after the other, each off the level before and the piece
-//    right before it by seconds, more than a busy PC holds lines back and
-//    no more than a clock is set by default, each a level: the clock set
-//    twice). Short
+//    floors one after the other, each off the level before, and its first
+//    line off the line before it, by seconds, more than a busy PC holds
+//    lines back and no more than a clock is set by default, each a level:
+//    the clock set twice). Short
 //    pieces that begin the log, off the first lasting piece by more than a
 //    busy PC holds lines back, on a floor a later level comes back to, are
 //    the level the log began on; so are such pieces of ten lines or more on

@@ -976,7 +976,8 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   std::vector<std::size_t> runSteps;  // on one clock, the steps that are runs of garbled fixes
   double setAfterSensor = 0;          // on one clock, its sets after the sensor log's last line
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
-      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, setAfterSensor, &sides, &otherClock)
+      clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, setAfterSensor, &sides,
+                               &otherClock)
                     : std::nullopt;
   if (!oneClock && clock.Known() && !otherClock) {
     // One PC whose steps smaller than the latency's spread the sensor log
@@ -1043,8 +1044,9 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   // One PC's clock set after the sensor log's last line leaves the depths
   // paired with the fixes as stamped; a second PC's clock, which did not
   // move with it, pairs them with the fixes moved by the set. Only a step
-  // the sensor's own stamps took as well tells one PC.
-  if (oneClock && std::fabs(setAfterSensor) >= 1) {
+  // the sensor's own stamps took as well tells one PC. (A sensor log with
+  // no stamp at all pairs with no fix either way.)
+  if (oneClock && std::fabs(setAfterSensor) >= 1 && !sensorStretches->Stretches().empty()) {
     doubt_ = WholeSensorLog(*sensorStretches);
     doubt_->reason = DoubtReason::kSetAfterSensor;
     return;
