@@ -452,8 +452,9 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     // A busy PC holds lines back for a second at most, and the least late of
     // them keeps near the floor: a floor raised for longer is the clock's.
     const bool held = o.utc[pieces[end - 1].end - 1] - o.utc[pieces[first].first] <= LogStretches::kJitterMs;
-    // Below the level, two lines that agree tell it.
-    const std::size_t fewest = moved < -same_ ? 2 : kTailLines;
+    // Below the level, or above it by more than a busy PC holds lines back,
+    // two lines that agree tell it.
+    const std::size_t fewest = moved < -same_ || moved > LogStretches::kJitterMs ? 2 : kTailLines;
     return pieces[end - 1].end - pieces[first].first >= fewest &&
            (moved < -same_ || moved > LogStretches::kJitterMs || (moved > same_ && !held));
   };

@@ -854,6 +854,15 @@ const Row kRows[] = {
     // its log ends: the clock the positions end on.
     {"two PCs: the sweep's day 16",
      [] { return RandomSurveyPlan(16, SurveyKind::kTwoPcs); }},
+    // Two PCs: the GGA PC, 19.7 s slow, set on 19.8 s, and 3.5 s a second
+    // later, after the depths; its log ends two fixes after that. Or, 60 s
+    // slow, set on 59.8 s, then 2.6 s two fixes later, as the depths end.
+    // Two fixes that agree, above the level before by more than a busy PC
+    // holds lines back, are a level of the clock, not stray lines: read as
+    // strays, the sets went unseen, and the depths were placed 77 m off
+    // (1,582 records) or 213 m (562).
+    {"two PCs: the sweep's day 288", [] { return RandomSurveyPlan(288, SurveyKind::kTwoPcs); }},
+    {"two PCs: the sweep's day 965", [] { return RandomSurveyPlan(965, SurveyKind::kTwoPcs); }},
     // Two PCs: the GGA PC 30 s slow, synced at 10:00 or in a lunch stop.
     {"two PCs: the GGA PC set forward 30 s at work",
      [] {
@@ -1143,7 +1152,8 @@ TEST(MergeClockTruthNamed, ASetAfterTheDepthsIsNamed) {
 // set back 12 s and on 3 s in the GGA log's last 8 s; and days 457 and 874
 // of the slewing service, whose last slew, after the depths, is under way
 // as the GGA log ends: a floor moving on by tens of milliseconds, even one
-// seconds off the level before the slew, is no clock set.
+// seconds off the level before the slew, is no clock set; nor are the last
+// fixes of a GGA log that a busy PC held back.
 TEST(MergeClockTruthNamed, ASetAfterTheDepthsOfOneClockMerges) {
   std::vector<SurveyPlan> plans;
   for (const auto& [at, by, again] : {std::tuple{10 * h + 55 * m, 3 * s, 0.0}, std::tuple{11 * h - 8 * s, -12 * s, 3 * s}}) {
@@ -1153,6 +1163,11 @@ TEST(MergeClockTruthNamed, ASetAfterTheDepthsOfOneClockMerges) {
     if (again != 0) plan.ggaClock.Step(11 * h - 5 * s, again);
   }
   for (const std::uint64_t seed : {457, 874}) plans.push_back(RandomSurveyPlan(seed, SurveyKind::kSlew));
+  // A busy PC holding the GNSS port 0.9 s as the GGA log ends: its last
+  // fixes lie above the level by no more than that, a burst.
+  SurveyPlan& held = plans.emplace_back(Survey(10 * h, 11 * h, 1000, 250));
+  held.depthSessions = {{10 * h + 300, 10 * h + 50 * m}};
+  held.ggaBusy = {{11 * h - 2500, 900}};
   for (const SurveyPlan& plan : plans) {
     SCOPED_TRACE(plan.seed);
     const SurveyLogs logs = WriteSurveyLogs(plan);
