@@ -453,10 +453,10 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     // them keeps near the floor: a floor raised for longer is the clock's.
     const bool held = o.utc[pieces[end - 1].end - 1] - o.utc[pieces[first].first] <= LogStretches::kJitterMs;
     // Below the level, or above it by more than a busy PC holds lines back,
-    // two lines that agree tell it.
-    const std::size_t fewest = moved < -same_ || moved > LogStretches::kJitterMs ? 2 : kTailLines;
-    return pieces[end - 1].end - pieces[first].first >= fewest &&
-           (moved < -same_ || moved > LogStretches::kJitterMs || (moved > same_ && !held));
+    // no latency explains the floor, and two lines that agree tell it.
+    const bool noLatency = moved < -same_ || moved > LogStretches::kJitterMs;
+    return pieces[end - 1].end - pieces[first].first >= (noLatency ? 2 : kTailLines) &&
+           (noLatency || (moved > same_ && !held));
   };
   std::size_t tail = pieces.size();
   while (tail > lasts.back() + 1 && levelOf[tail - 1] < 0 && std::fabs(pieces[tail - 1].floor - pieces.back().floor) < same_) {
