@@ -443,15 +443,29 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // and no more than a clock is set by default: a slew under way as the log
   // ends, or offsets climbing on with a sentence time that stands still,
   // move on by less from line to line, and stamps garbled by hours each
-  // their own way lie on floors of their own too.
+  // their own way lie on floors of their own too. Or by less than a second,
+  // but at once, its first line off the line before by as much as the floor
+  // moves and by more than the latency spreads, for no longer than a busy
+  // PC holds lines, on lines each read on its own: no slew moves the floor
+  // that far that fast, and a busy PC reads what it held together.
   const auto movedAtEnd = [&](std::size_t end, std::size_t before) {
     return pieces[end - 1].floor - pieces[before].floor;
+  };
+  // Whether pieces [first, end) last no longer than a busy PC holds lines.
+  const auto brief = [&](std::size_t first, std::size_t end) {
+    return o.utc[pieces[end - 1].end - 1] - o.utc[pieces[first].first] <= LogStretches::kJitterMs;
   };
   const auto setAtEnd = [&](std::size_t first, std::size_t end, std::size_t before) {
     const double moved = movedAtEnd(end, before);
     // A busy PC holds lines back for a second at most, and the least late of
     // them keeps near the floor: a floor raised for longer is the clock's.
-    const bool held = o.utc[pieces[end - 1].end - 1] - o.utc[pieces[first].first] <= LogStretches::kJitterMs;
+    // It reads the lines it held together: lines each read on its own, all
+    // raised, are the clock's however briefly.
+    bool readTogether = false;
+    for (std::size_t y = pieces[first].first; y + 1 < pieces[end - 1].end && !readTogether; ++y) {
+      readTogether = together(y);
+    }
+    const bool held = readTogether && brief(first, end);
     // Below the level, or above it by more than a busy PC holds lines back,
     // no latency explains the floor, and two lines that agree tell it.
     const bool noLatency = moved < -same_ || moved > LogStretches::kJitterMs;
@@ -475,7 +489,10 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       std::size_t end = first + 1;
       while (end < pieces.size() && std::fabs(pieces[end].floor - pieces[first].floor) < same_) ++end;
       const std::size_t line = pieces[first].first;
-      if (setFor(movedAtEnd(end, before)) && setFor(level[line] - level[line - 1]) && setAtEnd(first, end, before)) {
+      const double moved = movedAtEnd(end, before), jump = level[line] - level[line - 1];
+      const bool atOnce = std::fabs(moved) > same_ && std::fabs(moved) <= LogStretches::kJitterMs &&
+                          std::fabs(jump) > same_ && std::fabs(jump - moved) < same_ && brief(first, end);
+      if (((setFor(moved) && setFor(jump)) || atOnce) && setAtEnd(first, end, before)) {
         for (std::size_t p = first; p < end; ++p) levelOf[p] = levels;
         ++levels;
         before = end - 1;

@@ -43,12 +43,14 @@
 //    Pieces lasting less than kStrayMs between two pieces of one level are
 //    a departure that comes back, part of that level and no step. Short pieces that end the log
 //    have nothing to come back to: below the last level (no latency reads a
-//    line early), or above it by more than a busy PC holds lines or for
-//    longer than it holds them, they are the clock's last level (on several
-//    floors one after the other, each off the level before, and its first
-//    line off the line before it, by seconds, more than a busy PC holds
-//    lines back and no more than a clock is set by default, each a level:
-//    the clock set twice). Short
+//    line early), or above it by more than a busy PC holds lines, for
+//    longer than it holds them, or on lines each read on its own (a busy PC
+//    reads the lines it held together), they are the clock's last level (on
+//    several floors one after the other, each off the level before, and its
+//    first line off the line before it, by seconds, more than a busy PC
+//    holds lines back and no more than a clock is set by default, or by
+//    less, at once and for under a second, on lines each read on its own,
+//    each a level: the clock set twice). Short
 //    pieces that begin the log, off the first lasting piece by more than a
 //    busy PC holds lines back, on a floor a later level comes back to, are
 //    the level the log began on; so are such pieces of ten lines or more on

@@ -863,6 +863,45 @@ const Row kRows[] = {
     // (1,582 records) or 213 m (562).
     {"two PCs: the sweep's day 288", [] { return RandomSurveyPlan(288, SurveyKind::kTwoPcs); }},
     {"two PCs: the sweep's day 965", [] { return RandomSurveyPlan(965, SurveyKind::kTwoPcs); }},
+    // Two PCs: the GGA PC, 40 s slow, synced at 10:30 (the depths, stamped
+    // on through the time its set skips, tell the two PCs), then set on
+    // 0.3 s as its log ends, after the depths: its last fixes, each read on
+    // its own, lie above the level before by that for under a second. A
+    // busy PC holds lines back that long, but reads the lines it held
+    // together: read as a burst, the set went unseen, and every depth was
+    // placed 0.3 s off. Or synced 3 s before the end, after the depths, the
+    // set on coming a moment later (the sweep's day 318, where the floor of
+    // its three fixes tells the set to 14 ms only).
+    {"two PCs: the GGA PC set on 0.3 s nine fixes before its log ends",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 100, 250);
+       plan.twoPcs = true;
+       plan.depthSessions = {{10 * h + 300, 10 * h + 50 * m}};
+       plan.ggaClock = Clock(-40 * s);
+       plan.ggaClock.SetLevel(10.5 * h, 0).Step(11 * h - 900, 300);
+       return plan;
+     }},
+    {"two PCs: the GGA PC synced 3 s before its log ends, then set on 0.3 s",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 100, 250);
+       plan.twoPcs = true;
+       plan.depthSessions = {{10 * h + 300, 11 * h - 10 * s}};
+       plan.ggaClock = Clock(-40 * s);
+       plan.ggaClock.SetLevel(11 * h - 3 * s, 0).Step(11 * h - 900, 300);
+       return plan;
+     }},
+    // The same PC busy instead as its log ends, holding the port 0.9 s: the
+    // fixes it read together lie above the level by up to that, a burst.
+    {"two PCs: the GGA PC synced 8 s before its log ends, then busy 0.9 s",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 100, 250);
+       plan.twoPcs = true;
+       plan.depthSessions = {{10 * h + 300, 11 * h - 15 * s}};
+       plan.ggaClock = Clock(-40 * s);
+       plan.ggaClock.SetLevel(11 * h - 8 * s, 0);
+       plan.ggaBusy = {{11 * h - 1000, 900}};
+       return plan;
+     }},
     // Two PCs: the GGA PC 30 s slow, synced at 10:00 or in a lunch stop.
     {"two PCs: the GGA PC set forward 30 s at work",
      [] {
@@ -1149,11 +1188,12 @@ TEST(MergeClockTruthNamed, ASetAfterTheDepthsIsNamed) {
 
 // Its neighbours merge: one PC set back 2 s while both loggers run, which
 // the depths' stamps take, then set on 3 s after the depth log's end, or
-// set back 12 s and on 3 s in the GGA log's last 8 s; and days 457 and 874
-// of the slewing service, whose last slew, after the depths, is under way
-// as the GGA log ends: a floor moving on by tens of milliseconds, even one
-// seconds off the level before the slew, is no clock set; nor are the last
-// fixes of a GGA log that a busy PC held back.
+// set back 12 s and on 3 s in the GGA log's last 8 s; and days 99, 457 and
+// 874 of the slewing service, whose last slew, after the depths, is under
+// way as the GGA log ends: a floor moving on by tens of milliseconds, even
+// one seconds off the level before the slew, or a piece of it that jumps
+// off the line before by a few hundred milliseconds, is no clock set; nor
+// are the last fixes of a GGA log that a busy PC held back.
 TEST(MergeClockTruthNamed, ASetAfterTheDepthsOfOneClockMerges) {
   std::vector<SurveyPlan> plans;
   for (const auto& [at, by, again] : {std::tuple{10 * h + 55 * m, 3 * s, 0.0}, std::tuple{11 * h - 8 * s, -12 * s, 3 * s}}) {
@@ -1162,7 +1202,7 @@ TEST(MergeClockTruthNamed, ASetAfterTheDepthsOfOneClockMerges) {
     plan.ggaClock.Step(10.5 * h, -2 * s).Step(at, by);
     if (again != 0) plan.ggaClock.Step(11 * h - 5 * s, again);
   }
-  for (const std::uint64_t seed : {457, 874}) plans.push_back(RandomSurveyPlan(seed, SurveyKind::kSlew));
+  for (const std::uint64_t seed : {99, 457, 874}) plans.push_back(RandomSurveyPlan(seed, SurveyKind::kSlew));
   // A busy PC holding the GNSS port 0.9 s as the GGA log ends: its last
   // fixes lie above the level by no more than that, a burst.
   SurveyPlan& held = plans.emplace_back(Survey(10 * h, 11 * h, 1000, 250));
