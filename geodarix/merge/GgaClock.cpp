@@ -260,11 +260,18 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // a clock is set back by default, neither latency nor a stamp garbled by
   // hours explains a piece: a clock set for a few seconds (a time service
   // overshooting), which its own offsets place. Two lines that agree tell
-  // it; a single one may be a stray.
+  // it; a single one may be a stray. So does a floor above both levels (or
+  // below both) by less, where enough lines tell it for longer than a busy
+  // PC holds lines back: no burst lasts that long, and a slew moves the
+  // floor between the two levels.
   const auto setApart = [&](std::size_t p, std::size_t before, std::size_t after) {
     const double above = pieces[p].floor - pieces[before].floor;
     const double below = pieces[after].floor - pieces[p].floor;
-    return pieces[p].end - pieces[p].first >= 2 && setFor(above) && setFor(below) &&
+    const bool outside = (above > same_ && below < -same_) || (above < -same_ && below > same_);
+    const bool told = pieces[p].end - pieces[p].first >= kLevelLines &&
+                      o.utc[pieces[p].end - 1] - o.utc[pieces[p].first] > LogStretches::kJitterMs &&
+                      std::fabs(above) <= LogStretches::kSetBackMs && std::fabs(below) <= LogStretches::kSetBackMs;
+    return pieces[p].end - pieces[p].first >= 2 && ((setFor(above) && setFor(below)) || (outside && told)) &&
            !(above > 0 && below < 0 && heldBack(p));
   };
   for (std::size_t k = 1; k < lasts.size(); ++k) {

@@ -768,6 +768,19 @@ const Row kRows[] = {
     // fixes between, off both levels by seconds, are a level of their own,
     // which no latency and no stamp garbled by hours makes.
     {"two PCs: the sweep's day 22", [] { return RandomSurveyPlan(22, SurveyKind::kTwoPcs); }},
+    // Or set on 1.4 s, then back 0.47 s 6.8 s later, fixes at 5 Hz: the 34
+    // fixes between lie off the later level by less than a busy PC holds
+    // lines back, but above it for longer, and no burst lasts that long:
+    // read as lines beside one step, they placed no depth, and the 29
+    // depths of that time were lost. On one PC, two depths beside them were
+    // paired across the set, 1.7 m off.
+    {"two PCs: the sweep's day 1087", [] { return RandomSurveyPlan(1087, SurveyKind::kTwoPcs); }},
+    {"one PC set on 1.4 s, then back 0.47 s 7 s later",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 200, 250);
+       plan.ggaClock.Step(10.5 * h, 1421).Step(10.5 * h + 7 * s, -469);
+       return plan;
+     }},
     // Two PCs: the GGA PC set on 35 s, then on 3.9 s half a second later,
     // 6.6 s before its log ends: those last fixes, off the level before by
     // seconds, are the clock the positions end on.
