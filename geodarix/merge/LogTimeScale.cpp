@@ -1022,8 +1022,15 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   // GGA PC's clock: one left inside a level moves every depth beside a fix
   // by its size. Their fixes' levels are told apart down to half the usual
   // size, which the floors of lasting pieces still hold.
+  // Levels told apart by the floors of lasting pieces may yet lie within a
+  // floor's blur of each other, a few milliseconds, by the floors of all
+  // their lines. Going on through such a step as the stamps do moves a
+  // depth beside a fix by that at most, a centimetre or two at a vessel's
+  // speed; cut there, the fixes beside it would lose their level, and the
+  // depths between them their fixes.
   if (!oneClock && clock.Known()) {
     clock = GgaClock(gga, GgaClock::kLevelMs / 2);
+    clock.DropStepsBelow(GgaClock::kLevelMs / 4);
     readLogs();
   }
   // On one clock, the depths beside a step tell where it falls among the

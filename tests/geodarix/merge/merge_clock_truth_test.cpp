@@ -867,6 +867,13 @@ const Row kRows[] = {
     // its log ends: the clock the positions end on.
     {"two PCs: the sweep's day 16",
      [] { return RandomSurveyPlan(16, SurveyKind::kTwoPcs); }},
+    // Two PCs, fixes at 5 or 10 Hz: lasting pieces of the GGA log whose
+    // floors lie 10 ms apart, where the floors of the whole levels they
+    // make lie within 1 ms: no step. Cut there all the same, the log left
+    // the fixes beside the cut without a level, and 12 or 13 depths lost
+    // their fixes.
+    {"two PCs: the sweep's day 724", [] { return RandomSurveyPlan(724, SurveyKind::kTwoPcs); }},
+    {"two PCs: the sweep's day 1094", [] { return RandomSurveyPlan(1094, SurveyKind::kTwoPcs); }},
     // Two PCs: the GGA PC, 19.7 s slow, set on 19.8 s, and 3.5 s a second
     // later, after the depths; its log ends two fixes after that. Or, 60 s
     // slow, set on 59.8 s, then 2.6 s two fixes later, as the depths end.
