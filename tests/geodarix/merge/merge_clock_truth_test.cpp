@@ -38,6 +38,17 @@ SurveyPlan Survey(double from, double to, double ggaPeriod = 1000, double depthP
 // GGA read 60 ms after the fix with a tail of 25 ms mean, up to 300 ms.
 Latency SlowGga() { return {60, 60, 0, 0, 0, 0, 25, 0.01, 300}; }
 
+// Two PCs, fixes at 10 Hz from 10:00 to 11:00: the GGA PC 40 s slow until
+// synced at `syncAt`, the depths, stamped on time, ending at `depthsEnd`.
+SurveyPlan GgaPcSynced(double syncAt, double depthsEnd) {
+  SurveyPlan plan = Survey(10 * h, 11 * h, 100, 250);
+  plan.twoPcs = true;
+  plan.depthSessions = {{10 * h + 300, depthsEnd}};
+  plan.ggaClock = Clock(-40 * s);
+  plan.ggaClock.SetLevel(syncAt, 0);
+  return plan;
+}
+
 // Both loggers stopping every day: `days` days from `from` to `to` o'clock
 // with a stop for lunch of `lunch` at 12:00.
 SurveyPlan WorkingDays(int days, double from, double to, double lunch, double ggaPeriod, double depthPeriod) {
@@ -894,31 +905,21 @@ const Row kRows[] = {
     // its three fixes tells the set to 14 ms only).
     {"two PCs: the GGA PC set on 0.3 s nine fixes before its log ends",
      [] {
-       SurveyPlan plan = Survey(10 * h, 11 * h, 100, 250);
-       plan.twoPcs = true;
-       plan.depthSessions = {{10 * h + 300, 10 * h + 50 * m}};
-       plan.ggaClock = Clock(-40 * s);
-       plan.ggaClock.SetLevel(10.5 * h, 0).Step(11 * h - 900, 300);
+       SurveyPlan plan = GgaPcSynced(10.5 * h, 10 * h + 50 * m);
+       plan.ggaClock.Step(11 * h - 900, 300);
        return plan;
      }},
     {"two PCs: the GGA PC synced 3 s before its log ends, then set on 0.3 s",
      [] {
-       SurveyPlan plan = Survey(10 * h, 11 * h, 100, 250);
-       plan.twoPcs = true;
-       plan.depthSessions = {{10 * h + 300, 11 * h - 10 * s}};
-       plan.ggaClock = Clock(-40 * s);
-       plan.ggaClock.SetLevel(11 * h - 3 * s, 0).Step(11 * h - 900, 300);
+       SurveyPlan plan = GgaPcSynced(11 * h - 3 * s, 11 * h - 10 * s);
+       plan.ggaClock.Step(11 * h - 900, 300);
        return plan;
      }},
     // The same PC busy instead as its log ends, holding the port 0.9 s: the
     // fixes it read together lie above the level by up to that, a burst.
     {"two PCs: the GGA PC synced 8 s before its log ends, then busy 0.9 s",
      [] {
-       SurveyPlan plan = Survey(10 * h, 11 * h, 100, 250);
-       plan.twoPcs = true;
-       plan.depthSessions = {{10 * h + 300, 11 * h - 15 * s}};
-       plan.ggaClock = Clock(-40 * s);
-       plan.ggaClock.SetLevel(11 * h - 8 * s, 0);
+       SurveyPlan plan = GgaPcSynced(11 * h - 8 * s, 11 * h - 15 * s);
        plan.ggaBusy = {{11 * h - 1000, 900}};
        return plan;
      }},
