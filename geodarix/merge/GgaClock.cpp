@@ -249,6 +249,10 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   const auto together = [&](std::size_t y) {
     return std::fabs(gga.Stamp(o.line[y + 1])->ms - gga.Stamp(o.line[y])->ms) <= kTogetherMs;
   };
+  // Whether pieces [first, end) last no longer than a busy PC holds lines.
+  const auto brief = [&](std::size_t first, std::size_t end) {
+    return o.utc[pieces[end - 1].end - 1] - o.utc[pieces[first].first] <= LogStretches::kJitterMs;
+  };
   // A piece the PC read together: above its levels, a burst.
   const auto heldBack = [&](std::size_t p) {
     for (std::size_t y = pieces[p].first; y + 1 < pieces[p].end; ++y) {
@@ -268,8 +272,7 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     const double above = pieces[p].floor - pieces[before].floor;
     const double below = pieces[after].floor - pieces[p].floor;
     const bool outside = (above > same_ && below < -same_) || (above < -same_ && below > same_);
-    const bool told = pieces[p].end - pieces[p].first >= kLevelLines &&
-                      o.utc[pieces[p].end - 1] - o.utc[pieces[p].first] > LogStretches::kJitterMs &&
+    const bool told = pieces[p].end - pieces[p].first >= kLevelLines && !brief(p, p + 1) &&
                       std::fabs(above) <= LogStretches::kSetBackMs && std::fabs(below) <= LogStretches::kSetBackMs;
     return pieces[p].end - pieces[p].first >= 2 && ((setFor(above) && setFor(below)) || (outside && told)) &&
            !(above > 0 && below < 0 && heldBack(p));
@@ -457,10 +460,6 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // that far that fast, and a busy PC reads what it held together.
   const auto movedAtEnd = [&](std::size_t end, std::size_t before) {
     return pieces[end - 1].floor - pieces[before].floor;
-  };
-  // Whether pieces [first, end) last no longer than a busy PC holds lines.
-  const auto brief = [&](std::size_t first, std::size_t end) {
-    return o.utc[pieces[end - 1].end - 1] - o.utc[pieces[first].first] <= LogStretches::kJitterMs;
   };
   const auto setAtEnd = [&](std::size_t first, std::size_t end, std::size_t before) {
     const double moved = movedAtEnd(end, before);
