@@ -267,12 +267,14 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   // it; a single one may be a stray. So does a floor above both levels (or
   // below both) by less, where enough lines tell it for longer than a busy
   // PC holds lines back: no burst lasts that long, and a slew moves the
-  // floor between the two levels.
+  // floor between the two levels. Below both, a few lines are enough: no
+  // line is read early.
   const auto setApart = [&](std::size_t p, std::size_t before, std::size_t after) {
     const double above = pieces[p].floor - pieces[before].floor;
     const double below = pieces[after].floor - pieces[p].floor;
     const bool outside = (above > same_ && below < -same_) || (above < -same_ && below > same_);
-    const bool told = pieces[p].end - pieces[p].first >= kLevelLines && !brief(p, p + 1) &&
+    const bool low = above < -same_ && below > same_;
+    const bool told = pieces[p].end - pieces[p].first >= (low ? kTailLines : kLevelLines) && !brief(p, p + 1) &&
                       std::fabs(above) <= LogStretches::kSetBackMs && std::fabs(below) <= LogStretches::kSetBackMs;
     return pieces[p].end - pieces[p].first >= 2 && ((setFor(above) && setFor(below)) || (outside && told)) &&
            !(above > 0 && below < 0 && heldBack(p));

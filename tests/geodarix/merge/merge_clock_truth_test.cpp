@@ -792,6 +792,18 @@ const Row kRows[] = {
        plan.ggaClock.Step(10.5 * h, 1421).Step(10.5 * h + 7 * s, -469);
        return plan;
      }},
+    // Two PCs: the GGA PC set back 2.19 s, then on 0.84 s 5.8 s later. The
+    // five fixes between lie below both levels, which no latency does, for
+    // longer than a busy PC holds lines back: too few lines for a floor
+    // above both, enough for one below. Read as lines beside one step, the
+    // nine depths of that time were lost. One PC likewise.
+    {"two PCs: the sweep's day 517", [] { return RandomSurveyPlan(517, SurveyKind::kTwoPcs); }},
+    {"one PC set back 2.2 s, then on 0.84 s 6 s later",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 1000, 250);
+       plan.ggaClock.Step(10.5 * h, -2190).Step(10.5 * h + 6 * s, 840);
+       return plan;
+     }},
     // Two PCs: the GGA PC set on 35 s, then on 3.9 s half a second later,
     // 6.6 s before its log ends: those last fixes, off the level before by
     // seconds, are the clock the positions end on.
