@@ -473,10 +473,12 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           }
           // One clock set on skips the time it is set on by: its stamps on
           // either side of the step lie at least that far apart, whatever the
-          // lines' latency. Two lines nearer together were stamped by another
-          // clock.
+          // lines' latency, and none lies inside the time it skipped. Two
+          // lines nearer together, or one well inside that time, were stamped
+          // by another clock.
           if (by > 0 && !small && first > 0 && first < running.size() &&
-              running[first] - running[first - 1] < by - tolerance) {
+              (running[first] - running[first - 1] < by - tolerance ||
+               (running[first] > latest + stepBlur + tolerance && running[first] < earliest - stepBlur - tolerance))) {
             return std::nullopt;
           }
           split = first;

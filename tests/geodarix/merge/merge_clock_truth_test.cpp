@@ -817,6 +817,19 @@ const Row kRows[] = {
     // off, 2 lost.
     {"two PCs: the GGA PC set on 1.5 s, the depths stamped on through it: the sweep's day 453",
      [] { return RandomSurveyPlan(453, SurveyKind::kTwoPcs); }},
+    // Two PCs, fixes at 10 Hz, depths at 1 Hz: the GGA PC set on 0.92 s.
+    // One clock set on skips that time, and stamps none of its lines there;
+    // a depth stamped inside it was read as the first after the step, and
+    // every depth before was 0.92 s off, 3 m. One PC's depths, which skip
+    // it, still place the step.
+    {"two PCs: the sweep's day 956",
+     [] { return RandomSurveyPlan(956, SurveyKind::kTwoPcs); }},
+    {"one PC set on 0.92 s, fixes at 10 Hz beside depths at 1 Hz",
+     [] {
+       SurveyPlan plan = Survey(12 * h, 12.4 * h, 100, 1000);
+       plan.ggaClock.Step(12.2 * h, 916);
+       return plan;
+     }},
     // Two PCs: the GGA PC set back 29 s, then 3.9 s more 20 s later, 5 s
     // before its log ends. The last 25 fixes begin where the clock was set:
     // no strays of a small set back, but the clock the positions end on. (On
