@@ -401,6 +401,13 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         // larger than a line's latency may jitter is none: a line read late
         // steps by the step and its lateness, the next back by that.
         const auto isPart = [&](std::size_t p) { return std::fabs(part(p)) > LogStretches::kJitterMs; };
+        // Whether the lines' steps at `into` and `out` add up to the step. A
+        // line read late beside a part spoils the sum of the two steps, but
+        // not the floors of the stamps on either side.
+        const auto addUp = [&](std::size_t into, std::size_t out) {
+          return std::fabs(part(into) + part(out) - by) < tolerance ||
+                 FloorMoves(sensorLog, sensorLines, cursor, into, out, running, by, tolerance).has_value();
+        };
         const auto inParts = [&](std::size_t into) {
           const double within = afterAt[k] - beforeAt[k] - by + tolerance;
           // A part may set the clock back: over a moment, a step back is one.
@@ -424,7 +431,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
             }
           }
           const std::size_t out = running.size() - 1;
-          if (out == into || !isPart(out) || std::fabs(part(into) + part(out) - by) >= tolerance ||
+          if (out == into || !isPart(out) || !addUp(into, out) ||
               running[out - 1] - running[into] > within) {
             running.resize(into);
             running.insert(running.end(), walked.begin(), walked.end());
@@ -509,8 +516,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
             for (std::size_t p = std::max<std::size_t>(first, 1); p <= last && p < running.size(); ++p) {
               const double step = running[p] - running[p - 1];
               if (step >= -tolerance) continue;
-              if (previous &&
-                  std::fabs(running[*previous] - running[*previous - 1] + step - 2 * usual - by) < tolerance) {
+              if (previous && addUp(*previous, p)) {
                 split = p;
                 between = *previous;
                 break;

@@ -407,6 +407,17 @@ const Row kRows[] = {
     // read as a second clock: 10,062 records were placed up to 62 m off.
     {"steps either way, a set on and a set back a moment apart: the sweep's day 750",
      [] { return RandomSurveyPlan(750, SurveyKind::kStepsEitherWay); }},
+    // Fixes at 5 Hz, depths at 20 Hz: set back 2.8 s, then on 2.9 s 0.33 s
+    // later, or back 2.7 s, then 2.8 s more 0.14 s later. The depths step by
+    // the parts, but a depth read 0.17 s late beside one made the two steps
+    // add up to something else: the step into the time between the parts,
+    // where the fixes show none, read as a second clock, and all 133,573 or
+    // 172,678 records were refused. The floors of the depths' stamps on
+    // either side of the parts lie as far apart as the fixes' step.
+    {"steps either way, parts a moment apart: the sweep's day 237",
+     [] { return RandomSurveyPlan(237, SurveyKind::kStepsEitherWay); }},
+    {"steps either way, back in two parts: the sweep's day 1157",
+     [] { return RandomSurveyPlan(1157, SurveyKind::kStepsEitherWay); }},
     // Fixes at 1 Hz, depths at 4 Hz: set on 2.0 s, then back 1.6 s 3.6 s
     // later, one fix between: the fixes show one step of 0.44 s. The depths'
     // step into the time between the parts lay nearer the usual step and
