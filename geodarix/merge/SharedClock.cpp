@@ -529,8 +529,9 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           // lines step into the time between the parts by one and out of it
           // by the other, and lie on neither level there. A line's step by
           // one part may lie nearer their sum than the usual step: only a
-          // step by the sum itself rules the parts out.
-          if (!between && !(nearest < tolerance)) {
+          // step by the sum itself rules the parts out, where the sum is
+          // more than a line's latency may jitter by.
+          if (!between && (small || !(nearest < tolerance))) {
             std::size_t into = std::max<std::size_t>(first, 1);
             while (into <= last && into < running.size() && !isPart(into)) ++into;
             if (into <= last && into < running.size() && inParts(into)) continue;

@@ -418,6 +418,15 @@ const Row kRows[] = {
      [] { return RandomSurveyPlan(237, SurveyKind::kStepsEitherWay); }},
     {"steps either way, back in two parts: the sweep's day 1157",
      [] { return RandomSurveyPlan(1157, SurveyKind::kStepsEitherWay); }},
+    // Fixes at 1 Hz, depths at 10 Hz: set back 2.57 s, then on 2.47 s 0.31 s
+    // later: the fixes show one step back of 0.1 s. A depth read together
+    // with the one before it (a busy PC) stepped by about that, and was
+    // taken for the whole step: the depths' step back by the first part,
+    // where the fixes then showed none, read as a second clock, and all
+    // 48,118 records were refused. A sum that small, a line's latency
+    // mimics.
+    {"steps either way, a sum a burst mimics: the sweep's day 705",
+     [] { return RandomSurveyPlan(705, SurveyKind::kStepsEitherWay); }},
     // Fixes at 1 Hz, depths at 4 Hz: set on 2.0 s, then back 1.6 s 3.6 s
     // later, one fix between: the fixes show one step of 0.44 s. The depths'
     // step into the time between the parts lay nearer the usual step and
@@ -1180,9 +1189,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MergeClockTruth, testing::ValuesIn(kRows), [](co
 // for minutes with no level to hold, which no shift by levels places), also
 // one still slewing when the logs end and one whose floor moves in steps of
 // 30 to 90 ms every 15 to 30 s, and
-// 26 steps either way in 1.3 h whose depth stamps the shared clock cannot
-// follow, so that each sensor stretch may follow any chain of its own set
-// backs: past a thousand clocks to choose from, the stretch is named.
+// 31 steps either way in 2 h, among them a set back of 1.69 s and a set on
+// of 1.71 s 0.72 s later, which the fixes at 1 Hz show as one step of 24 ms
+// placed 10 s off where the depths step by the parts: the shared clock
+// cannot follow the depths' stamps, so that each sensor stretch may follow
+// any chain of its own set backs: past a thousand clocks to choose from,
+// the stretch is named.
 TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
   struct Day {
     SurveyKind kind;
@@ -1191,7 +1203,7 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
   };
   for (const Day& day : {Day{SurveyKind::kSlew, 1, "slew"}, Day{SurveyKind::kSlew, 4, "slew under way at the end"},
                          Day{SurveyKind::kSlew, 35, "slew cut into 16 steps"},
-                         Day{SurveyKind::kStepsEitherWay, 705, "steps"}}) {
+                         Day{SurveyKind::kStepsEitherWay, 426, "steps"}}) {
     SCOPED_TRACE(day.name);
     const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(day.seed, day.kind));
     const MergedSoundings merged = MergeSurvey(logs);
