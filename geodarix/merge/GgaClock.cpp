@@ -272,8 +272,8 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   const auto setApart = [&](std::size_t p, std::size_t before, std::size_t after) {
     const double above = pieces[p].floor - pieces[before].floor;
     const double below = pieces[after].floor - pieces[p].floor;
-    const bool outside = (above > same_ && below < -same_) || (above < -same_ && below > same_);
     const bool low = above < -same_ && below > same_;
+    const bool outside = low || (above > same_ && below < -same_);
     const bool told = pieces[p].end - pieces[p].first >= (low ? kTailLines : kLevelLines) && !brief(p, p + 1) &&
                       std::fabs(above) <= LogStretches::kSetBackMs && std::fabs(below) <= LogStretches::kSetBackMs;
     return pieces[p].end - pieces[p].first >= 2 && ((setFor(above) && setFor(below)) || (outside && told)) &&

@@ -37,8 +37,8 @@
 //    one off both by seconds, more than a busy PC holds lines back and less
 //    than a stamp garbled by hours, or above both (or below both) by more
 //    than Same() for longer than a busy PC holds lines back, on ten lines
-//    or more (the later may be such a piece too: a clock set again within
-//    seconds), or off the pieces of two lines or more
+//    or more (three below both) (the later may be such a piece too: a clock
+//    set again within seconds), or off the pieces of two lines or more
 //    on either side by seconds (set on, back and on again, where one piece
 //    lies near a level), and one off the last level so after it,
 //    but for fixes above them that the PC read together (a busy PC's burst).

@@ -23,8 +23,9 @@
 // usual step (of several, the nearest: the clock's next step may show there
 // too). A step in two parts a moment apart (set back twice, or set on and
 // back either way), which the fixes show as one, is where the sensor's
-// stamps step by parts that add up to it; the lines between have neither
-// clock. Where the sensor log has a gap there instead, or no line at all,
+// stamps step by parts that add up to it (or whose floors on either side
+// lie as far apart, where a line read late spoils the sum); the lines
+// between have neither clock. Where the sensor log has a gap there instead, or no line at all,
 // the step falls into it; a set back in a stop shorter than itself falls
 // where the sensor's stamps step back, since one clock's stamps step back
 // nowhere else.
