@@ -272,7 +272,7 @@ void TFNav::BindCommands() {
   // focus) and the status bar's clicks.
   qApp->installEventFilter(this);
 
-  Screenshots = std::make_unique<ScreenshotWriter>(this);
+  Screenshots = std::make_unique<ScreenshotWriter>();
   Screenshots->OnWritten = [this](const ScreenshotWriter::Result& result) {
     ScreenshotWritten(result.path, result.written);
   };

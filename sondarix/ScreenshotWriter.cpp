@@ -2,12 +2,10 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QMetaObject>
-#include <QObject>
 
 #include "platform/TextFiles.h"
 
-ScreenshotWriter::ScreenshotWriter(QObject* context) : context_(context), worker_([this] { Run(); }) {}
+ScreenshotWriter::ScreenshotWriter() : resultsWake_([this] { DeliverWritten(); }), worker_([this] { Run(); }) {}
 
 ScreenshotWriter::~ScreenshotWriter() {
   {
@@ -55,11 +53,9 @@ void ScreenshotWriter::Run() {
     const std::string bytes = EncodePng(job.picture.convertToFormat(QImage::Format_RGB888));
     Result result{job.path, !bytes.empty() && WriteFileAtomic(job.path, bytes)};
     lock.lock();
-    // The result goes over under the writer's own lock; the queued call only
-    // wakes the window thread and carries nothing built here, as Qt hands its
-    // posted events over under a lock the thread sanitizer cannot see.
+    // The result goes over under the writer's own lock; the wake-up carries nothing.
     written_.push_back(std::move(result));
-    QMetaObject::invokeMethod(context_, [this] { DeliverWritten(); }, Qt::QueuedConnection);
+    resultsWake_.Post();
     busy_ = false;
     if (jobs_.empty()) idle_.notify_all();
   }

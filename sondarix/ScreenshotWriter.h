@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-class QObject;
+#include "platform/ThreadWake.h"
 
 class ScreenshotWriter {
  public:
@@ -18,9 +18,9 @@ class ScreenshotWriter {
     std::string path;
     bool written = false;
   };
-  // OnWritten runs on the thread of `context` (the window thread), never
-  // after the context is gone.
-  explicit ScreenshotWriter(QObject* context);
+  // OnWritten runs on the thread that constructs the writer (the window
+  // thread), never after the writer is gone.
+  ScreenshotWriter();
   // Writes what is queued, then stops the worker.
   ~ScreenshotWriter();
   ScreenshotWriter(const ScreenshotWriter&) = delete;
@@ -45,7 +45,7 @@ class ScreenshotWriter {
   // On the window thread: tells OnWritten of every result the worker has made.
   void DeliverWritten();
 
-  QObject* context_;
+  ThreadWake resultsWake_;  // declared before the worker, which posts to it
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;

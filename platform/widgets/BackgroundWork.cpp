@@ -8,11 +8,11 @@
 
 BackgroundWork::BackgroundWork(std::unique_ptr<ProgressDisplay> display) : display_(std::move(display)) {
   poll_.setInterval(100);
-  QObject::connect(&poll_, &QTimer::timeout, &receiver_, [this] { display_->Update(*progress_); });
+  QObject::connect(&poll_, &QTimer::timeout, &workEnded_, [this] { display_->Update(*progress_); });
   slices_.setInterval(0);
   // Named, so a test can hold the window thread at a slice.
   slices_.setObjectName(QStringLiteral("windowSlices"));
-  QObject::connect(&slices_, &QTimer::timeout, &receiver_, [this] { NextSlice(); });
+  QObject::connect(&slices_, &QTimer::timeout, &workEnded_, [this] { NextSlice(); });
 }
 
 BackgroundWork::~BackgroundWork() {
@@ -41,13 +41,16 @@ void BackgroundWork::Start(const QString& stage, int permille, Work work, Finish
     } catch (...) {
       failure = std::current_exception();
     }
-    // The last thing the worker does: the window thread takes over from here.
-    QMetaObject::invokeMethod(&receiver_, [this, failure] { WorkEnded(failure); }, Qt::QueuedConnection);
+    // The last thing the worker does: the window thread takes over from
+    // here, and reads the failure only after joining the worker.
+    failure_ = failure;
+    workEnded_.Post();
   });
 }
 
-void BackgroundWork::WorkEnded(std::exception_ptr failure) {
+void BackgroundWork::WorkEnded() {
   worker_.join();
+  const std::exception_ptr failure = std::exchange(failure_, nullptr);
   if (windowSlice_ && !failure) {
     slices_.start();
     return;

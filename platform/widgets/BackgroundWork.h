@@ -4,7 +4,6 @@
 // ports are read, the windows repaint, and the window's progress display
 // says what is being done. The work gets only what it was handed and its
 // WorkProgress; it never touches a widget.
-#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <exception>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/ThreadWake.h"
 #include "platform/widgets/ProgressDisplay.h"
 #include "platform/widgets/WorkProgress.h"
 
@@ -63,7 +63,7 @@ class BackgroundWork {
   bool Running() const { return running_; }
 
  private:
-  void WorkEnded(std::exception_ptr failure);
+  void WorkEnded();
   void NextSlice();
   void End(std::exception_ptr failure);
 
@@ -75,9 +75,10 @@ class BackgroundWork {
   QTimer poll_;    // the display's pace
   QTimer slices_;  // zero interval: one slice per turn of the event loop
   std::thread worker_;
+  std::exception_ptr failure_;  // written by the worker, read once it is joined
   // Takes the worker's hand-back on the window thread; the hand-back dies
   // with it when the runner goes first.
-  QObject receiver_;
+  ThreadWake workEnded_{[this] { WorkEnded(); }};
 };
 
 // Runs work(progress) on a worker thread and returns when it has finished,

@@ -20,6 +20,7 @@
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
 #include "platform/TextFiles.h"
+#include "platform/ThreadWake.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ReadableColors.h"
 #include "platform/widgets/TabStops.h"
@@ -50,22 +51,19 @@ std::string S(const QString& text) { return text.toStdString(); }
 // The client's calls and reconnect timer on this window's event loop.
 class WindowEventLoop : public NtripEventLoop {
  public:
-  explicit WindowEventLoop(TfrmNTRIPSettings* window) : window_(window) {
+  explicit WindowEventLoop(TfrmNTRIPSettings* window)
+      : wake_([window] { if (window->Client) window->Client->ProcessCalls(); }) {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, window, [window] {
       if (window->Client) window->Client->ReconnectTimer();
     });
   }
-  void Wake() override {
-    QMetaObject::invokeMethod(
-        window_, [window = window_] { if (window->Client) window->Client->ProcessCalls(); },
-        Qt::QueuedConnection);
-  }
+  void Wake() override { wake_.Post(); }
   void StartReconnectTimer(int milliseconds) override { timer_.start(milliseconds); }
   void StopReconnectTimer() override { timer_.stop(); }
 
  private:
-  TfrmNTRIPSettings* window_;
+  ThreadWake wake_;
   QTimer timer_;
 };
 

@@ -31,13 +31,12 @@ TEST(ScreenshotWriter, EachResultIsToldOnTheWindowThreadInOrder) {
       {base + "/third.png", true},
       {base + "/fourth.png", true},
   };
-  QObject context;
   std::vector<ScreenshotWriter::Result> told;
   bool offTheWindowThread = false;
   {
-    ScreenshotWriter writer(&context);
+    ScreenshotWriter writer;
     writer.OnWritten = [&](const ScreenshotWriter::Result& result) {
-      offTheWindowThread |= QThread::currentThread() != context.thread();
+      offTheWindowThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
       told.push_back(result);
     };
     // Twice over. The window thread stays busy taking events, as it is in a
