@@ -339,6 +339,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // put it a line or two off.
       const bool small = std::fabs(by) < 2 * tolerance;
       std::optional<std::size_t> between;  // the first line after a set back's first part
+      std::optional<std::size_t> shown;    // the line whose step from the last shows the clock's best
       // Whether the fixes' dates, where both logs carry them, step across
       // steps [from, to] as the offsets read them from times of day, within
       // half a day. A run garbled more than half a day back reads as one set
@@ -503,7 +504,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
             const double off = std::fabs(step - by - usual);
             if (shows(step) && off < nearest) {
               nearest = off;
-              split = p;
+              split = shown = p;
             }
             if (!gap && step > usual + LogStretches::kJitterMs) gap = p;
             if (!stepsBack && by < 0 && step < -LogStretches::kJitterMs && step - by > usual) stepsBack = p;
@@ -542,6 +543,27 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           }
         }
         unsure = between ? *between : split ? *split : first;
+        // A line read late right after the step steps by part of it and
+        // the next line by the rest, as one read late right before it does:
+        // both steps lean the step's way by more than the tolerance, and add
+        // up to it. The stamps tell that line's side no more than its
+        // latency does, and it takes no place.
+        if (pass == 0 && split && shown == split && !between) {
+          const auto stepInto = [&](std::size_t p) { return running[p] - running[p - 1]; };
+          const auto leans = [&](std::size_t p) {
+            return (by > 0 ? stepInto(p) - usual : usual - stepInto(p)) > tolerance;
+          };
+          const auto eitherSide = [&](std::size_t p) {
+            return p >= std::max<std::size_t>(first, 1) && p + 1 < running.size() && leans(p) && leans(p + 1) &&
+                   std::fabs(stepInto(p) + stepInto(p + 1) - 2 * usual - by) < tolerance;
+          };
+          if (*split > 0 && eitherSide(*split - 1)) {
+            unsure = *split - 1;
+          } else if (*split + 1 <= last && eitherSide(*split)) {
+            unsure = *split;
+            split = *split + 1;
+          }
+        }
         if (pass == 0) {
           firstSeen = first;
           lastSeen = last;

@@ -253,6 +253,12 @@ const Row kRows[] = {
     // the stamps went back: its new time tells nothing of where the log was.
     {"hourly service: a busy PC 2 min before a set back of 3.8 s: the sweep's day 193",
      [] { return RandomSurveyPlan(193, SurveyKind::kHourlySync); }},
+    // An hourly service setting the clock back 293 ms, depths at 2 Hz. The
+    // depth after the step was read 0.2 s late: the depths' stamps step 88
+    // ms short into it and 207 ms short out of it, which the next depth's
+    // step alone seemed to show, and it was paired 0.3 s early, 0.7 m off.
+    {"hourly service: a depth read late right after a set back: the sweep's day 512",
+     [] { return RandomSurveyPlan(512, SurveyKind::kHourlySync); }},
     // Drawn days of the sweep. A 10 min time service against a drift of 80
     // ppm: steps of -48 ms, a sawtooth whose slope is the drift, with busy
     // bursts, one of them just after a step.
