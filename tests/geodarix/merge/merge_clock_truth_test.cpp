@@ -257,7 +257,7 @@ const Row kRows[] = {
     // depth after the step was read 0.2 s late: the depths' stamps step 88
     // ms short into it and 207 ms short out of it, which the next depth's
     // step alone seemed to show, and it was paired 0.3 s early, 0.7 m off.
-    {"hourly service: a depth read late right after a set back: the sweep's day 512",
+    {"a depth read late after a set back: the sweep's day 512",
      [] { return RandomSurveyPlan(512, SurveyKind::kHourlySync); }},
     // Drawn days of the sweep. A 10 min time service against a drift of 80
     // ppm: steps of -48 ms, a sawtooth whose slope is the drift, with busy
@@ -284,6 +284,15 @@ const Row kRows[] = {
     // the small steps summed, 0.74 m off; the depths' floor tells them.
     {"a 10 min time service: the sweep's day 80",
      [] { return RandomSurveyPlan(80, SurveyKind::kTenMinuteSync); }},
+    // Steps of -25 and -30 ms, fixes at 5 Hz, depths at 20 Hz. Nothing in
+    // the depths places the first, and both are gone through as stamped: a
+    // depth between two fixes on either side of a step lies off by it, 5 cm.
+    // Going through only the step that nothing places, the others placed by
+    // the depths' floor, mends this day, but loses depths beside steps that
+    // floor places by a band of lines wider than the fixes' interval on
+    // other days.
+    {"10 min service, a step no depth shows: the sweep's day 1009",
+     [] { return RandomSurveyPlan(1009, SurveyKind::kTenMinuteSync); }, kStillWrong},
     // The clock set on 0.77 s at 10:10, then a 10 min service stepping it
     // on 6 to 15 ms, fixes at 5 Hz, depths at 2 Hz. The service's steps,
     // under the latency's spread, are gone through as stamped; the level
