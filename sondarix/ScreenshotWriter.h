@@ -30,7 +30,7 @@ class ScreenshotWriter {
 
   void Write(QImage picture, std::string path);
   // Blocks until every queued picture is written (its OnWritten is then queued
-  // on the context's thread).
+  // on the window thread).
   void WaitIdle();
 
   // The PNG bytes at compression level 9; empty when the picture cannot be encoded.
