@@ -544,10 +544,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         }
         unsure = between ? *between : split ? *split : first;
         // A line read late right after the step steps by part of it and
-        // the next line by the rest, as one read late right before it does:
-        // both steps lean the step's way by more than the tolerance, and add
-        // up to it. The stamps tell that line's side no more than its
-        // latency does, and it takes no place.
+        // the next line by the rest; so does a line before the step whose
+        // neighbours were both read late. Both steps lean the step's way by
+        // more than the tolerance and add up to it, and the stamps tell that
+        // line's side no better than the lines' latency: it takes no place.
         if (pass == 0 && split && shown == split && !between) {
           const auto stepInto = [&](std::size_t p) { return running[p] - running[p - 1]; };
           const auto leans = [&](std::size_t p) {

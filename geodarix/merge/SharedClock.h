@@ -22,8 +22,9 @@
 // the next that lies nearer to the usual step plus the clock's than to the
 // usual step (of several, the nearest: the clock's next step may show there
 // too). A line whose steps from the last and to the next both lean the
-// clock's step's way and add up to it was read late beside the step, on
-// either side, and takes no place. A step in two parts a moment apart (set back twice, or set on and
+// clock's step's way and add up to it lies on either side (read late after
+// the step, or before it with both its neighbours read late), and takes no
+// place. A step in two parts a moment apart (set back twice, or set on and
 // back either way), which the fixes show as one, is where the sensor's
 // stamps step by parts that add up to it (or whose floors on either side
 // lie as far apart, where a line read late spoils the sum); the lines
