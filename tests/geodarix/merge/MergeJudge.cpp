@@ -203,6 +203,16 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
       return std::abs(read - step.at) <= reach;
     });
   };
+  // On one PC's clock, a depth between the last fix read before a step and
+  // the first read after it may lie on either side of the step, and the
+  // merge pairs it with neither fix. Those two fixes lie further apart than
+  // the GGA period where the latency spaces them, so the reach above falls
+  // short of them.
+  const auto acrossStep = [&](std::size_t j) {
+    return !logs.twoPcs && std::any_of(logs.steps.begin(), logs.steps.end(), [&](const ClockStep& step) {
+      return logs.ggaTruth[j].read < step.at && step.at <= logs.ggaTruth[j + 1].read;
+    });
+  };
   // Fixes read late right beside a step, more than 50 ms beyond the quickest
   // fix and far enough to reach the other level's floor: their offsets lie
   // above both levels, so no reading of the logs tells which side of the
@@ -299,7 +309,7 @@ MergeVerdict JudgeMerge(const SurveyLogs& logs, const MergedSoundings& merged, R
       const bool fixGarbled = logs.ggaTruth[want->gga].garbled || logs.ggaTruth[want->gga + 1].garbled;
       const bool fixUnsure = unsureFix[want->gga] || unsureFix[want->gga + 1];
       if (own.garbled || fixGarbled || fixUnsure || readWithFix(s, want->gga) || atLimit(want->gga) ||
-          inStepWindow(own.read)) {
+          inStepWindow(own.read) || acrossStep(want->gga)) {
         ++verdict.lostAllowed;
       } else {
         ++verdict.lost;

@@ -35,9 +35,13 @@
 // garbled stamp, or its true read time lies in the ambiguous window of a
 // clock step: within one GGA interval of the step, plus the step's size for
 // a set back (the stamps after it repeat those before it), counting at most
-// a minute of that; or one of the two GGA lines was read right beside a
-// step, more than 50 ms after the quickest fix and late enough to lie above
-// the other level's floor (on either side of the step, as its offset tells).
+// a minute of that; or, on one PC's clock, the reference's two GGA lines
+// were read on either side of a step (the merge pairs no depth across a
+// step of the clock both logs share, and the latency may space those two
+// further apart than one GGA interval); or one of the two GGA lines was
+// read right beside a step, more than 50 ms after the quickest fix and late
+// enough to lie above the other level's floor (on either side of the step,
+// as its offset tells).
 // A depth between two fixes as far apart as the pairing's limit, to 2 ms,
 // may be missing, or paired where the reference gives no record: stamps are
 // whole milliseconds, rounded apart. So may a depth stamped within 2 ms of

@@ -241,6 +241,7 @@ SurveyLogs WriteSurveyLogs(const SurveyPlan& plan) {
   }
 
   logs.steps = plan.ggaClock.Steps();
+  logs.twoPcs = plan.twoPcs;
   if (plan.twoPcs) {
     const std::vector<ClockStep> more = plan.depthClock.Steps();
     logs.steps.insert(logs.steps.end(), more.begin(), more.end());

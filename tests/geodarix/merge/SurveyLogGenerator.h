@@ -133,6 +133,7 @@ struct SurveyLogs {
   double ggaPeriod = 1000;
   // The clock steps that touch the pairing, from both clocks (true time, size).
   std::vector<ClockStep> steps;
+  bool twoPcs = false;  // each log stamped by a clock of its own
   std::size_t Bytes() const;
 };
 

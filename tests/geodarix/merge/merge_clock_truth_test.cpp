@@ -403,6 +403,13 @@ const Row kRows[] = {
     // the step stopped on neither reading.
     {"steps either way, a set on beside a fix read late: the sweep's day 952",
      [] { return RandomSurveyPlan(952, SurveyKind::kStepsEitherWay); }},
+    // A set on of 2.2 s at 11:06:40 among fixes at 10 Hz, the two around it
+    // read 105 ms apart. A depth read 4 ms after the last fix before it lies
+    // between those two fixes, on either side of the step as far as the
+    // logs tell, and has no record: a loss beside the step, though read
+    // more than a GGA period before it.
+    {"steps either way, a depth by a set on: the sweep's day 20",
+     [] { return RandomSurveyPlan(20, SurveyKind::kStepsEitherWay); }},
     // A set on in two parts, 2.3 s and 2.8 s, 0.6 s apart with no fix
     // between: the fixes show one step of 5.1 s, and the depths at 5 Hz
     // between the parts are stamped inside the gap one clock set on by that
