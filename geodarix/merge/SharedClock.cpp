@@ -373,9 +373,16 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         return std::nullopt;
       }();
       const bool awayAndBack = backAt.has_value();
+      // Lines stamped in the same millisecond were read together (a busy
+      // PC reads the lines it held back at once), and no clock step lies
+      // between them: the later would be stamped the step away. Unless the
+      // clock was set back by about the usual step: then two lines read one
+      // after the other on either side of it are stamped alike too.
+      const bool together = std::fabs(usual + by) >= tolerance;
       // Whether a line's step lies nearer the usual step plus the clock's
       // than the usual step, by more than the clock's tolerance.
       const auto shows = [&](double step) {
+        if (together && std::fabs(step) < 1) return false;
         return std::fabs(step - by - usual) - std::fabs(step - usual) < -tolerance;
       };
       for (int pass = 0; pass < 2 && !split; ++pass) {
@@ -718,6 +725,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         found.gga.insert(found.gga.end(), steps.begin() + static_cast<std::ptrdiff_t>(k), steps.end());
         break;
       }
+      // Lines read together lie on one side of the step, the side the first
+      // of them after it tells.
+      while (together && *split > 0 && std::fabs(running[*split] - running[*split - 1]) < 1) --*split;
+      unsure = std::min(unsure, *split);
       found.gga.push_back(unsure == 0 ? steps[k]
                                       : GgaSidesBySensor(steps[k], by, ggaLines, ggaRunning, running[unsure - 1] - begin,
                                                          running[*split] - begin));

@@ -21,7 +21,10 @@
 // step is where the sensor's own stamps show it: the step from one line to
 // the next that lies nearer to the usual step plus the clock's than to the
 // usual step (of several, the nearest: the clock's next step may show there
-// too). A line whose steps from the last and to the next both lean the
+// too). Lines stamped in the same millisecond were read together, and lie
+// on one side of the step (unless it set the clock back by about the usual
+// step, when two lines read one after the other across it are stamped
+// alike too). A line whose steps from the last and to the next both lean the
 // clock's step's way and add up to it lies on either side (read late after
 // the step, or before it with both its neighbours read late), and takes no
 // place. A step in two parts a moment apart (set back twice, or set on and

@@ -259,6 +259,18 @@ const Row kRows[] = {
     // step alone seemed to show, and it was paired 0.3 s early, 0.7 m off.
     {"a depth read late after a set back: the sweep's day 512",
      [] { return RandomSurveyPlan(512, SurveyKind::kHourlySync); }},
+    // Depths read together right after an hourly set back (a busy PC reads
+    // the lines it held back at once, stamped in one millisecond). Day 1022:
+    // set back 344 ms, depths at 5 Hz, two read 0.48 s after the one before;
+    // the step of 0 ms between them lies nearer the cadence less the set
+    // back than the cadence, and the first was taken for one read before the
+    // step: 1.25 m off. Day 486: set back 201 ms, depths at 20 Hz, six read
+    // together; the floor of the depths' stamps put the step among them, two
+    // before it: 0.79 m off.
+    {"depths read together after a set back: the sweep's day 1022",
+     [] { return RandomSurveyPlan(1022, SurveyKind::kHourlySync); }},
+    {"depths read together after a set back: the sweep's day 486",
+     [] { return RandomSurveyPlan(486, SurveyKind::kHourlySync); }},
     // Drawn days of the sweep. A 10 min time service against a drift of 80
     // ppm: steps of -48 ms, a sawtooth whose slope is the drift, with busy
     // bursts, one of them just after a step.
