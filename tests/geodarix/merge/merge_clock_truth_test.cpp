@@ -415,8 +415,8 @@ const Row kRows[] = {
     // the step stopped on neither reading.
     {"steps either way, a set on beside a fix read late: the sweep's day 952",
      [] { return RandomSurveyPlan(952, SurveyKind::kStepsEitherWay); }},
-    // A set on of 2.2 s at 11:06:40 among fixes at 10 Hz, the two around it
-    // read 105 ms apart. A depth read 4 ms after the last fix before it lies
+    // A set on of 2.2 s among fixes at 10 Hz, the two around it read 105 ms
+    // apart. A depth read 4 ms after the last fix before it lies
     // between those two fixes, on either side of the step as far as the
     // logs tell, and has no record: a loss beside the step, though read
     // more than a GGA period before it.
