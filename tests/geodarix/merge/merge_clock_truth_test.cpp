@@ -271,6 +271,12 @@ const Row kRows[] = {
      [] { return RandomSurveyPlan(1022, SurveyKind::kHourlySync); }},
     {"depths read together after a set back: the sweep's day 486",
      [] { return RandomSurveyPlan(486, SurveyKind::kHourlySync); }},
+    // Their neighbour: day 536, set back 236 ms among depths every 250 ms.
+    // Two depths read 237 ms apart, one on either side of the step, are both
+    // stamped 21:00:00.155: taken for lines read together, the first of them
+    // would lie on the wrong side of the step, 0.59 m off.
+    {"depths stamped alike across a set back: the sweep's day 536",
+     [] { return RandomSurveyPlan(536, SurveyKind::kHourlySync); }},
     // Drawn days of the sweep. A 10 min time service against a drift of 80
     // ppm: steps of -48 ms, a sawtooth whose slope is the drift, with busy
     // bursts, one of them just after a step.
