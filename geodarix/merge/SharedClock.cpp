@@ -556,13 +556,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
         // more than the tolerance and add up to it, and the stamps tell that
         // line's side no better than the lines' latency: it takes no place.
         if (pass == 0 && split && shown == split && !between) {
-          const auto stepInto = [&](std::size_t p) { return running[p] - running[p - 1]; };
-          const auto leans = [&](std::size_t p) {
-            return (by > 0 ? stepInto(p) - usual : usual - stepInto(p)) > tolerance;
-          };
+          const auto leans = [&](std::size_t p) { return (by > 0 ? part(p) : -part(p)) > tolerance; };
           const auto eitherSide = [&](std::size_t p) {
             return p >= std::max<std::size_t>(first, 1) && p + 1 < running.size() && leans(p) && leans(p + 1) &&
-                   std::fabs(stepInto(p) + stepInto(p + 1) - 2 * usual - by) < tolerance;
+                   std::fabs(part(p) + part(p + 1) - by) < tolerance;
           };
           if (*split > 0 && eitherSide(*split - 1)) {
             unsure = *split - 1;
