@@ -970,6 +970,16 @@ const Row kRows[] = {
     // their fixes.
     {"two PCs: the sweep's day 724", [] { return RandomSurveyPlan(724, SurveyKind::kTwoPcs); }},
     {"two PCs: the sweep's day 1094", [] { return RandomSurveyPlan(1094, SurveyKind::kTwoPcs); }},
+    // Two PCs: the GGA PC set back 39.4 s, then 0.78 s, its clock not
+    // drifting. The minute's block of fixes that holds the first set ends on
+    // a few fixes of the later level, whose floor lies 15 ms above that
+    // level's, and the slope from it to the next block reads as a drift of
+    // -33 ppm: the depths of the first level lie 18 ms off, up to 0.6 m.
+    // Beginning the blocks again at each step mends this day, but on short
+    // logs at 1 Hz, and beside small steps a 10 min service makes, the rate
+    // it reads instead puts other days wrong.
+    {"two PCs: a block of fixes across a set: the sweep's day 283",
+     [] { return RandomSurveyPlan(283, SurveyKind::kTwoPcs); }, kStillWrong},
     // Two PCs: the GGA PC, 19.7 s slow, set on 19.8 s, and 3.5 s a second
     // later, after the depths; its log ends two fixes after that. Or, 60 s
     // slow, set on 59.8 s, then 2.6 s two fixes later, as the depths end.
