@@ -379,10 +379,11 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // clock was set back by about the usual step: then two lines read one
       // after the other on either side of it are stamped alike too.
       const bool together = std::fabs(usual + by) >= tolerance;
+      const auto oneMillisecond = [](double step) { return std::fabs(step) < 1; };
       // Whether a line's step lies nearer the usual step plus the clock's
       // than the usual step, by more than the clock's tolerance.
       const auto shows = [&](double step) {
-        if (together && std::fabs(step) < 1) return false;
+        if (together && oneMillisecond(step)) return false;
         return std::fabs(step - by - usual) - std::fabs(step - usual) < -tolerance;
       };
       for (int pass = 0; pass < 2 && !split; ++pass) {
@@ -724,7 +725,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       }
       // Lines read together lie on one side of the step, the side the first
       // of them after it tells.
-      while (together && *split > 0 && std::fabs(running[*split] - running[*split - 1]) < 1) --*split;
+      while (together && *split > 0 && oneMillisecond(running[*split] - running[*split - 1])) --*split;
       unsure = std::min(unsure, *split);
       found.gga.push_back(unsure == 0 ? steps[k]
                                       : GgaSidesBySensor(steps[k], by, ggaLines, ggaRunning, running[unsure - 1] - begin,
