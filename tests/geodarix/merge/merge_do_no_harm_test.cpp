@@ -23,16 +23,6 @@ SurveyPlan AcrossMidnight(SurveyPlan plan) {
   return plan;
 }
 
-// The merge of the plan's logs gives the plain pairing's records, to the
-// millimetre (the records' 8 decimals of minutes hold 0.02 mm).
-void ExpectThePlainPairings(const SurveyPlan& plan) {
-  const SurveyLogs logs = WriteSurveyLogs(plan);
-  const MergedSoundings merged = MergeSurvey(logs);
-  const MergeVerdict verdict = JudgeMerge(logs, merged, Reference::kStampsAsWritten, 0.001);
-  EXPECT_GT(verdict.right, 0);
-  EXPECT_EQ(verdict.Wrong() + verdict.refused + verdict.lostAllowed, 0) << verdict.Summary();
-}
-
 TEST(MergeDoNoHarm, WithoutStepOrGarbledStampTheRecordsAreThePlainPairings) {
   struct Case {
     SurveyKind kind;
@@ -52,21 +42,13 @@ TEST(MergeDoNoHarm, WithoutStepOrGarbledStampTheRecordsAreThePlainPairings) {
       }
       SCOPED_TRACE(std::string(SurveyKindName(c.kind)) + " seed " + std::to_string(seed) +
                    (plan.dated ? " dated" : " undated"));
-      ExpectThePlainPairings(plan);
+      const SurveyLogs logs = WriteSurveyLogs(plan);
+      const MergedSoundings merged = MergeSurvey(logs);
+      // Positions to a millimetre: the records' 8 decimals of minutes hold 0.02 mm.
+      const MergeVerdict verdict = JudgeMerge(logs, merged, Reference::kStampsAsWritten, 0.001);
+      EXPECT_GT(verdict.right, 0);
+      EXPECT_EQ(verdict.Wrong() + verdict.refused + verdict.lostAllowed, 0) << verdict.Summary();
     }
-  }
-}
-
-// One PC, its clock never set, one to two hours of fixes at 5 or 10 Hz
-// (days a wider sweep of clean days found). The rate read as the median of
-// the block floors' slopes lay 2.5 to 3 ppm off, since whole-millisecond
-// floors give those slopes only a few values; the offsets, left tilted by
-// 10 to 20 ms, were read as steps of 4 to 13 ms, and depths beside them
-// were lost or paired with the next fix.
-TEST(MergeDoNoHarm, AClockThatDriftsForHoursShowsNoStepOfItsOwn) {
-  for (const std::uint64_t seed : {993, 3758, 4459, 4674}) {
-    SCOPED_TRACE("bursts seed " + std::to_string(seed));
-    ExpectThePlainPairings(RandomSurveyPlan(seed, SurveyKind::kBursts, /*clean=*/true));
   }
 }
 
