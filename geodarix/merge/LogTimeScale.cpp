@@ -948,6 +948,22 @@ TimeScaleDoubt SlewedSensorLines(const LogStretches& gga, const GgaClock::Slew& 
   return SensorLinesStamped(from, WrappedTimeOfDay(gga.TimeOfDay(slew.last) - from), sensor);
 }
 
+// Whether every step comes in a pair that rises and, within a minute,
+// falls back to within a quarter of a level of where it rose from: fixes
+// read later than usual for a while and then on time again. No line is read
+// early, so such a spell is latency; a clock set on by a few milliseconds
+// does not come back so near so soon.
+bool SpellsOfLateReads(const LogTable& gga, const std::vector<GgaClock::Step>& steps) {
+  constexpr double kSpellMs = 60000;
+  if (steps.size() % 2 != 0) return false;
+  for (std::size_t k = 0; k < steps.size(); k += 2) {
+    const double rise = steps[k].by, fall = steps[k + 1].by;
+    const double lasting = WrappedTimeOfDay(gga.Utc(steps[k + 1].after) - gga.Utc(steps[k].after));
+    if (rise <= 0 || fall >= 0 || std::fabs(rise + fall) >= GgaClock::kLevelMs / 4 || lasting >= kSpellMs) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long double limit)
@@ -1004,11 +1020,12 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   // smaller one elsewhere. On one PC the depths take it too, and it does no
   // harm; depths on a clock of their own do not, and beside a fix lie off by
   // it. Where the levels told finer show a step whose depths' stamps prove
-  // they stayed, each log has its clock.
+  // they stayed, each log has its clock; spells of late reads, which the
+  // depths' stamps do not take, prove nothing.
   const auto hidden = [](const GgaClock::Step& step) { return std::fabs(step.by) < GgaClock::kLevelMs; };
   if (oneClock && clock.Known() && std::all_of(clock.Steps().begin(), clock.Steps().end(), hidden)) {
     const GgaClock finer(gga, GgaClock::kLevelMs / 2);
-    if (!finer.Steps().empty()) {
+    if (!finer.Steps().empty() && !SpellsOfLateReads(gga, finer.Steps())) {
       std::vector<std::size_t> cuts;
       for (const GgaClock::Step& step : finer.Steps()) cuts.push_back(step.after);
       bool stay = false;

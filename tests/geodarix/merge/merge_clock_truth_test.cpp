@@ -945,6 +945,21 @@ const Row kRows[] = {
        plan.depthClock = Clock(300);
        return plan;
      }},
+    // Two PCs: the GGA PC set on 15 ms, and back as much 20 minutes later
+    // (a time service's bad sample and its mend). Fixes read late for a
+    // while and then on time again come back so, but within a minute: taken
+    // for such a spell, this one put 4,140 depths off their fixes. The clock
+    // moved, and the depths' own stamps did not.
+    {"two PCs: the GGA PC set on 15 ms, and back 20 minutes later",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 11 * h, 200, 100);
+       plan.seed = 2;
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10 * h + 20 * m, 15).Step(10 * h + 40 * m, -15);
+       plan.depthClock = Clock(300);
+       plan.ggaLatency = Latency::Fixed(60);  // the steps' places then show
+       return plan;
+     }},
     // Two PCs: the GGA PC set back 30 s, then 15 ms in a stop of both
     // loggers. A step that small is left inside a level where one PC stamps
     // both logs; here it put the depths before the stop 15 ms off their

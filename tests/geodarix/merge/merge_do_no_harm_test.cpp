@@ -23,6 +23,16 @@ SurveyPlan AcrossMidnight(SurveyPlan plan) {
   return plan;
 }
 
+// The merge of the plan's logs gives the plain pairing's records, to the
+// millimetre (the records' 8 decimals of minutes hold 0.02 mm).
+void ExpectThePlainPairings(const SurveyPlan& plan) {
+  const SurveyLogs logs = WriteSurveyLogs(plan);
+  const MergedSoundings merged = MergeSurvey(logs);
+  const MergeVerdict verdict = JudgeMerge(logs, merged, Reference::kStampsAsWritten, 0.001);
+  EXPECT_GT(verdict.right, 0);
+  EXPECT_EQ(verdict.Wrong() + verdict.refused + verdict.lostAllowed, 0) << verdict.Summary();
+}
+
 TEST(MergeDoNoHarm, WithoutStepOrGarbledStampTheRecordsAreThePlainPairings) {
   struct Case {
     SurveyKind kind;
@@ -42,13 +52,20 @@ TEST(MergeDoNoHarm, WithoutStepOrGarbledStampTheRecordsAreThePlainPairings) {
       }
       SCOPED_TRACE(std::string(SurveyKindName(c.kind)) + " seed " + std::to_string(seed) +
                    (plan.dated ? " dated" : " undated"));
-      const SurveyLogs logs = WriteSurveyLogs(plan);
-      const MergedSoundings merged = MergeSurvey(logs);
-      // Positions to a millimetre: the records' 8 decimals of minutes hold 0.02 mm.
-      const MergeVerdict verdict = JudgeMerge(logs, merged, Reference::kStampsAsWritten, 0.001);
-      EXPECT_GT(verdict.right, 0);
-      EXPECT_EQ(verdict.Wrong() + verdict.refused + verdict.lostAllowed, 0) << verdict.Summary();
+      ExpectThePlainPairings(plan);
     }
+  }
+}
+
+// One PC, its clock never set, fixes at 1 Hz (days a wider sweep of clean
+// days found). For 30 to 38 s the fixes were read about 12 ms later than
+// usual; the levels told finer, looking for a step the depths of a PC of
+// their own would not take, read that spell as two steps, and since the
+// depths' stamps did not take them, gave each log a clock of its own.
+TEST(MergeDoNoHarm, ASpellOfLateFixesIsNoClockOfTheirOwn) {
+  for (const std::uint64_t seed : {2837, 4815}) {
+    SCOPED_TRACE("quiet seed " + std::to_string(seed));
+    ExpectThePlainPairings(RandomSurveyPlan(seed, SurveyKind::kQuiet, /*clean=*/true));
   }
 }
 
