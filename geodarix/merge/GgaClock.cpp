@@ -120,16 +120,33 @@ std::vector<Piece> ChangePoints(const std::vector<double>& x, double spread, dou
 // their median, by their median spread) is a step. The drift is then the
 // median slope between the floors of blocks up to kBlocksApart apart with
 // no step between them, which a step does not spoil however often it comes.
+// Block floors are whole milliseconds, so over a few minutes those slopes
+// take only a few values, 3 ppm and more apart, and their median snaps to
+// one of them. Where the log runs without a stop and the clock never
+// stepped (no block's floor moves from the next one's by half a level
+// beyond the usual move, nor does a line lie above its block's floor by
+// more than a busy PC and the latency's tail hold it back, as the lines of
+// a step inside the log's last block do), no slope is a step's, and the
+// mean of their middle half reads the rate finer: over an hour or two at 5
+// or 10 Hz, the rate the median leaves over tilts the offsets by 10 to 20
+// ms, which the search would read as small steps that no clock made. Logs
+// with stops keep the median: the search cuts the levels at a stop
+// whatever the rate, and on logs of several days a finer rate moved the
+// step read at a stop so that depths beside it were lost.
 double ClockDrift(const Offsets& o) {
   struct Block {
     double utc = 0, floor = 0;
+    double top = 0;  // its highest offset
   };
   std::vector<Block> blocks;
   for (std::size_t i = 0; i < o.offset.size();) {
     std::size_t j = i;
-    double floor = o.offset[i];
-    while (j < o.offset.size() && o.utc[j] - o.utc[i] < kBlockMs) floor = std::min(floor, o.offset[j++]);
-    blocks.push_back(Block{(o.utc[i] + o.utc[j - 1]) / 2, floor});
+    double floor = o.offset[i], top = o.offset[i];
+    for (; j < o.offset.size() && o.utc[j] - o.utc[i] < kBlockMs; ++j) {
+      floor = std::min(floor, o.offset[j]);
+      top = std::max(top, o.offset[j]);
+    }
+    blocks.push_back(Block{(o.utc[i] + o.utc[j - 1]) / 2, floor, top});
     i = j;
   }
   if (blocks.size() < 4) return 0;
@@ -160,7 +177,20 @@ double ClockDrift(const Offsets& o) {
       if (std::fabs(slope) <= GgaClock::kMostDrift) slopes.push_back(slope);
     }
   }
-  return slopes.size() < 3 ? 0 : Median(std::move(slopes));
+  if (slopes.size() < 3) return 0;
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    const bool within = blocks[k].top - blocks[k].floor > 2 * LogStretches::kJitterMs;
+    const bool stop = k + 1 < blocks.size() && !next(k);
+    const bool between = k + 1 < blocks.size() && next(k) &&
+                         std::fabs(blocks[k + 1].floor - blocks[k].floor - usual * (blocks[k + 1].utc - blocks[k].utc)) >
+                             GgaClock::kLevelMs / 2;
+    if (within || stop || between) return Median(std::move(slopes));
+  }
+  std::sort(slopes.begin(), slopes.end());
+  const std::size_t from = slopes.size() / 4, to = slopes.size() - from;
+  double sum = 0;
+  for (std::size_t k = from; k < to; ++k) sum += slopes[k];
+  return sum / static_cast<double>(to - from);
 }
 
 }  // namespace

@@ -57,6 +57,27 @@ TEST(MergeDoNoHarm, WithoutStepOrGarbledStampTheRecordsAreThePlainPairings) {
   }
 }
 
+// One PC, its clock never set, one to two hours of fixes at 5 or 10 Hz
+// (days a wider sweep of clean days found). The rate read as the median of
+// the block floors' slopes lay 2.5 to 3 ppm off, since whole-millisecond
+// floors give those slopes only a few values; the offsets, left tilted by
+// 10 to 20 ms, were read as steps of 4 to 13 ms, and depths beside them
+// were lost or paired with the next fix.
+TEST(MergeDoNoHarm, AClockThatDriftsForHoursShowsNoStepOfItsOwn) {
+  for (const std::uint64_t seed : {993, 3758, 4459, 4674}) {
+    SCOPED_TRACE("bursts seed " + std::to_string(seed));
+    ExpectThePlainPairings(RandomSurveyPlan(seed, SurveyKind::kBursts, /*clean=*/true));
+  }
+}
+
+// One PC over several days with stops, its clock never set (a day a wider
+// sweep of clean days found). The rate read finer, as the mean of the
+// slopes' middle half, moved the step the search reads at a stop, and two
+// depths beside it were lost: logs with stops keep the median.
+TEST(MergeDoNoHarm, DaysWithStopsShowNoStepOfTheirOwn) {
+  ExpectThePlainPairings(RandomSurveyPlan(201, SurveyKind::kDays, /*clean=*/true));
+}
+
 // One PC, its clock never set, fixes at 1 Hz (days a wider sweep of clean
 // days found). For 30 to 38 s the fixes were read about 12 ms later than
 // usual; the levels told finer, looking for a step the depths of a PC of
