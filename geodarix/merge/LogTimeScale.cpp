@@ -948,18 +948,37 @@ TimeScaleDoubt SlewedSensorLines(const LogStretches& gga, const GgaClock::Slew& 
   return SensorLinesStamped(from, WrappedTimeOfDay(gga.TimeOfDay(slew.last) - from), sensor);
 }
 
+// Whether the GGA lines `from` to `to` span less than a minute of their
+// sentences' time, which a survey of several days may wrap.
+bool WithinAMinute(const LogTable& gga, std::size_t from, std::size_t to) {
+  constexpr double kMinuteMs = 60000;
+  double span = 0;
+  std::optional<std::size_t> before;
+  for (std::size_t i = from; i <= to && span < kMinuteMs; ++i) {
+    if (gga.UtcRead(i) != SentenceTime::kRead) continue;
+    if (before) span += std::fabs(WrappedTimeOfDay(gga.Utc(i) - gga.Utc(*before)));
+    before = i;
+  }
+  return span < kMinuteMs;
+}
+
 // Whether every step comes in a pair that rises and, within a minute,
 // falls back to within a quarter of a level of where it rose from: fixes
 // read later than usual for a while and then on time again. No line is read
 // early, so such a spell is latency; a clock set on by a few milliseconds
-// does not come back so near so soon.
+// does not come back so near so soon. A log that begins in such a spell
+// shows only its fall, and one that ends in it only its rise.
 bool SpellsOfLateReads(const LogTable& gga, const std::vector<GgaClock::Step>& steps) {
-  constexpr double kSpellMs = 60000;
-  if (steps.size() % 2 != 0) return false;
-  for (std::size_t k = 0; k < steps.size(); k += 2) {
+  std::size_t k = 0, end = steps.size();
+  if (k < end && steps[k].by < 0 && WithinAMinute(gga, 0, steps[k].after)) ++k;
+  if (k < end && steps[end - 1].by > 0 && WithinAMinute(gga, steps[end - 1].after, gga.size() - 1)) --end;
+  if ((end - k) % 2 != 0) return false;
+  for (; k < end; k += 2) {
     const double rise = steps[k].by, fall = steps[k + 1].by;
-    const double lasting = WrappedTimeOfDay(gga.Utc(steps[k + 1].after) - gga.Utc(steps[k].after));
-    if (rise <= 0 || fall >= 0 || std::fabs(rise + fall) >= GgaClock::kLevelMs / 4 || lasting >= kSpellMs) return false;
+    if (rise <= 0 || fall >= 0 || std::fabs(rise + fall) >= GgaClock::kLevelMs / 4 ||
+        !WithinAMinute(gga, steps[k].after, steps[k + 1].after)) {
+      return false;
+    }
   }
   return true;
 }

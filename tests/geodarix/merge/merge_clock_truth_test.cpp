@@ -960,6 +960,19 @@ const Row kRows[] = {
        plan.ggaLatency = Latency::Fixed(60);  // the steps' places then show
        return plan;
      }},
+    // Two PCs: the GGA PC set back 15 ms two minutes after its log began. A
+    // log that begins in a spell of late fixes shows only its fall, but
+    // within a minute: taken for one, this step put the depths before it
+    // off their fixes.
+    {"two PCs: the GGA PC set back 15 ms two minutes after its log began",
+     [] {
+       SurveyPlan plan = Survey(10 * h, 10 * h + 20 * m, 200, 100);
+       plan.twoPcs = true;
+       plan.ggaClock.Step(10 * h + 2 * m, -15);
+       plan.depthClock = Clock(300);
+       plan.ggaLatency = Latency::Fixed(60);
+       return plan;
+     }},
     // Two PCs: the GGA PC set back 30 s, then 15 ms in a stop of both
     // loggers. A step that small is left inside a level where one PC stamps
     // both logs; here it put the depths before the stop 15 ms off their

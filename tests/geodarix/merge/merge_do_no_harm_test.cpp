@@ -4,6 +4,8 @@
 // across midnight and over days with stops.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/geodarix/merge/MergeJudge.h"
 #include "tests/geodarix/merge/SurveyLogGenerator.h"
 
@@ -78,15 +80,17 @@ TEST(MergeDoNoHarm, DaysWithStopsShowNoStepOfTheirOwn) {
   ExpectThePlainPairings(RandomSurveyPlan(201, SurveyKind::kDays, /*clean=*/true));
 }
 
-// One PC, its clock never set, fixes at 1 Hz (days a wider sweep of clean
-// days found). For 30 to 38 s the fixes were read about 12 ms later than
-// usual; the levels told finer, looking for a step the depths of a PC of
-// their own would not take, read that spell as two steps, and since the
-// depths' stamps did not take them, gave each log a clock of its own.
+// Fixes at 1 Hz, no clock set (days a wider sweep of clean days found).
+// For 25 to 38 s the fixes were read 12 to 16 ms later than usual: in the
+// log, or at its start. The levels told finer, looking for a step the
+// depths of a PC of their own would not take, read that spell as steps,
+// and since the depths' stamps did not take them, gave each log a clock of
+// its own: on one PC, or on two PCs whose clocks never stepped.
 TEST(MergeDoNoHarm, ASpellOfLateFixesIsNoClockOfTheirOwn) {
-  for (const std::uint64_t seed : {2837, 4815}) {
-    SCOPED_TRACE("quiet seed " + std::to_string(seed));
-    ExpectThePlainPairings(RandomSurveyPlan(seed, SurveyKind::kQuiet, /*clean=*/true));
+  for (const auto& [kind, seed] : {std::pair{SurveyKind::kQuiet, 2837}, std::pair{SurveyKind::kQuiet, 4815},
+                                   std::pair{SurveyKind::kTwoPcs, 2959}}) {
+    SCOPED_TRACE(std::string(SurveyKindName(kind)) + " seed " + std::to_string(seed));
+    ExpectThePlainPairings(RandomSurveyPlan(static_cast<std::uint64_t>(seed), kind, /*clean=*/true));
   }
 }
 
