@@ -122,21 +122,23 @@ std::vector<Piece> ChangePoints(const std::vector<double>& x, double spread, dou
 // no step between them, which a step does not spoil however often it comes.
 // Block floors are whole milliseconds, so over a few minutes those slopes
 // take only a few values, 3 ppm and more apart, and their median snaps to
-// one of them. Where the log runs without a stop and the clock never
-// stepped (no block's floor moves from the next one's by half a level
-// beyond the usual move, nor does a line lie above its block's floor by
-// more than a busy PC and the latency's tail hold it back, as the lines of
-// a step inside the log's last block do), no slope is a step's, and the
-// mean of their middle half reads the rate finer: over an hour or two at 5
-// or 10 Hz, the rate the median leaves over tilts the offsets by 10 to 20
-// ms, which the search would read as small steps that no clock made. Logs
-// with stops keep the median: the search cuts the levels at a stop
-// whatever the rate, and on logs of several days a finer rate moved the
-// step read at a stop so that depths beside it were lost.
+// one of them. Where the clock never stepped (no whole block's floor moves
+// from the next one's by half a level beyond the usual move, nor does a
+// line lie above its block's floor by more than a busy PC and the latency's
+// tail hold it back, as the lines of a step inside the log's last block
+// do), the rate is the least-squares slope of the whole blocks' floors,
+// each run of joined blocks at a height of its own, as a clock set during a
+// stop would leave them: over hours at 5 or 10 Hz, or over days with stops,
+// the rate the median leaves over tilts the offsets by 10 to 20 ms within a
+// session and by tens of ms across a night, which the search would read as
+// steps that no clock made. A block that a stop cuts short, as a session's
+// last one is, holds fewer lines, and its floor lies above the others' by
+// up to the latency's spread: it tells neither a step nor the slope.
 double ClockDrift(const Offsets& o) {
   struct Block {
     double utc = 0, floor = 0;
     double top = 0;  // its highest offset
+    bool whole = false;
   };
   std::vector<Block> blocks;
   for (std::size_t i = 0; i < o.offset.size();) {
@@ -146,7 +148,7 @@ double ClockDrift(const Offsets& o) {
       floor = std::min(floor, o.offset[j]);
       top = std::max(top, o.offset[j]);
     }
-    blocks.push_back(Block{(o.utc[i] + o.utc[j - 1]) / 2, floor, top});
+    blocks.push_back(Block{(o.utc[i] + o.utc[j - 1]) / 2, floor, top, o.utc[j - 1] - o.utc[i] >= kBlockMs * 3 / 4});
     i = j;
   }
   if (blocks.size() < 4) return 0;
@@ -180,17 +182,35 @@ double ClockDrift(const Offsets& o) {
   if (slopes.size() < 3) return 0;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const bool within = blocks[k].top - blocks[k].floor > 2 * LogStretches::kJitterMs;
-    const bool stop = k + 1 < blocks.size() && !next(k);
-    const bool between = k + 1 < blocks.size() && next(k) &&
+    const bool between = k + 1 < blocks.size() && next(k) && blocks[k].whole && blocks[k + 1].whole &&
                          std::fabs(blocks[k + 1].floor - blocks[k].floor - usual * (blocks[k + 1].utc - blocks[k].utc)) >
                              GgaClock::kLevelMs / 2;
-    if (within || stop || between) return Median(std::move(slopes));
+    if (within || between) return Median(std::move(slopes));
   }
-  std::sort(slopes.begin(), slopes.end());
-  const std::size_t from = slopes.size() / 4, to = slopes.size() - from;
-  double sum = 0;
-  for (std::size_t k = from; k < to; ++k) sum += slopes[k];
-  return sum / static_cast<double>(to - from);
+  // Least squares over the whole blocks of every run of joined blocks, each
+  // run at its own height.
+  double products = 0, squares = 0;
+  for (std::size_t k = 0; k < blocks.size();) {
+    std::size_t end = k + 1;
+    while (end < blocks.size() && joined[end - 1]) ++end;
+    double utc = 0, floor = 0, count = 0;
+    for (std::size_t j = k; j < end; ++j) {
+      if (!blocks[j].whole) continue;
+      utc += blocks[j].utc;
+      floor += blocks[j].floor;
+      ++count;
+    }
+    for (std::size_t j = k; j < end; ++j) {
+      if (!blocks[j].whole) continue;
+      const double apart = blocks[j].utc - utc / count;
+      products += apart * (blocks[j].floor - floor / count);
+      squares += apart * apart;
+    }
+    k = end;
+  }
+  if (squares <= 0) return Median(std::move(slopes));
+  const double drift = products / squares;
+  return std::fabs(drift) <= GgaClock::kMostDrift ? drift : Median(std::move(slopes));
 }
 
 }  // namespace

@@ -17,10 +17,10 @@
 //    minutes makes a sawtooth. The floors of neighbouring blocks of lines
 //    first show where it stepped (a move far beyond the others'); the rate
 //    is the median slope between block floors with no step between them
-//    (where the log has no stop and no block shows a step, the mean of
-//    their middle half, which whole-millisecond floors do not snap to a few
-//    values), and the offsets are taken less that drift, on the sentences'
-//    running UTC time.
+//    (where no block shows a step, the least-squares slope of the floors,
+//    each run of blocks between stops at a height of its own, which
+//    whole-millisecond floors do not snap to a few values), and the
+//    offsets are taken less that drift, on the sentences' running UTC time.
 // 2. A penalised change-point search over those offsets: a piece of lines
 //    costs the sum of its offsets above its floor (its least offset), in
 //    units of the latency's mean spread (the likelihood of an exponential

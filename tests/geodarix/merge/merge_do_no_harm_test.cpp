@@ -72,12 +72,19 @@ TEST(MergeDoNoHarm, AClockThatDriftsForHoursShowsNoStepOfItsOwn) {
   }
 }
 
-// One PC over several days with stops, its clock never set (a day a wider
-// sweep of clean days found). The rate read finer, as the mean of the
-// slopes' middle half, moved the step the search reads at a stop, and two
-// depths beside it were lost: logs with stops keep the median.
+// One PC over several days with stops, its clock never set (days a wider
+// sweep of clean days found). The rate read as the median of the block
+// floors' slopes snapped off the true one, which tilted the offsets within
+// a session and across each stop: the search read steps inside sessions,
+// and the depths beside them were lost. Read as the mean of the slopes'
+// middle half, it still lay half a ppm off on fixes at 1 Hz, and the step
+// that left across a night's stop took the first fix of the next morning
+// with it, so that the depths after that fix were lost (day 201).
 TEST(MergeDoNoHarm, DaysWithStopsShowNoStepOfTheirOwn) {
-  ExpectThePlainPairings(RandomSurveyPlan(201, SurveyKind::kDays, /*clean=*/true));
+  for (const std::uint64_t seed : {157, 163, 201, 326}) {
+    SCOPED_TRACE("days seed " + std::to_string(seed));
+    ExpectThePlainPairings(RandomSurveyPlan(seed, SurveyKind::kDays, /*clean=*/true));
+  }
 }
 
 // Fixes at 1 Hz, no clock set (days a wider sweep of clean days found).
