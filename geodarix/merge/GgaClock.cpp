@@ -36,6 +36,34 @@ double Median(std::vector<double> values) {
   return *middle;
 }
 
+// A level's floor: a low quantile of its lines' offsets, the least late of
+// them but for a few.
+double LowQuantile(std::vector<double>& values) {
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 100);
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
+}
+
+// How far the floor of `few` lines in a row lies above the floor of the
+// lines around them, up to a hundred times as many: the median over a long
+// level's lines `offsets`, in their order. Taken a stretch at a time, so
+// that the drift the rate leaves over does not add to it.
+double FewLinesExcess(const std::vector<double>& offsets, std::size_t few) {
+  const std::size_t around = std::min<std::size_t>(offsets.size() / few, 100) * few;
+  std::vector<double> excess;
+  for (std::size_t from = 0; from + around <= offsets.size(); from += around) {
+    std::vector<double> stretch(offsets.begin() + static_cast<std::ptrdiff_t>(from),
+                                offsets.begin() + static_cast<std::ptrdiff_t>(from + around));
+    const double floor = LowQuantile(stretch);
+    for (std::size_t first = from; first < from + around; first += few) {
+      std::vector<double> lines(offsets.begin() + static_cast<std::ptrdiff_t>(first),
+                                offsets.begin() + static_cast<std::ptrdiff_t>(first + few));
+      excess.push_back(LowQuantile(lines) - floor);
+    }
+  }
+  return Median(std::move(excess));
+}
+
 // The GGA lines whose offsets read, in line order.
 struct Offsets {
   std::vector<std::size_t> line;
@@ -573,13 +601,28 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     mine.insert(mine.end(), level.begin() + static_cast<std::ptrdiff_t>(pieces[p].first),
                 level.begin() + static_cast<std::ptrdiff_t>(pieces[p].end));
   }
-  const auto lowQuantile = [](std::vector<double>& values) {
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 100);
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
+  // A level of fewer lines than tell a short level (the clock set for a few
+  // seconds, or set again just before the log ends) lies above its floor
+  // by what the least late of that few lies above the least late of many,
+  // up to 9 ms for 3 fixes: the longest level's lines tell how far. Where
+  // two PCs stamp the logs, every fix is placed on the clock the log ends
+  // on, and such a level's floor put them all that far off the depths.
+  std::size_t longest = 0;
+  for (std::size_t l = 1; l < ofLevel.size(); ++l) {
+    if (ofLevel[l].size() > ofLevel[longest].size()) longest = l;
+  }
+  const auto few = [&](std::size_t l) {
+    return l != longest && ofLevel[l].size() < kLevelLines && 3 * ofLevel[l].size() <= ofLevel[longest].size();
   };
+  std::vector<double> longestLines;  // in their order, before the quantile sorts them
+  for (std::size_t l = 0; l < ofLevel.size() && longestLines.empty(); ++l) {
+    if (few(l)) longestLines = ofLevel[longest];
+  }
   std::vector<double> floors;
-  for (std::vector<double>& mine : ofLevel) floors.push_back(lowQuantile(mine));
+  for (std::vector<double>& mine : ofLevel) floors.push_back(LowQuantile(mine));
+  for (std::size_t l = 0; l < ofLevel.size(); ++l) {
+    if (few(l)) floors[l] -= FewLinesExcess(longestLines, ofLevel[l].size());
+  }
   // A level that comes back, after a departure far beyond any latency (a run
   // of stamps garbled by hours, or a clock set wrong and set right again),
   // to within a floor's blur of the level before the departure is that level
@@ -621,7 +664,7 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
     all.insert(all.end(), ofLevel[l].begin(), ofLevel[l].end());
   }
   for (std::size_t l = 0; l < floors.size(); ++l) {
-    if (revisited[l] != 0) floors[l] = lowQuantile(ofLevel[l]);
+    if (revisited[l] != 0) floors[l] = LowQuantile(ofLevel[l]);
     floors[l] = floors[firstVisit[l]];
   }
   ofLevel = {};

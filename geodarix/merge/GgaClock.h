@@ -66,15 +66,17 @@
 //    level the log was on before them and comes back to after them, is that
 //    level: the clock showing between two runs of garbled stamps.
 // 4. Each level's floor is a low quantile (the hundredth) of its own lines'
-//    offsets, which a few lines read early or garbled below it do not move,
-//    and each level is set against the log's last level directly: no step's
-//    error adds to another. A level that comes back after a departure far
-//    beyond any latency (stamps garbled by hours) is that level again, its
-//    floor read from the lines of every visit; so is one back within
-//    kLevelMs after several runs one after the other, each garbled by hours
-//    its own way. A step lies between the last line read on time
-//    at the old floor and the first at the new; lines read late beside it,
-//    above both floors, could lie on either level.
+//    offsets, which a few lines read early or garbled below it do not move
+//    (of a level of fewer than kLevelLines lines, their least offset, less
+//    what the least of so few lines lies above the floor on the longest
+//    level), and each level is set against the log's last level directly:
+//    no step's error adds to another. A level that comes back after a
+//    departure far beyond any latency (stamps garbled by hours) is that
+//    level again, its floor read from the lines of every visit; so is one
+//    back within kLevelMs after several runs one after the other, each
+//    garbled by hours its own way. A step lies between the last line read
+//    on time at the old floor and the first at the new; lines read late
+//    beside it, above both floors, could lie on either level.
 //
 // The offsets are trusted only where the sentences' times read as times of
 // day and go on with the stamps: a log whose time fields hold other numbers

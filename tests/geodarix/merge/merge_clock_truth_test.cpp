@@ -1024,8 +1024,7 @@ const Row kRows[] = {
     // busy PC holds lines back that long, but reads the lines it held
     // together: read as a burst, the set went unseen, and every depth was
     // placed 0.3 s off. Or synced 3 s before the end, after the depths, the
-    // set on coming a moment later (the sweep's day 318, where the floor of
-    // its three fixes tells the set to 14 ms only).
+    // set on coming a moment later (below).
     {"two PCs: the GGA PC set on 0.3 s nine fixes before its log ends",
      [] {
        SurveyPlan plan = GgaPcSynced(10.5 * h, 10 * h + 50 * m);
@@ -1036,6 +1035,24 @@ const Row kRows[] = {
      [] {
        SurveyPlan plan = GgaPcSynced(11 * h - 3 * s, 11 * h - 10 * s);
        plan.ggaClock.Step(11 * h - 900, 300);
+       return plan;
+     }},
+    // Two PCs: the GGA PC synced 3 s before its log ends, after the depths,
+    // then set on 131 ms a second before the end, fixes at 5 Hz: the clock
+    // the positions end on is a level of 5 fixes. The least late of a few
+    // fixes is later than the least late of many: its floor as it lay put
+    // that clock 9 ms off the one the fixes before it were read on, and 21
+    // depths were placed up to 0.55 m off. (The floor of so few fixes, so
+    // corrected, is still told to a few ms only: on the sweep's day 318,
+    // levels of 8 fixes and of 3 at the end of its log, 476 depths were
+    // placed off by 15 ms, and one beside fixes a busy PC read late is
+    // still lost.)
+    {"two PCs: the GGA PC set on 131 ms a second before its log ends",
+     [] {
+       SurveyPlan plan = GgaPcSynced(11 * h - 3 * s, 11 * h - 30 * s);
+       plan.seed = 4;
+       plan.ggaPeriod = 200;
+       plan.ggaClock.Step(11 * h - 1 * s, 131);
        return plan;
      }},
     // The same PC busy instead as its log ends, holding the port 0.9 s: the
