@@ -490,8 +490,16 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
   for (std::size_t k = 0; k < lasts.size(); ++k) {
     const std::size_t p = lasts[k];
     // Against the level's first piece, so that steps below kLevelMs one after
-    // the other do not chain into one level.
-    if (k == 0 || std::fabs(pieces[anchor].floor - pieces[p].floor) >= levelMs) {
+    // the other do not chain into one level. And against the lasting piece
+    // before it, where the one after it stays as far off that one: the first
+    // piece's floor may lie toward the step within its level's blur, and a
+    // lasting move from the level's later pieces is a step all the same (a
+    // spell of late reads comes back).
+    const auto apart = [&](std::size_t a, std::size_t b) {
+      return std::fabs(pieces[lasts[a]].floor - pieces[lasts[b]].floor) >= levelMs;
+    };
+    if (k == 0 || std::fabs(pieces[anchor].floor - pieces[p].floor) >= levelMs ||
+        (apart(k - 1, k) && k + 1 < lasts.size() && apart(k - 1, k + 1))) {
       ++levels;
       anchor = p;
     }

@@ -32,39 +32,40 @@
 //    one level; a pruned exact search does not prune inside a long level.)
 // 3. Levels. Lasting pieces one after the other whose floors lie within
 //    kLevelMs of the first's are one level (what drift the rate leaves over
-//    moves the floor a little from piece to piece); a short piece joins the
-//    level of either side whose floor it lies within Same() of, the nearer
-//    one, unless it lies off the earlier and below the later by more than
-//    kLevelMs: no line is read early, so it is a level of its own; so is
-//    one off both by seconds, more than a busy PC holds lines back and less
-//    than a stamp garbled by hours, or above both (or below both) by more
-//    than Same() for longer than a busy PC holds lines back, on ten lines
-//    or more (three below both) (the later may be such a piece too: a clock
-//    set again within seconds), or off the pieces of two lines or more
-//    on either side by seconds (set on, back and on again, where one piece
-//    lies near a level), and one off the last level so after it,
-//    but for fixes above them that the PC read together (a busy PC's burst).
-//    Pieces lasting less than kStrayMs between two pieces of one level are
-//    a departure that comes back, part of that level and no step. Short pieces that end the log
-//    have nothing to come back to: below the last level (no latency reads a
-//    line early), or above it by more than a busy PC holds lines, for
-//    longer than it holds them, or on lines each read on its own (a busy PC
-//    reads the lines it held together), they are the clock's last level (on
-//    several floors one after the other, each off the level before, and its
-//    first line off the line before it, by seconds, more than a busy PC
-//    holds lines back and no more than a clock is set by default, or by
-//    less, at once and for under a second, on lines each read on its own,
-//    each a level: the clock set twice). Short
-//    pieces that begin the log, off the first lasting piece by more than a
-//    busy PC holds lines back, on a floor a later level comes back to, are
-//    the level the log began on; so are such pieces of ten lines or more on
-//    one floor, off it by any amount, that the log never comes back to (an
-//    hour set back a few seconds after the log began), and a line or two
-//    hours off it on the floor the log comes back to, after one run of
-//    garbled stamps or several, within what the clock drifts meanwhile.
-//    A short piece between two levels, hours off both, on the floor of a
-//    level the log was on before them and comes back to after them, is that
-//    level: the clock showing between two runs of garbled stamps.
+//    moves the floor a little from piece to piece), but for one that lies that
+//    far from the piece before it where the piece after it stays as far off
+//    that one (a spell of late reads comes back); a short piece joins the level
+//    of either side whose floor it lies within Same() of, the nearer one,
+//    unless it lies off the earlier and below the later by more than kLevelMs:
+//    no line is read early, so it is a level of its own; so is one off both by
+//    seconds, more than a busy PC holds lines back and less than a stamp
+//    garbled by hours, or above both (or below both) by more than Same() for
+//    longer than a busy PC holds lines back, on ten lines or more (three below
+//    both) (the later may be such a piece too: a clock set again within
+//    seconds), or off the pieces of two lines or more on either side by seconds
+//    (set on, back and on again, where one piece lies near a level), and one
+//    off the last level so after it, but for fixes above them that the PC read
+//    together (a busy PC's burst). Pieces lasting less than kStrayMs between
+//    two pieces of one level are a departure that comes back, part of that
+//    level and no step. Short pieces that end the log have nothing to come back
+//    to: below the last level (no latency reads a line early), or above it by
+//    more than a busy PC holds lines, for longer than it holds them, or on
+//    lines each read on its own (a busy PC reads the lines it held together),
+//    they are the clock's last level (on several floors one after the other,
+//    each off the level before, and its first line off the line before it, by
+//    seconds, more than a busy PC holds lines back and no more than a clock is
+//    set by default, or by less, at once and for under a second, on lines each
+//    read on its own, each a level: the clock set twice). Short pieces that
+//    begin the log, off the first lasting piece by more than a busy PC holds
+//    lines back, on a floor a later level comes back to, are the level the log
+//    began on; so are such pieces of ten lines or more on one floor, off it by
+//    any amount, that the log never comes back to (an hour set back a few
+//    seconds after the log began), and a line or two hours off it on the floor
+//    the log comes back to, after one run of garbled stamps or several, within
+//    what the clock drifts meanwhile. A short piece between two levels, hours
+//    off both, on the floor of a level the log was on before them and comes
+//    back to after them, is that level: the clock showing between two runs of
+//    garbled stamps.
 // 4. Each level's floor is a low quantile (the hundredth) of its own lines'
 //    offsets, which a few lines read early or garbled below it do not move
 //    (of a level of fewer than kLevelLines lines, their least offset, less

@@ -302,6 +302,16 @@ const Row kRows[] = {
     // the small steps summed, 0.74 m off; the depths' floor tells them.
     {"a 10 min time service: the sweep's day 80",
      [] { return RandomSurveyPlan(80, SurveyKind::kTenMinuteSync); }},
+    // Steps of 30 to 33 ms every 10 min, fixes at 1 Hz, depths at 10 Hz. At
+    // 10:50 the floor moved 23 ms from the lasting piece before it, but
+    // 19.8 ms from its level's first piece, whose floor lay 3 ms higher
+    // within the level's blur: no step there. The level went on into the
+    // next, and a step of 16 ms was read 6 min later, where none was and no
+    // depth showed one. The service's steps were then all gone through as
+    // stamped, and 10 depths beside the one at 10:50 placed 7 cm off
+    // (median), up to 9 cm.
+    {"a 10 min time service, a step 19.8 ms from its level's first piece: the sweep's day 1292",
+     [] { return RandomSurveyPlan(1292, SurveyKind::kTenMinuteSync); }},
     // Steps of -25 and -30 ms, fixes at 5 Hz, depths at 20 Hz. Nothing in
     // the depths places the first, and both are gone through as stamped: a
     // depth between two fixes on either side of a step lies off by it, 5 cm.
@@ -998,6 +1008,13 @@ const Row kRows[] = {
     // their fixes.
     {"two PCs: the sweep's day 724", [] { return RandomSurveyPlan(724, SurveyKind::kTwoPcs); }},
     {"two PCs: the sweep's day 1094", [] { return RandomSurveyPlan(1094, SurveyKind::kTwoPcs); }},
+    // Two PCs: the GGA PC's fixes read 8 ms later for 50 s, then on time
+    // again, among levels told to 10 ms. That spell lies a level's width
+    // off the pieces on both its sides, which lie together: no step, though
+    // a step is read from a piece's neighbour as well as from its level's
+    // first piece. Read as two steps, it lost 40 depths.
+    {"two PCs: a spell of late fixes, no step: the sweep's day 799",
+     [] { return RandomSurveyPlan(799, SurveyKind::kTwoPcs); }},
     // Two PCs: the GGA PC set back 39.4 s, then 0.78 s, its clock not
     // drifting. The minute's block of fixes that holds the first set ends on
     // a few fixes of the later level, whose floor lies 15 ms above that
