@@ -12,6 +12,7 @@
 
 #include "platform/NumberDigits.h"
 #include "platform/NumberText.h"
+#include "tests/support/SweepCases.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int DigitCount(std::mt19937_64& random) {
 
 TEST(NumberDigitsDifferential, RandomLongDoublesAndDoubles) {
   std::mt19937_64 random(20261212);
-  for (int i = 0; i < 1000000; ++i) {
+  for (int i = 0; i < SweepCases(1000000); ++i) {
     // Full 64-bit significands for long double, 53-bit ones for double;
     // exponents mostly around the survey range, now and then anywhere (rarely:
     // the big-integer reference is slow at the far ends).
@@ -54,7 +55,7 @@ TEST(NumberDigitsDifferential, RandomLongDoublesAndDoubles) {
 
 TEST(NumberDigitsDifferential, DecimalTiesAndPowersOfTen) {
   std::mt19937_64 random(7);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < SweepCases(200000); ++i) {
     // d.ddd...5 x 10^p: the nearest binary value and both neighbours lie at
     // or just beside the point where rounding the digits before the 5 turns.
     const int kept = 1 + static_cast<int>(random() % 18);
@@ -109,7 +110,7 @@ std::string ReferenceDigits(long double value, int precision) {
 // the fixed form with all 18 decimals agrees where it keeps them all.
 TEST(NumberDigitsDifferential, RoundedTextsMatchTheExactExpansion) {
   std::mt19937_64 random(4242);
-  for (int i = 0; i < 1000000; ++i) {
+  for (int i = 0; i < SweepCases(1000000); ++i) {
     const bool asDouble = i % 2 == 1;
     const std::uint64_t bits = random() | (std::uint64_t{1} << 63);
     const long double mantissa = static_cast<long double>(asDouble ? bits >> 11 << 11 : bits) / 18446744073709551616.0L;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/NumberText.h"
+#include "tests/support/SweepCases.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ struct Sample {
 std::vector<Sample> MakeSamples() {
   std::mt19937_64 random(20261214);
   std::vector<Sample> samples;
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < SweepCases(100000); ++i) {
     const int power = static_cast<int>(random() % 22) - 5;  // 1e-5 .. 1e16
     const std::uint64_t bits = random() | (std::uint64_t{1} << 63);
     long double value = std::ldexp(static_cast<long double>(bits), -63) * std::pow(10.0L, power);
@@ -179,7 +180,7 @@ TEST(NumberReadBack, DoublesOfEveryKindAsTheirLongDouble) {
                                 1.7976931348623157e308, -1.7976931348623157e308, 0.5, 1e-5, 0.00049999999999999999,
                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                                 std::numeric_limits<double>::quiet_NaN()};
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < SweepCases(20000); ++i) {
     std::uint64_t bits = random();
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
@@ -211,7 +212,7 @@ TEST(NumberReadBack, DoublesOfEveryKindAsTheirLongDouble) {
 // reading it back a second time.
 TEST(NumberReadBack, ReadBackOfAReadBackIsTheSame) {
   std::mt19937_64 random(4711);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < SweepCases(200000); ++i) {
     const std::uint64_t bits = random() | (std::uint64_t{1} << 63);
     const int exponent = i % 512 == 0 ? static_cast<int>(random() % 32000) - 16000 : static_cast<int>(random() % 120) - 60;
     long double value = std::ldexp(static_cast<long double>(bits), exponent - 63);
