@@ -31,8 +31,11 @@ endfunction()
 # With WINDOW_HEADERS (a regex of #include lines) a folder's tests are split:
 # WINDOW_FREE takes the tests that are neither gui nor e2e and include none of
 # those headers, so they also run in the sanitizer build; WINDOWED the others.
+# CASES_APART names tests whose cases each replay close to a minute of real
+# time: each case runs as a test of its own (test.Case), so that no test
+# outlasts a minute and the cases run side by side.
 function(vx_tests dir)
-  cmake_parse_arguments(ARG "WINDOW_FREE;WINDOWED" "WINDOW_HEADERS" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOW_FREE;WINDOWED" "WINDOW_HEADERS" "LINKS;CASES_APART" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(ARG_WINDOW_FREE OR ARG_WINDOWED)
     set(chosen)
@@ -63,13 +66,26 @@ function(vx_tests dir)
     target_link_libraries(${base} PRIVATE ${ARG_LINKS})
     target_compile_definitions(${base} PRIVATE
       VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VX_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    add_test(NAME ${base} COMMAND ${base})
-    set_tests_properties(${base} PROPERTIES LABELS ${label}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_BINARY_DIR=${PROJECT_BINARY_DIR}")
-    if(label STREQUAL "e2e")
-      set_tests_properties(${base} PROPERTIES TIMEOUT 600)
+    set(names ${base})
+    if(base IN_LIST ARG_CASES_APART)
+      file(STRINGS ${src} cases REGEX "^TEST(_F)?\\(")
+      set(names)
+      foreach(case IN LISTS cases)
+        string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\).*" "\\2.\\3" case "${case}")
+        add_test(NAME ${base}.${case} COMMAND ${base} --gtest_filter=${case})
+        list(APPEND names ${base}.${case})
+      endforeach()
     else()
-      set_tests_properties(${base} PROPERTIES TIMEOUT 300)
+      add_test(NAME ${base} COMMAND ${base})
     endif()
+    foreach(name IN LISTS names)
+      set_tests_properties(${name} PROPERTIES LABELS ${label}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+      if(label STREQUAL "e2e")
+        set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+      else()
+        set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+      endif()
+    endforeach()
   endforeach()
 endfunction()
