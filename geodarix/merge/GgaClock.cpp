@@ -29,6 +29,10 @@ constexpr std::size_t kLevelLines = 10;
 constexpr double kTogetherMs = 2;
 // Lines on either side of a step whose floor tells whether it is sharp.
 constexpr std::size_t kSharpLines = 100;
+// Lines of a level lie below the floor of the hundred around them by a few
+// milliseconds at most: the drift the rate leaves over across them, and
+// whole-millisecond stamps. A line further below was read on another level.
+constexpr double kBelowFloorMs = 8;
 
 double Median(std::vector<double> values) {
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -692,9 +696,22 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       };
       // The search may leave a few lines at the new floor in the piece before
       // (or at the old one in the piece after), where they cost less than a
-      // change: they go to the level whose floor they lie at.
+      // change: they go to the level whose floor they lie at. But no line
+      // is read early: one below the floor that level keeps beside the step
+      // (told by its lines a little away from the step, which the search
+      // cannot have misplaced) by more than kBelowFloorMs is not on it.
+      const auto nearFloor = [&](std::size_t first, std::size_t end) {
+        if (end < first + 2 * kLevelLines) return -std::numeric_limits<double>::infinity();
+        std::vector<double> lines(level.begin() + static_cast<std::ptrdiff_t>(first),
+                                  level.begin() + static_cast<std::ptrdiff_t>(end));
+        return LowQuantile(lines);
+      };
+      const std::size_t beforeEnd = pieces[*lastOn].end, afterFirst = pieces[p].first;
+      const double nearFrom = nearFloor(std::max(pieces[*lastOn].first, beforeEnd - std::min(beforeEnd, kSharpLines)),
+                                        beforeEnd - std::min(beforeEnd, kLevelLines));
+      const double nearTo = nearFloor(afterFirst + kLevelLines, std::min(pieces[p].end, afterFirst + kSharpLines));
       const auto at = [&](std::size_t x, std::size_t own, std::size_t other) {
-        return level[x] >= floors[other] - kSameMs / 5 &&
+        return level[x] >= floors[other] - kSameMs / 5 && level[x] >= (other == from ? nearFrom : nearTo) - kBelowFloorMs &&
                std::fabs(level[x] - floors[other]) < std::fabs(level[x] - floors[own]);
       };
       // Lines a busy PC read together (stamped within kTogetherMs of each

@@ -1025,6 +1025,34 @@ const Row kRows[] = {
     // it reads instead puts other days wrong.
     {"two PCs: a block of fixes across a set: the sweep's day 283",
      [] { return RandomSurveyPlan(283, SurveyKind::kTwoPcs); }, kStillWrong},
+    // Two PCs: the GGA PC set back 27 ms. The first two fixes after the set
+    // lie nearer the old level's floor than the new one's, but 5 and 7 ms
+    // below it, and 10 and 12 ms below the floor the old level keeps beside
+    // them: no fix is read early, so they are on the new level. Left on the
+    // old one, the step fell two fixes late, and 31 depths were placed
+    // 27 ms off.
+    {"two PCs: fixes below the old floor after a set back of 27 ms: the sweep's day 971",
+     [] { return RandomSurveyPlan(971, SurveyKind::kTwoPcs); }},
+    // The neighbour of the case before: two days, the clock set on 360 ms
+    // every hour. The first fix after one set lies 3 to 5 ms below the floor
+    // the fixes after it keep, as the drift the rate leaves over and
+    // whole-millisecond stamps put a level's lines: it is on the new level
+    // all the same. (Held to within 3 ms, it stayed on the old one, 356 ms
+    // above that floor, and 184,792 records were placed up to 55 m off.)
+    {"days: a fix a little below the floor beside it after a set on: the sweep's day 135",
+     [] {
+       SurveyPlan plan = RandomSurveyPlan(135, SurveyKind::kDays);
+       const auto on = [](const std::vector<Span>& sessions) {
+         std::vector<Span> kept;
+         for (const Span& span : sessions) {
+           if (span.to <= 2 * kDay) kept.push_back(span);
+         }
+         return kept;
+       };
+       plan.ggaSessions = on(plan.ggaSessions);
+       plan.depthSessions = on(plan.depthSessions);
+       return plan;
+     }},
     // Two PCs: the GGA PC, 19.7 s slow, set on 19.8 s, and 3.5 s a second
     // later, after the depths; its log ends two fixes after that. Or, 60 s
     // slow, set on 59.8 s, then 2.6 s two fixes later, as the depths end.
