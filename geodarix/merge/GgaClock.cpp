@@ -711,7 +711,8 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
                                         beforeEnd - std::min(beforeEnd, kLevelLines));
       const double nearTo = nearFloor(afterFirst + kLevelLines, std::min(pieces[p].end, afterFirst + kSharpLines));
       const auto at = [&](std::size_t x, std::size_t own, std::size_t other) {
-        return level[x] >= floors[other] - kSameMs / 5 && level[x] >= (other == from ? nearFrom : nearTo) - kBelowFloorMs &&
+        const double near = other == from ? nearFrom : nearTo;
+        return level[x] >= floors[other] - kSameMs / 5 && level[x] >= near - kBelowFloorMs &&
                std::fabs(level[x] - floors[other]) < std::fabs(level[x] - floors[own]);
       };
       // Lines a busy PC read together (stamped within kTogetherMs of each
