@@ -29,8 +29,8 @@ constexpr std::size_t kLevelLines = 10;
 constexpr double kTogetherMs = 2;
 // Lines on either side of a step whose floor tells whether it is sharp.
 constexpr std::size_t kSharpLines = 100;
-// Lines of a level lie below the floor of the hundred around them by a few
-// milliseconds at most: the drift the rate leaves over across them, and
+// Lines of a level lie below the floor of the hundred or so around them by a
+// few milliseconds at most: the drift the rate leaves over across them, and
 // whole-millisecond stamps. A line further below was read on another level.
 constexpr double kBelowFloorMs = 8;
 
@@ -700,11 +700,12 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       // is read early: one below the floor that level keeps beside the step
       // (told by its lines a little away from the step, which the search
       // cannot have misplaced) by more than kBelowFloorMs is not on it.
+      const auto localFloor = [&](std::size_t from, std::size_t to) {
+        return *std::min_element(level.begin() + static_cast<std::ptrdiff_t>(from),
+                                 level.begin() + static_cast<std::ptrdiff_t>(to));
+      };
       const auto nearFloor = [&](std::size_t first, std::size_t end) {
-        if (end < first + 2 * kLevelLines) return -std::numeric_limits<double>::infinity();
-        std::vector<double> lines(level.begin() + static_cast<std::ptrdiff_t>(first),
-                                  level.begin() + static_cast<std::ptrdiff_t>(end));
-        return LowQuantile(lines);
+        return end < first + 2 * kLevelLines ? -std::numeric_limits<double>::infinity() : localFloor(first, end);
       };
       const std::size_t beforeEnd = pieces[*lastOn].end, afterFirst = pieces[p].first;
       const double nearFrom = nearFloor(std::max(pieces[*lastOn].first, beforeEnd - std::min(beforeEnd, kSharpLines)),
@@ -733,10 +734,6 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       while (after + 1 < highest && after == before + 1 && at(after, to, from)) before = after++;
       while (before > lowest && eitherRead(before, from, to)) --before;
       while (after + 1 < highest && eitherRead(after, to, from)) ++after;
-      const auto localFloor = [&](std::size_t from, std::size_t to) {
-        return *std::min_element(level.begin() + static_cast<std::ptrdiff_t>(from),
-                                 level.begin() + static_cast<std::ptrdiff_t>(to));
-      };
       const double by = floors[to] - floors[from];
       // Lines a little away from it, as the search may leave its place a
       // few lines off where it is small; at least one on either side.
