@@ -822,6 +822,18 @@ bool GgaClock::DropStepsBelow(double size) {
   for (const Step& step : steps_) {
     if (std::fabs(step.by) >= size) steps.push_back(step);
   }
+  return Keep(std::move(steps));
+}
+
+bool GgaClock::DropSteps(const std::vector<std::size_t>& dropped) {
+  std::vector<Step> steps;
+  for (std::size_t k = 0; k < steps_.size(); ++k) {
+    if (std::find(dropped.begin(), dropped.end(), k) == dropped.end()) steps.push_back(steps_[k]);
+  }
+  return Keep(std::move(steps));
+}
+
+bool GgaClock::Keep(std::vector<Step> steps) {
   if (steps.size() == steps_.size()) return false;
   // Each step kept keeps its size: the logs go on through the dropped ones
   // as their stamps do, so no kept step may take their sum on as well (a

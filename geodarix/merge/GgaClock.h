@@ -150,12 +150,17 @@ class GgaClock {
   // side become one, and each step kept keeps its size, the last level its
   // setting. Whether any step went.
   bool DropStepsBelow(double size);
+  // Takes steps `dropped` (indices into Steps()) for none, as above.
+  bool DropSteps(const std::vector<std::size_t>& dropped);
   // Puts each step between the lines `steps` name, where the depths of the
   // same clock tell it more surely than the offsets; their sizes stay.
   // Whether any step moved.
   bool PlaceSteps(const std::vector<Step>& steps);
 
  private:
+  // Keeps `steps`, some of Steps() in order; whether any went.
+  bool Keep(std::vector<Step> steps);
+
   bool known_ = false;
   double same_ = kSameMs;
   double drift_ = 0;

@@ -855,8 +855,9 @@ std::optional<std::vector<std::optional<SharedShift>>> OneClock(const LogStretch
                                                            double limit, std::vector<std::size_t>& runSteps,
                                                            double& setAfterSensor,
                                                            std::vector<GgaClock::Step>* ggaSides = nullptr,
-                                                           bool* otherClock = nullptr) {
-  const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor, otherClock);
+                                                           bool* otherClock = nullptr,
+                                                           std::vector<std::size_t>* unplaced = nullptr) {
+  const std::optional<SensorSteps> found = SensorLinesAfterSteps(gga, clock, *sensor, otherClock, unplaced);
   runSteps.clear();
   setAfterSensor = 0;
   if (!found) return std::nullopt;
@@ -1010,9 +1011,10 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   bool otherClock = false;            // the depths' stamps stay across a small step of the fixes
   std::vector<std::size_t> runSteps;  // on one clock, the steps that are runs of garbled fixes
   double setAfterSensor = 0;          // on one clock, its sets after the sensor log's last line
+  std::vector<std::size_t> unplaced;  // small steps of the clock that no depth's step shows
   std::optional<std::vector<std::optional<SharedShift>>> oneClock =
       clock.Known() ? OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, setAfterSensor, &sides,
-                               &otherClock)
+                               &otherClock, &unplaced)
                     : std::nullopt;
   if (!oneClock && clock.Known() && !otherClock) {
     // One PC whose steps smaller than the latency's spread the sensor log
@@ -1021,9 +1023,21 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     // go on through those steps as their stamps do, and the larger steps
     // are placed. So with steps under twice the spread, which the depths'
     // floor may not show either (two steps of a time service read as one).
-    // Where that does not hold either, each log has its clock.
+    // First only those the depths do not place, or place by their floor
+    // alone, which a few lines read quickly by chance move as well: the small
+    // steps a depth's step shows are placed, so that a depth between two
+    // fixes across one is paired on its own level. Where none of that
+    // holds, each log has its clock.
     const GgaClock all = clock;
     const double same = clock.Same();
+    if (clock.DropSteps(unplaced)) {
+      readLogs();
+      oneClock = OneClock(*cutGga, clock, sensor, sensorStretches, limitMs, runSteps, setAfterSensor, &sides);
+      if (!oneClock) {
+        clock = all;
+        readLogs();
+      }
+    }
     for (const double below : {same, 2 * same}) {
       if (!oneClock && clock.DropStepsBelow(below)) {
         readLogs();

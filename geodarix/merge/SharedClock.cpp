@@ -213,7 +213,8 @@ bool StoppedWithoutTheStep(double ggaStop, double sensorStop, double by, double 
 }  // namespace
 
 std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
-                                                 const LogStretches& sensor, bool* otherClock) {
+                                                 const LogStretches& sensor, bool* otherClock,
+                                                 std::vector<std::size_t>* unplaced) {
   bool stampsStay = false;  // the sensor's stamps stayed where the GGA log shows a small step
   const std::vector<GgaClock::Step>& steps = clock.Steps();
   const std::vector<std::size_t> sensorLines = LinesInStretches(sensor);
@@ -310,7 +311,13 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
   // well (depths from the day after the fixes began); where the stamps do not
   // follow one clock on that reading (a date set wrong), the times of day
   // alone are read as above.
+  // Where `unplaced` asks: the small steps no sensor line's step shows, and
+  // whether no line places one of them at all.
+  std::vector<std::size_t> unshown;
+  bool anyUnplaced = false;
   const auto placed = [&](double begin, const RunningLog& sensorLog, const GgaWalk& walk) -> std::optional<SensorSteps> {
+    unshown.clear();
+    anyUnplaced = false;
     const std::vector<double>& beforeAt = walk.beforeAt;
     const std::vector<double>& afterAt = walk.afterAt;
     const std::vector<double>& ggaRunning = walk.running;
@@ -616,7 +623,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           StampsStay(sensorLog, sensorLines, cursor, firstSeen - margin, lastSeen + margin, running, by,
                      k + 1 < steps.size() ? begin + beforeAt[k + 1] : std::numeric_limits<double>::infinity(),
                      clock.Drift())) {
-        stampsStay = true;
+        // Past a small step no line placed, the stamps' floor around the
+        // next is read from a cursor before that step: no proof of a clock
+        // of their own.
+        if (!anyUnplaced) stampsStay = true;
         return std::nullopt;
       }
       // A log that begins inside the step's time and goes past it without
@@ -706,6 +716,11 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
           continue;
         }
       }
+      if (!split && small && unplaced) {
+        unshown.push_back(k);
+        anyUnplaced = true;
+        continue;
+      }
       if (!split) return std::nullopt;
       if (*split > 0 && *split < running.size() &&
           StoppedWithoutTheStep(afterAt[k] - beforeAt[k], running[*split] - running[*split - 1], by, gga.Cadence(),
@@ -727,6 +742,7 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // of them after it tells.
       while (together && *split > 0 && oneMillisecond(running[*split] - running[*split - 1])) --*split;
       unsure = std::min(unsure, *split);
+      if (small && unplaced && unsure < *split) unshown.push_back(k);
       found.gga.push_back(unsure == 0 ? steps[k]
                                       : GgaSidesBySensor(steps[k], by, ggaLines, ggaRunning, running[unsure - 1] - begin,
                                                          running[*split] - begin));
@@ -737,22 +753,31 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
     }
     return found;
   };
+  // A reading that places every step wins over one that leaves small steps
+  // unplaced; of those, the first tells which.
+  std::optional<std::vector<std::size_t>> partly;
+  const auto whole = [&](std::optional<SensorSteps> found) {
+    if (found && anyUnplaced) {
+      if (!partly) partly = unshown;
+      found.reset();
+    }
+    return found;
+  };
+  std::optional<SensorSteps> found;
   if (byDate) {
     const double dated = gga.RunningTime(ggaLines[0], 0) - sensor.RunningTime(sensorLines[0], 0);
     // Where the fixes' times of day step back further than the clock was set
     // back (or set it on by half a day), the dates tell that step.
     if (!dayAgrees) {
       const RunningLog ggaByDate{gga, true}, sensorByDate{sensor, true};
-      if (std::optional<SensorSteps> found =
-              placed(dated, sensorByDate, walkGga(ggaByDate, std::vector<bool>(steps.size(), false)))) {
-        return found;
-      }
+      found = whole(placed(dated, sensorByDate, walkGga(ggaByDate, std::vector<bool>(steps.size(), false))));
     }
-    if (std::fabs(dated - begin) > kHour) {
-      if (std::optional<SensorSteps> found = placed(dated, sensorByDay, byDay)) return found;
-    }
+    if (!found && std::fabs(dated - begin) > kHour) found = whole(placed(dated, sensorByDay, byDay));
   }
-  std::optional<SensorSteps> found = placed(begin, sensorByDay, byDay);
-  if (otherClock) *otherClock = !found && stampsStay;
+  if (!found) {
+    found = whole(placed(begin, sensorByDay, byDay));
+    if (otherClock) *otherClock = !found && stampsStay;
+  }
+  if (!found && partly) *unplaced = *partly;
   return found;
 }

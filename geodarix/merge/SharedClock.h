@@ -106,6 +106,12 @@ struct SensorSteps {
 // sensor log does not share the clock. `otherClock`, where given, tells
 // whether the sensor's floor stayed where the GGA log shows a step too small
 // to stand out of the latency's spread: a clock of its own, not one that
-// merely hides such a step.
+// merely hides such a step. `unplaced`, where given, is for the steps under
+// twice the clock's Same(): where no sensor line places one of them, and
+// every other step is placed, it gets those steps and the small ones whose
+// place only the stamps' floor tells, with lines unsure beside it (and
+// nothing is returned). One PC's logs may go on through them as their
+// stamps do, and the small steps a line's step shows are still placed.
 std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
-                                                 const LogStretches& sensor, bool* otherClock = nullptr);
+                                                 const LogStretches& sensor, bool* otherClock = nullptr,
+                                                 std::vector<std::size_t>* unplaced = nullptr);

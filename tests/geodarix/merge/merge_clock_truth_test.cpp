@@ -313,14 +313,30 @@ const Row kRows[] = {
     {"a 10 min time service, a step 19.8 ms from its level's first piece: the sweep's day 1292",
      [] { return RandomSurveyPlan(1292, SurveyKind::kTenMinuteSync); }},
     // Steps of -25 and -30 ms, fixes at 5 Hz, depths at 20 Hz. Nothing in
-    // the depths places the first, and both are gone through as stamped: a
-    // depth between two fixes on either side of a step lies off by it, 5 cm.
-    // Going through only the step that nothing places, the others placed by
-    // the depths' floor, mends this day, but loses depths beside steps that
+    // the depths places the first, and the second only their floor does:
+    // both are gone through as stamped, and a depth between two fixes on
+    // either side of a step lies off by it, 5 cm. Placing the second where
+    // that floor puts it mends this day, but loses depths beside steps that
     // floor places by a band of lines wider than the fixes' interval on
-    // other days.
+    // other days (day 497, below).
     {"10 min service, a step no depth shows: the sweep's day 1009",
      [] { return RandomSurveyPlan(1009, SurveyKind::kTenMinuteSync); }, kStillWrong},
+    // A set on of 0.98 s at 08:00, then steps of -26, -20 and -29 ms every
+    // 10 min, fixes at 10 Hz, depths at 20 Hz. The fixes' offsets read the
+    // second as one of 5.5 ms a minute late, which no depth places, so every
+    // small step was gone through as stamped: the depth read just after the
+    // step at 08:10, between two fixes on either side of it, lay 5.5 cm off. A depth's step shows that step: it is placed, and only the steps
+    // no depth's step shows are gone through as stamped.
+    {"10 min service, one step a depth's step shows beside one none places: the sweep's day 1339",
+     [] { return RandomSurveyPlan(1339, SurveyKind::kTenMinuteSync); }},
+    // The neighbour of the case before: steps of 5 to 12 ms every 10 min,
+    // fixes at 1 Hz, depths at 5 Hz. The fixes' offsets read two steps of
+    // 17 and 18 ms, the first placed by no depth, the second by the depths'
+    // floor 7 s after the service's step, where a few depths read quickly
+    // by chance made it seem to rise by the step. Placed there, the five depths beside it, unsure of
+    // their side, were lost; gone through as stamped, every depth is right.
+    {"10 min service, a step only a chance dip of the depths' floor places: the sweep's day 497",
+     [] { return RandomSurveyPlan(497, SurveyKind::kTenMinuteSync); }},
     // The clock set on 0.77 s at 10:10, then a 10 min service stepping it
     // on 6 to 15 ms, fixes at 5 Hz, depths at 2 Hz. The service's steps,
     // under the latency's spread, are gone through as stamped; the level
