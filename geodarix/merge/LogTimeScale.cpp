@@ -1024,10 +1024,11 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     // are placed. So with steps under twice the spread, which the depths'
     // floor may not show either (two steps of a time service read as one).
     // First only those the depths do not place, or place by their floor
-    // alone, which a few lines read quickly by chance move as well: the small
-    // steps a depth's step shows are placed, so that a depth between two
-    // fixes across one is paired on its own level. Where none of that
-    // holds, each log has its clock.
+    // alone, or by one depth's step alone: a few lines read quickly by
+    // chance move either. The small steps that a depth's step and their
+    // floor both show are placed, so that a depth between two fixes across
+    // one is paired on its own level. Where none of that holds, each log
+    // has its clock.
     const GgaClock all = clock;
     const double same = clock.Same();
     if (clock.DropSteps(unplaced)) {

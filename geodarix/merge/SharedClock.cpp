@@ -311,8 +311,9 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
   // well (depths from the day after the fixes began); where the stamps do not
   // follow one clock on that reading (a date set wrong), the times of day
   // alone are read as above.
-  // Where `unplaced` asks: the small steps no sensor line's step shows, and
-  // whether no line places one of them at all.
+  // Where `unplaced` asks: the small steps the sensor's stamps do not show
+  // both by a line's step and by their floor, and whether no line places
+  // one of them at all.
   std::vector<std::size_t> unshown;
   bool anyUnplaced = false;
   const auto placed = [&](double begin, const RunningLog& sensorLog, const GgaWalk& walk) -> std::optional<SensorSteps> {
@@ -742,7 +743,10 @@ std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const 
       // of them after it tells.
       while (together && *split > 0 && oneMillisecond(running[*split] - running[*split - 1])) --*split;
       unsure = std::min(unsure, *split);
-      if (small && unplaced && unsure < *split) unshown.push_back(k);
+      if (small && unplaced &&
+          (unsure < *split || !FloorMoves(sensorLog, sensorLines, cursor, *split, *split, running, by, tolerance))) {
+        unshown.push_back(k);
+      }
       found.gga.push_back(unsure == 0 ? steps[k]
                                       : GgaSidesBySensor(steps[k], by, ggaLines, ggaRunning, running[unsure - 1] - begin,
                                                          running[*split] - begin));

@@ -108,10 +108,10 @@ struct SensorSteps {
 // to stand out of the latency's spread: a clock of its own, not one that
 // merely hides such a step. `unplaced`, where given, is for the steps under
 // twice the clock's Same(): where no sensor line places one of them, and
-// every other step is placed, it gets those steps and the small ones whose
-// place only the stamps' floor tells, with lines unsure beside it (and
+// every other step is placed, it gets those steps and the small ones not
+// shown both by a line's step and by the stamps' floor moving there (and
 // nothing is returned). One PC's logs may go on through them as their
-// stamps do, and the small steps a line's step shows are still placed.
+// stamps do, and the small steps the stamps show so are still placed.
 std::optional<SensorSteps> SensorLinesAfterSteps(const LogStretches& gga, const GgaClock& clock,
                                                  const LogStretches& sensor, bool* otherClock = nullptr,
                                                  std::vector<std::size_t>* unplaced = nullptr);

@@ -101,4 +101,17 @@ TEST(MergeDoNoHarm, ASpellOfLateFixesIsNoClockOfTheirOwn) {
   }
 }
 
+// One PC over several days, its clock never set, depths at 1 Hz (days a
+// wider sweep of clean days found). The fixes' offsets read steps of 15 ms
+// that no depth placed; of those, the ones where one depth's stamp lay
+// 15 ms nearer the last by chance were placed there, and the depth beside
+// it was lost. A small step is placed where a depth's step shows it only
+// where the floor of the depths' stamps moves by it as well.
+TEST(MergeDoNoHarm, ADepthReadQuicklyByChanceShowsNoStep) {
+  for (const std::uint64_t seed : {302, 464}) {
+    SCOPED_TRACE("days seed " + std::to_string(seed));
+    ExpectThePlainPairings(RandomSurveyPlan(seed, SurveyKind::kDays, /*clean=*/true));
+  }
+}
+
 }  // namespace
