@@ -325,16 +325,19 @@ const Row kRows[] = {
     // 10 min, fixes at 10 Hz, depths at 20 Hz. The fixes' offsets read the
     // second as one of 5.5 ms a minute late, which no depth places, so every
     // small step was gone through as stamped: the depth read just after the
-    // step at 08:10, between two fixes on either side of it, lay 5.5 cm off. A depth's step shows that step: it is placed, and only the steps
-    // no depth's step shows are gone through as stamped.
+    // step at 08:10, between two fixes on either side of it, lay 5.5 cm off.
+    // A depth's step shows that step, and the depths' floor moves by it: it
+    // is placed, and only the steps the depths do not show so are gone
+    // through as stamped.
     {"10 min service, one step a depth's step shows beside one none places: the sweep's day 1339",
      [] { return RandomSurveyPlan(1339, SurveyKind::kTenMinuteSync); }},
     // The neighbour of the case before: steps of 5 to 12 ms every 10 min,
     // fixes at 1 Hz, depths at 5 Hz. The fixes' offsets read two steps of
     // 17 and 18 ms, the first placed by no depth, the second by the depths'
     // floor 7 s after the service's step, where a few depths read quickly
-    // by chance made it seem to rise by the step. Placed there, the five depths beside it, unsure of
-    // their side, were lost; gone through as stamped, every depth is right.
+    // by chance made it seem to rise by the step. Placed there, the five
+    // depths beside it, unsure of their side, were lost; gone through as
+    // stamped, every depth is right.
     {"10 min service, a step only a chance dip of the depths' floor places: the sweep's day 497",
      [] { return RandomSurveyPlan(497, SurveyKind::kTenMinuteSync); }},
     // The clock set on 0.77 s at 10:10, then a 10 min service stepping it
