@@ -66,7 +66,7 @@ std::string WholeTextFile(const CanvasModel& canvas) {
 // has seen the progress window of that save, so that each save lasts past the
 // half second after which its progress shows, and no longer than that takes.
 // A save that holds the window thread itself is released after the wait
-// limit, unseen.
+// limit, unseen, and counted.
 class SaveHold {
  public:
   SaveHold() {
@@ -74,7 +74,7 @@ class SaveHold {
       if (bytes != "VXN1") return true;
       std::unique_lock lock(mutex_);
       const int save = ++held_;
-      released_.wait_for(lock, kWaitLimit, [&] { return seen_ >= save; });
+      if (!released_.wait_for(lock, kWaitLimit, [&] { return seen_ >= save; })) ++unseen_;
       return true;
     });
   }
@@ -98,11 +98,16 @@ class SaveHold {
     const std::lock_guard lock(mutex_);
     return held_ > seen_;
   }
+  // Saves released by the wait limit: the window thread never saw their progress.
+  int Unseen() {
+    const std::lock_guard lock(mutex_);
+    return unseen_;
+  }
 
  private:
   std::mutex mutex_;
   std::condition_variable released_;
-  int held_ = 0, seen_ = 0;
+  int held_ = 0, seen_ = 0, unseen_ = 0;
 };
 
 // Counts the paints of a widget.
@@ -119,6 +124,10 @@ class PaintCounter : public QObject {
 
 // What the window did while the saves ran: a timer asks every 20 ms for the
 // map to be painted, as the map timer does, and looks for progress windows.
+// A save is let go once that timer has been served this many times with the
+// save's progress on screen: how many ticks a save lasts then depends on
+// what the window thread does, not on how fast the machine paints.
+constexpr int kTicksWithProgress = 5;
 struct WindowDuringSaves {
   int ticks = 0;
   int paints = 0;
@@ -132,15 +141,21 @@ WindowDuringSaves WatchWindow(SaveHold& hold, const std::function<void()>& comma
   PaintCounter counter;
   FNav->fcad->installEventFilter(&counter);
   QTimer watch;
+  int ticksWithProgress = 0;  // of the save being held
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (!hold.Holding()) return;
+    if (!hold.Holding()) {
+      ticksWithProgress = 0;
+      return;
+    }
     if (++seen.ticks == 1 && duringSave) duringSave();
     FNav->fcad->update();
+    bool shown = false;
     for (QProgressDialog* progress : FNav->fcad->findChildren<QProgressDialog*>()) {
       if (!progress->isVisible()) continue;
       seen.progressTexts.insert((progress->windowTitle() + ": " + progress->labelText()).toStdString());
-      hold.Seen();
+      shown = true;
     }
+    if (shown && ++ticksWithProgress >= kTicksWithProgress) hold.Seen();
   });
   watch.start(20);
   command();
@@ -215,8 +230,11 @@ TEST_F(LayoutSaveTest, ALongSaveShowsItsProgressWhileTheWindowGoesOn) {
     const std::string name = QFileInfo(QString::fromStdString(command.file)).fileName().toStdString();
     EXPECT_EQ(seen.progressTexts, std::set<std::string>{"Save: Saving " + name}) << command.command;
     EXPECT_FALSE(hold.Holding()) << command.command;
-    // Half a second a save at least, while a timer every 20 ms was served and the map painted.
-    EXPECT_GE(seen.ticks, command.saves * 10) << command.command;
+    // Each save outlasted the half second before its progress shows, while
+    // the timer was served and the map painted, and none held the window
+    // thread until the wait limit let it go.
+    EXPECT_EQ(hold.Unseen(), 0) << command.command;
+    EXPECT_GE(seen.ticks, command.saves * kTicksWithProgress) << command.command;
     EXPECT_GT(seen.paints, 0) << command.command;
     EXPECT_EQ(Sandbox::Read(command.file), WholeTextFile(*FNav->fcad)) << command.command;
   }
