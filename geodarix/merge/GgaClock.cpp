@@ -734,6 +734,20 @@ GgaClock::GgaClock(const LogTable& gga, double levelMs) {
       while (after + 1 < highest && after == before + 1 && at(after, to, from)) before = after++;
       while (before > lowest && eitherRead(before, from, to)) --before;
       while (after + 1 < highest && eitherRead(after, to, from)) ++after;
+      // Lines read late beside a step of seconds or more, up to what a busy
+      // PC holds lines back above one level's floor, lie on that level: on
+      // the other they would have been read early, or later than a busy PC
+      // holds them by as much again. Only across a burst: lines off both
+      // levels for longer are a slew's.
+      const auto onlyOn = [&](std::size_t x, std::size_t own, std::size_t other) {
+        const double overOwn = level[x] - floors[own], overOther = level[x] - floors[other];
+        return overOwn >= -kBelowFloorMs && overOwn <= LogStretches::kJitterMs &&
+               (overOther < -kBelowFloorMs || overOther > 2 * LogStretches::kJitterMs);
+      };
+      if (after > before + 1 && o.utc[after - 1] - o.utc[before + 1] <= LogStretches::kJitterMs) {
+        while (before + 1 < after && onlyOn(before + 1, from, to)) ++before;
+        while (after > before + 1 && onlyOn(after - 1, to, from)) --after;
+      }
       const double by = floors[to] - floors[from];
       // Lines a little away from it, as the search may leave its place a
       // few lines off where it is small; at least one on either side.

@@ -77,7 +77,9 @@
 //    back within kLevelMs after several runs one after the other, each
 //    garbled by hours its own way. A step lies between the last line read
 //    on time at the old floor and the first at the new; lines read late
-//    beside it, above both floors, could lie on either level.
+//    beside it, above both floors, could lie on either level; one within a
+//    busy PC's hold above one floor and seconds off the other lies on the
+//    first.
 //
 // The offsets are trusted only where the sentences' times read as times of
 // day and go on with the stamps: a log whose time fields hold other numbers

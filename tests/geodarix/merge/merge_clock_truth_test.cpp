@@ -579,6 +579,14 @@ const Row kRows[] = {
     // go with it.
     {"a restart with the clock half a day back, without dates: the sweep's day 221",
      [] { return RandomSurveyPlan(221, SurveyKind::kBadRestart); }},
+    // A restart with the clock 2.9 days back, set right 10 min later, just
+    // after a busy PC read the two fixes before the set 190 and 225 ms late.
+    // Above their level by less than a busy PC holds lines back, and days off
+    // the next one, they lie on their level. Left without a place, as fixes
+    // read late beside a step above both levels are, they left the four
+    // depths read among them without fixes, and those were lost.
+    {"a restart with a bad clock set right after two fixes read late: the sweep's day 1211",
+     [] { return RandomSurveyPlan(1211, SurveyKind::kBadRestart); }},
     // Depth stamps that cannot be read, one at a time, at 1 Hz: the time
     // read last is a ping early, 3.6 m off at the vessel's speed.
     {"single depth stamps that cannot be read: the sweep's day 1",
