@@ -991,6 +991,12 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   // The PC clock's offset from the GGA sentences' times: a stretch of the GGA
   // log begins wherever it steps.
   GgaClock clock(gga);
+  // Levels that the floors of lasting pieces told apart, but whose floors
+  // over all their lines lie within a floor's blur of each other, are one
+  // (as for a second PC's clock below): going on through such a step as the
+  // stamps do moves a depth by that at most, where a cut there leaves the
+  // depths between the fixes on either side of it unpaired.
+  clock.DropStepsBelow(GgaClock::kLevelMs / 4);
   const auto limitMs = static_cast<double>(limit);
   std::optional<LogStretches> cutGga, sensorStretches;
   const auto readLogs = [&] {

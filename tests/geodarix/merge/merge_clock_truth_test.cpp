@@ -1382,6 +1382,22 @@ TEST(MergeClockTruthNamed, WhatTheLogsCannotTellIsNamed) {
   }
 }
 
+// Levels whose floors lie within a floor's blur of each other are one. A
+// 10 min service, fixes at 1 Hz, depths at 20 Hz: a step of 19 ms at 00:50
+// hid inside a level, and 7 min later a piece of 28 fixes, one of them read
+// 3.7 ms quicker than any of the 439 before it, lay a level's width off the
+// level's first piece. Cut there, a step of 0.6 ms: a depth between two
+// fixes on either side of a step may lie on either side of it, and the 19
+// depths of that second were lost. (Two depths beside the service's step
+// at 23:50 are still placed 5.6 cm off: the day is no row.)
+TEST(MergeClockTruthLevels, NoDepthIsLostBesideAStepOfUnderAFloorsBlur) {
+  const SurveyLogs logs = WriteSurveyLogs(RandomSurveyPlan(359, SurveyKind::kTenMinuteSync));
+  const MergedSoundings merged = MergeSurvey(logs);
+  const MergeVerdict verdict = JudgeMerge(logs, merged);
+  EXPECT_TRUE(merged.oneTimeScale);
+  EXPECT_EQ(verdict.lost, 0) << verdict.Summary();
+}
+
 // A clock set after the sensor log's last line moves one PC's fixes and
 // depths alike, and pairs them as stamped; a second PC's depths did not move
 // with it, and pair with the fixes moved by the set. Where no step of the
