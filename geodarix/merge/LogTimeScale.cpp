@@ -990,13 +990,18 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
     : byDate_(gga.Dated() && sensor.Dated()) {
   // The PC clock's offset from the GGA sentences' times: a stretch of the GGA
   // log begins wherever it steps.
-  GgaClock clock(gga);
-  // Levels that the floors of lasting pieces told apart, but whose floors
-  // over all their lines lie within a floor's blur of each other, are one
-  // (as for a second PC's clock below): going on through such a step as the
-  // stamps do moves a depth by that at most, where a cut there leaves the
-  // depths between the fixes on either side of it unpaired.
-  clock.DropStepsBelow(GgaClock::kLevelMs / 4);
+  // Levels told apart by the floors of lasting pieces may yet lie within a
+  // floor's blur of each other, a few milliseconds, by the floors of all
+  // their lines. Going on through such a step as the stamps do moves a
+  // depth beside a fix by that at most, a centimetre or two at a vessel's
+  // speed; cut there, the fixes beside it would lose their level, and the
+  // depths between them their fixes.
+  const auto clockOf = [&gga](double levelMs) {
+    GgaClock levels(gga, levelMs);
+    levels.DropStepsBelow(GgaClock::kLevelMs / 4);
+    return levels;
+  };
+  GgaClock clock = clockOf(GgaClock::kLevelMs);
   const auto limitMs = static_cast<double>(limit);
   std::optional<LogStretches> cutGga, sensorStretches;
   const auto readLogs = [&] {
@@ -1079,15 +1084,8 @@ LogTimeScale::LogTimeScale(const LogTable& gga, const LogTable& sensor, long dou
   // GGA PC's clock: one left inside a level moves every depth beside a fix
   // by its size. Their fixes' levels are told apart down to half the usual
   // size, which the floors of lasting pieces still hold.
-  // Levels told apart by the floors of lasting pieces may yet lie within a
-  // floor's blur of each other, a few milliseconds, by the floors of all
-  // their lines. Going on through such a step as the stamps do moves a
-  // depth beside a fix by that at most, a centimetre or two at a vessel's
-  // speed; cut there, the fixes beside it would lose their level, and the
-  // depths between them their fixes.
   if (!oneClock && clock.Known()) {
-    clock = GgaClock(gga, GgaClock::kLevelMs / 2);
-    clock.DropStepsBelow(GgaClock::kLevelMs / 4);
+    clock = clockOf(GgaClock::kLevelMs / 2);
     readLogs();
   }
   // On one clock, the depths beside a step tell where it falls among the
